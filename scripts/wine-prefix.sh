@@ -1,0 +1,40 @@
+#!/bin/sh
+# wine-prefix.sh init|start|stop PREFIX [null|x11|desktop]
+# null: no display (most tests); x11: windows on the X desktop; desktop: a Wine virtual desktop,
+# so that Wine draws the window frames and captions into screenshots.
+# A 32-bit Wine prefix in code page 1250; "start" keeps one wineserver for a whole test run.
+set -eu
+cmd=$1
+export WINEPREFIX="$2"
+driver=${3:-null}
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=cs_CZ.UTF-8
+case $cmd in
+  init)    # once per prefix; the lock serialises parallel tests racing to create it
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec 9>"$WINEPREFIX.lock"
+    flock 9
+    [ -f "$WINEPREFIX/.prefix-ready" ] && exit 0
+    rm -rf "$WINEPREFIX"
+    env -u DISPLAY wineboot --init >/dev/null 2>&1
+    if [ "$driver" = null ]; then
+      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    elif [ "$driver" = desktop ]; then
+      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    fi
+    wineserver -w          # the registry reaches the disk when the server exits
+    touch "$WINEPREFIX/.prefix-ready"
+    ;;
+  start)
+    "$0" init "$WINEPREFIX" "$driver"
+    wineserver -p </dev/null >/dev/null 2>>"$WINEPREFIX.wineserver.log"
+    # Boot Wine's services now, detached: started by a test they would hold its output pipe open.
+    wine wineboot </dev/null >/dev/null 2>&1
+    ;;
+  stop)    # only this prefix's server and processes
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    ;;
+  *) echo "usage: wine-prefix.sh init|start|stop PREFIX [null|x11|desktop]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,61 @@
+#!/bin/sh
+# xvfb-session.sh BUILD_DIR [--shot OUT.png] [--close TITLE] [--workdir DIR] [--keep] EXE [ARGS...]
+# Runs a Windows program of the build tree under Xvfb with Wine's X11 driver, waits for its first
+# paint in a Wine virtual desktop (it creates the file named in KASOMAT_READY_FILE), takes a screenshot with ImageMagick,
+# then closes the window titled TITLE as a user would and expects the program to exit with 0.
+set -eu
+build=$(cd "$1" && pwd); shift
+shot= ; close= ; workdir=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --shot) shot=$(realpath -m "$2"); shift 2 ;;
+    --close) close=$2; shift 2 ;;
+    --workdir) workdir=$(realpath -m "$2"); shift 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -ge 1 ] || { echo "usage: xvfb-session.sh BUILD [--shot PNG] [--close TITLE] [--workdir DIR] EXE [ARGS]" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+export WINEPREFIX="$build/wineprefix-desktop"
+"$here/wine-prefix.sh" init "$WINEPREFIX" desktop
+[ -n "$workdir" ] || workdir=$(mktemp -d)
+mkdir -p "$workdir"
+[ -z "$shot" ] || mkdir -p "$(dirname "$shot")"
+ready=$(mktemp -u /tmp/kasomat-ready.XXXXXX)
+export build shot close workdir ready here KASOMAT_READY_FILE="$ready"
+rc=0
+xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+  "$here/wine-prefix.sh" start "$WINEPREFIX" desktop
+  cd "$workdir"
+  "$build/wine-run.sh" "$@" </dev/null &
+  pid=$!
+  rc=0
+  i=0; while [ ! -e "$ready" ] && [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i+1)); done
+  if [ ! -e "$ready" ]; then
+    echo "xvfb-session: no first paint" >&2; rc=1
+  fi
+  if [ $rc = 0 ] && [ -n "$shot" ]; then
+    sleep 0.5                         # let the paint reach the X server
+    import -window root "$shot" || rc=1
+  fi
+  if [ $rc = 0 ] && [ -n "$close" ]; then
+    "$build/wine-run.sh" "$build/tests/smoke/closewin.exe" "$close" 30 </dev/null || { echo "xvfb-session: no window \"$close\"" >&2; rc=1; }
+    i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done
+    if kill -0 $pid 2>/dev/null; then
+      echo "xvfb-session: the program did not exit after its window closed" >&2; rc=1
+    else
+      wait $pid || { echo "xvfb-session: the program exited with $?" >&2; rc=1; }
+    fi
+  fi
+  "$here/wine-prefix.sh" stop "$WINEPREFIX"
+  wait 2>/dev/null || true
+  rm -f "$ready"
+  exit $rc' xvfb-session "$@" || rc=$?
+if [ $rc = 0 ] && [ -n "$shot" ]; then
+  colours=$(convert "$shot" -format %k info:)
+  if [ "$colours" -lt 2 ]; then
+    echo "xvfb-session: the screenshot $shot is blank" >&2; exit 1
+  fi
+  echo "screenshot: $shot ($colours colours)"
+fi
+exit $rc
