@@ -1,10 +1,9 @@
 // The runtime's exception classes: every failure in the program is one of these.
+// The class library's names live in the global namespace, as the program's code uses them.
 #pragma once
 
 #include <stdexcept>
 #include <string>
-
-namespace rtl {
 
 // Message text is UTF-8. what() returns it, so any std::exception handler can show it.
 class Exception : public std::exception {
@@ -67,5 +66,3 @@ RTL_EXCEPTION_CLASS(EMenuError, Exception)
 
 // Raises EAbort: ends the current operation without a message.
 [[noreturn]] inline void Abort() { throw EAbort("Operation aborted"); }
-
-} // namespace rtl
