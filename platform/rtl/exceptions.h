@@ -41,6 +41,7 @@ RTL_EXCEPTION_CLASS(EInvalidPointer, Exception)
 RTL_EXCEPTION_CLASS(EInvalidCast, Exception)
 RTL_EXCEPTION_CLASS(EInvalidOperation, Exception)
 RTL_EXCEPTION_CLASS(EOutOfResources, Exception)
+RTL_EXCEPTION_CLASS(EResNotFound, Exception)
 RTL_EXCEPTION_CLASS(EStreamError, Exception)
 RTL_EXCEPTION_CLASS(EFCreateError, EStreamError)
 RTL_EXCEPTION_CLASS(EFOpenError, EStreamError)
@@ -61,6 +62,8 @@ RTL_EXCEPTION_CLASS(EDatabaseError, Exception)
 RTL_EXCEPTION_CLASS(EDBEngineError, EDatabaseError)
 RTL_EXCEPTION_CLASS(EPrinter, Exception)
 RTL_EXCEPTION_CLASS(EMenuError, Exception)
+RTL_EXCEPTION_CLASS(EProcessor, Exception)       // hash library: processing chains
+RTL_EXCEPTION_CLASS(ETextFormat, Exception)      // hash library: string formats
 
 #undef RTL_EXCEPTION_CLASS
 
