@@ -161,17 +161,18 @@ TParadoxValue DecodeBcd(const TParadoxFieldDef& f, const std::uint8_t* src)
         digits += static_cast<char>('0' + (v & 15));
     }
     const int decimals = f.Size;
-    std::string intPart = digits.substr(0, 32 - decimals);
-    const std::string frac = digits.substr(32 - decimals);
-    intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size() - 1));
-    if (intPart.empty())
-        intPart = "0";
+    const std::size_t firstDigit = digits.find_first_not_of('0');
+    const std::size_t intEnd = 32 - decimals;
+    const std::string intPart = firstDigit < intEnd ? digits.substr(firstDigit, intEnd - firstDigit) : "0";
+    const std::string frac = digits.substr(intEnd);
     std::string out;
     if (negative && digits.find_first_not_of('0') != std::string::npos)
         out = "-";
     out += intPart;
-    if (decimals > 0)
-        out += "." + frac;
+    if (decimals > 0) {
+        out += '.';
+        out.append(frac);
+    }
     return TParadoxValue::Bcd(out);
 }
 

@@ -58,7 +58,8 @@ void TPxImage::Discard()
     std::vector<std::uint8_t> restored = std::move(bytes_);
     restored.resize(originalSize_, 0);
     for (const auto& [piece, original] : pieces_)
-        std::memcpy(restored.data() + piece * PieceSize, original.data(), original.size());
+        if (!original.empty())
+            std::memcpy(restored.data() + piece * PieceSize, original.data(), original.size());
     bytes_ = std::move(restored);
     pieces_.clear();
 }
@@ -185,21 +186,25 @@ bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::str
     return true;
 }
 
-void PxCommit(const std::string& journalPath, const std::vector<TPxJournalTarget>& targets)
+void PxWriteJournal(const std::string& journalPath, const std::vector<TPxJournalTarget>& targets)
 {
     const std::vector<std::uint8_t> journal = BuildJournal(targets);
-    {
-        try {
-            TPxFile j(journalPath, TPxFile::TMode::CreateNew);
-            j.WriteAt(0, journal.data(), journal.size());
-            j.Sync();
-            j.Close();
-        } catch (...) {
-            try { PxRemoveFile(journalPath); } catch (...) {}
-            throw;
-        }
-        PxSyncFolderOf(journalPath);
+    TPxFile j(journalPath, TPxFile::TMode::CreateNew);
+    try {
+        j.WriteAt(0, journal.data(), journal.size());
+        j.Sync();
+        j.Close();
+    } catch (...) {
+        try { j.Close(); } catch (...) {}
+        try { PxRemoveFile(journalPath); } catch (...) {}
+        throw;
     }
+    PxSyncFolderOf(journalPath);
+}
+
+void PxCommit(const std::string& journalPath, const std::vector<TPxJournalTarget>& targets)
+{
+    PxWriteJournal(journalPath, targets);
     try {
         for (const auto& t : targets)
             WriteChanges(t);

@@ -38,6 +38,8 @@ struct TPxJournalTarget {
     TPxImage* Image;
 };
 
+// The first step of a commit: the originals of every changed piece, written and synced.
+void PxWriteJournal(const std::string& journalPath, const std::vector<TPxJournalTarget>& targets);
 // Writes the changed pieces crash-safely: originals into the journal (synced), then the new bytes in place
 // (synced), then the journal is removed. On failure the originals are put back and the error re-raised.
 void PxCommit(const std::string& journalPath, const std::vector<TPxJournalTarget>& targets);

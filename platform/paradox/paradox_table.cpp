@@ -139,9 +139,9 @@ void TPxTableData::Load()
     Db.Assign(PxReadFile(Path));
     if (HasMb) {
         Mb.Assign(PxReadFile(MbPath));
-        Blobs = std::make_unique<TPxBlobStore>(&Mb, PxPathString(PxPath(MbPath).filename()));
+        Blobs = std::make_unique<TPxBlobStore>(&Mb, MbPath);
     } else {
-        Blobs = std::make_unique<TPxBlobStore>(nullptr, PxPathString(PxPath(MbPath).filename()));
+        Blobs = std::make_unique<TPxBlobStore>(nullptr, MbPath);
     }
     Parse();
     Blobs->Validate();
