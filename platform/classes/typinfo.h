@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,7 +145,9 @@ T FromOrd(int64_t v)
     } else if constexpr (std::is_same_v<T, bool>) {
         return v != 0;
     } else {
-        if (!std::in_range<T>(v)) throw ERangeError("Range check error");
+        using L = std::numeric_limits<T>;
+        if (v < static_cast<int64_t>(L::min()) || (L::max() <= uint64_t(INT64_MAX) && v > static_cast<int64_t>(L::max())))
+            throw ERangeError("Range check error");
         return static_cast<T>(v);
     }
 }
