@@ -1,6 +1,8 @@
 // Strings: code-page conversion and the portable string helpers.
 #include "rtl/strings.h"
 
+#include "rtl/collation.h"
+
 #include <array>
 #include <algorithm>
 #include <cstdint>
@@ -315,15 +317,24 @@ uint32_t LetterWeight(char32_t lower) {
     return i == std::u32string_view::npos ? 0 : kLetterBase + static_cast<uint32_t>(i);
 }
 
-std::vector<CollationKey> CollationKeys(std::string_view s) {
+// Hyphens, apostrophes and soft hyphens do not count, except to break a tie ("coop" < "co-op").
+bool IsIgnorable(char32_t c) { return c == '-' || c == '\'' || c == 0xAD; }
+
+std::vector<CollationKey> CollationKeys(std::string_view s, size_t& ignored) {
     const std::u32string text = Utf8ToU32(s);
     std::vector<CollationKey> keys;
     keys.reserve(text.size());
+    ignored = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
+        if (IsIgnorable(c)) {
+            ++ignored;
+            continue;
+        }
         const char32_t lower = LowerChar(c);
         const uint8_t tertiary = (lower != c) ? 1 : 0;
-        if (lower == 'c' && i + 1 < text.size() && LowerChar(text[i + 1]) == 'h') {
+        // "ch", "Ch" and "CH" are one letter; "cH" is not.
+        if (lower == 'c' && i + 1 < text.size() && (text[i + 1] == 'h' || (c == 'C' && text[i + 1] == 'H'))) {
             keys.push_back({LetterWeight('#'), 0, tertiary});
             ++i;
             continue;
@@ -351,9 +362,12 @@ std::vector<CollationKey> CollationKeys(std::string_view s) {
 
 int Sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
-int CompareCollated(std::string_view a, std::string_view b, bool withCase) {
-    const auto ka = CollationKeys(a);
-    const auto kb = CollationKeys(b);
+}  // namespace
+
+int CzechCollate(std::string_view a, std::string_view b, bool withCase) {
+    size_t ia, ib;
+    const auto ka = CollationKeys(a, ia);
+    const auto kb = CollationKeys(b, ib);
     const size_t n = std::min(ka.size(), kb.size());
     for (size_t i = 0; i < n; ++i)
         if (ka[i].primary != kb[i].primary) return ka[i].primary < kb[i].primary ? -1 : 1;
@@ -363,14 +377,13 @@ int CompareCollated(std::string_view a, std::string_view b, bool withCase) {
     if (withCase)
         for (size_t i = 0; i < n; ++i)
             if (ka[i].tertiary != kb[i].tertiary) return ka[i].tertiary < kb[i].tertiary ? -1 : 1;
+    if (ia != ib) return ia < ib ? -1 : 1;
     return 0;
 }
 
-}  // namespace
-
-int AnsiCompareText(std::string_view a, std::string_view b) { return CompareCollated(a, b, false); }
+int AnsiCompareText(std::string_view a, std::string_view b) { return SystemCollate(a, b, false); }
 int AnsiCompareStr(std::string_view a, std::string_view b) {
-    if (int r = CompareCollated(a, b, true)) return r;
+    if (int r = SystemCollate(a, b, true)) return r;
     return CompareStr(a, b);   // different texts never compare equal
 }
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiUpperCase(a) == AnsiUpperCase(b); }

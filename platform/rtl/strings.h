@@ -37,11 +37,14 @@ std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
 
 // ---- Comparison (negative, zero, positive) ------------------------------------------------------------------
-// Czech collation, the same in both builds: č ř š ž are letters of their own after c r s z, "ch" is one letter
-// after "h", other accents only break ties, digits sort before letters and punctuation before digits.
-// AnsiCompareText ignores case; AnsiCompareStr puts lower case first when nothing else differs.
+// Czech collation: č ř š ž are letters of their own after c r s z, "ch" is one letter after "h", other
+// accents only break ties, punctuation sorts before digits and digits before letters, hyphens and apostrophes
+// count only in a tie. The Windows build asks CompareStringW with the Czech locale; the native build uses
+// CzechCollate, which gives the same order. AnsiCompareText ignores case; AnsiCompareStr puts lower case first
+// when nothing else differs, and never calls two different texts equal.
 int AnsiCompareText(std::string_view a, std::string_view b);
 int AnsiCompareStr(std::string_view a, std::string_view b);
+int CzechCollate(std::string_view a, std::string_view b, bool withCase);
 bool AnsiSameText(std::string_view a, std::string_view b);   // equal ignoring case (any letter)
 // Byte order; CompareText and SameText ignore the case of ASCII letters only.
 int CompareStr(std::string_view a, std::string_view b);

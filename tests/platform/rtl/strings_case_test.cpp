@@ -23,9 +23,28 @@ TEST(CzechCollation, SortsAsCzech) {
                                       "čaj", "cesta", "ábel", "Abel", "abel", "2", "10", "-x"};
     std::sort(words.begin(), words.end(),
               [](const std::string& a, const std::string& b) { return AnsiCompareStr(a, b) < 0; });
-    const std::vector<std::string> expected = {"-x",    "10",   "2",   "abel", "Abel", "ábel", "cesta", "čaj", "hrad",
-                                               "chata", "ihned", "rum", "Řím",  "sova", "šál",  "zebra", "žena"};
+    const std::vector<std::string> expected = {"10",    "2",     "abel", "Abel", "ábel", "cesta", "čaj",   "hrad", "chata",
+                                               "ihned", "rum",   "Řím",  "sova", "šál",  "-x",    "zebra", "žena"};
     EXPECT_EQ(words, expected);
+}
+
+// The native order must match what CompareStringW gives for the Czech locale (checked under Wine);
+// the Windows build runs the same table against both.
+TEST(CzechCollation, MatchesTheWindowsOrder) {
+    struct Case { const char* a; const char* b; int noCase, withCase; } cases[] = {
+        {"chata", "hrad", 1, 1},   {"chata", "ihned", -1, -1}, {"čaj", "cesta", 1, 1},  {"čaj", "d", -1, -1},
+        {"abel", "ábel", -1, -1},  {"-x", "a", 1, 1},          {"co-op", "coop", 1, 1}, {"co-op", "coop2", -1, -1},
+        {"a b", "ab", -1, -1},     {"a b", "aa", -1, -1},      {"1", "a", -1, -1},      {"10", "2", -1, -1},
+        {"abel", "Abel", 0, -1},   {"Abel", "ábel", -1, -1},   {"čaj", "Čaj", 0, -1},   {"!", "1", -1, -1},
+        {"'a", "a", 1, 1},         {"a'", "a", 1, 1},          {"cH", "h", -1, -1},     {"Ch", "h", 1, 1},
+        {"áa", "ab", -1, -1},      {"Ω", "z", 1, 1},           {"_a", "a", -1, -1},     {" a", "a", -1, -1},
+    };
+    auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sign(CzechCollate(c.a, c.b, false)), c.noCase) << c.a << " " << c.b;
+        EXPECT_EQ(sign(CzechCollate(c.a, c.b, true)), c.withCase) << c.a << " " << c.b;
+        EXPECT_EQ(sign(AnsiCompareText(c.a, c.b)), c.noCase) << c.a << " " << c.b;
+    }
 }
 
 TEST(CzechCollation, Comparisons) {

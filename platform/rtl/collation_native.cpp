@@ -1,0 +1,6 @@
+// Locale comparison without Windows: the portable Czech order.
+#include "rtl/collation.h"
+
+#include "rtl/strings.h"
+
+int SystemCollate(std::string_view a, std::string_view b, bool withCase) { return CzechCollate(a, b, withCase); }
