@@ -1,0 +1,23 @@
+// Lays out a fresh working folder: the data folders, every table the program opens, and "Kasomat.ini".
+#pragma once
+
+#include "paradox/paradox_types.h"
+
+#include <string>
+#include <vector>
+
+struct TTableLayout {
+    std::string Folder;  // relative to the working folder, '/'-separated
+    std::string File;
+    std::vector<TParadoxFieldDef> Fields;
+    std::vector<TParadoxRecord> Rows;  // rows a fresh table comes with
+};
+
+// Every table file of a working folder, current and previous year.
+std::vector<TTableLayout> KasomatTables();
+// The settings file's text (UTF-8, CR LF) for a working folder `folder` whose separator is `separator`.
+std::string KasomatIniText(const std::string& folder, char separator);
+
+// Creates whatever is missing below `folder` (which is created too) and never touches an existing file.
+// Returns the paths it created. Raises EDBEngineError / EInOutError with a Czech message on failure.
+std::vector<std::string> LayOutWorkingFolder(const std::string& folder);
