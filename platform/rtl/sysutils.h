@@ -34,8 +34,8 @@ struct TFormatSettings {
     std::array<std::string, 7> ShortDayNames = {"ne", "po", "út", "st", "čt", "pá", "so"};   // Sunday first
     std::array<std::string, 7> LongDayNames = {"neděle", "pondělí", "úterý", "středa",
                                                "čtvrtek", "pátek", "sobota"};
-    // Two-digit years fall into the 100 years that end this many years after the current one... minus 100:
-    // a year yy becomes the one within [current year - window, current year - window + 99]; 0 = this century.
+    // A year typed with one or two digits becomes the one within [current year - window, + 99];
+    // 0 puts it in the current century.
     int TwoDigitYearCenturyWindow = 50;
 };
 
