@@ -88,7 +88,8 @@ void EncryptWords(const uint32_t rk[kRounds + 1][4], const uint32_t in[4], uint3
 
 const uint8_t* THashSquare::StaticTestVector()
 {
-    static const uint8_t v[16] = {};
+    static const uint8_t v[16] = {0x06, 0x9b, 0x63, 0xaa, 0x67, 0x87, 0x31, 0x1b, 0x7f, 0xcd, 0x59, 0x83,
+                                  0xbe, 0x9c, 0xc9, 0xdf};
     return v;
 }
 
