@@ -1,0 +1,36 @@
+// TTimer: a window timer whose tick runs on the main thread.
+#pragma once
+
+#include "classes/component.h"
+#include "classes/events.h"
+#include "classes/typinfo.h"
+#include "controls/window_proc.h"
+
+class TTimer : public TComponent {
+    DECLARE_CLASS(TTimer, TComponent)
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool Value);
+    unsigned Interval() const { return interval_; }   // milliseconds; 0 stops the timer
+    void SetInterval(unsigned Value);
+    const TNotifyEvent& OnTimer() const { return onTimer_; }
+    void SetOnTimer(const TNotifyEvent& Value);
+
+    static void Publish(TPublisher<TTimer>& p);
+
+protected:
+    virtual void Timer();
+
+private:
+    void UpdateTimer();
+    void WndProc(TMessage& Message);
+
+    bool enabled_ = true;
+    unsigned interval_ = 1000;
+    TNotifyEvent onTimer_;
+    HWND window_ = nullptr;
+    bool running_ = false;
+};

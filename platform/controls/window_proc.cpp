@@ -1,0 +1,106 @@
+// Window procedures that reach an object: the window property binding, and hidden utility windows.
+#include "controls/window_proc.h"
+
+#include <memory>
+
+namespace {
+
+const wchar_t kTargetProp[] = L"Kasomat.WindowTarget";
+thread_local TWindowTarget* creatingTarget = nullptr;
+
+// A utility window's object: its handler, owned by the window through the property binding.
+class TUtilityWindow final : public TWindowTarget {
+public:
+    explicit TUtilityWindow(TWndMethod method) : method_(std::move(method)) {}
+    LRESULT HandleWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        TMessage m{msg, wParam, lParam, 0};
+        try {
+            if (method_)
+                method_(m);
+            else
+                m.Result = DefWindowProcW(hwnd, msg, wParam, lParam);
+        } catch (...) {
+            // A utility handler has no one to report to; keep the exception out of the system's frames.
+            m.Result = 0;
+        }
+        return m.Result;
+    }
+
+private:
+    TWndMethod method_;
+};
+
+const wchar_t kUtilityClass[] = L"KasomatUtilWindow";
+
+void RegisterUtilityClass()
+{
+    WNDCLASSW wc{};
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    if (GetClassInfoW(inst, kUtilityClass, &wc))
+        return;
+    wc.lpfnWndProc = ObjectWindowProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = kUtilityClass;
+    RegisterClassW(&wc);
+}
+
+HWND CreateUtilityWindow(TWndMethod method, HWND parent)
+{
+    RegisterUtilityClass();
+    auto* target = new TUtilityWindow(std::move(method));
+    SetCreatingWindowTarget(target);
+    HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, kUtilityClass, L"", WS_POPUP, 0, 0, 0, 0, parent, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    SetCreatingWindowTarget(nullptr);
+    if (!wnd) {
+        delete target;
+        return nullptr;
+    }
+    return wnd;
+}
+
+}  // namespace
+
+void SetCreatingWindowTarget(TWindowTarget* target) { creatingTarget = target; }
+
+void AttachWindowTarget(HWND hwnd, TWindowTarget* target) { SetPropW(hwnd, kTargetProp, target); }
+
+void DetachWindowTarget(HWND hwnd) { RemovePropW(hwnd, kTargetProp); }
+
+TWindowTarget* FindWindowTarget(HWND hwnd)
+{
+    return hwnd ? static_cast<TWindowTarget*>(GetPropW(hwnd, kTargetProp)) : nullptr;
+}
+
+LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TWindowTarget* target = FindWindowTarget(hwnd);
+    if (!target && creatingTarget) {
+        target = creatingTarget;
+        creatingTarget = nullptr;
+        AttachWindowTarget(hwnd, target);
+    }
+    if (!target)
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return target->HandleWindowMessage(hwnd, msg, wParam, lParam);
+}
+
+HWND AllocateHWnd(TWndMethod method) { return CreateUtilityWindow(std::move(method), nullptr); }
+
+HWND AllocateMessageHWnd(TWndMethod method) { return CreateUtilityWindow(std::move(method), HWND_MESSAGE); }
+
+void DeallocateHWnd(HWND wnd)
+{
+    if (!wnd)
+        return;
+    auto* target = dynamic_cast<TUtilityWindow*>(FindWindowTarget(wnd));
+    DestroyWindow(wnd);
+    if (target && !FindWindowTarget(wnd))
+        delete target;
+}
+
+void DefaultUtilityHandler(HWND wnd, TMessage& message)
+{
+    message.Result = DefWindowProcW(wnd, message.Msg, message.WParam, message.LParam);
+}
