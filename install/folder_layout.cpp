@@ -47,8 +47,11 @@ std::vector<F> PaymentFields()
 {
     std::vector<F> f{{"Nazev-Pl", T::Alpha, 150}, {"K-Datum", T::Date, 0}, {"P-Datum", T::Date, 0},
                      {"Castka", T::Money, 0}};
-    for (int i = 1; i <= 12; ++i)
-        f.push_back({"D" + std::to_string(i), T::Logical, 0});
+    for (int i = 1; i <= 12; ++i) {
+        std::string name(1, 'D');
+        name.append(std::to_string(i));
+        f.push_back({name, T::Logical, 0});
+    }
     return f;
 }
 

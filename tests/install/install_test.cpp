@@ -167,7 +167,8 @@ TEST(InstallLayout, ExistingFilesAreNeverTouchedAndMissingOnesAreAdded)
     const auto ini = PxReadFile(dir.File("Kasomat.ini"));
     std::filesystem::remove(PxPath(dir.File("VlDb Data/Adresy.db")));
     const auto created = LayOutWorkingFolder(dir.Root());
-    EXPECT_EQ(created, std::vector<std::string>{dir.File("VlDb Data/Adresy.db")});
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(PxPath(created[0]), PxPath(dir.File("VlDb Data/Adresy.db")));
     EXPECT_EQ(PxReadFile(dir.File("Data/Leden.db")), ledger);
     EXPECT_EQ(PxReadFile(dir.File("Kasomat.ini")), ini);
     EXPECT_EQ(TParadoxTable(dir.File("VlDb Data/Adresy.db")).FieldCount(), 6);
