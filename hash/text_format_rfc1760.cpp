@@ -197,7 +197,7 @@ std::string TTextFormatRFC1760::Decode(const char* value, size_t length) const
 std::string TTextFormatRFC1760::Encode(const char* value, size_t length) const
 {
     const Dictionary& d = CheckedDictionary(*this);
-    if (!RoundTrips(value, length)) throw ETextFormat("Input can not be convert to " + DisplayName() + " Format.");
+    if (length > (1u << 28) || !RoundTrips(value, length)) throw ETextFormat("Input can not be convert to " + DisplayName() + " Format.");
     const unsigned w = d.width;
     std::vector<uint8_t> buf(length + 2, 0);
     if (length) std::memcpy(buf.data(), value, length);
