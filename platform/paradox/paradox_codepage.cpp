@@ -2,6 +2,7 @@
 #include "paradox/paradox_codepage.h"
 
 #include "paradox/paradox_codepage_tables.h"
+#include "rtl/strings.h"
 
 #include <cstdint>
 
@@ -10,15 +11,14 @@ namespace {
 const std::uint16_t* HighHalf(int codePage)
 {
     switch (codePage) {
-    case 1252: return PxCp1252High;
     case 437: return PxCp437High;
     case 850: return PxCp850High;
     case 852: return PxCp852High;
-    default: return PxCp1250High;
+    default: return PxCp1252High;
     }
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp)
+void AppendCodePoint(std::string& out, std::uint32_t cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -38,7 +38,7 @@ void AppendUtf8(std::string& out, std::uint32_t cp)
 }
 
 // Next code point of a UTF-8 string; malformed sequences yield U+FFFD and skip one byte.
-std::uint32_t NextCodePoint(std::string_view s, std::size_t& i)
+std::uint32_t NextUtf8CodePoint(std::string_view s, std::size_t& i)
 {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {
@@ -72,6 +72,8 @@ bool PxCodePageKnown(int codePage)
 
 std::string PxDecodeText(int codePage, std::string_view stored)
 {
+    if (!PxCodePageKnown(codePage) || codePage == 1250)
+        return Cp1250ToUtf8(stored);
     const std::uint16_t* high = HighHalf(codePage);
     std::string out;
     out.reserve(stored.size() + stored.size() / 4);
@@ -80,18 +82,20 @@ std::string PxDecodeText(int codePage, std::string_view stored)
         if (b < 0x80)
             out += c;
         else
-            AppendUtf8(out, high[b - 0x80]);
+            AppendCodePoint(out, high[b - 0x80]);
     }
     return out;
 }
 
 std::string PxEncodeText(int codePage, std::string_view utf8)
 {
+    if (!PxCodePageKnown(codePage) || codePage == 1250)
+        return Utf8ToCp1250(utf8);
     const std::uint16_t* high = HighHalf(codePage);
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::uint32_t cp = NextCodePoint(utf8, i);
+        const std::uint32_t cp = NextUtf8CodePoint(utf8, i);
         if (cp < 0x80) {
             out += static_cast<char>(cp);
             continue;

@@ -1,11 +1,13 @@
 // Field values against their exact bytes in a record, and the values a field refuses.
 #include "paradox/paradox_codec.h"
+#include "paradox/paradox_codepage.h"
 #include "rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -112,4 +114,17 @@ TEST(ParadoxCodec, AlphaIsCutToTheFieldAndBadBcdBytesAreAnError)
     const TParadoxFieldDef b{"#", TPxFieldType::Bcd, 0};
     std::uint8_t bad[17] = {0xC0, 0xAB};
     EXPECT_THROW(PxDecodeField(b, bad, 1250), EDBEngineError);
+}
+
+TEST(ParadoxCodec, TextFollowsTheTablesCodePage)
+{
+    const std::vector<std::tuple<int, std::string, std::string>> cases = {
+        {1250, "\x8A\xE8\x9E", "Ščž"}, {1252, "\x80\xE9\xFF", "€éÿ"}, {437, "\x82\x9C", "é£"},
+        {850, "\x90\xA5", "ÉÑ"},      {852, "\xAC\xA7", "Čž"},
+    };
+    for (const auto& [cp, stored, text] : cases) {
+        EXPECT_EQ(PxDecodeText(cp, stored), text) << cp;
+        EXPECT_EQ(PxEncodeText(cp, text), stored) << cp;
+    }
+    EXPECT_EQ(PxEncodeText(1250, "a€😀"), "a\x80?");  // what the code page lacks becomes '?'
 }
