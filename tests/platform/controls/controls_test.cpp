@@ -1,0 +1,220 @@
+// The control core: timers, the busy cursor, chained window procedures, layout, graphic children.
+#include "classes/thread.h"
+#include "controls/application.h"
+#include "controls/forms.h"
+#include "controls/testing.h"
+#include "controls/timer.h"
+#include "test_button.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TEST(Timer, TicksRunOnTheMainThreadAndStopWhenDisabled)
+{
+    TTimer timer(nullptr);
+    DWORD mainThread = GetCurrentThreadId();
+    int ticks = 0;
+    DWORD tickThread = 0;
+    timer.SetInterval(20);
+    timer.SetOnTimer([&](TObject*) {
+        tickThread = GetCurrentThreadId();
+        if (++ticks == 3)
+            timer.SetEnabled(false);   // from inside its own tick
+    });
+    EXPECT_TRUE(PumpUntil([&] { return ticks >= 3; }, 3000));
+    EXPECT_EQ(tickThread, mainThread);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(Timer, WorkerCallsReachTheMainThreadThroughTheLoop)
+{
+    Application();   // installs the wake-up hook
+    DWORD mainThread = GetCurrentThreadId();
+    DWORD ranOn = 0;
+    std::thread worker([&] { TThread::Queue(nullptr, [&] { ranOn = GetCurrentThreadId(); }); });
+    worker.join();
+    EXPECT_TRUE(PumpUntil([&] { return ranOn != 0; }, 2000));
+    EXPECT_EQ(ranOn, mainThread);
+}
+
+TEST(BusyCursor, NestedScopesRestoreInTurnAlsoOnExceptions)
+{
+    ASSERT_EQ(Screen()->Cursor(), crDefault);
+    {
+        TBusyCursor outer;
+        EXPECT_EQ(Screen()->Cursor(), crHourGlass);
+        {
+            TBusyCursor inner(crSQLWait);
+            EXPECT_EQ(Screen()->Cursor(), crSQLWait);
+        }
+        EXPECT_EQ(Screen()->Cursor(), crHourGlass);
+        try {
+            TBusyCursor failing(crHandPoint);
+            throw EDatabaseError("x");
+        } catch (const EDatabaseError&) {
+        }
+        EXPECT_EQ(Screen()->Cursor(), crHourGlass);
+    }
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+    EXPECT_EQ(Screen()->Cursors(crHourGlass), LoadCursorW(nullptr, IDC_WAIT));
+    HCURSOR own = LoadCursorW(nullptr, IDC_CROSS);
+    Screen()->SetCursors(5, own);
+    EXPECT_EQ(Screen()->Cursors(5), own);
+}
+
+WNDPROC previousProc = nullptr;
+int hookedPaints = 0;
+LRESULT CALLBACK HookProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_NCACTIVATE)
+        ++hookedPaints;
+    if (msg == WM_USER + 77)
+        return 1234;
+    return CallWindowProcW(previousProc, h, msg, w, l);
+}
+
+TEST(WindowProc, SubclassedWindowStillReachesItsControl)
+{
+    TForm* f = NewForm<TForm>(nullptr);
+    f->SetCaption("Podtřída");
+    HWND h = f->Handle();
+    previousProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HookProc)));
+    EXPECT_EQ(SendMessageW(h, WM_USER + 77, 0, 0), 1234);
+    SetWindowTextW(h, L"Nový");
+    EXPECT_EQ(f->Caption(), "Nový");
+    int clicks = 0;
+    f->OnClick = [&](TObject*) { ++clicks; };
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(TWinControl::FindControl(h), f);
+    SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+    f->Free();
+    EXPECT_FALSE(IsWindow(h));
+}
+
+TEST(WindowProc, UtilityWindowHandlesItsMessages)
+{
+    int got = 0;
+    HWND w = AllocateHWnd([&](TMessage& m) {
+        if (m.Msg == WM_USER + 1) {
+            got = static_cast<int>(m.WParam);
+            m.Result = 7;
+        } else {
+            m.Result = DefWindowProcW(nullptr, 0, 0, 0);
+        }
+    });
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_EQ(SendMessageW(w, WM_USER + 1, 42, 0), 7);
+    EXPECT_EQ(got, 42);
+    DeallocateHWnd(w);
+    EXPECT_FALSE(IsWindow(w));
+}
+
+class TMark : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    int paints = 0;
+    TPoint lastDown{-1, -1};
+
+protected:
+    void Paint() override
+    {
+        ++paints;
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect(Rect(0, 0, Width(), Height()));
+    }
+    void MouseDown(TMouseButton b, TShiftState s, int x, int y) override
+    {
+        lastDown = Point(x, y);
+        TGraphicControl::MouseDown(b, s, x, y);
+    }
+};
+
+TEST(Layout, AlignedChildrenShareTheClientAreaAndAnchorsFollowTheEdges)
+{
+    TForm* f = NewForm<TForm>(nullptr);
+    f->SetBorderStyle(bsNone);
+    f->SetBounds(0, 0, 400, 300);
+    auto* top = new TTestButton(f);
+    top->SetHeight(30);
+    top->SetAlign(alTop);
+    top->SetParent(f);
+    auto* bottom = new TTestButton(f);
+    bottom->SetHeight(20);
+    bottom->SetAlign(alBottom);
+    bottom->SetParent(f);
+    auto* client = new TTestButton(f);
+    client->SetAlign(alClient);
+    client->SetParent(f);
+    EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 400, 30));
+    EXPECT_EQ(bottom->BoundsRect(), Rect(0, 280, 400, 300));
+    EXPECT_EQ(client->BoundsRect(), Rect(0, 30, 400, 280));
+
+    auto* corner = new TMark(f);
+    corner->SetBounds(350, 250, 40, 20);
+    corner->SetAnchors({akRight, akBottom});
+    corner->SetParent(f);
+    corner->BringToFront();
+    f->Show();
+    f->SetBounds(0, 0, 500, 350);
+    EXPECT_EQ(client->BoundsRect(), Rect(0, 30, 500, 330));
+    EXPECT_EQ(corner->BoundsRect(), Rect(450, 300, 490, 320));
+    f->Free();
+}
+
+TEST(GraphicControl, PaintsOnItsParentAndGetsItsMouseClicks)
+{
+    TForm* f = NewForm<TForm>(nullptr);
+    f->SetBorderStyle(bsNone);
+    f->SetBounds(0, 0, 200, 100);
+    auto* mark = new TMark(f);
+    mark->SetBounds(50, 20, 30, 30);
+    mark->SetParent(f);
+    int clicks = 0;
+    mark->OnClick = [&](TObject*) { ++clicks; };
+    f->Show();
+    f->Repaint();
+    EXPECT_GE(mark->paints, 1);
+    SendMessageW(f->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 30));
+    SendMessageW(f->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(60, 30));
+    EXPECT_EQ(mark->lastDown, Point(10, 10));
+    EXPECT_EQ(clicks, 1);
+    // A press on the control that is released outside it is no click.
+    SendMessageW(f->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 30));
+    SendMessageW(f->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(150, 90));
+    EXPECT_EQ(clicks, 1);
+    f->Free();
+}
+
+TEST(Focus, TabMovesThroughTabStopsInTabOrder)
+{
+    TForm* f = NewForm<TForm>(nullptr);
+    TTestButton* b[3];
+    for (int i = 0; i < 3; ++i) {
+        b[i] = new TTestButton(f);
+        b[i]->SetParent(f);
+        b[i]->SetTabStop(true);
+        b[i]->SetTop(i * 30);
+    }
+    b[2]->SetTabOrder(0);   // order now b2, b0, b1
+    f->Show();
+    b[2]->SetFocus();
+    EXPECT_EQ(f->ActiveControl(), b[2]);
+    SimulateKey(b[2], VK_TAB);
+    EXPECT_EQ(f->ActiveControl(), b[0]);
+    EXPECT_EQ(Screen()->ActiveControl(), b[0]);
+    SimulateKey(b[0], VK_TAB, {ssShift});
+    EXPECT_EQ(f->ActiveControl(), b[2]);
+    b[0]->SetEnabled(false);
+    SimulateKey(b[2], VK_TAB);
+    EXPECT_EQ(f->ActiveControl(), b[1]);
+    f->Free();
+}
+
+}  // namespace
