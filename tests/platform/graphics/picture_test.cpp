@@ -216,6 +216,21 @@ TEST(Picture, AssignsCopiesAndStoresFormData)
     EXPECT_THROW(d.LoadFromClipboardFormat(0xC123, nullptr, nullptr), EInvalidGraphic);
 }
 
+TEST(Picture, SavesFilesWholeOrNotAtAll)
+{
+    const std::string path = std::string(KASOMAT_BINARY_DIR) + "/graphics-saved.bmp";
+    TPicture p;
+    p.Bitmap()->SetSize(5, 3);
+    p.Bitmap()->Canvas()->Brush()->SetColor(clNavy);
+    p.Bitmap()->Canvas()->FillRect(Rect(0, 0, 5, 3));
+    p.SaveToFile(path);
+    TPicture back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.Bitmap()->Canvas()->Pixel(4, 2), clNavy);
+    std::remove(path.c_str());
+    EXPECT_THROW(p.SaveToFile(std::string(KASOMAT_BINARY_DIR) + "/no-such-folder/x.bmp"), EStreamError);
+}
+
 // A format registered later (as the GIF picture will be) takes its extension.
 class TTestGraphic : public TBitmap {
 public:
