@@ -693,6 +693,8 @@ void TWinControl::RecreateWnd()
     bool hadFocus = Focused();
     DestroyHandle();
     CreateHandle();
+    if (!Parent() && !parentWindow_)
+        UpdateShowing();   // a top-level window shows itself again
     if (hadFocus && CanFocus())
         SetFocus();
 }

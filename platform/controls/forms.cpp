@@ -310,10 +310,8 @@ void TCustomForm::ApplyPosition()
 void TCustomForm::UpdateShowing()
 {
     if (Visible()) {
-        if (!HandleAllocated()) {
-            CreateHandle();   // comes back here with the window made
-            return;
-        }
+        if (!HandleAllocated())
+            CreateHandle();
         if (IsWindowVisible(WindowHandle()))
             return;
         ApplyPosition();
@@ -372,16 +370,18 @@ TModalResult TCustomForm::ShowModal()
                 CloseModal();
         }
     } catch (...) {
-        Application()->EnableTaskWindows(disabled);
         modal_ = false;
         Hide();
+        Application()->EnableTaskWindows(disabled);
         throw;
     }
+    // Hidden while the other windows are still disabled, so that activation goes back where it came from,
+    // and no longer modal by then, so that the window can be shown modally again from that activation.
+    modal_ = false;
+    Hide();
     Application()->EnableTaskWindows(disabled);
     if (previous && IsWindow(previous) && IsWindowVisible(previous))
         SetActiveWindow(previous);
-    Hide();
-    modal_ = false;
     return modalResult_;
 }
 

@@ -12,8 +12,14 @@ thread_local TWindowTarget* creatingTarget = nullptr;
 class TUtilityWindow final : public TWindowTarget {
 public:
     explicit TUtilityWindow(TWndMethod method) : method_(std::move(method)) {}
+    // Until CreateWindowEx returns, the handler does not know its window yet: the system's default
+    // handling makes the window.
+    bool ready = false;
+
     LRESULT HandleWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override
     {
+        if (!ready)
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
         TMessage m{msg, wParam, lParam, 0};
         try {
             if (method_)
@@ -57,6 +63,7 @@ HWND CreateUtilityWindow(TWndMethod method, HWND parent)
         delete target;
         return nullptr;
     }
+    target->ready = true;
     return wnd;
 }
 
@@ -95,9 +102,9 @@ void DeallocateHWnd(HWND wnd)
     if (!wnd)
         return;
     auto* target = dynamic_cast<TUtilityWindow*>(FindWindowTarget(wnd));
+    DetachWindowTarget(wnd);
     DestroyWindow(wnd);
-    if (target && !FindWindowTarget(wnd))
-        delete target;
+    delete target;
 }
 
 void DefaultUtilityHandler(HWND wnd, TMessage& message)

@@ -105,7 +105,7 @@ TEST(WindowProc, UtilityWindowHandlesItsMessages)
             got = static_cast<int>(m.WParam);
             m.Result = 7;
         } else {
-            m.Result = DefWindowProcW(nullptr, 0, 0, 0);
+            m.Result = 0;
         }
     });
     ASSERT_NE(w, nullptr);

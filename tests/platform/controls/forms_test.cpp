@@ -116,7 +116,7 @@ TEST(FormActivation, OnActivateCountsAcrossANestedModalDialog)
     user.Act("Databáze", [&](TCustomForm* f) { f->SetModalResult(mrOk); });
     ledger->ShowModal();
     EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(user.Unexpected().empty());
+    for (const auto& u : user.Unexpected()) ADD_FAILURE() << u;
     EXPECT_EQ(maxDepth, 1);
     // First show, then the return from the dialog opened from the window (its own question included).
     EXPECT_EQ(activations, 2);
