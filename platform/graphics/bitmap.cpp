@@ -419,7 +419,6 @@ TColor TBitmap::TransparentColor()
 {
     if (transparentMode_ == tmFixed && transparentColor_ != clDefault) return transparentColor_;
     if (Empty()) return clDefault;
-    if (Monochrome()) return clWhite;
     return Canvas()->Pixel(0, height_ - 1);
 }
 
@@ -624,18 +623,13 @@ void TBitmap::FromDib(const DibImage& Image)
 
 void TBitmap::LoadFromStream(TStream& Stream)
 {
+    // Everything left is read; the picture's own layout says where it ends (its size field may lie), and
+    // the stream is left just after it.
     const int64_t start = Stream.Position();
     const int64_t available = Stream.Size() - start;
-    if (available < 14) NotValid();
-    uint8_t head[14];
-    Stream.ReadBuffer(head, 14);
-    const uint32_t declared = BmpDeclaredSize(head, 14);
-    if (declared == 0 && (head[0] != 'B' || head[1] != 'M')) NotValid();
-    // The declared size when it is plausible, else everything that is left.
-    int64_t take = declared >= 14 + 12 && declared <= available ? declared : available;
-    std::vector<uint8_t> data(static_cast<size_t>(take));
-    std::memcpy(data.data(), head, 14);
-    Stream.ReadBuffer(data.data() + 14, take - 14);
+    if (available < 14 || available > 0x7FFFFFFF) NotValid();
+    std::vector<uint8_t> data(static_cast<size_t>(available));
+    Stream.ReadBuffer(data.data(), available);
     size_t consumed = 0;
     DibImage image;
     try {

@@ -239,12 +239,6 @@ DibImage ReadPackedDib(const uint8_t* data, size_t size)
     return MakeImage(l, data + l.headerSize, data + pixels, size - pixels);
 }
 
-uint32_t BmpDeclaredSize(const uint8_t* data, size_t size)
-{
-    if (size < kFileHeaderSize || data[0] != 'B' || data[1] != 'M') return 0;
-    return Get32(data + 2);
-}
-
 DibImage ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
 {
     if (size < kFileHeaderSize || data[0] != 'B' || data[1] != 'M') Invalid();

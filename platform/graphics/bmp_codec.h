@@ -55,6 +55,3 @@ DibImage ReadBmp(const uint8_t* data, size_t size, size_t* consumed = nullptr);
 DibImage ReadPackedDib(const uint8_t* data, size_t size);
 std::vector<uint8_t> WriteBmp(const DibImage& image);
 std::vector<uint8_t> WritePackedDib(const DibImage& image);
-
-// The bytes of the file header: 'BM' and the size it declares (0 when the data is no BMP).
-uint32_t BmpDeclaredSize(const uint8_t* data, size_t size);

@@ -36,10 +36,16 @@ TEST(Bitmap, RoundTripsThroughStreamsAtEachDepth)
         ASSERT_EQ(b.PixelFormat(), k.format);
         TMemoryStream s;
         b.SaveToStream(s);
+        const int64_t end = s.Size();
+        const uint32_t lyingSize = 20;    // the size field is not trusted
+        s.SetPosition(2);
+        s.WriteBuffer(&lyingSize, 4);
+        s.SetPosition(end);
+        s.WriteBuffer("tail", 4);         // whatever follows stays for the next reader
         s.SetPosition(0);
         TBitmap back;
         back.LoadFromStream(s);
-        EXPECT_EQ(s.Position(), s.Size());
+        EXPECT_EQ(s.Position(), end);
         EXPECT_EQ(back.Width(), 10);
         EXPECT_EQ(back.Height(), 6);
         EXPECT_EQ(back.PixelFormat(), k.format);
