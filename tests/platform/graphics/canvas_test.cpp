@@ -40,6 +40,16 @@ TEST(Canvas, ShapesLeaveTheirLastPixelOut)
     EXPECT_EQ(c->Pixel(10, 7), clLime);
     EXPECT_EQ(c->Pixel(8, 5), clWhite);
 
+    // Corners given the other way round draw the same rectangle; an ellipse fills its middle.
+    auto inverted = FilledBitmap(12, 12, clWhite);
+    inverted->Canvas()->Brush()->SetColor(clRed);
+    inverted->Canvas()->Rectangle(5, 5, 1, 1);
+    for (TPoint p : {Point(1, 1), Point(4, 4), Point(2, 2), Point(5, 5)})
+        EXPECT_EQ(inverted->Canvas()->Pixel(p.X, p.Y), c->Pixel(p.X, p.Y)) << p.X << "," << p.Y;
+    inverted->Canvas()->Ellipse(6, 6, 12, 12);
+    EXPECT_EQ(inverted->Canvas()->Pixel(9, 9), clRed);
+    EXPECT_EQ(inverted->Canvas()->Pixel(6, 6), clWhite);
+
     c->Brush()->SetColor(clYellow);
     c->Pen()->SetStyle(psClear);
     c->Polygon({Point(0, 10), Point(4, 10), Point(4, 12), Point(0, 12)});
