@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "classes/typinfo.h"
 #include "rtl/exceptions.h"
+
+IMPLEMENT_CLASS(TList)
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "classes/object.h"
+
 // Sort order of two items: negative, zero or positive.
 using TListSortCompare = int (*)(void* Item1, void* Item2);
 
-class TList {
+class TList : public TObject {
+    DECLARE_CLASS(TList, TObject)
 public:
     TList() = default;
-    virtual ~TList() = default;
-    TList(const TList&) = delete;
-    TList& operator=(const TList&) = delete;
 
     int Add(void* Item);
     void Insert(int Index, void* Item);

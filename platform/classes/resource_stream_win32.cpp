@@ -1,9 +1,12 @@
 // TResourceStream: a read-only stream over a module's resource.
 #include "classes/resource_stream.h"
 
+#include "classes/typinfo.h"
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
+
+IMPLEMENT_CLASS(TResourceStream)
 
 TResourceStream::TResourceStream(TInstance Instance, const std::string& ResName)
 {

@@ -5,7 +5,15 @@
 #include <cstring>
 #include <limits>
 
+#include "classes/typinfo.h"
 #include "rtl/exceptions.h"
+
+IMPLEMENT_CLASS(TStream)
+IMPLEMENT_CLASS(THandleStream)
+IMPLEMENT_CLASS(TFileStream)
+IMPLEMENT_CLASS(TCustomMemoryStream)
+IMPLEMENT_CLASS(TMemoryStream)
+IMPLEMENT_CLASS(TStringStream)
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "classes/object.h"
+
 enum TSeekOrigin : std::uint16_t { soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2 };
 
 // TFileStream modes: one of fmCreate / fmOpenRead / fmOpenWrite / fmOpenReadWrite, or'ed with a share mode.
@@ -18,9 +20,9 @@ constexpr std::uint16_t fmShareDenyWrite = 0x0020;
 constexpr std::uint16_t fmShareDenyRead = 0x0030;
 constexpr std::uint16_t fmShareDenyNone = 0x0040;
 
-class TStream {
+class TStream : public TObject {
+    DECLARE_CLASS(TStream, TObject)
 public:
-    virtual ~TStream() = default;
 
     // Reads or writes up to Count bytes at the position and moves past them; returns how many moved.
     virtual std::int64_t Read(void* Buffer, std::int64_t Count) = 0;
@@ -46,6 +48,7 @@ protected:
 // A stream over an operating-system file handle (a HANDLE on Windows, a descriptor elsewhere).
 // The handle is not closed here: TFileStream owns the one it opens.
 class THandleStream : public TStream {
+    DECLARE_CLASS(THandleStream, TStream)
 public:
     using THandle = std::intptr_t;
     explicit THandleStream(THandle AHandle) : handle_(AHandle) {}
@@ -61,12 +64,11 @@ protected:
 };
 
 class TFileStream : public THandleStream {
+    DECLARE_CLASS(TFileStream, THandleStream)
 public:
     // EFCreateError "Cannot create file %s" / EFOpenError "Cannot open file %s", each with the system's reason.
     TFileStream(const std::string& FileName, std::uint16_t Mode);
     ~TFileStream() override;
-    TFileStream(const TFileStream&) = delete;
-    TFileStream& operator=(const TFileStream&) = delete;
 
     const std::string& FileName() const { return fileName_; }
 
@@ -76,6 +78,7 @@ private:
 
 // Common ground of the streams that keep their bytes in memory.
 class TCustomMemoryStream : public TStream {
+    DECLARE_CLASS(TCustomMemoryStream, TStream)
 public:
     std::int64_t Read(void* Buffer, std::int64_t Count) override;
     std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
@@ -93,10 +96,9 @@ protected:
 };
 
 class TMemoryStream : public TCustomMemoryStream {
+    DECLARE_CLASS(TMemoryStream, TCustomMemoryStream)
 public:
     TMemoryStream() = default;
-    TMemoryStream(const TMemoryStream&) = delete;
-    TMemoryStream& operator=(const TMemoryStream&) = delete;
 
     std::int64_t Write(const void* Buffer, std::int64_t Count) override;
     void SetSize(std::int64_t NewSize) override;
@@ -112,6 +114,7 @@ private:
 
 // A stream over a string of bytes.
 class TStringStream : public TStream {
+    DECLARE_CLASS(TStringStream, TStream)
 public:
     explicit TStringStream(std::string AString = {}) : data_(std::move(AString)) {}
 

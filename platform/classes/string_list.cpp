@@ -179,8 +179,9 @@ int TStrings::IndexOfObject(const TObject* AObject) const
 
 void TStrings::BeginUpdate()
 {
-    if (updateCount_++ == 0)
+    if (updateCount_ == 0)
         SetUpdateState(true);
+    ++updateCount_;
 }
 
 void TStrings::EndUpdate()

@@ -6,7 +6,10 @@
 #include <memory>
 #include <system_error>
 
+#include "classes/typinfo.h"
 #include "rtl/exceptions.h"
+
+IMPLEMENT_CLASS(TThread)
 
 namespace {
 
@@ -27,10 +30,16 @@ struct SyncState {
     std::function<void()> wakeMainThread;
 };
 
+// Never destroyed: a self-freeing worker may still be waiting on it while the process exits.
 SyncState& State()
 {
-    static SyncState state;
-    return state;
+    union Immortal {
+        SyncState state;
+        Immortal() : state() {}
+        ~Immortal() {}
+    };
+    static Immortal holder;
+    return holder.state;
 }
 
 // Captured while static objects are built, which happens on the thread that runs main().
@@ -190,9 +199,9 @@ void TThread::Run()
     } catch (...) {
         fatalException_ = std::current_exception();
     }
-    if (onTerminate_) {
+    if (OnTerminate) {
         try {
-            Synchronize([this] { onTerminate_(this); });
+            Synchronize([this] { OnTerminate(this); });
         } catch (...) {
         }
     }

@@ -12,9 +12,14 @@
 #include <mutex>
 #include <thread>
 
-using TThreadMethod = std::function<void()>;
+#include "classes/events.h"
+#include "classes/object.h"
 
-class TThread {
+// A closure to run on the main thread: an object + member function, or a lambda.
+using TThreadMethod = TEvent<void()>;
+
+class TThread : public TObject {
+    DECLARE_CLASS(TThread, TObject)
 public:
     static constexpr std::uint32_t INFINITE_WAIT = 0xFFFFFFFF;
 
@@ -22,9 +27,7 @@ public:
     TThread();
     // Terminates, wakes and joins the worker. A derived class whose Execute touches its own members must call
     // TerminateAndWait() in its own destructor, since those members are gone by the time this one runs.
-    virtual ~TThread();
-    TThread(const TThread&) = delete;
-    TThread& operator=(const TThread&) = delete;
+    ~TThread() override;
 
     void Start();
     // Asks Execute to end and wakes it; returns at once.
@@ -43,7 +46,7 @@ public:
     bool FreeOnTerminate() const { return freeOnTerminate_; }
     void SetFreeOnTerminate(bool Value) { freeOnTerminate_ = Value; }
     // Runs on the main thread after Execute ends.
-    void SetOnTerminate(std::function<void(TThread*)> Handler) { onTerminate_ = std::move(Handler); }
+    TNotifyEvent OnTerminate;
     // What escaped Execute, if anything.
     std::exception_ptr FatalException() const { return fatalException_; }
 
@@ -70,7 +73,6 @@ private:
     std::atomic<bool> finished_{false};
     bool started_ = false;
     bool freeOnTerminate_ = false;
-    std::function<void(TThread*)> onTerminate_;
     std::exception_ptr fatalException_;
 
     std::mutex wakeLock_;
