@@ -202,25 +202,21 @@ HBITMAP TBitmap::Handle()
 void TBitmap::SetHandle(HBITMAP Value)
 {
     if (Value == handle_ && Value) return;
+    DIBSECTION ds{};
+    const int got = Value ? GetObjectW(Value, sizeof ds, &ds) : 0;
+    if (Value && got == 0) NotValid();    // checked before the old picture goes
     FreeImage();
     dormant_.reset();
     width_ = height_ = bitCount_ = 0;
-    monochromeDdb_ = false;
     if (Value) {
-        DIBSECTION ds{};
-        const int got = GetObjectW(Value, sizeof ds, &ds);
-        if (got == 0) NotValid();
         handle_ = Value;
         width_ = ds.dsBm.bmWidth;
         height_ = std::abs(ds.dsBm.bmHeight);
         bitCount_ = ds.dsBm.bmBitsPixel * ds.dsBm.bmPlanes;
-        if (got == sizeof ds && ds.dsBm.bmBits) {
-            handleType_ = bmDIB;
-            bits_ = ds.dsBm.bmBits;
-        } else {
-            handleType_ = bmDDB;
-            monochromeDdb_ = bitCount_ == 1;
-        }
+        const bool dib = got == sizeof ds && ds.dsBm.bmBits;
+        handleType_ = dib ? bmDIB : bmDDB;
+        // Scan lines count on bottom-up rows; a top-down section is copied when they are asked for.
+        bits_ = dib && ds.dsBmih.biHeight > 0 ? ds.dsBm.bmBits : nullptr;
     }
     Changed(this);
 }
@@ -328,7 +324,6 @@ void TBitmap::Rebuild(int bitCount, bool ddb, int width, int height)
     height_ = fresh ? height : 0;
     bitCount_ = bitCount;
     handleType_ = ddb ? bmDDB : bmDIB;
-    monochromeDdb_ = ddb && bitCount == 1;
     if (ddb && bitCount != 1 && fresh) {
         BITMAP bm{};
         GetObjectW(fresh, sizeof bm, &bm);
@@ -618,7 +613,6 @@ void TBitmap::FromDib(const DibImage& Image)
     height_ = Image.height;
     bitCount_ = Image.bitCount;
     handleType_ = bmDIB;
-    monochromeDdb_ = false;
 }
 
 void TBitmap::LoadFromStream(TStream& Stream)

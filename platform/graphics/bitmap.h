@@ -98,7 +98,6 @@ private:
     int width_ = 0, height_ = 0;
     int bitCount_ = 0;               // 0 until a picture exists
     TBitmapHandleType handleType_ = bmDIB;
-    bool monochromeDdb_ = false;
     std::unique_ptr<DibImage> dormant_;
     std::unique_ptr<TCanvas> canvas_;
     TColor transparentColor_ = clDefault;

@@ -294,12 +294,6 @@ void TPicture::SetBitmap(TBitmap* Value)
     SetGraphic(Value);
 }
 
-void TPicture::ForceType(const std::string& ClassName, TGraphicFactory Factory)
-{
-    if (graphic_ && SameText(graphic_->ClassName(), ClassName)) return;
-    Adopt(Factory());
-}
-
 TBitmap* TPicture::Bitmap()
 {
     if (!dynamic_cast<TBitmap*>(graphic_.get())) Adopt(std::make_unique<TBitmap>());

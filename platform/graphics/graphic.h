@@ -128,7 +128,6 @@ protected:
     void AssignTo(TPersistent* Dest) const override;
 
 private:
-    void ForceType(const std::string& ClassName, TGraphicFactory Factory);
     void Adopt(std::unique_ptr<TGraphic> graphic);
     std::unique_ptr<TGraphic> graphic_;
 };
