@@ -126,8 +126,12 @@ void TApplication::Run()
             mainForm_->Show();
         }
     }
-    while (!terminated_)
+    // A loop of the system's (a menu's, say) may take the quit message for itself: the request counts.
+    while (!terminated_ && !terminateRequested_)
         HandleMessage();
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    terminated_ = true;
 }
 
 bool TApplication::ProcessMessage(MSG& Msg)
@@ -197,6 +201,7 @@ void TApplication::Idle()
 
 void TApplication::Terminate()
 {
+    terminateRequested_ = true;
     PostQuitMessage(0);
 }
 

@@ -59,7 +59,7 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
     // Tests run several loops in one process: a new loop may start once the last one ended.
-    void ResetTerminated() { terminated_ = false; }
+    void ResetTerminated() { terminated_ = terminateRequested_ = false; }
 
     // Shows the exception being handled (call it inside a catch block): OnException when set, else a
     // message box with the message. EAbort shows nothing.
@@ -124,6 +124,7 @@ private:
     std::string title_;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool terminateRequested_ = false;
     bool active_ = true;
     std::string hint_;
     TColor hintColor_ = clInfoBk;
