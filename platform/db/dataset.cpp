@@ -1,0 +1,820 @@
+// TDataSet: states, navigation over the rows that pass the filter, editing, bookmarks and notifications.
+#include "db/dataset.h"
+
+#include <algorithm>
+
+#include "db/datasource.h"
+#include "db/fields.h"
+#include "db/filter_expression.h"
+#include "rtl/strings.h"
+#include "rtl/sysutils.h"
+
+IMPLEMENT_CLASS(TDataSet)
+
+namespace {
+bool EditModes(TDataSetState s) { return s == dsEdit || s == dsInsert; }
+const TParadoxRecord kNoRecord;
+}  // namespace
+
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDataSet::~TDataSet()
+{
+    Destroying();
+    for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->SetDataSet(nullptr);
+    // Fields of another owner outlive the dataset unbound; our own default ones go with the component.
+    for (TField* f : std::vector<TField*>(fields_)) f->SetDataSet(nullptr);
+}
+
+void TDataSet::Publish(TPublisher<TDataSet>& p)
+{
+    p.Boolean("Active", &TDataSet::Active, &TDataSet::SetActive, false);
+    p.String("Filter", &TDataSet::Filter, &TDataSet::SetFilter);
+    p.Boolean("Filtered", &TDataSet::Filtered, &TDataSet::SetFiltered, false);
+    p.Set("FilterOptions", &TDataSet::FilterOptions, &TDataSet::SetFilterOptions);
+    p.Event("BeforeOpen", &TDataSet::BeforeOpen);
+    p.Event("AfterOpen", &TDataSet::AfterOpen);
+    p.Event("BeforeClose", &TDataSet::BeforeClose);
+    p.Event("AfterClose", &TDataSet::AfterClose);
+    p.Event("BeforeInsert", &TDataSet::BeforeInsert);
+    p.Event("AfterInsert", &TDataSet::AfterInsert);
+    p.Event("BeforeEdit", &TDataSet::BeforeEdit);
+    p.Event("AfterEdit", &TDataSet::AfterEdit);
+    p.Event("BeforePost", &TDataSet::BeforePost);
+    p.Event("AfterPost", &TDataSet::AfterPost);
+    p.Event("BeforeCancel", &TDataSet::BeforeCancel);
+    p.Event("AfterCancel", &TDataSet::AfterCancel);
+    p.Event("BeforeDelete", &TDataSet::BeforeDelete);
+    p.Event("AfterDelete", &TDataSet::AfterDelete);
+    p.Event("BeforeScroll", &TDataSet::BeforeScroll);
+    p.Event("AfterScroll", &TDataSet::AfterScroll);
+    p.Event("OnNewRecord", &TDataSet::OnNewRecord);
+    p.Event("OnCalcFields", &TDataSet::OnCalcFields);
+    p.Event("OnPostError", &TDataSet::OnPostError);
+    p.Event("OnEditError", &TDataSet::OnEditError);
+    p.Event("OnDeleteError", &TDataSet::OnDeleteError);
+    p.Event("OnUpdateError", &TDataSet::OnUpdateError);
+    p.Event("OnFilterRecord", &TDataSet::OnFilterRecord);
+}
+
+void TDataSet::Error(const std::string& Message) const
+{
+    throw EDatabaseError(Name().empty() ? Message : Name() + ": " + Message);
+}
+
+void TDataSet::CheckActive() const
+{
+    if (state_ == dsInactive) Error("Cannot perform this operation on a closed dataset");
+}
+
+void TDataSet::CheckInactive() const
+{
+    if (state_ != dsInactive) Error("Cannot perform this operation on an open dataset");
+}
+
+void TDataSet::CheckCanModify() const
+{
+    if (!CanModify()) Error("Cannot modify a read-only dataset");
+}
+
+void TDataSet::CheckEditMode() const
+{
+    if (!EditModes(state_)) Error("Dataset not in edit or insert mode");
+}
+
+// ---- Opening and closing ----------------------------------------------------------------------------------
+
+void TDataSet::SetActive(bool Value)
+{
+    if (ComponentState().Contains(csLoading)) {
+        streamedActive_ = Value;
+        return;
+    }
+    if (Value == Active()) return;
+    if (Value) {
+        DoNotify(BeforeOpen);
+        try {
+            fieldDefs_.clear();
+            InternalOpen();
+            if (fields_.empty()) CreateFields();
+            else BindFields();
+            const int n = InternalRecordCount();
+            ids_.resize(n);
+            for (auto& id : ids_) id = nextId_++;
+            knownChanges_ = InternalChangeCount();
+            emptyRec_ = InternalNewRecord();
+            state_ = dsBrowse;
+            modified_ = false;
+            cur_ = FindPassing(0, 1);
+            bof_ = true;
+            eof_ = cur_ < 0;
+            activeRec_ = 0;
+            Resync(0);
+        } catch (...) {
+            state_ = dsInactive;
+            window_.clear();
+            windowRecs_.clear();
+            ids_.clear();
+            cur_ = -1;
+            InternalClose();
+            DestroyDefaultFields();
+            for (TField* f : fields_) f->Bind(-1);
+            fieldDefs_.clear();
+            throw;
+        }
+        DataEvent(deUpdateState);
+        DoNotify(AfterOpen);
+        DoNotify(AfterScroll);
+    } else {
+        DoNotify(BeforeClose);
+        // A pending edit is dropped, as a close does.
+        CloseQuietly();
+        DataEvent(deUpdateState);
+        DoNotify(AfterClose);
+    }
+}
+
+void TDataSet::Open() { SetActive(true); }
+void TDataSet::Close() { SetActive(false); }
+
+void TDataSet::CloseQuietly()
+{
+    if (state_ == dsInactive) return;
+    state_ = dsInactive;
+    modified_ = false;
+    window_.clear();
+    windowRecs_.clear();
+    ids_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    InternalClose();
+    DestroyDefaultFields();
+    for (TField* f : fields_) f->Bind(-1);
+    fieldDefs_.clear();
+}
+
+void TDataSet::Loaded()
+{
+    TComponent::Loaded();
+    if (streamedActive_) {
+        streamedActive_ = false;
+        SetActive(true);
+    }
+}
+
+void TDataSet::CreateFields()
+{
+    defaultFields_ = true;
+    for (const TFieldDef& d : fieldDefs_) {
+        TField* f = CreateDefaultField(d.DataType, this);
+        f->SetFieldName(d.Name);
+        f->SetSize(d.Size);
+        f->SetDataSet(this);
+        f->Bind(d.FieldNo);
+    }
+}
+
+void TDataSet::BindFields()
+{
+    defaultFields_ = false;
+    for (TField* f : fields_) {
+        auto it = std::find_if(fieldDefs_.begin(), fieldDefs_.end(),
+                               [f](const TFieldDef& d) { return AnsiSameText(d.Name, f->FieldName()); });
+        if (it == fieldDefs_.end()) Error(Format("Field '%s' not found", f->FieldName()));
+        if (!f->AcceptsType(it->DataType))
+            Error(Format("Type mismatch for field '%s', expecting: %s actual: %s", f->DisplayName(),
+                         FieldTypeName(f->DataType()), FieldTypeName(it->DataType)));
+        f->Bind(it->FieldNo);
+    }
+}
+
+void TDataSet::DestroyDefaultFields()
+{
+    if (!defaultFields_) return;
+    defaultFields_ = false;
+    for (TField* f : std::vector<TField*>(fields_))
+        if (f->Owner() == this) delete f;
+}
+
+// ---- Fields -----------------------------------------------------------------------------------------------
+
+TField* TDataSet::Fields(int Index) const
+{
+    if (Index < 0 || Index >= FieldCount()) throw EListError(Format("List index out of bounds (%d)", Index));
+    return fields_[Index];
+}
+
+TField* TDataSet::FindField(std::string_view FieldName) const
+{
+    for (TField* f : fields_)
+        if (AnsiSameText(f->FieldName(), FieldName)) return f;
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(std::string_view FieldName) const
+{
+    TField* f = FindField(FieldName);
+    if (!f) Error(Format("Field '%s' not found", std::string(FieldName)));
+    return f;
+}
+
+void TDataSet::AddField(TField* Field)
+{
+    if (std::find(fields_.begin(), fields_.end(), Field) != fields_.end()) return;
+    CheckInactive();
+    fields_.push_back(Field);
+}
+
+void TDataSet::RemoveField(TField* Field)
+{
+    auto it = std::find(fields_.begin(), fields_.end(), Field);
+    if (it == fields_.end()) return;
+    fields_.erase(it);
+    if (Active() && !ComponentState().Contains(csDestroying)) DataEvent(deLayoutChange);
+}
+
+int TDataSet::FieldIndexOf(const TField* Field) const
+{
+    auto it = std::find(fields_.begin(), fields_.end(), Field);
+    return it == fields_.end() ? -1 : static_cast<int>(it - fields_.begin());
+}
+
+void TDataSet::FieldIndexChanged(TField* Field, int NewIndex)
+{
+    int old = FieldIndexOf(Field);
+    if (old < 0) return;
+    NewIndex = std::clamp(NewIndex, 0, FieldCount() - 1);
+    if (NewIndex == old) return;
+    fields_.erase(fields_.begin() + old);
+    fields_.insert(fields_.begin() + NewIndex, Field);
+    if (Active()) DataEvent(deLayoutChange);
+}
+
+void TDataSet::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root)
+{
+    for (TField* f : fields_)
+        if (f->Owner() == Root) Proc(f);
+}
+
+void TDataSet::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+}
+
+// ---- Row buffers --------------------------------------------------------------------------------------------
+
+const TParadoxRecord* TDataSet::ActiveBuffer() const
+{
+    if (filterBuf_) return filterBuf_;
+    if (window_.empty()) return state_ == dsInactive ? &kNoRecord : &emptyRec_;
+    int i = displayRec_ >= 0 && displayRec_ < WindowCount() ? displayRec_ : activeRec_;
+    return &windowRecs_[i];
+}
+
+TParadoxRecord& TDataSet::CurrentBuffer() { return windowRecs_.at(activeRec_); }
+
+void TDataSet::SetFieldValue(TField* Field, const TParadoxValue& Value)
+{
+    CheckEditMode();
+    CurrentBuffer()[Field->FieldNo() - 1] = Value;
+    modified_ = true;
+    DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(Field));
+}
+
+void TDataSet::SetDisplayRecord(int Index) { displayRec_ = Index; }
+
+void TDataSet::BufferCountChanged()
+{
+    if (Active() && !EditModes(state_)) Resync();
+}
+
+bool TDataSet::Passes(int Index, const TParadoxRecord& Record)
+{
+    if (!filtered_ || (!filterExpr_ && !OnFilterRecord)) return true;
+    const TDataSetState saved = state_;
+    state_ = dsFilter;
+    filterBuf_ = &Record;
+    bool accept = true;
+    try {
+        if (filterExpr_)
+            accept = filterExpr_->Matches([this](const std::string& f) { return FieldByName(f)->AsString(); },
+                                          filterOptions_.Contains(foCaseInsensitive),
+                                          filterOptions_.Contains(foNoPartialCompare));
+        if (accept && OnFilterRecord) OnFilterRecord(this, accept);
+    } catch (...) {
+        state_ = saved;
+        filterBuf_ = nullptr;
+        throw;
+    }
+    state_ = saved;
+    filterBuf_ = nullptr;
+    return accept;
+}
+
+int TDataSet::FindPassing(int From, int Step)
+{
+    const int n = InternalRecordCount();
+    for (int i = From; i >= 0 && i < n; i += Step)
+        if (Passes(i, InternalRead(i))) return i;
+    return -1;
+}
+
+void TDataSet::Resync(int WantedPos)
+{
+    int want = 1;
+    for (TDataSource* s : sources_)
+        for (int i = 0; i < s->DataLinkCount(); ++i) want = std::max(want, s->DataLinks(i)->BufferCount());
+    window_.clear();
+    windowRecs_.clear();
+    displayRec_ = -1;
+    if (cur_ < 0 || cur_ >= InternalRecordCount()) {
+        cur_ = -1;
+        activeRec_ = 0;
+        return;
+    }
+    if (WantedPos < 0) WantedPos = activeRec_;
+    WantedPos = std::clamp(WantedPos, 0, want - 1);
+    std::vector<int> before, after;
+    int i = cur_;
+    while (static_cast<int>(before.size()) < WantedPos && (i = FindPassing(i - 1, -1)) >= 0) before.push_back(i);
+    i = cur_;
+    while (static_cast<int>(before.size() + after.size()) + 1 < want && (i = FindPassing(i + 1, 1)) >= 0)
+        after.push_back(i);
+    i = before.empty() ? cur_ : before.back();
+    while (static_cast<int>(before.size() + after.size()) + 1 < want && (i = FindPassing(i - 1, -1)) >= 0)
+        before.push_back(i);
+    window_.assign(before.rbegin(), before.rend());
+    activeRec_ = static_cast<int>(window_.size());
+    window_.push_back(cur_);
+    window_.insert(window_.end(), after.begin(), after.end());
+    for (int row : window_) windowRecs_.push_back(InternalRead(row));
+}
+
+void TDataSet::SyncExternalChanges()
+{
+    const std::uint64_t c = InternalChangeCount();
+    if (c == knownChanges_) return;
+    knownChanges_ = c;
+    const int n = InternalRecordCount();
+    if (n != static_cast<int>(ids_.size())) {
+        // Rows came or went through another handle: old bookmarks no longer say where a row is.
+        ids_.resize(n);
+        for (auto& id : ids_) id = nextId_++;
+        if (cur_ >= n) cur_ = n - 1;
+    }
+}
+
+// ---- Navigation ---------------------------------------------------------------------------------------------
+
+bool TDataSet::IsEmpty() const { return (cur_ < 0 || window_.empty()) && state_ != dsInsert; }
+
+void TDataSet::First()
+{
+    CheckBrowseMode();
+    DoNotify(BeforeScroll);
+    SyncExternalChanges();
+    cur_ = FindPassing(0, 1);
+    bof_ = true;
+    eof_ = cur_ < 0;
+    Resync(0);
+    DataEvent(deDataSetChange);
+    DoNotify(AfterScroll);
+}
+
+void TDataSet::Last()
+{
+    CheckBrowseMode();
+    DoNotify(BeforeScroll);
+    SyncExternalChanges();
+    cur_ = FindPassing(InternalRecordCount() - 1, -1);
+    eof_ = true;
+    bof_ = cur_ < 0;
+    Resync(1 << 20);
+    DataEvent(deDataSetChange);
+    DoNotify(AfterScroll);
+}
+
+int TDataSet::MoveBy(int Distance)
+{
+    CheckBrowseMode();
+    if (Distance == 0) return 0;
+    DoNotify(BeforeScroll);
+    SyncExternalChanges();
+    int moved = 0;
+    const int step = Distance > 0 ? 1 : -1;
+    if (step > 0) bof_ = false;
+    else eof_ = false;
+    while (moved != Distance && cur_ >= 0) {
+        int next = FindPassing(cur_ + step, step);
+        if (next < 0) {
+            if (step > 0) eof_ = true;
+            else bof_ = true;
+            break;
+        }
+        cur_ = next;
+        moved += step;
+    }
+    if (cur_ < 0) bof_ = eof_ = true;
+    Resync(activeRec_ + moved);
+    if (moved != 0) DataEvent(deDataSetScroll, moved);
+    DoNotify(AfterScroll);
+    return moved;
+}
+
+int TDataSet::RecordCount()
+{
+    CheckActive();
+    SyncExternalChanges();
+    const int n = InternalRecordCount();
+    if (!filtered_) return n;
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (Passes(i, InternalRead(i))) ++count;
+    return count;
+}
+
+int TDataSet::RecNo()
+{
+    CheckActive();
+    if (cur_ < 0 || state_ == dsInsert) return 0;
+    if (!filtered_) return cur_ + 1;
+    int count = 0;
+    for (int i = 0; i <= cur_; ++i)
+        if (i == cur_ || Passes(i, InternalRead(i))) ++count;
+    return count;
+}
+
+void TDataSet::SetRecNo(int Value)
+{
+    CheckBrowseMode();
+    if (Value < 1) return;
+    int now = RecNo();
+    if (now == 0) {
+        First();
+        now = 1;
+    }
+    MoveBy(Value - now);
+}
+
+void TDataSet::Refresh()
+{
+    CheckBrowseMode();
+    knownChanges_ = ~InternalChangeCount();  // re-read whatever happened
+    SyncExternalChanges();
+    const int n = InternalRecordCount();
+    if (cur_ >= n) cur_ = n - 1;
+    if (cur_ >= 0 && !Passes(cur_, InternalRead(cur_))) {
+        int next = FindPassing(cur_ + 1, 1);
+        cur_ = next >= 0 ? next : FindPassing(cur_ - 1, -1);
+    }
+    if (cur_ < 0) cur_ = FindPassing(0, 1);
+    bof_ = eof_ = cur_ < 0;
+    Resync();
+    DataEvent(deDataSetChange);
+}
+
+bool TDataSet::Locate(const std::string& KeyFields, const std::vector<std::string>& KeyValues,
+                      TSet<TLocateOption> Options)
+{
+    CheckBrowseMode();
+    std::vector<TField*> keys;
+    size_t start = 0;
+    while (start <= KeyFields.size()) {
+        size_t end = KeyFields.find(';', start);
+        if (end == std::string::npos) end = KeyFields.size();
+        std::string name = Trim(KeyFields.substr(start, end - start));
+        if (!name.empty()) keys.push_back(FieldByName(name));
+        start = end + 1;
+    }
+    if (keys.empty() || keys.size() != KeyValues.size()) Error("Locate needs one value for each key field");
+    SyncExternalChanges();
+    const int n = InternalRecordCount();
+    for (int i = 0; i < n; ++i) {
+        TParadoxRecord rec = InternalRead(i);
+        if (!Passes(i, rec)) continue;
+        filterBuf_ = &rec;
+        bool match = true;
+        try {
+            for (size_t k = 0; k < keys.size() && match; ++k) {
+                std::string value = keys[k]->AsString();
+                const std::string& want = KeyValues[k];
+                if (Options.Contains(loPartialKey)) value = Utf8Left(value, Utf8Length(want));
+                match = Options.Contains(loCaseInsensitive) ? AnsiSameText(value, want) : value == want;
+            }
+        } catch (...) {
+            filterBuf_ = nullptr;
+            throw;
+        }
+        filterBuf_ = nullptr;
+        if (match) {
+            DoNotify(BeforeScroll);
+            cur_ = i;
+            bof_ = eof_ = false;
+            Resync();
+            DataEvent(deDataSetChange);
+            DoNotify(AfterScroll);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Editing ------------------------------------------------------------------------------------------------
+
+void TDataSet::SetState(TDataSetState Value)
+{
+    if (state_ == Value) return;
+    state_ = Value;
+    modified_ = false;
+    DataEvent(deUpdateState);
+}
+
+void TDataSet::CheckOperation(void (TDataSet::*Op)(), TDataSetErrorEvent& ErrorEvent)
+{
+    for (;;) {
+        try {
+            (this->*Op)();
+            return;
+        } catch (EDatabaseError& e) {
+            TDataAction action = daFail;
+            if (ErrorEvent) ErrorEvent(this, e, action);
+            if (action == daFail) throw;
+            if (action == daAbort) Abort();
+        }
+    }
+}
+
+void TDataSet::Edit()
+{
+    CheckActive();
+    if (EditModes(state_)) return;
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
+    CheckBrowseMode();
+    CheckCanModify();
+    DoNotify(BeforeEdit);
+    CheckOperation(&TDataSet::InternalEditOp, OnEditError);
+    SetState(dsEdit);
+    DataEvent(deRecordChange);
+    DoNotify(AfterEdit);
+}
+
+void TDataSet::InternalEditOp()
+{
+    SyncExternalChanges();
+    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error("Record/key deleted");
+    CurrentBuffer() = InternalRead(cur_);
+}
+
+void TDataSet::BeginInsertAppend(bool AtEnd)
+{
+    CheckBrowseMode();
+    CheckCanModify();
+    DoNotify(BeforeInsert);
+    DoNotify(BeforeScroll);
+    SyncExternalChanges();
+    const int n = InternalRecordCount();
+    int want = 1;
+    for (TDataSource* s : sources_)
+        for (int i = 0; i < s->DataLinkCount(); ++i) want = std::max(want, s->DataLinks(i)->BufferCount());
+    if (AtEnd) {
+        insertBefore_ = n;
+        cur_ = FindPassing(n - 1, -1);
+        Resync(want - 1);
+        window_.push_back(-1);
+        windowRecs_.push_back(InternalNewRecord());
+        if (WindowCount() > want) {
+            window_.erase(window_.begin());
+            windowRecs_.erase(windowRecs_.begin());
+        }
+        activeRec_ = WindowCount() - 1;
+    } else {
+        insertBefore_ = cur_ >= 0 ? cur_ : n;
+        if (window_.empty()) activeRec_ = 0;
+        window_.insert(window_.begin() + activeRec_, -1);
+        windowRecs_.insert(windowRecs_.begin() + activeRec_, InternalNewRecord());
+        if (WindowCount() > want) {
+            window_.pop_back();
+            windowRecs_.pop_back();
+        }
+    }
+    displayRec_ = -1;
+    SetState(dsInsert);
+    try {
+        DoNotify(OnNewRecord);
+    } catch (...) {
+        state_ = dsBrowse;
+        modified_ = false;
+        Resync();
+        DataEvent(deUpdateState);
+        throw;
+    }
+    modified_ = false;
+    DataEvent(deDataSetChange);
+    DoNotify(AfterInsert);
+    DoNotify(AfterScroll);
+}
+
+void TDataSet::Insert() { BeginInsertAppend(false); }
+void TDataSet::Append() { BeginInsertAppend(true); }
+
+void TDataSet::UpdateRecord()
+{
+    CheckEditMode();
+    DataEvent(deUpdateRecord);
+}
+
+void TDataSet::Post()
+{
+    UpdateRecord();
+    // The update-data handlers may have posted the row already (a move with the controls disabled does).
+    if (!EditModes(state_)) return;
+    DataEvent(deCheckBrowseMode);
+    DoNotify(BeforePost);
+    for (TField* f : fields_)
+        if (f->Required() && !f->ReadOnly() && f->DataType() != ftAutoInc && f->IsNull())
+            Error(Format("Field '%s' must have a value", f->DisplayName()));
+    CheckOperation(&TDataSet::InternalPostOp, OnPostError);
+    SetState(dsBrowse);
+    Resync();
+    DataEvent(deDataSetChange);
+    DoNotify(AfterPost);
+}
+
+void TDataSet::InternalPostOp()
+{
+    SyncExternalChanges();
+    const TParadoxRecord rec = CurrentBuffer();
+    if (state_ == dsInsert) {
+        const int at = InternalInsert(std::min(insertBefore_, InternalRecordCount()), rec);
+        ids_.insert(ids_.begin() + at, nextId_++);
+        cur_ = at;
+    } else {
+        if (cur_ < 0 || cur_ >= InternalRecordCount()) Error("Record/key deleted");
+        InternalUpdate(cur_, rec);
+    }
+    knownChanges_ = InternalChangeCount();
+}
+
+void TDataSet::Cancel()
+{
+    if (!EditModes(state_)) return;
+    DataEvent(deCheckBrowseMode);
+    DoNotify(BeforeCancel);
+    SetState(dsBrowse);
+    Resync();
+    DataEvent(deDataSetChange);
+    DoNotify(AfterCancel);
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (IsEmpty()) Error("Cannot perform this operation on an empty dataset");
+    CheckCanModify();
+    DataEvent(deCheckBrowseMode);
+    DoNotify(BeforeDelete);
+    DoNotify(BeforeScroll);
+    CheckOperation(&TDataSet::InternalDeleteOp, OnDeleteError);
+    state_ = dsBrowse;
+    modified_ = false;
+    Resync();
+    DataEvent(deUpdateState);
+    DataEvent(deDataSetChange);
+    DoNotify(AfterDelete);
+    DoNotify(AfterScroll);
+}
+
+void TDataSet::InternalDeleteOp()
+{
+    SyncExternalChanges();
+    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error("Record/key deleted");
+    InternalDelete(cur_);
+    ids_.erase(ids_.begin() + cur_);
+    knownChanges_ = InternalChangeCount();
+    int next = FindPassing(cur_, 1);
+    if (next < 0) {
+        next = FindPassing(cur_ - 1, -1);
+        eof_ = true;
+    }
+    cur_ = next;
+    if (cur_ < 0) bof_ = eof_ = true;
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    CheckActive();
+    DataEvent(deCheckBrowseMode);
+    if (EditModes(state_)) {
+        UpdateRecord();
+        if (modified_) Post();
+        else Cancel();
+    }
+}
+
+// ---- Bookmarks ----------------------------------------------------------------------------------------------
+
+TBookmark TDataSet::GetBookmark()
+{
+    CheckActive();
+    if (cur_ < 0 || state_ == dsInsert || cur_ >= static_cast<int>(ids_.size())) return {};
+    return TBookmark(ids_[cur_]);
+}
+
+int TDataSet::RowOf(const TBookmark& Bookmark) const
+{
+    if (Bookmark.IsNull()) return -1;
+    auto it = std::find(ids_.begin(), ids_.end(), Bookmark.id_);
+    return it == ids_.end() ? -1 : static_cast<int>(it - ids_.begin());
+}
+
+void TDataSet::GotoBookmark(const TBookmark& Bookmark)
+{
+    CheckBrowseMode();
+    SyncExternalChanges();
+    const int row = RowOf(Bookmark);
+    if (row < 0) Error("Record not found");
+    DoNotify(BeforeScroll);
+    cur_ = row;
+    bof_ = eof_ = false;
+    Resync();
+    DataEvent(deDataSetChange);
+    DoNotify(AfterScroll);
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& Bookmark) const { return Active() && RowOf(Bookmark) >= 0; }
+
+int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) const
+{
+    const int a = RowOf(A), b = RowOf(B);
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// ---- Notifications ------------------------------------------------------------------------------------------
+
+void TDataSet::DisableControls()
+{
+    if (disableCount_++ == 0) disableState_ = state_;
+}
+
+void TDataSet::EnableControls()
+{
+    if (disableCount_ == 0 || --disableCount_ > 0) return;
+    if (disableState_ != state_) DataEvent(deUpdateState);
+    if (state_ != dsInactive) DataEvent(deDataSetChange);
+}
+
+void TDataSet::DataEvent(TDataEvent Event, std::intptr_t Info)
+{
+    if (Event == deFieldChange) {
+        if (auto* f = reinterpret_cast<TField*>(Info); f && f->OnChange) f->OnChange(f);
+    }
+    if (disableCount_ > 0) return;
+    for (TDataSource* s : std::vector<TDataSource*>(sources_))
+        if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->DataEvent(Event, Info);
+}
+
+void TDataSet::AddDataSource(TDataSource* Source)
+{
+    if (std::find(sources_.begin(), sources_.end(), Source) == sources_.end()) sources_.push_back(Source);
+}
+
+void TDataSet::RemoveDataSource(TDataSource* Source)
+{
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), Source), sources_.end());
+}
+
+// ---- Filters ------------------------------------------------------------------------------------------------
+
+void TDataSet::SetFiltered(bool Value)
+{
+    if (Value == filtered_) return;
+    if (Active()) CheckBrowseMode();
+    filtered_ = Value;
+    if (Active()) First();
+}
+
+void TDataSet::SetFilter(const std::string& Value)
+{
+    if (Value == filter_) return;
+    std::unique_ptr<TFilterExpression> expr;
+    if (!Trim(Value).empty()) expr = std::make_unique<TFilterExpression>(Value);
+    if (Active()) CheckBrowseMode();
+    filter_ = Value;
+    filterExpr_ = std::move(expr);
+    if (Active() && filtered_) First();
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions Value)
+{
+    if (Value == filterOptions_) return;
+    if (Active()) CheckBrowseMode();
+    filterOptions_ = Value;
+    if (Active() && filtered_) First();
+}

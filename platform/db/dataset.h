@@ -1,0 +1,250 @@
+// TDataSet: the record cursor over a table: states, navigation, editing, bookmarks, record filters, the
+// notifications that data sources pass on to data-aware controls, and the dataset events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classes/component.h"
+#include "classes/events.h"
+#include "classes/sets.h"
+#include "classes/typinfo.h"
+#include "db/db_types.h"
+#include "paradox/paradox_types.h"
+
+class TField;
+class TDataSource;
+class TDataSet;
+class TFilterExpression;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter };
+DECLARE_ENUM_NAMES(TDataSetState, "dsInactive", "dsBrowse", "dsEdit", "dsInsert", "dsSetKey", "dsCalcFields",
+                   "dsFilter")
+
+enum TDataEvent {
+    deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
+    deUpdateState, deCheckBrowseMode, deFocusControl,
+};
+
+enum TDataAction { daFail, daAbort, daRetry };
+DECLARE_ENUM_NAMES(TDataAction, "daFail", "daAbort", "daRetry")
+
+enum TFilterOption { foCaseInsensitive, foNoPartialCompare };
+DECLARE_ENUM_NAMES(TFilterOption, "foCaseInsensitive", "foNoPartialCompare")
+using TFilterOptions = TSet<TFilterOption>;
+
+// Cached updates are not supported; the kinds exist so an update-error handler can be declared and bound.
+enum TUpdateKind { ukModify, ukInsert, ukDelete };
+enum TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
+
+using TDataSetNotifyEvent = TEvent<void(TDataSet* DataSet)>;
+using TDataSetErrorEvent = TEvent<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
+using TFilterRecordEvent = TEvent<void(TDataSet* DataSet, bool& Accept)>;
+using TUpdateErrorEvent =
+    TEvent<void(TDataSet* DataSet, EDatabaseError& E, TUpdateKind UpdateKind, TUpdateAction& UpdateAction)>;
+
+// A position kept across posts, deletes of other rows and filter changes. Null when empty or freed.
+class TBookmark {
+public:
+    TBookmark() = default;
+    bool IsNull() const { return id_ == 0; }
+    explicit operator bool() const { return id_ != 0; }
+    bool operator==(const TBookmark&) const = default;
+
+private:
+    friend class TDataSet;
+    explicit TBookmark(std::int64_t id) : id_(id) {}
+    std::int64_t id_ = 0;
+};
+
+// A field as the table declares it.
+struct TFieldDef {
+    std::string Name;
+    TFieldType DataType = ftUnknown;
+    int Size = 0;
+    int FieldNo = 0;  // 0-based position in the record
+};
+
+class TDataSet : public TComponent {
+    DECLARE_CLASS(TDataSet, TComponent)
+public:
+    explicit TDataSet(TComponent* AOwner);
+    ~TDataSet() override;
+    static void Publish(TPublisher<TDataSet>& p);
+
+    // ---- Opening and state
+    void Open();
+    void Close();
+    bool Active() const { return state_ != dsInactive; }
+    void SetActive(bool Value);
+    TDataSetState State() const { return state_; }
+    bool Modified() const { return modified_; }
+    virtual bool CanModify() const { return Active(); }
+    const std::vector<TFieldDef>& FieldDefs() const { return fieldDefs_; }
+
+    // ---- Fields (in their order; persistent ones as declared, default ones as the table has them)
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField* Fields(int Index) const;
+    TField* FindField(std::string_view FieldName) const;
+    // EDatabaseError "Field '%s' not found" when there is none.
+    TField* FieldByName(std::string_view FieldName) const;
+    bool DefaultFields() const { return defaultFields_; }
+
+    // ---- Navigation over the rows that pass the filter, in table order
+    void First();
+    void Last();
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    int MoveBy(int Distance);
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    bool IsEmpty() const;
+    // Rows that pass the filter.
+    int RecordCount();
+    // 1-based position among the rows that pass the filter; 0 when there is no current row.
+    int RecNo();
+    void SetRecNo(int Value);
+    // Re-reads the rows (changes made through other handles, a new filter) and stays on the current row.
+    void Refresh();
+    // Finds the first row whose fields (names separated by ';') equal the values; true and current when found.
+    bool Locate(const std::string& KeyFields, const std::vector<std::string>& KeyValues,
+                TSet<TLocateOption> Options = {});
+
+    // ---- Editing
+    void Edit();
+    void Insert();   // a new row before the current one
+    void Append();   // a new row after the last one
+    void Post();
+    void Cancel();
+    void Delete();
+    // Asks the data-aware controls to write their values into the current row.
+    void UpdateRecord();
+    // Posts a modified row (cancels an unmodified one) before the dataset moves on.
+    void CheckBrowseMode();
+
+    // ---- Bookmarks
+    TBookmark GetBookmark();
+    void GotoBookmark(const TBookmark& Bookmark);
+    void FreeBookmark(TBookmark& Bookmark) { Bookmark = TBookmark(); }
+    bool BookmarkValid(const TBookmark& Bookmark) const;
+    // -1, 0 or 1 by table order; a null bookmark sorts first.
+    int CompareBookmarks(const TBookmark& A, const TBookmark& B) const;
+
+    // ---- Controls
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // ---- Filters
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool Value);
+    const std::string& Filter() const { return filter_; }
+    void SetFilter(const std::string& Value);
+    TFilterOptions FilterOptions() const { return filterOptions_; }
+    void SetFilterOptions(TFilterOptions Value);
+
+    // ---- Events
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit,
+        AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll,
+        AfterScroll, OnNewRecord, OnCalcFields;
+    TDataSetErrorEvent OnPostError, OnEditError, OnDeleteError;
+    TUpdateErrorEvent OnUpdateError;
+    TFilterRecordEvent OnFilterRecord;
+
+    // ---- Used by fields, data sources and data links
+    // The row the fields read: the current one, the one a filter looks at, or the one a grid draws.
+    const TParadoxRecord* ActiveBuffer() const;
+    void SetFieldValue(TField* Field, const TParadoxValue& Value);
+    // EDatabaseError "Dataset not in edit or insert mode" otherwise.
+    void CheckEditMode() const;
+    void DataEvent(TDataEvent Event, std::intptr_t Info = 0);
+    void AddDataSource(TDataSource* Source);
+    void RemoveDataSource(TDataSource* Source);
+    void AddField(TField* Field);
+    void RemoveField(TField* Field);
+    void FieldIndexChanged(TField* Field, int NewIndex);
+    int FieldIndexOf(const TField* Field) const;
+    // The window of rows the data links show: its size grows to the largest BufferCount a link asks for.
+    int WindowCount() const { return static_cast<int>(window_.size()); }
+    int ActiveRecord() const { return activeRec_; }
+    void SetDisplayRecord(int Index);  // -1: back to the current row
+    void BufferCountChanged();
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
+    void Loaded() override;
+
+protected:
+    // ---- What a concrete dataset provides (row indices are positions in table order)
+    virtual void InternalOpen() = 0;  // fills FieldDefs
+    virtual void InternalClose() = 0;
+    virtual int InternalRecordCount() const = 0;
+    virtual TParadoxRecord InternalRead(int Index) const = 0;
+    virtual TParadoxRecord InternalNewRecord() const = 0;
+    virtual int InternalInsert(int Before, const TParadoxRecord& Record) = 0;
+    virtual void InternalUpdate(int Index, const TParadoxRecord& Record) = 0;
+    virtual void InternalDelete(int Index) = 0;
+    // Grows with changes made through any handle; a change the dataset did not make itself means re-reading.
+    virtual std::uint64_t InternalChangeCount() const { return 0; }
+    virtual void CheckCanModify() const;
+
+    std::vector<TFieldDef> fieldDefs_;
+    [[noreturn]] void Error(const std::string& Message) const;
+    // Closes without events; a concrete dataset's destructor calls it.
+    void CloseQuietly();
+    void CheckActive() const;
+    void CheckInactive() const;
+
+private:
+    void SetState(TDataSetState Value);
+    void CreateFields();
+    void BindFields();
+    void DestroyDefaultFields();
+    bool Passes(int Index, const TParadoxRecord& Record);
+    int FindPassing(int From, int Step);
+    void Resync(int WantedPos = -1);
+    void SyncExternalChanges();
+    void CheckOperation(void (TDataSet::*Op)(), TDataSetErrorEvent& ErrorEvent);
+    void InternalEditOp();
+    void InternalPostOp();
+    void InternalDeleteOp();
+    void BeginInsertAppend(bool AtEnd);
+    void DoNotify(TDataSetNotifyEvent& Event) { if (Event) Event(this); }
+    TParadoxRecord& CurrentBuffer();
+    int RowOf(const TBookmark& Bookmark) const;
+
+    TDataSetState state_ = dsInactive;
+    bool streamedActive_ = false;
+    bool modified_ = false;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool defaultFields_ = false;
+    std::vector<TField*> fields_;
+    std::vector<TDataSource*> sources_;
+
+    // Rows: a stable id for each row in table order (what bookmarks hold), the current row.
+    std::vector<std::int64_t> ids_;
+    std::int64_t nextId_ = 1;
+    std::uint64_t knownChanges_ = 0;
+    int cur_ = -1;             // current row (table order); -1 when no row passes
+    int insertBefore_ = -1;    // where a row in insert state goes
+
+    // The rows the links show, and which of them is current.
+    std::vector<int> window_;  // -1: the row being inserted
+    std::vector<TParadoxRecord> windowRecs_;
+    int activeRec_ = 0;
+    int displayRec_ = -1;
+    TParadoxRecord emptyRec_;
+    const TParadoxRecord* filterBuf_ = nullptr;
+
+    int disableCount_ = 0;
+    TDataSetState disableState_ = dsInactive;
+
+    bool filtered_ = false;
+    std::string filter_;
+    TFilterOptions filterOptions_;
+    std::unique_ptr<TFilterExpression> filterExpr_;
+};

@@ -1,0 +1,177 @@
+// TTable: opens the table file by folder and name and passes rows to and from the table engine.
+#include "db/table.h"
+
+#include <filesystem>
+
+#include "paradox/paradox_table.h"
+#include "rtl/strings.h"
+#include "rtl/sysutils.h"
+
+IMPLEMENT_CLASS(TTable)
+
+namespace {
+
+TFieldType FieldTypeOf(TPxFieldType t)
+{
+    switch (t) {
+    case TPxFieldType::Alpha: return ftString;
+    case TPxFieldType::Date: return ftDate;
+    case TPxFieldType::Short: return ftSmallint;
+    case TPxFieldType::Long: return ftInteger;
+    case TPxFieldType::Money: return ftCurrency;
+    case TPxFieldType::Number: return ftFloat;
+    case TPxFieldType::Logical: return ftBoolean;
+    case TPxFieldType::Memo: return ftMemo;
+    case TPxFieldType::Binary: return ftBlob;
+    case TPxFieldType::FmtMemo: return ftFmtMemo;
+    case TPxFieldType::Ole: return ftParadoxOle;
+    case TPxFieldType::Graphic: return ftGraphic;
+    case TPxFieldType::Time: return ftTime;
+    case TPxFieldType::Timestamp: return ftDateTime;
+    case TPxFieldType::AutoInc: return ftAutoInc;
+    case TPxFieldType::Bcd: return ftBCD;
+    case TPxFieldType::Bytes: return ftBytes;
+    }
+    return ftUnknown;
+}
+
+#ifndef _WIN32
+// The part of the file system that matches Name without regard to ASCII case, when only that does.
+std::filesystem::path MatchCase(const std::filesystem::path& Dir, const std::string& Name)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(Dir / Name, ec)) return Dir / Name;
+    for (std::filesystem::directory_iterator it(Dir.empty() ? "." : Dir, ec), end; !ec && it != end; it.increment(ec))
+        if (SameText(it->path().filename().string(), Name)) return Dir / it->path().filename();
+    return Dir / Name;
+}
+#endif
+
+}  // namespace
+
+std::string NormalizeTablePath(const std::string& Path)
+{
+#ifdef _WIN32
+    std::string p = Path;
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return p;
+#else
+    // Folders written as "VlDb Data\" or "DATA\" name one folder whatever the case of its letters.
+    std::string p = Path;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    std::filesystem::path out = !p.empty() && p[0] == '/' ? std::filesystem::path("/") : std::filesystem::path();
+    size_t start = 0;
+    while (start < p.size()) {
+        size_t end = p.find('/', start);
+        if (end == std::string::npos) end = p.size();
+        const std::string part = p.substr(start, end - start);
+        if (!part.empty() && part != ".") out = part == ".." ? out / part : MatchCase(out, part);
+        start = end + 1;
+    }
+    return out.string();
+#endif
+}
+
+TTable::TTable(TComponent* AOwner) : TDataSet(AOwner) {}
+
+TTable::~TTable()
+{
+    Destroying();
+    CloseQuietly();
+}
+
+void TTable::Publish(TPublisher<TTable>& p)
+{
+    p.String("DatabaseName", &TTable::DatabaseName, &TTable::SetDatabaseName);
+    p.Boolean("Exclusive", &TTable::Exclusive, &TTable::SetExclusive, false);
+    p.Boolean("ReadOnly", &TTable::ReadOnly, &TTable::SetReadOnly, false);
+    p.String("TableName", &TTable::TableName, &TTable::SetTableName);
+    p.Enum("TableType", &TTable::TableType, &TTable::SetTableType, ttDefault);
+}
+
+void TTable::SetDatabaseName(const std::string& Value)
+{
+    if (Value == databaseName_) return;
+    CheckInactive();
+    databaseName_ = Value;
+}
+
+void TTable::SetTableName(const std::string& Value)
+{
+    if (Value == tableName_) return;
+    CheckInactive();
+    tableName_ = Value;
+}
+
+void TTable::SetTableType(TTableType Value)
+{
+    if (Value == tableType_) return;
+    CheckInactive();
+    tableType_ = Value;
+}
+
+void TTable::SetExclusive(bool Value)
+{
+    if (Value == exclusive_) return;
+    CheckInactive();
+    exclusive_ = Value;
+}
+
+void TTable::SetReadOnly(bool Value)
+{
+    if (Value == readOnly_) return;
+    CheckInactive();
+    readOnly_ = Value;
+}
+
+bool TTable::CanModify() const { return Active() && !readOnly_ && table_ && !table_->ReadOnly(); }
+
+void TTable::CheckCanModify() const
+{
+    if (!CanModify()) Error("Cannot modify a read-only dataset");
+}
+
+std::string TTable::TablePath() const
+{
+    std::string name = tableName_;
+    const size_t slash = name.find_last_of("\\/");
+    if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) name += ".db";
+    std::string path = databaseName_;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+    return NormalizeTablePath(path + name);
+}
+
+void TTable::InternalOpen()
+{
+    if (Trim(tableName_).empty()) Error("Missing TableName property");
+    table_ = std::make_unique<TParadoxTable>(TablePath(), readOnly_ ? TParadoxTable::TMode::ReadOnly
+                                                                    : TParadoxTable::TMode::ReadWrite,
+                                             exclusive_);
+    const auto& defs = table_->Fields();
+    for (int i = 0; i < static_cast<int>(defs.size()); ++i) {
+        TFieldDef d;
+        d.Name = defs[i].Name;
+        d.DataType = FieldTypeOf(defs[i].Type);
+        d.Size = defs[i].Size;
+        d.FieldNo = i;
+        fieldDefs_.push_back(std::move(d));
+    }
+}
+
+void TTable::InternalClose() { table_.reset(); }
+
+int TTable::InternalRecordCount() const { return table_ ? table_->RecordCount() : 0; }
+
+TParadoxRecord TTable::InternalRead(int Index) const { return table_->ReadRecord(Index); }
+
+TParadoxRecord TTable::InternalNewRecord() const { return table_ ? table_->NewRecord() : TParadoxRecord(); }
+
+int TTable::InternalInsert(int Before, const TParadoxRecord& Record) { return table_->Insert(Before, Record); }
+
+void TTable::InternalUpdate(int Index, const TParadoxRecord& Record) { table_->Update(Index, Record); }
+
+void TTable::InternalDelete(int Index) { table_->Delete(Index); }
+
+std::uint64_t TTable::InternalChangeCount() const { return table_ ? table_->ChangeCount() : 0; }

@@ -1,0 +1,59 @@
+// TTable: a dataset over one Paradox table file in a folder; every post and delete is written at once.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/dataset.h"
+
+class TParadoxTable;
+
+enum TTableType { ttDefault, ttParadox };
+DECLARE_ENUM_NAMES(TTableType, "ttDefault", "ttParadox")
+
+class TTable : public TDataSet {
+    DECLARE_CLASS(TTable, TDataSet)
+public:
+    explicit TTable(TComponent* AOwner);
+    ~TTable() override;
+    static void Publish(TPublisher<TTable>& p);
+
+    // A folder, absolute or relative to the current one; backslashes and slashes both separate.
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const std::string& Value);
+    // A file name, possibly with a subfolder ("Data01\Leden.db"); ".db" is added when it has no extension.
+    const std::string& TableName() const { return tableName_; }
+    void SetTableName(const std::string& Value);
+    TTableType TableType() const { return tableType_; }
+    void SetTableType(TTableType Value);
+    bool Exclusive() const { return exclusive_; }
+    void SetExclusive(bool Value);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool Value);
+    bool CanModify() const override;
+    // The path the table opens: folder and name joined, separators of this system.
+    std::string TablePath() const;
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    int InternalRecordCount() const override;
+    TParadoxRecord InternalRead(int Index) const override;
+    TParadoxRecord InternalNewRecord() const override;
+    int InternalInsert(int Before, const TParadoxRecord& Record) override;
+    void InternalUpdate(int Index, const TParadoxRecord& Record) override;
+    void InternalDelete(int Index) override;
+    std::uint64_t InternalChangeCount() const override;
+    void CheckCanModify() const override;
+
+private:
+    std::string databaseName_;
+    std::string tableName_;
+    TTableType tableType_ = ttDefault;
+    bool exclusive_ = false;
+    bool readOnly_ = false;
+    std::unique_ptr<TParadoxTable> table_;
+};
+
+// A path written with backslashes (as stored settings and form data have them) in this system's form.
+std::string NormalizeTablePath(const std::string& Path);
