@@ -13,7 +13,6 @@ IMPLEMENT_CLASS(TCustomForm)
 IMPLEMENT_CLASS(TForm)
 IMPLEMENT_CLASS(TDataModule)
 
-DECLARE_ENUM_NAMES(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
 DECLARE_ENUM_NAMES(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp")
 DECLARE_ENUM_NAMES(TFormStyle, "fsNormal", "fsStayOnTop")
 DECLARE_ENUM_NAMES(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
