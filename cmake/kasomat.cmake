@@ -17,6 +17,9 @@ function(kasomat_gtest_suites out)
   set(${out} ${suites} PARENT_SCOPE)
 endfunction()
 
+# Areas whose Windows tests show no windows; they run in parallel with everything.
+set(KASOMAT_HEADLESS_AREAS smoke hash install platform.rtl platform.classes platform.graphics platform.paradox)
+
 # kasomat_test(NAME target AREA dotted.area SOURCES ... [LIBS ...] [ARGS ...] [LABELS ...])
 # Builds one GoogleTest executable and registers one CTest test per suite:
 # <flavour>.<area>.<Suite>. Under the Windows flavour CTest runs it through Wine.
@@ -37,6 +40,11 @@ function(kasomat_test)
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS "${KASOMAT_FLAVOUR};${T_LABELS}"
                          FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+    if(KASOMAT_WIN32 AND NOT T_AREA IN_LIST KASOMAT_HEADLESS_AREAS)
+      # Windows of one test process would take the activation and the focus from another's: tests that
+      # show windows share Wine's one desktop one at a time.
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine-desktop)
+    endif()
   endforeach()
 endfunction()
 
