@@ -387,7 +387,7 @@ void TIntegerField::GetText(std::string& Text, bool DisplayText) const
         Text.clear();
         return;
     }
-    const std::string& fmt = DisplayText || EditFormat().empty() ? DisplayFormat() : EditFormat();
+    const std::string& fmt = DisplayText ? DisplayFormat() : EditFormat();
     Text = fmt.empty() ? IntToStr(AsInteger()) : FormatFloat(fmt, AsInteger());
 }
 
@@ -478,7 +478,7 @@ void TFloatField::GetText(std::string& Text, bool DisplayText) const
         Text.clear();
         return;
     }
-    const std::string& fmt = DisplayText || EditFormat().empty() ? DisplayFormat() : EditFormat();
+    const std::string& fmt = DisplayText ? DisplayFormat() : EditFormat();
     if (!fmt.empty()) {
         Text = FormatFloat(fmt, AsFloat());
     } else if (currency_) {
@@ -629,7 +629,7 @@ void TBCDField::GetText(std::string& Text, bool DisplayText) const
         Text.clear();
         return;
     }
-    const std::string& fmt = DisplayText || EditFormat().empty() ? DisplayFormat() : EditFormat();
+    const std::string& fmt = DisplayText ? DisplayFormat() : EditFormat();
     if (!fmt.empty()) Text = FormatFloat(fmt, AsFloat());
     else if (currency_)
         Text = FloatToStrF(AsFloat(), DisplayText ? ffCurrency : ffFixed, 15, FormatSettings.CurrencyDecimals);

@@ -146,7 +146,8 @@ protected:
     int DefaultWidth() const override { return Size(); }
 };
 
-// Numbers: right-aligned, with a display format and an edit format in FormatFloat's pictures.
+// Numbers: right-aligned, with a display format and an edit format in FormatFloat's pictures. Without an edit
+// format the edit text is the plain number, so that what a control shows for editing can be typed back.
 class TNumericField : public TField {
     DECLARE_CLASS(TNumericField, TField)
 public:

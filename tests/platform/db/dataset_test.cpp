@@ -1,0 +1,535 @@
+// The dataset over a ledger table: totals with and without the record filter, bookmarks, implicit posts,
+// positional inserts, error events and the classic messages.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "db/datasource.h"
+#include "db/fields.h"
+#include "db/table.h"
+#include "db_test_support.h"
+#include "rtl/sysutils.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+class LedgerTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeLedger(dir.File("Data/Leden.db"), {{"Nájem", -8000, 0, 1},
+                                               {"Výplata", 25000, -30, 2},
+                                               {"Elektřina", -1200.5, 0, 3},
+                                               {"Dárek", 500, 100, 4}});
+        table = std::make_unique<TTable>(nullptr);
+        table->SetName("Table1");
+        table->SetDatabaseName(dir.Folder("Data"));
+        table->SetTableName("Leden.db");
+    }
+
+    // The ledger total as the data module sums it: amounts, then hidden amounts, over the rows let through.
+    double Total()
+    {
+        double total = 0;
+        table->DisableControls();
+        table->First();
+        while (!table->Eof()) {
+            total += table->FieldByName("Castka")->AsFloat();
+            table->Next();
+        }
+        table->First();
+        while (!table->Eof()) {
+            total += table->FieldByName("Cena")->AsFloat();
+            table->Next();
+        }
+        table->EnableControls();
+        return total;
+    }
+
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> out;
+        for (table->First(); !table->Eof(); table->Next()) out.push_back(table->FieldByName("Text 80")->AsString());
+        return out;
+    }
+
+    std::vector<std::string> FileTexts()
+    {
+        TParadoxTable t(dir.File("Data/Leden.db"), TParadoxTable::TMode::ReadOnly);
+        std::vector<std::string> out;
+        for (int i = 0; i < t.RecordCount(); ++i) out.push_back(t.ReadField(i, t.FieldIndex("Text 80")).AsString());
+        return out;
+    }
+
+    TDbScratch dir;
+    std::unique_ptr<TTable> table;
+};
+
+TEST_F(LedgerTable, TotalOverAmountsAndHiddenAmountsWithTheFilterCallbackOnAndOff)
+{
+    table->Open();
+    std::set<int> marked = {2, 4};
+    bool flag = false;
+    table->OnFilterRecord = [&](TDataSet* ds, bool& accept) {
+        if (flag) accept = marked.count(ds->FieldByName("Kratky - Short")->AsInteger()) > 0;
+    };
+    EXPECT_DOUBLE_EQ(Total(), -8000 + 25000 - 1200.5 + 500 - 30 + 100);
+    EXPECT_EQ(table->RecordCount(), 4);
+
+    flag = true;
+    table->SetFiltered(true);
+    table->Refresh();
+    EXPECT_DOUBLE_EQ(Total(), 25000 + 500 - 30 + 100);
+    EXPECT_EQ(table->RecordCount(), 2);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Výplata", "Dárek"}));
+
+    marked.clear();
+    table->Refresh();
+    EXPECT_EQ(Total(), 0);
+    EXPECT_TRUE(table->IsEmpty());
+
+    flag = false;
+    table->SetFiltered(false);
+    EXPECT_EQ(table->RecordCount(), 4);
+    EXPECT_EQ(FormatFloat("#,##0.00 Kč", Total()), "16\u00A0369,50 Kč");
+}
+
+TEST_F(LedgerTable, BookmarkSurvivesPostsInsertsDeletesAndFilterChanges)
+{
+    table->Open();
+    table->MoveBy(2);  // Elektřina
+    TBookmark mark = table->GetBookmark();
+    ASSERT_TRUE(mark);
+
+    table->First();
+    table->Edit();
+    table->FieldByName("Castka")->SetAsFloat(-7000);
+    table->Post();
+    table->Insert();  // before Nájem: every row below moves down in the file
+    table->FieldByName("Text 80")->SetAsString("Nový");
+    table->Post();
+    table->Last();
+    table->Delete();  // Dárek
+
+    table->GotoBookmark(mark);
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Elektřina");
+    EXPECT_EQ(table->RecNo(), 4);
+
+    table->OnFilterRecord = [](TDataSet* ds, bool& accept) { accept = ds->FieldByName("Castka")->AsFloat() < 0; };
+    table->SetFiltered(true);
+    EXPECT_TRUE(table->BookmarkValid(mark));
+    table->GotoBookmark(mark);
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Elektřina");
+    EXPECT_EQ(table->RecNo(), 2);
+
+    TBookmark first;
+    table->First();
+    first = table->GetBookmark();
+    EXPECT_EQ(table->CompareBookmarks(first, mark), -1);
+    EXPECT_EQ(table->CompareBookmarks(mark, mark), 0);
+    table->GotoBookmark(mark);
+    table->Delete();
+    EXPECT_FALSE(table->BookmarkValid(mark));
+    EXPECT_THROW(table->GotoBookmark(mark), EDatabaseError);
+    table->FreeBookmark(first);
+    EXPECT_TRUE(first.IsNull());
+}
+
+TEST_F(LedgerTable, MovingOffAModifiedRowPostsItAndAnUnmodifiedInsertIsDropped)
+{
+    table->Open();
+    table->Edit();
+    table->FieldByName("Text 80")->SetAsString("Nájem za leden");
+    table->Next();  // implicit post
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(FileTexts()[0], "Nájem za leden");
+
+    table->Insert();
+    table->Next();  // nothing typed: the new row goes
+    EXPECT_EQ(FileTexts().size(), 4u);
+
+    int posts = 0;
+    table->AfterPost = [&](TDataSet*) { ++posts; };
+    table->Edit();
+    table->First();  // unmodified edit: cancelled, not written
+    EXPECT_EQ(posts, 0);
+    table->Edit();
+    table->FieldByName("Cena")->SetAsFloat(12);
+    table->Close();  // a close drops a pending edit
+    EXPECT_EQ(posts, 0);
+    table->Open();
+    EXPECT_TRUE(table->FieldByName("Cena")->IsNull() || table->FieldByName("Cena")->AsFloat() == 0);
+}
+
+TEST_F(LedgerTable, InsertGoesBeforeTheCurrentRowAndAppendAfterTheLast)
+{
+    table->OnNewRecord = [](TDataSet* ds) { ds->FieldByName("Text 2 100")->SetAsString("TextDop"); };
+    table->Open();
+    table->Next();  // Výplata
+    table->Insert();
+    EXPECT_FALSE(table->Modified());  // values from OnNewRecord alone do not make it modified
+    table->FieldByName("Text 80")->SetAsString("Nad výplatou");
+    table->Post();
+    EXPECT_EQ(table->RecNo(), 2);
+    table->Append();
+    table->FieldByName("Text 80")->SetAsString("Na konec");
+    table->Post();
+    EXPECT_EQ(FileTexts(), (std::vector<std::string>{"Nájem", "Nad výplatou", "Výplata", "Elektřina", "Dárek",
+                                                    "Na konec"}));
+    table->Locate("Text 80", {"Nad výplatou"});
+    EXPECT_EQ(table->FieldByName("Text 2 100")->AsString(), "TextDop");
+    // The engine numbers inserted rows.
+    EXPECT_FALSE(table->FieldByName("Autoincrement")->IsNull());
+}
+
+TEST_F(LedgerTable, RowNumberAboveTheShortIntegerRangeFailsWithTheFieldsRangeError)
+{
+    table->Open();
+    table->Edit();
+    TField* f = table->FieldByName("Kratky - Short");
+    f->SetAsInteger(32767);
+    try {
+        f->SetAsInteger(32768);
+        FAIL() << "no range error";
+    } catch (const ERangeError& e) {
+        EXPECT_STREQ(e.what(),
+                     "32768 is not a valid value for field 'Kratky - Short'. The allowed range is -32768 to 32767");
+    }
+    EXPECT_EQ(f->AsInteger(), 32767);
+    EXPECT_THROW(f->SetAsString("40000"), ERangeError);
+    table->Post();
+}
+
+TEST_F(LedgerTable, NavigationFlagsAndPositions)
+{
+    table->Open();
+    EXPECT_TRUE(table->Bof());
+    EXPECT_FALSE(table->Eof());
+    EXPECT_EQ(table->RecNo(), 1);
+    table->Prior();
+    EXPECT_TRUE(table->Bof());
+    EXPECT_EQ(table->RecNo(), 1);
+    EXPECT_EQ(table->MoveBy(10), 3);
+    EXPECT_TRUE(table->Eof());
+    EXPECT_EQ(table->RecNo(), 4);
+    table->Last();
+    EXPECT_TRUE(table->Eof());
+    EXPECT_EQ(table->MoveBy(-2), -2);
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Výplata");
+    table->SetRecNo(3);
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Elektřina");
+    EXPECT_TRUE(table->Locate("text 80", {"dárek"}, {loCaseInsensitive}));
+    EXPECT_EQ(table->RecNo(), 4);
+    EXPECT_FALSE(table->Locate("Text 80", {"Nic"}));
+    EXPECT_EQ(table->RecNo(), 4);
+}
+
+TEST_F(LedgerTable, DeleteMovesToTheNextRowAndAnEmptyTableSaysSo)
+{
+    table->Open();
+    table->Next();
+    table->Delete();
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Elektřina");
+    table->Last();
+    table->Delete();
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Elektřina");
+    table->Delete();
+    table->Delete();
+    EXPECT_TRUE(table->IsEmpty());
+    EXPECT_TRUE(table->Bof() && table->Eof());
+    EXPECT_EQ(table->RecNo(), 0);
+    EXPECT_TRUE(table->FieldByName("Text 80")->IsNull());
+    EXPECT_THAT([&] { table->Delete(); }, ::testing::ThrowsMessage<EDatabaseError>(
+                                              HasSubstr("Cannot perform this operation on an empty dataset")));
+    table->Edit();  // an empty table edits by inserting
+    EXPECT_EQ(table->State(), dsInsert);
+    table->FieldByName("Text 80")->SetAsString("Jediný");
+    table->Post();
+    EXPECT_EQ(FileTexts(), (std::vector<std::string>{"Jediný"}));
+}
+
+TEST_F(LedgerTable, ClassicMessages)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"closed", [&] { table->First(); }, "Table1: Cannot perform this operation on a closed dataset"},
+        {"browse write", [&] { table->Open(); table->FieldByName("Castka")->SetAsFloat(1); },
+         "Table1: Dataset not in edit or insert mode"},
+        {"post in browse", [&] { table->Post(); }, "Table1: Dataset not in edit or insert mode"},
+        {"unknown field", [&] { table->FieldByName("Nic"); }, "Table1: Field 'Nic' not found"},
+        {"bad integer", [&] { table->Edit(); table->FieldByName("Vysoke Cislo")->SetAsString("12a"); },
+         "'12a' is not a valid integer value"},
+        {"open table name", [&] { table->SetTableName("Unor.db"); },
+         "Table1: Cannot perform this operation on an open dataset"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.act();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.what;
+        }
+    }
+    table->Cancel();
+    table->Close();
+    table->SetReadOnly(true);
+    table->Open();
+    EXPECT_FALSE(table->CanModify());
+    EXPECT_THAT([&] { table->Edit(); }, ::testing::ThrowsMessage<EDatabaseError>(
+                                            HasSubstr("Cannot modify a read-only dataset")));
+    EXPECT_THAT([&] { table->Append(); }, ::testing::ThrowsMessage<EDatabaseError>(
+                                              HasSubstr("Cannot modify a read-only dataset")));
+}
+
+TEST_F(LedgerTable, ErrorEventsChooseFailAbortOrRetry)
+{
+    table->Open();
+    std::vector<std::string> seen;
+    TDataAction answer = daFail;
+    int retries = 0;
+    table->OnPostError = [&](TDataSet*, EDatabaseError& e, TDataAction& action) {
+        seen.push_back(e.Message());
+        action = answer;
+        if (answer == daRetry && ++retries == 1) {
+            e.SetMessage("handled");
+            table->FieldByName("Kratky - Short")->SetAsInteger(5);  // fix the row, then try again
+        }
+    };
+    table->Edit();
+    table->FieldByName("Kratky - Short")->SetAsInteger(-32768);  // the field allows it, the engine does not
+    EXPECT_THROW(table->Post(), EDBEngineError);
+    EXPECT_EQ(table->State(), dsEdit);
+    answer = daAbort;
+    EXPECT_THROW(table->Post(), EAbort);
+    answer = daRetry;
+    table->Post();
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(table->FieldByName("Kratky - Short")->AsInteger(), 5);
+}
+
+TEST_F(LedgerTable, OtherHandlesSeeTheChangeAndRefreshPicksTheirsUp)
+{
+    table->Open();
+    TTable other(nullptr);
+    other.SetDatabaseName(dir.Folder("Data"));
+    other.SetTableName("Leden");
+    other.Open();
+    table->Edit();
+    table->FieldByName("Castka")->SetAsCurrency(Currency(-8100));
+    table->Post();
+    other.Refresh();
+    EXPECT_EQ(other.FieldByName("Castka")->AsCurrency(), Currency(-8100));
+
+    other.Append();
+    other.FieldByName("Text 80")->SetAsString("Odjinud");
+    other.Post();
+    table->Refresh();
+    EXPECT_EQ(table->RecordCount(), 5);
+    table->Last();
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Odjinud");
+}
+
+TEST_F(LedgerTable, SubfolderTableNameWithBackslashesAndFolderCaseFolding)
+{
+    MakeLedger(dir.File("Data/Data01/Leden.db"), {{"Loni", 1, 0, 1}});
+    TTable t(nullptr);
+    t.SetDatabaseName(dir.Folder("Data").substr(0, dir.Folder("Data").size() - 5) + "DATA\\");
+    t.SetTableName("Data01\\Leden.db");
+    t.Open();
+    EXPECT_EQ(t.FieldByName("Text 80")->AsString(), "Loni");
+    t.Close();
+    t.SetTableName("Data01\\Chybi.db");
+    EXPECT_THROW(t.Open(), EDatabaseError);
+    EXPECT_FALSE(t.Active());
+}
+
+TEST_F(LedgerTable, FilterExpressionWithAPrefixMatch)
+{
+    MakeLedger(dir.File("Data/Adresy.db"), {{"Novák", 0, 0, 1},
+                                            {"nováková", 0, 0, 2},
+                                            {"NOVOTNÝ", 0, 0, 3},
+                                            {"Anov", 0, 0, 4},
+                                            {"No'vý", 0, 0, 5},
+                                            {"N*", 0, 0, 6}});
+    TTable t(nullptr);
+    t.SetDatabaseName(dir.Folder("Data"));
+    t.SetTableName("Adresy.db");
+    t.SetFilterOptions({foCaseInsensitive});
+    t.Open();
+    auto rows = [&] {
+        std::vector<int> out;
+        for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName("Kratky - Short")->AsInteger());
+        return out;
+    };
+    struct Case {
+        std::string filter;
+        std::vector<int> rows;
+    };
+    const std::vector<Case> cases = {
+        {"[Text 80] = 'No*'", {1, 2, 3, 5}},
+        {"[Text 80] = 'Novák'", {1}},
+        {"[Text 80] = 'No''v*'", {5}},
+        {"[Text 80] = 'N**'", {6}},
+        {"[Text 80] = 'no*' and [Kratky - Short] = '3'", {3}},
+        {"[Text 80] = 'Anov' or [Text 80] = 'N*'", {1, 2, 3, 4, 5, 6}},
+    };
+    t.SetFiltered(true);
+    for (const auto& c : cases) {
+        t.SetFilter(c.filter);
+        EXPECT_EQ(rows(), c.rows) << c.filter;
+    }
+    t.SetFilterOptions({});
+    t.SetFilter("[Text 80] = 'no*'");
+    EXPECT_EQ(rows(), std::vector<int>{2});
+    EXPECT_THROW(t.SetFilter("[Text 80] = 'bez konce"), EDatabaseError);
+    EXPECT_EQ(t.Filter(), "[Text 80] = 'no*'");
+}
+
+// ---- Data sources and links ---------------------------------------------------------------------------------
+
+class RecordingLink : public TDataLink {
+public:
+    std::vector<std::string> log;
+
+protected:
+    void ActiveChanged() override { log.push_back(Active() ? "active" : "inactive"); }
+    void DataSetChanged() override { log.push_back("changed"); }
+    void DataSetScrolled(int d) override { log.push_back("scrolled " + std::to_string(d)); }
+    void EditingChanged() override { log.push_back(Editing() ? "editing" : "not editing"); }
+    void RecordChanged(TField* f) override { log.push_back("record " + (f ? f->FieldName() : std::string())); }
+    void UpdateData() override { log.push_back("update"); }
+};
+
+TEST_F(LedgerTable, DisabledControlsHearNothingUntilTheLastEnable)
+{
+    TDataSource source(nullptr);
+    source.SetDataSet(table.get());
+    RecordingLink link;
+    link.SetDataSource(&source);
+    table->Open();
+    EXPECT_EQ(link.log, (std::vector<std::string>{"active"}));
+    link.log.clear();
+
+    table->DisableControls();
+    table->DisableControls();
+    table->Next();
+    table->Edit();
+    table->FieldByName("Castka")->SetAsFloat(1);
+    table->Post();  // no update-data round while disabled
+    table->EnableControls();
+    EXPECT_TRUE(table->ControlsDisabled());
+    EXPECT_TRUE(link.log.empty());
+    table->EnableControls();
+    EXPECT_FALSE(table->ControlsDisabled());
+    EXPECT_EQ(link.log, (std::vector<std::string>{"changed"}));
+
+    link.log.clear();
+    table->Next();
+    table->Edit();
+    table->FieldByName("Text 80")->SetAsString("x");
+    table->Post();
+    EXPECT_EQ(link.log, (std::vector<std::string>{"scrolled 1", "editing", "record ", "record Text 80", "update",
+                                                  "not editing", "changed"}));
+}
+
+TEST_F(LedgerTable, UpdateDataHandlerThatWalksTheTablePostsTheRowOnce)
+{
+    // The data module recomputes the total while the row is being posted: it walks the table with the
+    // controls disabled, which posts the row, and returns to it by a bookmark.
+    TDataSource source(nullptr);
+    source.SetDataSet(table.get());
+    double shown = 0;
+    int updates = 0;
+    source.OnUpdateData = [&](TObject*) {
+        ++updates;
+        TBookmark b = table->GetBookmark();
+        shown = Total();
+        table->GotoBookmark(b);
+        table->FreeBookmark(b);
+    };
+    int posts = 0;
+    table->AfterPost = [&](TDataSet*) { ++posts; };
+    table->Open();
+    table->Next();
+    table->Edit();
+    table->FieldByName("Castka")->SetAsFloat(26000);
+    table->Post();
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Výplata");
+    EXPECT_DOUBLE_EQ(shown, -8000 + 26000 - 1200.5 + 500 - 30 + 100);
+}
+
+TEST_F(LedgerTable, FieldLinkEditsThroughAutoEditAndWritesOnPost)
+{
+    TDataSource source(nullptr);
+    source.SetDataSet(table.get());
+    TFieldDataLink link;
+    std::string shownText;
+    std::string typed;
+    link.OnDataChange = [&](TObject*) { shownText = link.Field() ? link.Field()->Text() : ""; };
+    link.OnUpdateData = [&](TObject*) { link.Field()->SetText(typed); };
+    link.SetDataSource(&source);
+    link.SetFieldName("Castka");
+    table->Open();
+    ASSERT_NE(link.Field(), nullptr);
+    EXPECT_EQ(shownText, "-8000,00");
+
+    typed = "-7 999,5";
+    EXPECT_TRUE(link.Edit());
+    EXPECT_EQ(table->State(), dsEdit);
+    link.Modified();
+    EXPECT_THROW(table->Post(), EConvertError);  // a bad typed value keeps the row in edit state
+    EXPECT_EQ(table->State(), dsEdit);
+    typed = "-7999,5";
+    link.Modified();
+    table->Post();
+    EXPECT_EQ(table->FieldByName("Castka")->AsFloat(), -7999.5);
+    EXPECT_EQ(shownText, "-7999,50");
+
+    source.SetAutoEdit(false);
+    EXPECT_FALSE(link.Edit());
+    EXPECT_EQ(table->State(), dsBrowse);
+    link.Modified();
+    link.Reset();
+    EXPECT_FALSE(link.IsModified());
+}
+
+TEST_F(LedgerTable, GridLinkReadsAWindowOfRows)
+{
+    TDataSource source(nullptr);
+    source.SetDataSet(table.get());
+    RecordingLink grid;
+    grid.SetDataSource(&source);
+    grid.SetBufferCount(3);
+    table->Open();
+    auto window = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < grid.RecordCount(); ++i) {
+            grid.SetActiveRecord(i);
+            out.push_back(table->FieldByName("Text 80")->AsString());
+        }
+        grid.SetActiveRecord(grid.ActiveRecord());
+        return out;
+    };
+    EXPECT_EQ(window(), (std::vector<std::string>{"Nájem", "Výplata", "Elektřina"}));
+    EXPECT_EQ(grid.ActiveRecord(), 0);
+    table->MoveBy(3);
+    EXPECT_EQ(window(), (std::vector<std::string>{"Výplata", "Elektřina", "Dárek"}));
+    EXPECT_EQ(grid.ActiveRecord(), 2);
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Dárek");
+    table->Insert();
+    EXPECT_EQ(window(), (std::vector<std::string>{"Výplata", "Elektřina", ""}));
+    table->Cancel();
+    EXPECT_EQ(window(), (std::vector<std::string>{"Výplata", "Elektřina", "Dárek"}));
+}
+
+}  // namespace
