@@ -820,7 +820,12 @@ TFieldValue TBytesField::Value() const
     return AsString();
 }
 
-void TBytesField::GetText(std::string& Text, bool) const { Text = "(" + std::string(FieldTypeName(DataType())) + ")"; }
+void TBytesField::GetText(std::string& Text, bool) const
+{
+    Text = "(";
+    Text += FieldTypeName(DataType());
+    Text += ')';
+}
 
 // ---- TBlobField, TMemoField, TGraphicField ------------------------------------------------------------------
 
@@ -888,7 +893,9 @@ TFieldValue TBlobField::Value() const
 
 void TBlobField::GetText(std::string& Text, bool) const
 {
-    Text = "(" + std::string(FieldTypeName(DataType())) + ")";
+    Text = "(";
+    Text += FieldTypeName(DataType());
+    Text += ')';
     if (!IsNull() && !AsString().empty()) Text = AnsiUpperCase(Text);
 }
 
