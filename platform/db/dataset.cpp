@@ -314,6 +314,7 @@ bool TDataSet::Passes(int Index, const TParadoxRecord& Record)
 int TDataSet::FindPassing(int From, int Step)
 {
     const int n = InternalRecordCount();
+    if (!filtered_ || (!filterExpr_ && !OnFilterRecord)) return From >= 0 && From < n ? From : -1;
     for (int i = From; i >= 0 && i < n; i += Step)
         if (Passes(i, InternalRead(i))) return i;
     return -1;
