@@ -188,6 +188,16 @@ void TThread::Start()
         throw EThread(std::string("Thread creation error: ") + e.what());
     }
     started_ = true;
+    ApplyPriority();
+}
+
+void TThread::SetPriority(TThreadPriority Value)
+{
+    if (priority_ == Value)
+        return;
+    priority_ = Value;
+    if (started_ && !finished_)
+        ApplyPriority();
 }
 
 void TThread::Run()

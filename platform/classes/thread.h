@@ -15,6 +15,8 @@
 #include "classes/events.h"
 #include "classes/object.h"
 
+enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
 // A closure to run on the main thread: an object + member function, or a lambda.
 using TThreadMethod = TEvent<void()>;
 
@@ -47,6 +49,9 @@ public:
     void SetFreeOnTerminate(bool Value) { freeOnTerminate_ = Value; }
     // Runs on the main thread after Execute ends.
     TNotifyEvent OnTerminate;
+    // The scheduling priority (Windows); kept and applied when the thread starts.
+    TThreadPriority Priority() const { return priority_; }
+    void SetPriority(TThreadPriority Value);
     // What escaped Execute, if anything.
     std::exception_ptr FatalException() const { return fatalException_; }
 
@@ -73,6 +78,7 @@ private:
     std::atomic<bool> finished_{false};
     bool started_ = false;
     bool freeOnTerminate_ = false;
+    TThreadPriority priority_ = tpNormal;
     std::exception_ptr fatalException_;
 
     std::mutex wakeLock_;
@@ -80,6 +86,7 @@ private:
     bool wakeRequested_ = false;
 
     void Run();
+    void ApplyPriority();  // the platform's part: thread_posix.cpp / thread_win32.cpp
 };
 
 // Runs the calls that workers handed to the main thread; true when it ran any. Main thread only.

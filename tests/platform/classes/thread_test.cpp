@@ -7,6 +7,9 @@
 
 #include "classes/thread.h"
 #include "rtl/exceptions.h"
+#ifdef _WIN32
+#include "rtl/winapi.h"
+#endif
 
 namespace {
 
@@ -223,3 +226,24 @@ TEST(Thread, CheckSynchronizeBelongsToTheMainThread)
     other.join();
     EXPECT_TRUE(raised);
 }
+
+#ifdef _WIN32
+TEST(Thread, PriorityReachesWindows)
+{
+    std::atomic<int> seen{-100};
+    TTestThread t([&](TTestThread& self) {
+        seen = GetThreadPriority(GetCurrentThread());
+        self.WaitForWake();
+        seen = GetThreadPriority(GetCurrentThread());
+    });
+    t.SetPriority(tpTimeCritical);
+    t.Start();
+    while (seen == -100)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(seen, THREAD_PRIORITY_TIME_CRITICAL);
+    t.SetPriority(tpLower);
+    t.Wake();
+    t.WaitFor();
+    EXPECT_EQ(seen, THREAD_PRIORITY_BELOW_NORMAL);
+}
+#endif
