@@ -2,6 +2,7 @@
 #include "classes/string_list.h"
 
 #include <algorithm>
+#include <new>
 #include <numeric>
 
 #include "classes/stream.h"
@@ -356,10 +357,18 @@ void TStrings::LoadFromFile(const std::string& FileName)
 
 void TStrings::LoadFromStream(TStream& Stream)
 {
-    std::int64_t size = Stream.Size() - Stream.Position();
-    std::string bytes(static_cast<size_t>(std::max<std::int64_t>(size, 0)), '\0');
-    Stream.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    SetText(Cp1250ToUtf8(bytes));
+    std::int64_t size = std::max<std::int64_t>(Stream.Size() - Stream.Position(), 0);
+    std::string text;
+    try {
+        if (static_cast<std::uint64_t>(size) > std::string().max_size() / 2)
+            throw std::bad_alloc();
+        std::string bytes(static_cast<size_t>(size), '\0');
+        Stream.ReadBuffer(bytes.data(), size);
+        text = Cp1250ToUtf8(bytes);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Out of memory");
+    }
+    SetText(text);
 }
 
 void TStrings::SaveToFile(const std::string& FileName) const
