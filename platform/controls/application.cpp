@@ -142,6 +142,8 @@ bool TApplication::ProcessMessage(MSG& Msg)
         terminated_ = true;
         return true;
     }
+    if (dialogHandle_ && IsWindow(dialogHandle_) && IsDialogMessageW(dialogHandle_, &Msg))
+        return true;
     if (!IsKeyMsg(Msg)) {
         TranslateMessage(&Msg);
         DispatchMessageW(&Msg);
@@ -233,6 +235,14 @@ void TApplication::ShowException(const std::exception& E)
     if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.')
         msg += '.';
     SystemMessageBox(GetActiveWindow(), msg, title_, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const std::string& Text, const std::string& Caption, UINT Flags)
+{
+    HWND owner = GetActiveWindow();
+    if (!owner && mainForm_ && mainForm_->HandleAllocated())
+        owner = mainForm_->WindowHandle();
+    return SystemMessageBox(owner, Text, Caption, Flags);
 }
 
 void TApplication::SetHint(const std::string& Value)

@@ -65,6 +65,11 @@ public:
     // message box with the message. EAbort shows nothing.
     void HandleException(TObject* Sender);
     void ShowException(const std::exception& E);
+    // A system message box over the active window (MB_OK, MB_YESNO ... and an icon); returns IDOK, IDYES ...
+    int MessageBox(const std::string& Text, const std::string& Caption, UINT Flags = MB_OK);
+    // The modeless dialog whose keys the message loop hands to IsDialogMessage (a find dialog, say).
+    HWND DialogHandle() const { return dialogHandle_; }
+    void SetDialogHandle(HWND Value) { dialogHandle_ = Value; }
 
     // Hints.
     const std::string& Hint() const { return hint_; }
@@ -121,6 +126,7 @@ private:
     void StopHintTimer();
 
     HWND handle_ = nullptr;
+    HWND dialogHandle_ = nullptr;
     std::string title_;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;

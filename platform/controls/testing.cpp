@@ -5,6 +5,8 @@
 #include "controls/application.h"
 #include "rtl/strings.h"
 
+#include <dlgs.h>
+
 #include <algorithm>
 #include <map>
 
@@ -98,12 +100,35 @@ TScriptedUser& TScriptedUser::SetModalResult(const std::string& Window, TModalRe
 
 TScriptedUser& TScriptedUser::Act(const std::string& Window, std::function<void(TCustomForm*)> Action)
 {
-    return Add(Step{Window, false, 0, std::move(Action)});
+    return Add(Step{Window, false, 0, std::move(Action), nullptr});
+}
+
+TScriptedUser& TScriptedUser::ActOnSystemDialog(const std::string& Window, std::function<void(HWND)> Action)
+{
+    return Add(Step{Window, false, 0, nullptr, std::move(Action)});
+}
+
+TScriptedUser& TScriptedUser::AnswerFileDialog(const std::string& Window, const std::string& FileName)
+{
+    return ActOnSystemDialog(Window, [FileName](HWND dlg) {
+        // The name box is a combo box in the explorer-style dialog and an edit in older ones.
+        HWND box = GetDlgItem(dlg, cmb13);
+        if (!box) box = GetDlgItem(dlg, edt1);
+        SetWindowTextW(box, Utf8ToUtf16(FileName).c_str());
+        PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
+    });
+}
+
+TScriptedUser& TScriptedUser::PressSystemButton(const std::string& Window, int ButtonId)
+{
+    return ActOnSystemDialog(Window, [ButtonId](HWND dlg) {
+        PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(ButtonId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, ButtonId)));
+    });
 }
 
 TScriptedUser& TScriptedUser::AnswerMessageBox(const std::string& CaptionOrText, int Answer)
 {
-    return Add(Step{CaptionOrText, true, Answer, nullptr});
+    return Add(Step{CaptionOrText, true, Answer, nullptr, nullptr});
 }
 
 bool TScriptedUser::ModalIdle(TCustomForm* Form)
@@ -111,7 +136,7 @@ bool TScriptedUser::ModalIdle(TCustomForm* Form)
     if (Form != TModalLoopScope::Top())
         return false;
     bool acted = false;
-    while (next_ < steps_.size() && !steps_[next_].messageBox && FormMatches(Form, steps_[next_].window) &&
+    while (next_ < steps_.size() && !steps_[next_].messageBox && !steps_[next_].systemAction && FormMatches(Form, steps_[next_].window) &&
            Form->ModalResult() == mrNone) {
         Step& s = steps_[next_++];
         s.action(Form);
@@ -142,6 +167,80 @@ bool TScriptedUser::MessageBox(const std::string& Caption, const std::string& Te
     UINT kind = Flags & MB_TYPEMASK;
     Answer = kind == MB_OK ? IDOK : kind == MB_YESNO ? IDNO : IDCANCEL;
     return true;
+}
+
+namespace {
+
+BOOL CALLBACK CollectSystemDialog(HWND w, LPARAM p)
+{
+    if (IsWindowVisible(w) && IsWindowEnabled(w) && !TWinControl::FindOwnControl(w))
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+    return TRUE;
+}
+
+// The system's windows of this thread that the user could act on now (shown, enabled, not ours).
+std::vector<HWND> SystemDialogs()
+{
+    std::vector<HWND> found;
+    EnumThreadWindows(GetCurrentThreadId(), CollectSystemDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::string WindowCaption(HWND w)
+{
+    wchar_t buf[512]{};
+    GetWindowTextW(w, buf, 512);
+    return Utf16ToUtf8(buf);
+}
+
+}  // namespace
+
+void TScriptedUser::SystemDialogIdle()
+{
+    if (inSystemIdle_)
+        return;
+    inSystemIdle_ = true;
+    std::vector<HWND> dialogs = SystemDialogs();
+    if (next_ < steps_.size() && steps_[next_].systemAction) {
+        for (HWND w : dialogs)
+            if (WindowCaption(w).find(steps_[next_].window) != std::string::npos) {
+                Step& s = steps_[next_++];
+                s.systemAction(w);
+                systemSince_ = GetTickCount();
+                inSystemIdle_ = false;
+                return;
+            }
+    }
+    if (GetTickCount() - systemSince_ > kUnexpectedAfterMs && !dialogs.empty()) {
+        // Enumeration runs from the top of the z-order: the first one is the dialog in front.
+        unexpected_.push_back("system dialog \"" + WindowCaption(dialogs.front()) + "\" was not expected");
+        PostMessageW(dialogs.front(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        PostMessageW(dialogs.front(), WM_CLOSE, 0, 0);
+        systemSince_ = GetTickCount();
+    }
+    inSystemIdle_ = false;
+}
+
+namespace {
+void CALLBACK SystemDialogTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (activeScript)
+        activeScript->SystemDialogIdle();
+}
+}  // namespace
+
+TSystemDialogScope::TSystemDialogScope()
+{
+    if (activeScript) {
+        activeScript->systemSince_ = GetTickCount();
+        timer_ = SetTimer(nullptr, 0, 30, SystemDialogTimer);
+    }
+}
+
+TSystemDialogScope::~TSystemDialogScope()
+{
+    if (timer_)
+        KillTimer(nullptr, timer_);
 }
 
 bool RunScriptedUser(TCustomForm* Form)

@@ -32,6 +32,13 @@ public:
     TScriptedUser& Act(const std::string& Window, std::function<void(TCustomForm*)> Action);
     // Answers a message box (IDYES for "Ano", IDNO, IDOK, IDCANCEL ...).
     TScriptedUser& AnswerMessageBox(const std::string& CaptionOrText, int Answer);
+    // Acts on a system dialog (a common dialog, or a box one shows) whose caption contains Window, while
+    // the system's own loop runs it inside a TSystemDialogScope. Actions should post, not send.
+    TScriptedUser& ActOnSystemDialog(const std::string& Window, std::function<void(HWND)> Action);
+    // Types FileName into a file dialog's name box and presses its OK button.
+    TScriptedUser& AnswerFileDialog(const std::string& Window, const std::string& FileName);
+    // Presses a button of a system dialog by its ID (IDOK, IDCANCEL, IDYES ...).
+    TScriptedUser& PressSystemButton(const std::string& Window, int ButtonId);
 
     bool Done() const { return next_ >= steps_.size(); }
     size_t StepsLeft() const { return steps_.size() - next_; }
@@ -42,6 +49,8 @@ public:
     // Called by the modal loop and the message-box function.
     bool ModalIdle(TCustomForm* Form);
     bool MessageBox(const std::string& Caption, const std::string& Text, UINT Flags, int& Answer);
+    // Called while a system dialog runs: acts when its step's window is up; cancels one nobody expects.
+    void SystemDialogIdle();
 
 private:
     struct Step {
@@ -49,6 +58,7 @@ private:
         bool messageBox = false;
         int answer = 0;
         std::function<void(TCustomForm*)> action;
+        std::function<void(HWND)> systemAction;   // set: a step for a system dialog
     };
     TScriptedUser& Add(Step s);
 
@@ -57,6 +67,9 @@ private:
     std::vector<std::string> unexpected_;
     std::vector<std::pair<std::string, std::string>> boxes_;
     TScriptedUser* previous_ = nullptr;
+    DWORD systemSince_ = 0;
+    bool inSystemIdle_ = false;
+    friend class TSystemDialogScope;
 };
 
 // The script a test has installed, if any.
@@ -71,6 +84,19 @@ public:
     explicit TModalLoopScope(TCustomForm* Form);
     ~TModalLoopScope();
     static TCustomForm* Top();
+};
+
+// Wraps a call into a system dialog (GetOpenFileName, ChooseColor, a real MessageBox ...): while it runs and
+// a script is installed, a thread timer lets the script act on the dialog from inside the system's loop.
+class TSystemDialogScope {
+public:
+    TSystemDialogScope();
+    ~TSystemDialogScope();
+    TSystemDialogScope(const TSystemDialogScope&) = delete;
+    TSystemDialogScope& operator=(const TSystemDialogScope&) = delete;
+
+private:
+    UINT_PTR timer_ = 0;
 };
 
 // Key input as the user would give it: the keyboard state says which modifiers are down while the key's

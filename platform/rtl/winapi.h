@@ -29,6 +29,8 @@
 #undef CreateWindow
 #undef CreateFont
 #undef MessageBox
+#undef FindText
+#undef ReplaceText
 #undef FindWindow
 #undef GetClassName
 #undef SendMessage
