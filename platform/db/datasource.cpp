@@ -70,6 +70,7 @@ void TDataSource::UpdateState()
     const bool wasActive = state_ != dsInactive;
     state_ = s;
     for (TDataLink* l : std::vector<TDataLink*>(links_)) l->DataEvent(deUpdateState, 0);
+    if (ComponentState().Contains(csDestroying)) return;
     if (OnStateChange) OnStateChange(this);
     if (wasActive != (state_ != dsInactive) && state_ != dsInactive && OnDataChange) OnDataChange(this, nullptr);
 }
