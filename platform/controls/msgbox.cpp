@@ -102,7 +102,7 @@ protected:
         HGDIOBJ old = SelectObject(dc, Canvas()->Font()->Handle());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
-        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
         SelectObject(dc, old);
     }
 };
@@ -127,10 +127,11 @@ TRect MeasureText(TForm* form, const std::string& msg, int maxWidth)
     std::wstring text = Utf8ToUtf16(msg);
     RECT r{0, 0, maxWidth, 0};
     ::DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()), &r,
-                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+                DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return Rect(0, 0, r.right, r.bottom);
+    // A word longer than a line is broken (DT_EDITCONTROL); never wider than asked in any case.
+    return Rect(0, 0, std::min<int>(r.right, maxWidth), r.bottom);
 }
 
 }  // namespace
