@@ -867,6 +867,14 @@ TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWi
     return nullptr;
 }
 
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root)
+{
+    TComponent::GetChildren(Proc, Root);
+    for (TControl* c : std::vector<TControl*>(controls_))
+        if (c->Owner() == Root)
+            Proc(c);
+}
+
 void TWinControl::Broadcast(TMessage& Message)
 {
     for (TControl* c : std::vector<TControl*>(controls_)) {

@@ -286,6 +286,8 @@ public:
     TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
     // Sends a message to every child control.
     void Broadcast(TMessage& Message);
+    // Form data: the components a root owns without a parent, then the child controls the root owns.
+    void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
     void Realign() { AlignControls(nullptr); }
