@@ -159,6 +159,30 @@ TEST(DialogsColor, TheChosenColourAndTheCustomColoursComeBack)
     EXPECT_EQ(dialog.CustomColors()->Strings(3), "ColorD=FFFFFF");
 }
 
+TEST(DialogsFont, ConfirmingKeepsTheFontItOpenedWith)
+{
+    TFontDialog dialog(nullptr);
+    // A face the dialog lists: the one it offers first.
+    {
+        TScriptedUser user;
+        user.PressSystemButton("", IDOK);
+        ASSERT_TRUE(dialog.Execute());
+    }
+    const std::string face = dialog.Font()->Name();
+    ASSERT_FALSE(face.empty());
+    dialog.Font()->SetSize(12);
+    dialog.Font()->SetStyle(TFontStyles{fsBold});
+    dialog.Font()->SetColor(clRed);
+    TScriptedUser user;
+    user.PressSystemButton("", IDOK);
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(dialog.Font()->Name(), face);
+    EXPECT_EQ(dialog.Font()->Size(), 12);
+    EXPECT_TRUE(dialog.Font()->Style().Contains(fsBold));
+    EXPECT_EQ(dialog.Font()->Color(), clRed);
+}
+
 TEST(DialogsFind, EnterInTheModelessDialogReachesOnFindThroughTheApplicationLoop)
 {
     auto dialog = std::make_unique<TFindDialog>(nullptr);
