@@ -58,6 +58,13 @@ protected:
             if (HIWORD(Message.WParam) == BN_CLICKED)
                 Click();
             return;
+        case CM_DIALOGCHAR:
+            // The underlined letter presses the button, with or without Alt.
+            if (IsAccel(static_cast<wchar_t>(Message.WParam)) && Enabled()) {
+                Click();
+                Message.Result = 1;
+            }
+            return;
         case CM_DIALOGKEY: {
             TCustomForm* form = ParentForm();
             bool buttonFocused = form && dynamic_cast<TMsgDlgButton*>(form->ActiveControl()) != nullptr;
@@ -74,6 +81,16 @@ protected:
     }
 
 private:
+    bool IsAccel(wchar_t ch) const
+    {
+        std::wstring caption = Utf8ToUtf16(Caption());
+        size_t amp = caption.find(L'&');
+        if (amp == std::wstring::npos || amp + 1 >= caption.size())
+            return false;
+        return CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(caption[amp + 1]))) ==
+               CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(ch)));
+    }
+
     TModalResult result_;
     bool default_;
     bool cancel_;

@@ -1,4 +1,4 @@
-// Message dialogs answered by the scripted user: each button's result, Enter and Esc, captions, sizing,
+// Message dialogs answered by the scripted user: each button's result, Enter, Esc and underlined letters, captions, sizing,
 // ShowMessage and the application's system message box.
 #include "controls/application.h"
 #include "controls/msgbox.h"
@@ -40,7 +40,7 @@ TEST(DialogsMessageDlg, EachButtonEndsTheDialogWithItsResult)
     }
 }
 
-TEST(DialogsMessageDlg, EnterPressesTheDefaultAndEscTheCancelButton)
+TEST(DialogsMessageDlg, KeysPressTheDefaultTheCancelAndTheUnderlinedButton)
 {
     struct KeyCase {
         TMsgDlgButtons buttons;
@@ -52,6 +52,7 @@ TEST(DialogsMessageDlg, EnterPressesTheDefaultAndEscTheCancelButton)
         {mbYesNoCancel, VK_RETURN, mrYes}, {mbYesNoCancel, VK_ESCAPE, mrCancel},
         {TMsgDlgButtons{mbYes, mbNo}, VK_ESCAPE, mrNo},
         {TMsgDlgButtons{mbOK}, VK_ESCAPE, mrOk},
+        {mbYesNoCancel, 'N', mrNo},        {mbAbortRetryIgnore, 'R', mrRetry},
     };
     for (const KeyCase& c : cases) {
         TScriptedUser user;
