@@ -67,7 +67,7 @@ void PublishWinControl(TPublisher<C>& p, const TControlPublishing& o = {})
 
 // The caption of a control that shows one (labels, buttons, check boxes, group boxes).
 template <class C>
-void PublishCaption(TPublisher<C>& p)
+TPropInfo& PublishCaption(TPublisher<C>& p)
 {
-    p.String("Caption", [](const C* c) { return c->Caption(); }, [](C* c, const std::string& v) { c->SetCaption(v); });
+    return p.String("Caption", [](const C* c) { return c->Caption(); }, [](C* c, const std::string& v) { c->SetCaption(v); });
 }
