@@ -103,3 +103,19 @@ TFileStream::~TFileStream()
     if (handle_ >= 0)
         ::close(static_cast<int>(handle_));
 }
+
+void CommitAndReplaceFile(const std::string& Temp, const std::string& Target)
+{
+    int fd = ::open(Temp.c_str(), O_RDONLY);
+    bool synced = fd >= 0 && ::fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced || ::rename(Temp.c_str(), Target.c_str()) != 0) {
+        if (synced)
+            error = errno;
+        throw EFCreateError("Cannot create file " + Target + ". " + std::strerror(error));
+    }
+}
+
+void RemoveFileQuietly(const std::string& FileName) { ::unlink(FileName.c_str()); }

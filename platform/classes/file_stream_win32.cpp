@@ -116,3 +116,21 @@ TFileStream::~TFileStream()
     if (AsHandle(handle_) != INVALID_HANDLE_VALUE)
         CloseHandle(AsHandle(handle_));
 }
+
+void CommitAndReplaceFile(const std::string& Temp, const std::string& Target)
+{
+    std::wstring temp = Utf8ToUtf16(Temp);
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool synced = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+    DWORD error = GetLastError();
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    if (!synced ||
+        !MoveFileExW(temp.c_str(), Utf8ToUtf16(Target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (synced)
+            error = GetLastError();
+        throw EFCreateError("Cannot create file " + Target + ". " + Reason(error));
+    }
+}
+
+void RemoveFileQuietly(const std::string& FileName) { DeleteFileW(Utf8ToUtf16(FileName).c_str()); }

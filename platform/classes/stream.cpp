@@ -115,8 +115,7 @@ void TCustomMemoryStream::SaveToStream(TStream& Stream)
 
 void TCustomMemoryStream::SaveToFile(const std::string& FileName)
 {
-    TFileStream file(FileName, fmCreate);
-    SaveToStream(file);
+    SaveFileReplacing(FileName, [this](TStream& file) { SaveToStream(file); });
 }
 
 // ---- TMemoryStream ----
@@ -234,4 +233,25 @@ std::string TStringStream::ReadString(std::int64_t Count)
     std::string result(static_cast<std::size_t>(std::clamp<std::int64_t>(Count, 0, left)), '\0');
     Read(result.data(), static_cast<std::int64_t>(result.size()));
     return result;
+}
+
+// ---- Replacing a file safely ------------------------------------------------------------------------------
+
+// Platform side (file_stream_*.cpp): forces Temp to the disk and moves it over Target; removes a temporary file.
+void CommitAndReplaceFile(const std::string& Temp, const std::string& Target);
+void RemoveFileQuietly(const std::string& FileName);
+
+void SaveFileReplacing(const std::string& FileName, const std::function<void(TStream&)>& Write)
+{
+    const std::string temp = FileName + ".~tmp";
+    try {
+        {
+            TFileStream stream(temp, fmCreate);
+            Write(stream);
+        }
+        CommitAndReplaceFile(temp, FileName);
+    } catch (...) {
+        RemoveFileQuietly(temp);
+        throw;
+    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,3 +132,7 @@ private:
     std::string data_;
     std::int64_t position_ = 0;
 };
+
+// Writes FileName through Write into a temporary file beside it, forces it to the disk and only then puts it
+// in the file's place, so a failed write (a full disk, an error in Write) leaves the old file as it was.
+void SaveFileReplacing(const std::string& FileName, const std::function<void(TStream&)>& Write);

@@ -373,8 +373,7 @@ void TStrings::LoadFromStream(TStream& Stream)
 
 void TStrings::SaveToFile(const std::string& FileName) const
 {
-    TFileStream file(FileName, fmCreate);
-    SaveToStream(file);
+    SaveFileReplacing(FileName, [this](TStream& file) { SaveToStream(file); });
 }
 
 void TStrings::SaveToStream(TStream& Stream) const

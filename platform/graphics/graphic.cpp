@@ -53,22 +53,7 @@ void TGraphic::LoadFromFile(const std::string& FileName)
 
 void TGraphic::SaveToFile(const std::string& FileName)
 {
-    // Written beside the target first, so a failed save leaves the old file whole.
-    const std::string temp = FileName + ".tmp";
-    {
-        TFileStream stream(temp, fmCreate);
-        try {
-            SaveToStream(stream);
-        } catch (...) {
-            DeleteFileW(Utf8ToUtf16(temp).c_str());
-            throw;
-        }
-    }
-    if (!MoveFileExW(Utf8ToUtf16(temp).c_str(), Utf8ToUtf16(FileName).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(Utf8ToUtf16(temp).c_str());
-        throw EFCreateError("Cannot create file " + FileName);
-    }
+    SaveFileReplacing(FileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TGraphic::LoadFromClipboardFormat(UINT, HANDLE, HPALETTE)

@@ -157,6 +157,28 @@ TEST(FileStream, OpenErrorsNameTheFileAndTheReason)
     EXPECT_EQ(create.rfind("Cannot create file " + missing + ". ", 0), 0u) << create;
 }
 
+// A save that fails half way (a full disk, an error while writing) keeps the old file whole.
+TEST(FileStream, FailedSaveKeepsTheOldFile)
+{
+    const std::string path = TempPath("stream_replace.txt");
+    SaveFileReplacing(path, [](TStream& s) { s.WriteBuffer("old text", 8); });
+    EXPECT_THROW(SaveFileReplacing(path,
+                                   [](TStream& s) {
+                                       s.WriteBuffer("new", 3);
+                                       throw EWriteError("Stream write error");
+                                   }),
+                 EWriteError);
+    {
+        TFileStream back(path, fmOpenRead);
+        EXPECT_EQ(ReadAll(back), "old text");
+    }
+    EXPECT_THROW(TFileStream(path + ".~tmp", fmOpenRead), EFOpenError) << "temporary file left behind";
+
+    SaveFileReplacing(path, [](TStream& s) { s.WriteBuffer("new text", 8); });
+    TFileStream again(path, fmOpenRead);
+    EXPECT_EQ(ReadAll(again), "new text");
+}
+
 TEST(FileStream, ModesAndSharing)
 {
     const std::string path = TempPath("stream_modes.bin");
