@@ -455,8 +455,7 @@ bool TFindDialog::OpenDialogWindow(bool Replace)
             }
             DefaultUtilityHandler(redirector_, m);
         });
-    // The hidden receiver of the dialog's reports belongs to the active form, so the dialog stays above it.
-    SetWindowLongPtrW(redirector_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(OwnerWindow()));
+    const HWND owner = OwnerWindow();
 
     auto fill = [](std::vector<wchar_t>& buf, const std::string& text) {
         std::wstring w = Utf8ToUtf16(text);
@@ -481,6 +480,10 @@ bool TFindDialog::OpenDialogWindow(bool Replace)
         if (DWORD error = CommDlgExtendedError()) DialogFailed(error);
         return false;
     }
+    // Reports still go to the hidden receiver; the window belongs to the active form, so it stays above it
+    // and goes with it.
+    if (owner && owner != Application()->Handle())
+        SetWindowLongPtrW(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     handle_ = wnd;
     Application()->SetDialogHandle(wnd);
     return true;

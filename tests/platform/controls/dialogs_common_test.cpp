@@ -2,6 +2,7 @@
 // folder they must not move), colour, find and replace (modeless, through the application's loop).
 #include "controls/application.h"
 #include "controls/dialogs.h"
+#include "controls/forms.h"
 #include "controls/testing.h"
 #include "rtl/strings.h"
 
@@ -234,6 +235,34 @@ TEST(DialogsFind, FreedWhileOpenTheDialogGoesWithoutEvents)
     EXPECT_FALSE(IsWindow(wnd));
     EXPECT_EQ(closes, 0);
     EXPECT_EQ(Application()->DialogHandle(), nullptr);
+}
+
+TEST(DialogsFind, TheDialogBelongsToTheActiveFormAndGoesWithIt)
+{
+    TForm* form = NewForm<TForm>(nullptr);
+    form->SetCaption("Databáze");
+    form->Show();
+    Screen()->SetActiveForm(form);
+    TFindDialog dialog(nullptr);
+    dialog.SetFindText("Leden");
+    int finds = 0, closes = 0;
+    dialog.OnFind = [&](TObject*) { ++finds; };
+    dialog.OnClose = [&](TObject*) { ++closes; };
+    ASSERT_TRUE(dialog.Execute());
+    HWND wnd = dialog.Handle();
+    EXPECT_EQ(GetWindow(wnd, GW_OWNER), form->Handle());
+    // Reports still arrive after the change of owner.
+    SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(wnd, IDOK)));
+    EXPECT_EQ(finds, 1);
+    form->Free();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(dialog.Handle(), nullptr);
+    // And it opens again.
+    ASSERT_TRUE(dialog.Execute());
+    dialog.CloseDialog();
+    EXPECT_EQ(closes, 2);
 }
 
 TEST(DialogsFind, ReplaceButtonsReachOnReplaceWithBothTexts)
