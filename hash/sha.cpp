@@ -2,6 +2,7 @@
 #include "hash/sha.h"
 
 #include "hash/hash_routines.h"
+#include "hash/sha1_x86.h"
 
 namespace {
 
@@ -62,5 +63,8 @@ const uint8_t* THashSHA1::StaticTestVector()
 
 void THashSHA1::Transform(const uint8_t* blocks, size_t count)
 {
+#ifdef KASOMAT_SHA1_X86
+    if (Sha1UsesX86()) return Sha1CompressX86(state_, blocks, count);
+#endif
     Compress<true>(state_, blocks, count);
 }

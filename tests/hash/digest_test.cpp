@@ -6,6 +6,7 @@
 #include "hash/ripemd.h"
 #include "hash/sapphire.h"
 #include "hash/sha.h"
+#include "hash/sha1_x86.h"
 #include "hash/snefru.h"
 #include "hash/square.h"
 #include "hash/tiger.h"
@@ -112,6 +113,54 @@ TEST(DigestVectors, EveryClassPublishesItsDigestOfAbc)
         EXPECT_EQ(Hex(std::string(reinterpret_cast<const char*>(cls.testVector()), cls.digestSize())), HashHex(cls, "abc"))
             << e.text;
     }
+}
+
+namespace {
+
+// Runs the published SHA-1 values, and digests of every length around the block boundaries fed from
+// an odd address, through whichever path is selected; answers the digests of the lengths.
+std::vector<std::string> CheckSha1Path()
+{
+    const std::pair<std::string, const char*> vectors[] = {
+        {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {k448, "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {std::string(55, 'a'), "c1c8bbdc22796e28c0e15163d20899b65621d65a"},
+        {std::string(56, 'a'), "c2db330f6083854c99d4b5bfb6e8f29f201be699"},
+        {kMillionA, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+    };
+    for (const auto& [message, digest] : vectors)
+        EXPECT_EQ(HashHex(HashClass<THashSHA1>(), message), digest) << message.size() << " bytes";
+    const std::string pattern = Pattern(401, 9);
+    std::vector<std::string> digests;
+    for (size_t n = 0; n < pattern.size() - 1; n += 7) {
+        THashSHA1 hash;
+        hash.Init();
+        hash.Calc(pattern.data() + 1, n);
+        hash.Done();
+        digests.push_back(hash.DigestStr(fmtHEXL));
+    }
+    return digests;
+}
+
+struct PortableSha1 {
+    PortableSha1() { Sha1ForcePortable(true); }
+    ~PortableSha1() { Sha1ForcePortable(false); }
+};
+
+}  // namespace
+
+TEST(Sha1Paths, PortableAndShaInstructionsAgree)
+{
+    std::vector<std::string> portable;
+    {
+        PortableSha1 force;
+        EXPECT_FALSE(Sha1UsesX86());
+        portable = CheckSha1Path();
+    }
+    if (!Sha1X86Available()) GTEST_SKIP() << "this processor has no SHA instructions: only the portable SHA-1 was checked";
+    ASSERT_TRUE(Sha1UsesX86());
+    EXPECT_EQ(CheckSha1Path(), portable);
 }
 
 TEST(DigestChunks, PiecesGiveTheSameDigestAsOneCall)
