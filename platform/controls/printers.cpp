@@ -46,8 +46,24 @@ TPrinter::~TPrinter()
 
 void TPrinter::Refresh()
 {
+    const std::string chosen = index_ >= 0 && index_ < printers_->Count() ? printers_->Strings(index_) : std::string();
     printers_->Clear();
     listed_ = true;
+    struct Reselect {
+        TPrinter* p;
+        const std::string& chosen;
+        // The chosen printer keeps its place by name; a printer that went gives way to the default one.
+        ~Reselect()
+        {
+            if (p->index_ < 0) return;
+            int found = p->printers_->IndexOf(chosen);
+            if (found != p->index_ && !p->printing_) {
+                p->devMode_.clear();
+                p->FreeDC();
+            }
+            p->index_ = found;
+        }
+    } reselect{this, chosen};
     DWORD needed = 0, count = 0;
     const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
     EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
