@@ -9,22 +9,35 @@ export WINEPREFIX="$2"
 driver=${3:-null}
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=cs_CZ.UTF-8
+SETTINGS_VERSION=2
 case $cmd in
   init)    # once per prefix; the lock serialises parallel tests racing to create it
     mkdir -p "$(dirname "$WINEPREFIX")"
     exec 9>"$WINEPREFIX.lock"
     flock 9
-    [ -f "$WINEPREFIX/.prefix-ready" ] && exit 0
-    rm -rf "$WINEPREFIX"
-    env -u DISPLAY wineboot --init >/dev/null 2>&1
-    if [ "$driver" = null ]; then
-      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    elif [ "$driver" = desktop ]; then
-      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    ready="$WINEPREFIX/.prefix-ready"
+    if [ ! -f "$ready" ]; then
+      rm -rf "$WINEPREFIX"
+      env -u DISPLAY wineboot --init >/dev/null 2>&1
+      if [ "$driver" = null ]; then
+        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+      elif [ "$driver" = desktop ]; then
+        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+      fi
+      touch "$ready"
     fi
-    wineserver -w          # the registry reaches the disk when the server exits
-    touch "$WINEPREFIX/.prefix-ready"
+    # Settings added since a prefix was made are applied to it too (the stamp holds their version).
+    if [ "$(cat "$ready")" != "$SETTINGS_VERSION" ]; then
+      # The forms name Arial, Times New Roman and Courier New: their metric twins stand in.
+      for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
+      done
+      # The registry reaches the disk when the server exits (a persistent server of a running test
+      # session keeps it and writes it at its own exit).
+      timeout 30 wineserver -w || true
+      echo "$SETTINGS_VERSION" > "$ready"
+    fi
     ;;
   start)
     "$0" init "$WINEPREFIX" "$driver"
