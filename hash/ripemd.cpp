@@ -79,6 +79,27 @@ inline void Round5(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t&
     e = d; d = c; c = b; b = a; a = t;
 }
 
+// RIPEMD-160 step S (0..79) of both lines at once: the lines are independent, and interleaving them
+// lets the processor overlap their dependency chains. The words' roles rotate by one each step, so
+// after step S the word in role A sits at index (5 - S % 5) % 5.
+template <int S>
+inline __attribute__((always_inline)) void Step160(uint32_t (&l)[5], uint32_t (&r)[5], const uint32_t* x)
+{
+    constexpr int R = S / 16, J = S % 5;
+    constexpr int A = (5 - J) % 5, B = (6 - J) % 5, C = (7 - J) % 5, D = (8 - J) % 5, E = (9 - J) % 5;
+    l[A] = Rol<kS[S]>(l[A] + Fn<R>(l[B], l[C], l[D]) + x[kR[S]] + kK160[R]) + l[E];
+    l[C] = Rol<10>(l[C]);
+    r[A] = Rol<kSP[S]>(r[A] + Fn<4 - R>(r[B], r[C], r[D]) + x[kRP[S]] + kKP160[R]) + r[E];
+    r[C] = Rol<10>(r[C]);
+}
+
+template <int... S>
+inline __attribute__((always_inline)) void Steps160(uint32_t (&l)[5], uint32_t (&r)[5], const uint32_t* x,
+                                                     std::integer_sequence<int, S...>)
+{
+    (Step160<S>(l, r, x), ...);
+}
+
 template <bool Right, int R>
 inline void Round4(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t* x)
 {
@@ -153,19 +174,14 @@ void THashRipeMD160::Transform(const uint8_t* blocks, size_t count)
     for (; count; --count, blocks += 64) {
         uint32_t x[16];
         LoadBlock(blocks, x);
-        uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
-        uint32_t ap = a, bp = b, cp = c, dp = d, ep = e;
-        Round5<false, 5, 0>(a, b, c, d, e, x); Round5<false, 5, 1>(a, b, c, d, e, x);
-        Round5<false, 5, 2>(a, b, c, d, e, x); Round5<false, 5, 3>(a, b, c, d, e, x);
-        Round5<false, 5, 4>(a, b, c, d, e, x);
-        Round5<true, 5, 0>(ap, bp, cp, dp, ep, x); Round5<true, 5, 1>(ap, bp, cp, dp, ep, x);
-        Round5<true, 5, 2>(ap, bp, cp, dp, ep, x); Round5<true, 5, 3>(ap, bp, cp, dp, ep, x);
-        Round5<true, 5, 4>(ap, bp, cp, dp, ep, x);
-        const uint32_t t = h[1] + c + dp;
-        h[1] = h[2] + d + ep;
-        h[2] = h[3] + e + ap;
-        h[3] = h[4] + a + bp;
-        h[4] = h[0] + b + cp;
+        uint32_t l[5] = {h[0], h[1], h[2], h[3], h[4]};
+        uint32_t r[5] = {h[0], h[1], h[2], h[3], h[4]};
+        Steps160(l, r, x, std::make_integer_sequence<int, 80>{});   // 80 steps: the roles are back in place
+        const uint32_t t = h[1] + l[2] + r[3];
+        h[1] = h[2] + l[3] + r[4];
+        h[2] = h[3] + l[4] + r[0];
+        h[3] = h[4] + l[0] + r[1];
+        h[4] = h[0] + l[1] + r[2];
         h[0] = t;
     }
 }

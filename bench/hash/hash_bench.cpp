@@ -2,6 +2,7 @@
 #include "hash/md5.h"
 #include "hash/ripemd.h"
 #include "hash/sha.h"
+#include "hash/sha1_x86.h"
 #include "hash/tiger.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,14 @@ void Ours(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+// The fallback for processors without the SHA instructions.
+void PortableSha1(benchmark::State& state)
+{
+    Sha1ForcePortable(true);
+    Ours<THashSHA1>(state);
+    Sha1ForcePortable(false);
+}
+
 void OpenSsl(benchmark::State& state, const char* name)
 {
     static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");   // RIPEMD-160 lives there
@@ -67,6 +76,7 @@ void OpenSsl(benchmark::State& state, const char* name)
 BENCHMARK(Ours<THashMD5>)->Name("MD5/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSsl, md5, "MD5")->Name("MD5/openssl")->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours<THashSHA1>)->Name("SHA1/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(PortableSha1)->Name("SHA1/ours-portable")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSsl, sha1, "SHA1")->Name("SHA1/openssl")->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours<THashRipeMD160>)->Name("RIPEMD160/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSsl, ripemd160, "RIPEMD160")->Name("RIPEMD160/openssl")->Unit(benchmark::kMillisecond);
