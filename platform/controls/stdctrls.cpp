@@ -762,6 +762,8 @@ void TMemo::Publish(TPublisher<TMemo>& p)
 // ---- TButtonControl ----------------------------------------------------------------------------------------
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner)
 {
+    // Clicks come from the window's BN_CLICKED, not from the mouse messages.
+    controlStyle_.Exclude(csClickEvents);
     color_ = clBtnFace;
     parentColor_ = false;
     SetTabStop(true);
@@ -1147,7 +1149,9 @@ void TGroupBox::Publish(TPublisher<TGroupBox>& p)
 TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
     : TCustomGroupBox(AOwner), items_(std::make_unique<TStringList>())
 {
+    // OnClick tells of a new choice only.
     controlStyle_.Exclude(csAcceptsControls);
+    controlStyle_.Exclude(csClickEvents);
     items_->OnChange = [this](TObject*) { ItemsChanged(); };
 }
 
@@ -1475,6 +1479,8 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
       canvas_(std::make_unique<TControlCanvas>())
 {
     canvas_->SetControl(this);
+    // Clicks and double clicks come from the list's notifications.
+    controlStyle_ = controlStyle_ - TControlStyle{csClickEvents, csDoubleClicks};
     width_ = 121;
     height_ = 97;
     color_ = clWindow;
@@ -1752,6 +1758,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
       canvas_(std::make_unique<TControlCanvas>())
 {
     canvas_->SetControl(this);
+    controlStyle_ = controlStyle_ - TControlStyle{csClickEvents, csDoubleClicks};
     width_ = 145;
     height_ = 21;
     color_ = clWindow;
