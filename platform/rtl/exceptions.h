@@ -63,6 +63,7 @@ RTL_EXCEPTION_CLASS(EDBEngineError, EDatabaseError)
 RTL_EXCEPTION_CLASS(EDBEditError, Exception)      // a masked edit holds a value its mask refuses
 RTL_EXCEPTION_CLASS(EPrinter, Exception)
 RTL_EXCEPTION_CLASS(EMenuError, Exception)
+RTL_EXCEPTION_CLASS(EInvalidGridOperation, Exception)
 RTL_EXCEPTION_CLASS(EProcessor, Exception)       // hash library: processing chains
 RTL_EXCEPTION_CLASS(ETextFormat, Exception)      // hash library: string formats
 
