@@ -206,7 +206,9 @@ void TMaskEdit::Publish(TPublisher<TMaskEdit>& p)
     PublishWinControl(p, {.color = clWindow, .tabStop = true});
     p.String("EditMask", &TMaskEdit::EditMask, &TMaskEdit::SetEditMask);
     p.String("Text", [](const TMaskEdit* e) { return e->Text(); }, [](TMaskEdit* e, const std::string& v) { e->SetText(v); });
-    p.Integer("MaxLength", &TMaskEdit::MaxLength, &TMaskEdit::SetMaxLength, 0);
+    p.Integer("MaxLength", &TMaskEdit::MaxLength, &TMaskEdit::SetMaxLength, 0).stored = [](const TObject* o) {
+        return !static_cast<const TMaskEdit*>(o)->IsMasked();
+    };
     p.Char("PasswordChar", &TMaskEdit::PasswordChar, &TMaskEdit::SetPasswordChar, U'\0');
     p.Enum("CharCase", &TMaskEdit::CharCase, &TMaskEdit::SetCharCase, ecNormal);
     p.Boolean("ReadOnly", &TMaskEdit::ReadOnly, &TMaskEdit::SetReadOnly, false);

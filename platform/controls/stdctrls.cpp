@@ -1295,7 +1295,7 @@ void TCustomRadioGroup::Dispatch(TMessage& Message)
 
 void TRadioGroup::Publish(TPublisher<TRadioGroup>& p)
 {
-    PublishWinControl(p, {.color = clBtnFace, .parentColor = true, .tabStop = true});
+    PublishWinControl(p, {.color = clBtnFace, .parentColor = true});
     PublishCaption(p);
     p.Strings("Items", &TRadioGroup::Items);
     p.Integer("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex, -1);
