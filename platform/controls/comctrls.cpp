@@ -1,7 +1,7 @@
 // The common controls over comctl32: status bar, tab and page controls, up-down, progress bar and track bar.
 #include "controls/comctrls.h"
 
-#include "controls/extctrls_publish.h"
+#include "controls/controls_publish.h"
 #include "rtl/strings.h"
 
 #include <algorithm>
@@ -247,7 +247,7 @@ void TStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect)
 
 void TStatusBar::Publish(TPublisher<TStatusBar>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, false);
+    PublishWinControl(p, {clBtnFace, false, true, false});
     p.Collection("Panels", &TStatusBar::Panels);
     p.Boolean("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel, false);
     p.String("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
@@ -392,11 +392,11 @@ std::vector<std::string> TTabControl::TabCaptions() const
 
 void TTabControl::Publish(TPublisher<TTabControl>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, true);
+    PublishWinControl(p, {clBtnFace, false, true, true});
     p.Strings("Tabs", &TTabControl::Tabs);
     p.Integer("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex, -1);
-    EXT_PUBLISH_EVENT(TTabControl, OnChange);
-    EXT_PUBLISH_EVENT(TTabControl, OnChanging);
+    PUBLISH_CONTROL_EVENT(TTabControl, OnChange);
+    PUBLISH_CONTROL_EVENT(TTabControl, OnChanging);
 }
 
 // ---- TTabSheet ---------------------------------------------------------------------------------------------
@@ -500,8 +500,8 @@ void TTabSheet::Publish(TPublisher<TTabSheet>& p)
     p.Boolean("ParentFont", &TTabSheet::ParentFont, &TTabSheet::SetParentFont, true);
     p.String("Hint", &TTabSheet::Hint, &TTabSheet::SetHint);
     p.Integer("Tag", &TTabSheet::Tag, &TTabSheet::SetTag, 0);
-    EXT_PUBLISH_EVENT(TTabSheet, OnEnter);
-    EXT_PUBLISH_EVENT(TTabSheet, OnExit);
+    PUBLISH_CONTROL_EVENT(TTabSheet, OnEnter);
+    PUBLISH_CONTROL_EVENT(TTabSheet, OnExit);
 }
 
 // ---- TPageControl ------------------------------------------------------------------------------------------
@@ -634,10 +634,10 @@ void TPageControl::Notification(TComponent* AComponent, TOperation Operation)
 
 void TPageControl::Publish(TPublisher<TPageControl>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, true);
+    PublishWinControl(p, {clBtnFace, false, true, true});
     p.Component("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
-    EXT_PUBLISH_EVENT(TPageControl, OnChange);
-    EXT_PUBLISH_EVENT(TPageControl, OnChanging);
+    PUBLISH_CONTROL_EVENT(TPageControl, OnChange);
+    PUBLISH_CONTROL_EVENT(TPageControl, OnChanging);
 }
 
 // ---- TUpDown -----------------------------------------------------------------------------------------------
@@ -850,7 +850,7 @@ void TUpDown::Dispatch(TMessage& Message)
 
 void TUpDown::Publish(TPublisher<TUpDown>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, false, false);
+    PublishWinControl(p, {clBtnFace, false, false, false});
     p.Component("Associate", &TUpDown::Associate, &TUpDown::SetAssociate);
     p.Enum("AlignButton", &TUpDown::AlignButton, &TUpDown::SetAlignButton, udRight);
     p.Boolean("ArrowKeys", &TUpDown::ArrowKeys, &TUpDown::SetArrowKeys, true);
@@ -979,7 +979,7 @@ void TProgressBar::SetSmooth(bool Value)
 
 void TProgressBar::Publish(TPublisher<TProgressBar>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, false);
+    PublishWinControl(p, {clBtnFace, false, true, false});
     p.Integer("Min", &TProgressBar::Min, &TProgressBar::SetMin, 0);
     p.Integer("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100);
     p.Integer("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0);
@@ -1110,7 +1110,7 @@ void TTrackBar::Dispatch(TMessage& Message)
 
 void TTrackBar::Publish(TPublisher<TTrackBar>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, true);
+    PublishWinControl(p, {clBtnFace, false, true, true});
     p.Integer("Min", &TTrackBar::Min, &TTrackBar::SetMin, 0);
     p.Integer("Max", &TTrackBar::Max, &TTrackBar::SetMax, 10);
     p.Integer("Position", &TTrackBar::Position, &TTrackBar::SetPosition, 0);
@@ -1118,5 +1118,5 @@ void TTrackBar::Publish(TPublisher<TTrackBar>& p)
     p.Integer("LineSize", &TTrackBar::LineSize, &TTrackBar::SetLineSize, 1);
     p.Integer("PageSize", &TTrackBar::PageSize, &TTrackBar::SetPageSize, 2);
     p.Enum("Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation, trHorizontal);
-    EXT_PUBLISH_EVENT(TTrackBar, OnChange);
+    PUBLISH_CONTROL_EVENT(TTrackBar, OnChange);
 }

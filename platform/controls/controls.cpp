@@ -631,6 +631,13 @@ void TWinControl::CreateHandle()
 {
     if (handle_)
         return;
+    // The parent's window comes first, and making it makes this control's window as well: asking for
+    // both here would make a second window of which the first knows nothing.
+    if (Parent() && !Parent()->HandleAllocated()) {
+        Parent()->HandleNeeded();
+        if (handle_)
+            return;
+    }
     controlState_.Include(csCreating);
     try {
         CreateWnd();

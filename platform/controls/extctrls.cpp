@@ -1,7 +1,7 @@
 // Panels, bevels, images, shapes and the notebook.
 #include "controls/extctrls.h"
 
-#include "controls/extctrls_publish.h"
+#include "controls/controls_publish.h"
 #include "graphics/bitmap.h"
 #include "graphics/icon.h"
 
@@ -184,7 +184,7 @@ void TCustomPanel::Dispatch(TMessage& Message)
 
 void TPanel::Publish(TPublisher<TPanel>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, false);
+    PublishWinControl(p, {clBtnFace, false, true, false});
     p.String("Caption", &TPanel::Caption, &TPanel::SetCaption);
     p.Enum("Alignment", &TPanel::Alignment, &TPanel::SetAlignment, taCenter);
     p.Enum("BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner, bvNone);
@@ -265,7 +265,7 @@ void TBevel::Paint()
 
 void TBevel::Publish(TPublisher<TBevel>& p)
 {
-    PublishControlBasics(p, clBtnFace, false);
+    PublishControl(p, {clBtnFace, false, false});
     p.Enum("Shape", &TBevel::Shape, &TBevel::SetShape, bsBox);
     p.Enum("Style", &TBevel::Style, &TBevel::SetStyle, bsLowered);
 }
@@ -374,7 +374,7 @@ void TImage::Paint()
 
 void TImage::Publish(TPublisher<TImage>& p)
 {
-    PublishControlBasics(p, clBtnFace);
+    PublishControl(p, {clBtnFace, false, true});
     p.Object("Picture", &TImage::Picture);
     p.Boolean("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize, false);
     p.Boolean("Center", &TImage::Center, &TImage::SetCenter, false);
@@ -445,7 +445,7 @@ void TShape::Paint()
 
 void TShape::Publish(TPublisher<TShape>& p)
 {
-    PublishControlBasics(p, clBtnFace);
+    PublishControl(p, {clBtnFace, false, true});
     p.Enum("Shape", &TShape::Shape, &TShape::SetShape, stRectangle);
     p.Object("Pen", &TShape::Pen);
     p.Object("Brush", &TShape::Brush);
@@ -466,12 +466,16 @@ public:
     {
         if (Index < 0 || Index > GetCount())
             throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+        auto& pages = notebook_->pages_;
+        int& active = notebook_->pageIndex_;
+        TPage* shown = active >= 0 && active < GetCount() ? pages[static_cast<size_t>(active)] : nullptr;
         auto* page = new TPage(notebook_);
         page->SetCaption(S);
         notebook_->AddPage(page);
-        auto& pages = notebook_->pages_;
         pages.erase(std::find(pages.begin(), pages.end(), page));
         pages.insert(pages.begin() + Index, page);
+        if (shown)
+            active = static_cast<int>(std::find(pages.begin(), pages.end(), shown) - pages.begin());
         notebook_->ShowActive();
     }
 
@@ -629,7 +633,7 @@ void TNotebook::Loaded()
 
 void TNotebook::Publish(TPublisher<TNotebook>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, false);
+    PublishWinControl(p, {clBtnFace, false, true, false});
     p.Integer("PageIndex", &TNotebook::PageIndex, &TNotebook::SetPageIndex, 0);
     p.String("ActivePage", &TNotebook::ActivePage, &TNotebook::SetActivePage).Stored(false);
     p.Strings("Pages", &TNotebook::Pages).Stored(false);

@@ -1,7 +1,7 @@
 // Scroll bars: TScrollBar over the system scroll bar, TScrollBox with its window scroll bars.
 #include "controls/extctrls_scroll.h"
 
-#include "controls/extctrls_publish.h"
+#include "controls/controls_publish.h"
 
 #include <algorithm>
 
@@ -129,7 +129,7 @@ void TScrollBar::Dispatch(TMessage& Message)
 
 void TScrollBar::Publish(TPublisher<TScrollBar>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, true, false);
+    PublishWinControl(p, {clBtnFace, false, false, true});
     p.Enum("Kind", &TScrollBar::Kind, &TScrollBar::SetKind, sbHorizontal);
     p.Integer("Min", &TScrollBar::Min, &TScrollBar::SetMin, 0);
     p.Integer("Max", &TScrollBar::Max, &TScrollBar::SetMax, 100);
@@ -366,7 +366,7 @@ void TScrollBox::Dispatch(TMessage& Message)
 
 void TScrollBox::Publish(TPublisher<TScrollBox>& p)
 {
-    PublishWinControlBasics(p, clBtnFace, false);
+    PublishWinControl(p, {clBtnFace, false, true, false});
     p.Enum("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle, bsSingle);
     p.Object("HorzScrollBar", &TScrollBox::HorzScrollBar);
     p.Object("VertScrollBar", &TScrollBox::VertScrollBar);

@@ -246,9 +246,9 @@ int TCustomImageList::AddIcon(TIcon* Image)
 void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask)
 {
     CheckIndex(Index);
-    // Added at the end, then swapped into place: the same masking as Add.
+    // Added at the end, then copied into place: the same masking as Add.
     int temp = Add(Image, Mask);
-    if (!ImageList_Copy(handle_, Index, handle_, temp, ILCF_SWAP)) {
+    if (!ImageList_Copy(handle_, Index, handle_, temp, ILCF_MOVE)) {
         ImageList_Remove(handle_, temp);
         throw EOutOfResources("Cannot replace the image");
     }
@@ -260,7 +260,7 @@ void TCustomImageList::ReplaceMasked(int Index, TBitmap* NewImage, TColor MaskCo
 {
     CheckIndex(Index);
     int temp = AddMasked(NewImage, MaskColor);
-    if (!ImageList_Copy(handle_, Index, handle_, temp, ILCF_SWAP)) {
+    if (!ImageList_Copy(handle_, Index, handle_, temp, ILCF_MOVE)) {
         ImageList_Remove(handle_, temp);
         throw EOutOfResources("Cannot replace the image");
     }
@@ -299,9 +299,16 @@ void TCustomImageList::Move(int CurIndex, int NewIndex)
     CheckIndex(NewIndex);
     if (CurIndex == NewIndex)
         return;
+    // One-way copies only: the moving image waits in an extra slot at the end while the others shift.
+    int n = Count();
+    if (!ImageList_SetImageCount(handle_, static_cast<UINT>(n + 1)))
+        throw EOutOfResources("Cannot move the image");
+    ImageList_Copy(handle_, n, handle_, CurIndex, ILCF_MOVE);
     int step = NewIndex > CurIndex ? 1 : -1;
     for (int i = CurIndex; i != NewIndex; i += step)
-        ImageList_Copy(handle_, i + step, handle_, i, ILCF_SWAP);
+        ImageList_Copy(handle_, i, handle_, i + step, ILCF_MOVE);
+    ImageList_Copy(handle_, NewIndex, handle_, n, ILCF_MOVE);
+    ImageList_SetImageCount(handle_, static_cast<UINT>(n));
     Change();
 }
 
