@@ -619,6 +619,20 @@ void TPageControl::TabSelected(int Index)
         }
 }
 
+void TPageControl::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 &&
+        HandleAllocated()) {
+        HWND focus = GetFocus();
+        if (focus == WindowHandle() || IsChild(WindowHandle(), focus)) {
+            SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+            Message.Result = 1;
+            return;
+        }
+    }
+    TCustomTabControl::Dispatch(Message);
+}
+
 void TPageControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root)
 {
     for (TTabSheet* page : pages_)

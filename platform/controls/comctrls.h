@@ -212,6 +212,8 @@ protected:
     std::vector<std::string> TabCaptions() const override;
     int SelectedTab() const override;
     void TabSelected(int Index) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages while the focus is inside.
+    void Dispatch(TMessage& Message) override;
 
 private:
     friend class TTabSheet;

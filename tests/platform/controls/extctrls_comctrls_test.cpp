@@ -221,11 +221,14 @@ TEST(PageControl, ClickOnATabAsksOnChangingThenSwitchesAndFiresOnChange)
     EXPECT_TRUE(second->Visible());
     EXPECT_FALSE(first->Visible());
     EXPECT_EQ(log, (std::vector<std::string>{"changing from První", "changing from První", "change to Druhá"}));
-    // The keyboard's next page goes round and asks the same way.
+    // Ctrl+Tab goes round to the next page and asks the same way; Ctrl+Shift+Tab goes back.
     log.clear();
-    pc->SelectNextPage(true);
+    pc->SetFocus();
+    SimulateKey(pc, VK_TAB, TShiftState{ssCtrl});
     EXPECT_EQ(pc->ActivePage(), first);
     EXPECT_EQ(log, (std::vector<std::string>{"changing from Druhá", "change to První"}));
+    SimulateKey(pc, VK_TAB, TShiftState{ssCtrl, ssShift});
+    EXPECT_EQ(pc->ActivePage(), second);
 }
 
 TEST(PageControl, FreeingSheetsKeepsTheControlConsistent)
