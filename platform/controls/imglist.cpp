@@ -3,7 +3,6 @@
 
 #include "classes/filer.h"
 #include "classes/stream.h"
-#include "controls/comctrls.h"
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
 #include "graphics/icon.h"
@@ -92,7 +91,35 @@ TCustomImageList::TCustomImageList(int AWidth, int AHeight, TComponent* AOwner) 
 TCustomImageList::~TCustomImageList()
 {
     Destroying();
+    for (TChangeLink* link : links_)
+        link->sender_ = nullptr;
+    links_.clear();
     FreeList();
+}
+
+TChangeLink::~TChangeLink()
+{
+    if (sender_)
+        sender_->UnRegisterChanges(this);
+}
+
+void TCustomImageList::RegisterChanges(TChangeLink* Link)
+{
+    if (!Link || Link->sender_ == this)
+        return;
+    if (Link->sender_)
+        Link->sender_->UnRegisterChanges(Link);
+    Link->sender_ = this;
+    links_.push_back(Link);
+}
+
+void TCustomImageList::UnRegisterChanges(TChangeLink* Link)
+{
+    auto it = std::find(links_.begin(), links_.end(), Link);
+    if (it == links_.end())
+        return;
+    links_.erase(it);
+    Link->sender_ = nullptr;
 }
 
 void TCustomImageList::Assign(const TPersistent* Source)
@@ -141,7 +168,12 @@ HIMAGELIST TCustomImageList::Handle()
 
 int TCustomImageList::Count() const { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
 
-void TCustomImageList::Change() { OnChange(this); }
+void TCustomImageList::Change()
+{
+    OnChange(this);
+    for (TChangeLink* link : std::vector<TChangeLink*>(links_))
+        link->OnChange(this);
+}
 
 void TCustomImageList::CheckIndex(int Index, bool AllowCount) const
 {

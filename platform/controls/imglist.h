@@ -2,17 +2,37 @@
 #pragma once
 
 #include "classes/component.h"
+#include "classes/events.h"
 #include "classes/typinfo.h"
 #include "graphics/colors.h"
 #include "rtl/winapi.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 class TBitmap;
 class TCanvas;
 class TIcon;
 class TStream;
+
+class TCustomImageList;
+
+// Tells its holder when an image list changes. The list forgets the link when the link goes, and the link
+// forgets the list (Sender null) when the list goes.
+class TChangeLink {
+public:
+    TChangeLink() = default;
+    ~TChangeLink();
+    TChangeLink(const TChangeLink&) = delete;
+    TChangeLink& operator=(const TChangeLink&) = delete;
+    TCustomImageList* Sender() const { return sender_; }
+    TNotifyEvent OnChange;
+
+private:
+    friend class TCustomImageList;
+    TCustomImageList* sender_ = nullptr;
+};
 
 class TCustomImageList : public TComponent {
     DECLARE_CLASS(TCustomImageList, TComponent)
@@ -66,6 +86,10 @@ public:
 
     void DefineProperties(TFiler& Filer) override;
 
+    // Links hear every change after OnChange; a link belongs to one list at a time.
+    void RegisterChanges(TChangeLink* Link);
+    void UnRegisterChanges(TChangeLink* Link);
+
     TNotifyEvent OnChange;
 
 protected:
@@ -79,6 +103,7 @@ private:
     void ReadImages(TStream& Stream);
     void WriteImages(TStream& Stream);
 
+    std::vector<TChangeLink*> links_;
     HIMAGELIST handle_ = nullptr;
     int width_ = 16;
     int height_ = 16;

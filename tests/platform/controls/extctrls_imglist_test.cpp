@@ -121,6 +121,30 @@ TEST(ImageList, DeleteReplaceMoveAndClearKeepIndexesInOrder)
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(ImageList, ChangeLinksHearChangesAndForgetEachOther)
+{
+    auto list = std::make_unique<TImageList>(8, 8);
+    int heard = 0;
+    TChangeLink link;
+    link.OnChange = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, list.get());
+        ++heard;
+    };
+    list->RegisterChanges(&link);
+    EXPECT_EQ(link.Sender(), list.get());
+    list->AddMasked(Strip({clRed}).get(), clFuchsia);
+    list->SetBkColor(clWhite);
+    EXPECT_EQ(heard, 2);
+    {
+        TChangeLink shortLived;
+        list->RegisterChanges(&shortLived);
+    }
+    list->Clear();   // the freed link is no longer called
+    EXPECT_EQ(heard, 3);
+    list.reset();
+    EXPECT_EQ(link.Sender(), nullptr);
+}
+
 TEST(ImageList, BadImagesAndSizesAreRefused)
 {
     TImageList list(16, 16);
