@@ -1,8 +1,9 @@
 // The coded settings string and its escape for bytes a settings file cannot hold.
 //
 // The plain rule stores each cp1250 byte c as (c + 75) mod 256. Some coded bytes do not survive the profile
-// functions: a zero byte, CR and LF (181, 194 and 191 code to them) cannot be written at all, blanks and
-// tabs at either end are trimmed on read, and one pair of equal quotes around the value is stripped. Such a
+// functions: a zero byte, CR and LF (181, 194 and 191 code to them) cannot be written at all, blanks, tabs,
+// the other spacing controls and ^Z at either end are trimmed (so even a password that starts or ends with
+// 'Á' or 'Ď' is hit), and one pair of equal quotes around the value is stripped. Such a
 // value is stored escaped instead:
 //
 //     "<blank><body>"
@@ -21,7 +22,8 @@ namespace {
 
 constexpr unsigned char Shift = 75;
 
-bool IsTrimmed(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Trimmed at the ends of a value: blanks, tabs and the other spacing controls, and ^Z.
+bool IsTrimmed(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x1A; }
 
 int HexDigit(char c)
 {
