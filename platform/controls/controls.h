@@ -35,9 +35,12 @@ enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 DECLARE_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient")
 DECLARE_ENUM_NAMES(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
-// Horizontal placement of a control's text.
+// Horizontal placement of a control's text (the data layer declares the same enumeration for its fields).
+#ifndef KASOMAT_TALIGNMENT
+#define KASOMAT_TALIGNMENT
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 DECLARE_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+#endif
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
