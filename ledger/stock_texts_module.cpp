@@ -1,0 +1,28 @@
+// TDataModule6: the stock texts table ("TextData.db"), kept open for the whole run.
+#include "ledger/stock_texts_module.h"
+
+#include "db/datasource.h"
+#include "db/table.h"
+
+TDataModule6* DataModule6 = nullptr;
+
+TDataModule6::TDataModule6(TComponent* AOwner) : TDataModule(AOwner) {}
+
+void TDataModule6::Publish(TPublisher<TDataModule6>& p) { p.Method("DataModule6Create", &TDataModule6::DataModule6Create); }
+
+void TDataModule6::Loaded()
+{
+    TDataModule::Loaded();
+    Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
+    DataSource1 = dynamic_cast<TDataSource*>(FindComponent("DataSource1"));
+    if (!Table1 || !DataSource1)
+        throw EComponentError("DataModule6: chybí součásti");
+}
+
+void TDataModule6::DataModule6Create(TObject*)
+{
+    // Opened again here as well as by the form data: the table is open whatever the form data says.
+    Table1->Open();
+}
+
+IMPLEMENT_CLASS(TDataModule6)

@@ -1,0 +1,24 @@
+// TDataModule6: the stock texts table ("TextData.db"), kept open for the whole run.
+#pragma once
+
+#include "controls/forms.h"
+
+class TDataSource;
+class TTable;
+
+class TDataModule6 : public TDataModule {
+    DECLARE_CLASS(TDataModule6, TDataModule)
+public:
+    explicit TDataModule6(TComponent* AOwner);
+    static void Publish(TPublisher<TDataModule6>& p);
+
+    TTable* Table1 = nullptr;
+    TDataSource* DataSource1 = nullptr;
+
+    void DataModule6Create(TObject* Sender);
+
+protected:
+    void Loaded() override;
+};
+
+extern TDataModule6* DataModule6;

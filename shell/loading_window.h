@@ -1,0 +1,24 @@
+// TFormLoad: the loading window shown while the long-lived modules and forms are created.
+#pragma once
+
+#include "controls/forms.h"
+
+class TLabel;
+class TProgressBar;
+
+class TFormLoad : public TForm {
+    DECLARE_CLASS(TFormLoad, TForm)
+public:
+    explicit TFormLoad(TComponent* AOwner);
+
+    TLabel* VerzePg = nullptr;
+    // Stand-ins for the gradient progress bar and the box gauge hidden under it.
+    TProgressBar* Gauge2 = nullptr;
+    TProgressBar* Gauge = nullptr;
+
+    // One progress step: the bar and the hidden gauge both advance by 1, and the window shows it at once.
+    void Krok();
+
+protected:
+    void Loaded() override;
+};

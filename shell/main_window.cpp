@@ -1,0 +1,400 @@
+// THlavni_Formular: creation, activation, first paint, destruction and hint routing of the main window.
+#include "shell/main_window.h"
+
+#include "controls/application.h"
+#include "controls/buttons.h"
+#include "controls/comctrls.h"
+#include "controls/extctrls.h"
+#include "controls/menus.h"
+#include "controls/zkv/ini_entry.h"
+#include "controls/zkv/reg_entry.h"
+#include "db/fields.h"
+#include "db/table.h"
+#include "ledger/item_names_module.h"
+#include "rtl/strings.h"
+#include "rtl/winapi.h"
+#include "shell/password_prompt.h"
+
+std::string VerzeProgramu;
+std::string VerzeWindows;
+std::string DatabazeViditelna;
+std::string JmenoOtevreneDatabaze;
+std::string NazevGrafu;
+
+THlavni_Formular* Hlavni_Formular = nullptr;
+
+namespace {
+
+// Default places of the desktop buttons, relative to DesktopOriginX.
+constexpr std::array<std::pair<int, int>, 12> DefaultPlaces = {{
+    {128, 40}, {544, 40}, {272, 40}, {272, 96}, {408, 40}, {408, 96},
+    {544, 96}, {128, 96}, {272, 152}, {408, 152}, {272, 208}, {408, 208},
+}};
+
+std::string ButtonKey(int Index, char Side) { return "But" + std::to_string(Index + 1) + "." + Side; }
+
+bool DirectoryExists(const std::string& Path)
+{
+    const DWORD a = GetFileAttributesW(Utf8ToUtf16(Path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string CurrentFolder()
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+    std::string folder = (n > 0 && n <= MAX_PATH) ? Utf16ToUtf8(std::wstring_view(buffer, n)) : std::string(".");
+    // A drive root comes with its separator ("C:\"); the folder is kept without one.
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    return folder;
+}
+
+// A stored value the settings file did not have (or had in no usable form).
+bool IsMissing(int Value) { return Value == TZKVINIEntry::MissingInteger || Value == TZKVINIEntry::EmptyKeyInteger; }
+
+void SetItemVisible(TComponent* Owner, const char* Name, bool Visible)
+{
+    if (auto* c = Owner->FindComponent(Name)) {
+        if (auto* item = dynamic_cast<TMenuItem*>(c))
+            item->SetVisible(Visible);
+        else if (auto* control = dynamic_cast<TControl*>(c))
+            control->SetVisible(Visible);
+    }
+}
+
+} // namespace
+
+int DesktopOriginX(int ClientWidth) { return (ClientWidth - 26) / 2 - 373; }
+
+THlavni_Formular::THlavni_Formular(TComponent* AOwner) : TForm(AOwner) {}
+
+THlavni_Formular::~THlavni_Formular()
+{
+    if (Hlavni_Formular == this)
+        Hlavni_Formular = nullptr;
+}
+
+void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
+{
+    p.Method("FormCreate", &THlavni_Formular::FormCreate);
+    p.Method("FormActivate", &THlavni_Formular::FormActivate);
+    p.Method("FormPaint", &THlavni_Formular::FormPaint);
+    p.Method("FormResize", &THlavni_Formular::FormResize);
+    p.Method("FormDestroy", &THlavni_Formular::FormDestroy);
+    p.Method("INISetError", &THlavni_Formular::INISetError);
+    p.Method("Konec1Click", &THlavni_Formular::Konec1Click);
+    p.Method("XClick", &THlavni_Formular::XClick);
+}
+
+void THlavni_Formular::Loaded()
+{
+    TForm::Loaded();
+    auto find = [this]<class T>(T*& Field, const std::string& Name) {
+        Field = dynamic_cast<T*>(FindComponent(Name));
+        if (!Field)
+            throw EComponentError("Hlavní okno: chybí součást " + Name);
+    };
+    find(INISet, "INISet");
+    find(RunFrm, "RunFrm");
+    find(MainMenu1, "MainMenu1");
+    find(StaraDat, "StaraDat");
+    find(StatusBar1, "StatusBar1");
+    find(Pozadi, "Pozadi");
+    find(FillBckg1, "FillBckg1");
+    find(ActiveMenu, "ActiveMenu");
+    find(StartMenu, "StartMenu");
+    find(StartBtn, "StartBtn");
+    find(Table1, "Table1");
+    for (int i = 0; i < 12; ++i)
+        find(ZKVButton[static_cast<size_t>(i)], "ZKVButton" + std::to_string(i + 1));
+}
+
+void THlavni_Formular::FormCreate(TObject*)
+{
+    VerzeProgramu = "4.6";
+    VerzeWindows = "2.6";
+
+    // A run that ended abnormally leaves no lock behind.
+    RunFrm->WriteBool("RunFrm", false);
+    RunFrm->WriteBool("FrmGraf", false);
+
+    if (DataModule12) {
+        try {
+            DataModule12->NastavitPolozky(this);
+        } catch (...) {
+            Application()->HandleException(this);
+        }
+    }
+
+    firstPaint_ = false;
+    DatabazeViditelna = "False";
+
+    // The working folder is fixed once: dialogs may change the current folder later.
+    workingFolder_ = CurrentFolder();
+    INISet->SetFilename(workingFolder_ + "\\Kasomat.ini");
+    INISet->WriteString("Directory", workingFolder_ + "\\Kasomat.ini");
+    INISet->WriteString("ParentDirectory", workingFolder_ + "\\");
+
+    // Each step stands on its own: one that fails is reported and the rest still run.
+    auto step = [this](auto&& Work) {
+        try {
+            Work();
+        } catch (...) {
+            Application()->HandleException(this);
+        }
+    };
+    step([this] {
+        if (!DirectoryExists(workingFolder_ + "\\Data\\Data01"))
+            return;  // the menu keeps its form-data state (hidden)
+        if (INISet->ReadBool("StaraDat01")) {
+            StaraDat->SetVisible(true);
+            NastavJmenaStareDatabaze();
+        } else {
+            StaraDat->SetVisible(false);
+        }
+    });
+    step([this] { ApplySettings(); });
+    step([this] {
+        if (INISet->ReadBool("PozadiBckg1")) {
+            Pozadi->SetVisible(true);
+            Pozadi->Picture()->LoadFromFile(INISet->ReadString("PozadiPath"));
+        } else {
+            Pozadi->SetVisible(false);
+        }
+    });
+    PlaceBottomStrip();
+    SetHint("Verze " + VerzeProgramu);
+    Application()->OnHint = TNotifyEvent(this, &THlavni_Formular::ShowHint);
+}
+
+void THlavni_Formular::ApplySettings()
+{
+    TZKVINIEntry& s = *INISet;
+    const bool mesic = s.ReadBool("DatabazeMesic");
+    const bool uzv = s.ReadBool("DatabazeUzv");
+    const bool uzv2 = s.ReadBool("DatabazeUzv2");
+    TMenuItem* top = MainMenu1->Items();
+    if (top->Count() > 3) {
+        top->Items(1)->SetVisible(mesic);
+        top->Items(2)->SetVisible(uzv);
+        top->Items(3)->SetVisible(uzv2);
+    }
+    for (const char* n : {"MnDatabaze", "MnDatabazeGrafy", "LxLabel1", "LxLabel2"})
+        SetItemVisible(this, n, mesic);
+    for (const char* n : {"MnSkup1", "MnSkupGraf1", "LxLabel3", "LxLabel4"})
+        SetItemVisible(this, n, uzv);
+    for (const char* n : {"MnSkup2", "MnSkupGraf2", "LxLabel5", "LxLabel6"})
+        SetItemVisible(this, n, uzv2);
+
+    CoRychloTl(s.ReadBool("RychloTl"));
+
+    // Positions the file does not hold fall back to the default layout instead of leaving the button
+    // unreachable off the window.
+    const int x0 = DesktopOriginX(ClientWidth());
+    for (int i = 0; i < 12; ++i) {
+        const int left = s.ReadInteger(ButtonKey(i, 'L'));
+        const int top = s.ReadInteger(ButtonKey(i, 'T'));
+        TSpeedButton* b = ZKVButton[static_cast<size_t>(i)];
+        const auto& place = DefaultPlaces[static_cast<size_t>(i)];
+        b->SetLeft(IsMissing(left) ? x0 + place.first : left);
+        b->SetTop(IsMissing(top) ? place.second : top);
+    }
+
+    // The style table runs 0..12; any other value leaves the style as it was.
+    auto style = [](int Value, int& Style) {
+        if (Value >= 0 && Value <= 12)
+            Style = Value;
+    };
+    style(s.ReadInteger("BtnStyl"), look_.BtnStyl);
+    look_.BtnColor = s.ReadInteger("BtnColor");
+    look_.BtnColor1 = s.ReadInteger("BtnColor1");
+    look_.BtnColor2 = s.ReadInteger("BtnColor2");
+    look_.OknoCl1 = s.ReadInteger("OknoCl1");
+    look_.OknoCl2 = s.ReadInteger("OknoCl2");
+    look_.OknoClx = s.ReadInteger("OknoClx");
+    style(s.ReadInteger("OknoStyl"), look_.OknoStyl);
+    const int frmZobr = s.ReadInteger("FrmZobr");
+    if (frmZobr == 0 || frmZobr == 1)
+        look_.FrmZobr = frmZobr;
+    look_.Textura = s.ReadString("Textura");
+
+    SetItemVisible(this, "ESp", s.ReadBool("Esp"));
+    SetItemVisible(this, "voda", s.ReadBool("Voda"));
+    SetItemVisible(this, "elekt", s.ReadBool("Elekt"));
+    SetItemVisible(this, "plyn", s.ReadBool("Plyn"));
+    SetItemVisible(this, "X", s.ReadBool("X"));
+
+    StatusBar1->SetVisible(s.ReadBool("StatusBar1"));
+    look_.GradientCaption = s.ReadBool("GradientCaption1");
+    look_.GradientColor = s.ReadInteger("GradientColor");
+    FillBckg1->SetVisible(s.ReadBool("GradientBckg1"));
+    look_.BkgStartColor = s.ReadInteger("BkgStartColor");
+    look_.BkgEndColor = s.ReadInteger("BkgEndColor");
+    look_.BckgColors = s.ReadInteger("BckgColors");
+    // Until the gradient fill comes, the plain fill shows its begin colour.
+    if (!IsMissing(look_.BkgStartColor))
+        FillBckg1->Brush()->SetColor(static_cast<TColor>(look_.BkgStartColor));
+}
+
+void THlavni_Formular::CoRychloTl(bool Show)
+{
+    auto show = [this](int Number, bool Visible) { ZKVButton[static_cast<size_t>(Number - 1)]->SetVisible(Visible); };
+    for (int n : {1, 2, 7, 8})
+        show(n, Show);
+    if (!Show) {
+        for (int n = 1; n <= 12; ++n)
+            show(n, false);
+        return;
+    }
+    const bool adrTel = INISet->ReadBool("RAdrTel");
+    const bool mesic = INISet->ReadBool("DatabazeMesic");
+    const bool uzv = INISet->ReadBool("DatabazeUzv");
+    const bool uzv2 = INISet->ReadBool("DatabazeUzv2");
+    show(11, adrTel);
+    show(12, adrTel);
+    show(3, mesic);
+    show(5, mesic);
+    show(4, uzv);
+    show(6, uzv);
+    show(9, uzv2);
+    show(10, uzv2);
+}
+
+void THlavni_Formular::DefaultButtonLayout()
+{
+    const int x0 = DesktopOriginX(ClientWidth());
+    for (size_t i = 0; i < 12; ++i)
+        ZKVButton[i]->SetBounds(x0 + DefaultPlaces[i].first, DefaultPlaces[i].second, ZKVButton[i]->Width(),
+                                ZKVButton[i]->Height());
+}
+
+void THlavni_Formular::PlaceBottomStrip()
+{
+    const int h = ClientHeight();
+    StartMenu->SetTop(h - 316);
+    StartBtn->SetTop(h - 49);
+    ActiveMenu->SetTop(h - 22);
+    ActiveMenu->SetWidth(ClientWidth());
+}
+
+void THlavni_Formular::FormResize(TObject*)
+{
+    if (StartMenu)
+        PlaceBottomStrip();
+}
+
+void THlavni_Formular::NastavJmenaStareDatabaze()
+{
+    struct Group {
+        const char* file;
+        const char* prefix;
+        const char* name;
+    };
+    for (const Group& g : {Group{"Položky1.db", "LVD", "Skupina databáze 1"}, Group{"Položky2.db", "LV2D", "Skupina databáze 2"}}) {
+        Table1->Close();
+        Table1->SetDatabaseName(workingFolder_ + "\\Data\\Data01\\");
+        Table1->SetTableName(g.file);
+        Table1->Open();
+        try {
+            for (int n = 0; n <= 12; ++n) {
+                auto* item = dynamic_cast<TMenuItem*>(FindComponent(g.prefix + std::to_string(n)));
+                if (!item)
+                    continue;
+                const std::string field = n == 0 ? "St 0" : "String " + std::to_string(n);
+                std::string text = Table1->FieldByName(field)->AsString();
+                if (text.empty())
+                    text = n == 0 ? std::string(g.name) : std::to_string(n) + ". " + std::string(19, '-');
+                item->SetCaption(text);
+            }
+        } catch (...) {
+            Table1->Close();
+            throw;
+        }
+        Table1->Close();
+    }
+}
+
+void THlavni_Formular::FormActivate(TObject*)
+{
+    SetCaption("Kasomat " + VerzeProgramu);
+    const std::string hint = "Verze " + VerzeProgramu;
+    Pozadi->SetHint(hint);
+    FillBckg1->SetHint(hint);
+    SetHint(hint);
+}
+
+void THlavni_Formular::FormPaint(TObject*)
+{
+    if (firstPaint_)
+        return;
+    firstPaint_ = true;
+    if (INISet->ReadBool("HAct")) {
+        TFrmHeslo* prompt = NewForm<TFrmHeslo>(this);
+        TModalResult answer = mrCancel;
+        try {
+            answer = prompt->ShowModal();
+        } catch (...) {
+            prompt->Free();
+            throw;
+        }
+        prompt->Free();
+        if (answer != mrOk) {
+            // No second attempt, and nothing else of the start runs.
+            passwordRefused_ = true;
+            Close();
+            return;
+        }
+    }
+    // The tip of the day and the tray icon come with their components; their settings are read now.
+    tipyAtStart_ = INISet->ReadBool("Tipy");
+    trayIconActive_ = INISet->ReadBool("TrayIcon1");
+    firstPaintDone_ = true;
+}
+
+void THlavni_Formular::FormDestroy(TObject*)
+{
+    if (Application()->OnHint.Assigned())
+        Application()->OnHint = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        INISet->WriteInteger(ButtonKey(i, 'L'), ZKVButton[static_cast<size_t>(i)]->Left());
+        INISet->WriteInteger(ButtonKey(i, 'T'), ZKVButton[static_cast<size_t>(i)]->Top());
+    }
+}
+
+void THlavni_Formular::INISetError(TObject*) {}
+
+void THlavni_Formular::Konec1Click(TObject*) { Close(); }
+
+void THlavni_Formular::XClick(TObject*) { Close(); }
+
+void THlavni_Formular::DtVisTrue() { DatabazeViditelna = "True"; }
+
+void THlavni_Formular::DtVisFalse() { DatabazeViditelna = "False"; }
+
+void THlavni_Formular::SetLedgerStatusBar(TStatusBar* Value)
+{
+    if (ledgerStatusBar_ == Value)
+        return;
+    if (ledgerStatusBar_)
+        ledgerStatusBar_->RemoveFreeNotification(this);
+    ledgerStatusBar_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void THlavni_Formular::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == ledgerStatusBar_)
+        ledgerStatusBar_ = nullptr;
+}
+
+void THlavni_Formular::ShowHint(TObject*)
+{
+    // The flag alone could point at a ledger window that is gone: the live status bar decides.
+    TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
+    if (target && target->Panels()->Count() > 1)
+        target->Panels()->Items(1)->SetText(Application()->Hint());
+}
+IMPLEMENT_CLASS(THlavni_Formular)

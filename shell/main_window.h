@@ -1,0 +1,116 @@
+// THlavni_Formular: the main window's creation, activation, first paint and destruction, the settings it
+// applies and the hint routing.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "controls/forms.h"
+
+class TImage;
+class TMainMenu;
+class TMenuItem;
+class TPanel;
+class TShape;
+class TSpeedButton;
+class TStatusBar;
+class TTable;
+class TZKVINIEntry;
+class TZKVRegEntry;
+
+// Program-wide texts of the main window's unit.
+extern std::string VerzeProgramu;
+extern std::string VerzeWindows;
+extern std::string DatabazeViditelna;
+extern std::string JmenoOtevreneDatabaze;
+extern std::string NazevGrafu;
+
+// Settings read at creation for desktop parts that are plain stand-ins for now (gradient fills, painted
+// buttons, gradient caption): kept here so the real controls can take them over unchanged.
+struct TDesktopLook {
+    int BtnStyl = 0, BtnColor = 0, BtnColor1 = 0, BtnColor2 = 0;
+    int OknoStyl = 0, OknoCl1 = 0, OknoCl2 = 0, OknoClx = 0;
+    int FrmZobr = 0;
+    std::string Textura;
+    bool GradientCaption = false;
+    int GradientColor = 0;
+    int BkgStartColor = 0, BkgEndColor = 0, BckgColors = 0;
+};
+
+class THlavni_Formular : public TForm {
+    DECLARE_CLASS(THlavni_Formular, TForm)
+public:
+    explicit THlavni_Formular(TComponent* AOwner);
+    ~THlavni_Formular() override;
+    static void Publish(TPublisher<THlavni_Formular>& p);
+
+    // Components of the form data.
+    TZKVINIEntry* INISet = nullptr;
+    TZKVRegEntry* RunFrm = nullptr;
+    TMainMenu* MainMenu1 = nullptr;
+    TMenuItem* StaraDat = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    TImage* Pozadi = nullptr;
+    TShape* FillBckg1 = nullptr;
+    TPanel* ActiveMenu = nullptr;
+    TPanel* StartMenu = nullptr;
+    TSpeedButton* StartBtn = nullptr;
+    std::array<TSpeedButton*, 12> ZKVButton{};  // ZKVButton1 .. ZKVButton12
+    TTable* Table1 = nullptr;
+
+    // Handlers bound by the form data.
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void INISetError(TObject* Sender);
+    void Konec1Click(TObject* Sender);
+    void XClick(TObject* Sender);
+
+    // Called by the ledger window on activation and on close.
+    void DtVisTrue();
+    void DtVisFalse();
+    // The application's hint handler.
+    void ShowHint(TObject* Sender);
+    // The ledger window's status bar while it lives; hints go there while a ledger is visible.
+    void SetLedgerStatusBar(TStatusBar* Value);
+    // Last year's record-ledger menu captions from "Data\Data01\Položky1.db" and "Položky2.db".
+    void NastavJmenaStareDatabaze();
+    // Desktop button visibility by "RychloTl" and the ledger keys.
+    void CoRychloTl(bool Show);
+    // Puts the twelve desktop buttons at their default places for the current client width.
+    void DefaultButtonLayout();
+
+    // The working folder fixed at creation, without a trailing separator.
+    const std::string& WorkingFolder() const { return workingFolder_; }
+    bool FirstPaintDone() const { return firstPaintDone_; }
+    // The password prompt refused the user: the program is ending.
+    bool PasswordRefused() const { return passwordRefused_; }
+    const TDesktopLook& Look() const { return look_; }
+    // Kept for the tip of the day and the tray icon, which later steps add.
+    bool TipyAtStart() const { return tipyAtStart_; }
+    bool TrayIconActive() const { return trayIconActive_; }
+
+protected:
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    void ApplySettings();
+    void PlaceBottomStrip();
+
+    TDesktopLook look_;
+    std::string workingFolder_;
+    TStatusBar* ledgerStatusBar_ = nullptr;
+    bool firstPaint_ = false;       // the first paint has begun
+    bool firstPaintDone_ = false;   // and finished
+    bool passwordRefused_ = false;
+    bool tipyAtStart_ = false;
+    bool trayIconActive_ = false;
+};
+
+extern THlavni_Formular* Hlavni_Formular;
+
+// x of the default desktop layout's first column: (ClientWidth - 26) div 2 - 373, truncated toward zero.
+int DesktopOriginX(int ClientWidth);

@@ -1,0 +1,27 @@
+// TDataModule14: the telephone book table ("TelSez.DB"), opened at creation and kept for the run.
+#include "tools/phone_book_module.h"
+
+#include "db/datasource.h"
+#include "db/table.h"
+
+TDataModule14* DataModule14 = nullptr;
+
+TDataModule14::TDataModule14(TComponent* AOwner) : TDataModule(AOwner) {}
+
+void TDataModule14::Publish(TPublisher<TDataModule14>& p) { p.Method("DataModule14Create", &TDataModule14::DataModule14Create); }
+
+void TDataModule14::Loaded()
+{
+    TDataModule::Loaded();
+    Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
+    DataSource1 = dynamic_cast<TDataSource*>(FindComponent("DataSource1"));
+    if (!Table1 || !DataSource1)
+        throw EComponentError("DataModule14: chybí součásti");
+}
+
+void TDataModule14::DataModule14Create(TObject*)
+{
+    Table1->Open();
+}
+
+IMPLEMENT_CLASS(TDataModule14)
