@@ -1,0 +1,30 @@
+// TDataModule23: a second ledger holder through which other ledgers are read for sums.
+#pragma once
+
+#include <string>
+
+#include "controls/forms.h"
+#include "db/datasource.h"
+#include "db/table.h"
+
+class TDataModule23 : public TDataModule {
+    DECLARE_CLASS(TDataModule23, TDataModule)
+public:
+    explicit TDataModule23(TComponent* AOwner);
+    ~TDataModule23() override;
+    static void Publish(TPublisher<TDataModule23>& p);
+
+    // Made by the form data; Table1 declares all 24 ledger fields, so a table lacking one does not open.
+    TTable* Table1 = nullptr;
+    TDataSource* DataSource1 = nullptr;
+
+    // Opens the ledger table Name; a failed open puts the cursor back and raises.
+    void Soubor(const std::string& Name);
+
+    void DataModule23Create(TObject* Sender);
+
+protected:
+    void Loaded() override;
+};
+
+extern TDataModule23* DataModule23;

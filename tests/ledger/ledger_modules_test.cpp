@@ -1,0 +1,319 @@
+// The ledger data modules over a working folder laid out by the installer: form data, opening by file
+// name, the running total, the marked-row filter, posting, and failed opens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "controls/application.h"
+#include "controls/stdctrls.h"
+#include "controls/testing.h"
+#include "db/fields.h"
+#include "install/folder_layout.h"
+#include "ledger/ledger_module.h"
+#include "ledger/ledger_reader_module.h"
+#include "ledger/status_text.h"
+#include "paradox/paradox_table.h"
+#include "rtl/exceptions.h"
+#include "rtl/sysutils.h"
+#include "rtl/winapi.h"
+
+namespace {
+
+struct Row {
+    double castka;
+    double cena = 0;
+    int kratky = 0;
+    std::string text = "";
+};
+
+// A fresh working folder made by the installer, current while the test runs, and the modules over it.
+class LedgerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        folder_ = std::filesystem::temp_directory_path() / ("kasomat-ledger-" + std::to_string(rd()));
+        LayOutWorkingFolder(folder_.string());
+        saved_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        SetLedgerStatusText([this](const std::string& Text) { status_.push_back(Text); });
+
+        module_ = new TDataModule2(nullptr);
+        module_->AfterConstruction();
+        reader_ = new TDataModule23(nullptr);
+        reader_->AfterConstruction();
+        label_ = new TLabel(nullptr);
+        module_->SetCelkem(label_);
+    }
+    void TearDown() override
+    {
+        delete label_;
+        module_->Free();
+        reader_->Free();
+        SetLedgerStatusText(nullptr);
+        Screen()->SetCursor(crDefault);
+        std::filesystem::current_path(saved_);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // Replaces the rows of a ledger of the working folder ("Data/Unor.db").
+    void Fill(const std::string& rel, const std::vector<Row>& rows)
+    {
+        TParadoxTable t((folder_ / rel).string());
+        while (t.RecordCount() > 0)
+            t.Delete(0);
+        int n = 0;
+        for (const Row& r : rows) {
+            TParadoxRecord rec = t.NewRecord();
+            rec[t.FieldIndex("Castka")] = TParadoxValue::Float(r.castka);
+            rec[t.FieldIndex("Cena")] = TParadoxValue::Float(r.cena);
+            rec[t.FieldIndex("Kratky - Short")] = TParadoxValue::Integer(r.kratky ? r.kratky : ++n);
+            rec[t.FieldIndex("Text 80")] = TParadoxValue::Text(r.text.empty() ? "řádek " + std::to_string(n) : r.text);
+            t.Append(rec);
+        }
+    }
+
+    std::filesystem::path folder_, saved_;
+    std::vector<std::string> status_;
+    TDataModule2* module_ = nullptr;
+    TDataModule23* reader_ = nullptr;
+    TLabel* label_ = nullptr;
+    ScopedFormatSettings czech_{CzechFormatSettings()};
+};
+
+}  // namespace
+
+TEST_F(LedgerFixture, FormDataMakesTheTablesAndFields)
+{
+    TTable* t = module_->Table1;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->DatabaseName(), "DATA\\");
+    EXPECT_EQ(t->TableName(), "LEDEN.DB");
+    EXPECT_FALSE(t->Active());
+    EXPECT_EQ(t->FilterOptions(), TFilterOptions{foCaseInsensitive});
+    EXPECT_TRUE(t->OnFilterRecord && t->OnPostError && t->OnEditError && t->OnDeleteError && t->OnUpdateError);
+    ASSERT_NE(module_->DataSource1, nullptr);
+    EXPECT_EQ(module_->DataSource1->DataSet(), t);
+    EXPECT_TRUE(module_->DataSource1->OnUpdateData);
+
+    struct F { const char* name; const char* label; int width; bool visible; };
+    const F fields[] = {{"Datum", "Datum", 12, true},          {"Text 80", "Informační text", 37, true},
+                        {"Castka", "Částka", 12, true},        {"Text 2 100", "Doplněk", 120, false},
+                        {"Cislo", "Cislo", -1, false},         {"Cena", "Cena", -1, false},
+                        {"Kratky - Short", "Kratky - Short", -1, false}, {"Vysoke Cislo", "Vysoke Cislo", -1, false},
+                        {"Datum 2", "Datum 2", -1, false},     {"Memo Polozka 10", "Memo Polozka 10", -1, false}};
+    ASSERT_EQ(t->FieldCount(), 10);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(t->Fields(i)->FieldName(), fields[i].name);
+        EXPECT_EQ(t->Fields(i)->DisplayLabel(), fields[i].label);
+        if (fields[i].width > 0) {
+            EXPECT_EQ(t->Fields(i)->DisplayWidth(), fields[i].width);
+        }
+        EXPECT_EQ(t->Fields(i)->Visible(), fields[i].visible);
+    }
+
+    ASSERT_NE(reader_->Table1, nullptr);
+    EXPECT_EQ(reader_->Table1->DatabaseName(), "Data\\");
+    EXPECT_EQ(reader_->Table1->FieldCount(), 24);
+    EXPECT_EQ(reader_->DataSource1->DataSet(), reader_->Table1);
+    // Every declared field matches a fresh ledger of the installer.
+    reader_->Soubor("Prosinec.db");
+    EXPECT_TRUE(reader_->Table1->Active());
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+}
+
+TEST_F(LedgerFixture, LedgerTotalTable)
+{
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        std::string shown;
+        TColor color;
+    };
+    const std::string nbsp = "\u00A0";
+    const Case cases[] = {
+        {"empty", {}, "0,00 Kč", 255},
+        {"zero", {{0}}, "0,00 Kč", 255},
+        {"adds up to zero", {{150.5}, {-100}, {-50.5}}, "0,00 Kč", 255},
+        {"0,01", {{0.01}}, "0,01 Kč", 0x008000},
+        {"hidden amount", {{100, -30}}, "70,00 Kč", 0x008000},
+        {"hidden amounts only", {{0, 12.5}, {0, 0.25}}, "12,75 Kč", 0x008000},
+        {"below zero", {{-5}}, "-5,00 Kč", 255},
+        {"thousands", {{1234567.891}}, "1" + nbsp + "234" + nbsp + "567,89 Kč", 0x008000},
+        {"many cents", std::vector<Row>(1000, Row{0.01}), "10,00 Kč", 0x008000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill("Data/Unor.db", c.rows);
+        module_->Soubor("Unor.db");
+        module_->ReOpen();
+        EXPECT_EQ(label_->Caption(), c.shown);
+        EXPECT_EQ(label_->Font()->Color(), c.color);
+        EXPECT_EQ(Screen()->Cursor(), crDefault);
+        if (!c.rows.empty()) {
+            EXPECT_EQ(module_->Table1->RecNo(), static_cast<int>(c.rows.size()));  // on the last row
+        }
+    }
+}
+
+TEST_F(LedgerFixture, MarkedRowFilter)
+{
+    Fill("Data/Unor.db", {{100, 0, 1}, {200, -50, 2}, {400, 0, 3}});
+    module_->Soubor("Unor.db");
+    std::set<int> marked;
+    module_->SetMarkedRows([&](int row) { return marked.count(row) > 0; });
+
+    module_->SwitchFilter(true);  // nothing marked
+    EXPECT_EQ(module_->Table1->RecordCount(), 0);
+    module_->ReOpen();
+    EXPECT_EQ(label_->Caption(), "0,00 Kč");
+    EXPECT_EQ(label_->Font()->Color(), 255);
+
+    marked = {2, 3};
+    module_->SwitchFilter(true);
+    module_->ReOpen();
+    EXPECT_EQ(label_->Caption(), "550,00 Kč");
+    EXPECT_EQ(module_->SoucetCen(), -50);
+
+    module_->SwitchFilter(false);
+    module_->ReOpen();
+    EXPECT_EQ(label_->Caption(), "650,00 Kč");
+
+    // The window goes with the filter on: the next ledger is not filtered through its grid.
+    module_->SwitchFilter(true);
+    delete label_;
+    label_ = nullptr;
+    EXPECT_EQ(module_->Celkem(), nullptr);  // freed label forgotten
+    module_->LedgerWindowClosed();
+    EXPECT_FALSE(module_->FilterFlag());
+    Fill("Data/Brezen.db", {{1}, {2}});
+    module_->Soubor("Brezen.db");
+    EXPECT_FALSE(module_->Table1->Filtered());
+    EXPECT_EQ(module_->Table1->RecordCount(), 2);
+    module_->ReCalc();
+    EXPECT_EQ(module_->Total(), 3);
+}
+
+TEST_F(LedgerFixture, ReCalcKeepsTheCurrentRow)
+{
+    Fill("Data/Unor.db", {{1}, {2}, {3}, {4}});
+    module_->Soubor("Unor.db");
+    module_->Table1->First();
+    module_->Table1->Next();
+    module_->ReCalc();
+    EXPECT_EQ(module_->Table1->RecNo(), 2);
+    EXPECT_EQ(label_->Caption(), "10,00 Kč");
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+}
+
+TEST_F(LedgerFixture, PostedAmountCountsOnceAfterThePost)
+{
+    Fill("Data/Unor.db", {{10}, {20}});
+    module_->Soubor("Unor.db");
+    module_->ReCalc();
+    TTable* t = module_->Table1;
+    int walks = 0;
+    t->BeforeScroll = [&](TDataSet*) { ++walks; };
+
+    t->First();
+    t->Next();
+    t->Edit();
+    t->FieldByName("Castka")->SetAsFloat(25);
+    walks = 0;
+    t->Post();
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(label_->Caption(), "35,00 Kč");
+    EXPECT_EQ(t->RecNo(), 2);              // back on the posted row
+    EXPECT_EQ(t->RecordCount(), 2);
+    EXPECT_GT(walks, 0);
+
+    // An inserted row is counted too, by one recalculation.
+    t->Insert();
+    t->FieldByName("Castka")->SetAsFloat(0.5);
+    walks = 0;
+    t->Post();
+    int postWalks = walks;
+    EXPECT_EQ(label_->Caption(), "35,50 Kč");
+    EXPECT_EQ(t->RecordCount(), 3);
+    walks = 0;
+    module_->ReCalc();
+    EXPECT_GE(postWalks, walks);             // the walks of one ReCalc ...
+    EXPECT_LE(postWalks, walks + 1);         // ... and the insert's own scroll at most
+
+    // Posts made with the controls disabled (a renumbering walk) do not recompute.
+    t->DisableControls();
+    t->First();
+    t->Edit();
+    t->FieldByName("Castka")->SetAsFloat(1000);
+    t->Post();
+    t->EnableControls();
+    EXPECT_EQ(label_->Caption(), "35,50 Kč");
+    t->BeforeScroll = nullptr;
+}
+
+TEST_F(LedgerFixture, SouborKeepsThePreviousNameAndReadsLastYear)
+{
+    Fill("Data/Leden.db", {{1, 0, 0, "letos"}});
+    Fill("Data/Data01/Leden.db", {{2, 0, 0, "loni"}});
+    module_->Soubor("Data01\\Leden.db");
+    EXPECT_EQ(module_->PreviousTableName(), "LEDEN.DB");  // the form data's table
+    EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), "loni");
+    EXPECT_EQ(Screen()->Cursor(), crHourGlass);  // the window taking the table over resets it
+    EXPECT_EQ(status_, std::vector<std::string>{"Otevírám databázi..."});
+
+    module_->ZpetSoubor();
+    EXPECT_EQ(module_->Table1->TableName(), "LEDEN.DB");
+    EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), "letos");
+    EXPECT_EQ(status_.back(), "Databáze je otevřená");
+
+    reader_->Soubor("Data01\\Leden.db");
+    EXPECT_EQ(reader_->Table1->FieldByName("Text 80")->AsString(), "loni");
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+}
+
+TEST_F(LedgerFixture, FailedOpenRestoresTheCursor)
+{
+    // A ledger without the template's "Bytes" field: the reader (all 24 fields) refuses it, the shown
+    // ledger's module (10 fields) opens it.
+    std::vector<TParadoxFieldDef> fields = TParadoxTable((folder_ / "Data/Leden.db").string()).Fields();
+    fields.pop_back();
+    ASSERT_EQ(fields.size(), 23u);
+    TParadoxTable::Create((folder_ / "Data/Kratka.db").string(), fields);
+
+    try {
+        reader_->Soubor("Kratka.db");
+        FAIL() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Field 'Bytes' not found"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+    EXPECT_FALSE(reader_->Table1->Active());
+
+    EXPECT_THROW(module_->Soubor("Neni.db"), Exception);
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+    module_->Soubor("Kratka.db");
+    EXPECT_TRUE(module_->Table1->Active());
+}
+
+TEST_F(LedgerFixture, ErrorEventsShowTheirMessageAndFail)
+{
+    Fill("Data/Unor.db", {{1}});
+    module_->Soubor("Unor.db");
+    TTable* t = module_->Table1;
+    // The row vanishes under the cursor: the post fails with the data layer's error after the message.
+    t->Edit();
+    t->FieldByName("Castka")->SetAsFloat(5);
+    Fill("Data/Unor.db", {});
+    TScriptedUser user;
+    user.AnswerMessageBox("Chyba v potvrzování", IDOK);
+    EXPECT_THROW(t->Post(), EDatabaseError);
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+    t->Cancel();
+}
