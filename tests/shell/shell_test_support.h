@@ -1,0 +1,43 @@
+// A fresh working folder for one test, made by the installer's layout and made the current folder.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "controls/zkv/ini_entry.h"
+#include "install/folder_layout.h"
+#include "rtl/strings.h"
+#include "rtl/winapi.h"
+
+class TWorkingFolder {
+public:
+    explicit TWorkingFolder(const std::string& Name)
+        : path_(std::string(KASOMAT_BINARY_DIR) + "/tests/shell/work-" + Name)
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        LayOutWorkingFolder(path_);
+        wchar_t old[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, old);
+        old_ = old;
+        SetCurrentDirectoryW(Utf8ToUtf16(path_).c_str());
+        ini_.SetFilename(path_ + "/Kasomat.ini");
+        ini_.SetSection("Nastaveni");
+    }
+    ~TWorkingFolder() { SetCurrentDirectoryW(old_.c_str()); }
+
+    const std::string& Path() const { return path_; }
+    // The settings file, through an entry of its own.
+    TZKVINIEntry& Ini() { return ini_; }
+    void DeleteKey(const std::string& Key)
+    {
+        WritePrivateProfileStringW(L"Nastaveni", Utf8ToUtf16(Key).c_str(), nullptr,
+                                   Utf8ToUtf16(path_ + "/Kasomat.ini").c_str());
+    }
+
+private:
+    std::string path_;
+    std::wstring old_;
+    TZKVINIEntry ini_{nullptr};
+};
