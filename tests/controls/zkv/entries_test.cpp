@@ -297,3 +297,32 @@ TEST_F(RegEntry, NotSetUpAndEmptyKey)
     EXPECT_TRUE(user.Unexpected().empty());
     EXPECT_FALSE(TRegistry().KeyExists(area_ + "\\RunFrm"));
 }
+
+TEST(RunStateFlags, StoredUnderTheProgramsArea)
+{
+    // The program's own flags: "RunFrm" and "FrmGraf" in the subkey "RunFrm"; what was there is put back.
+    const std::string area = "\\Software\\TAMIX\\Kasomat 2002";
+    TRegIniFile saved(area);
+    const bool hadKey = saved.KeyExists(area + "\\RunFrm");
+    const bool runFrm = saved.ReadBool("RunFrm", "RunFrm", false), frmGraf = saved.ReadBool("RunFrm", "FrmGraf", false);
+
+    TZKVRegEntry flags(nullptr);
+    flags.SetArea(area);
+    flags.SetSection("RunFrm");
+    flags.WriteBool("RunFrm", true);
+    flags.WriteBool("FrmGraf", false);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(area + "\\RunFrm", false));
+    EXPECT_EQ(reg.ReadString("RunFrm"), "1");
+    EXPECT_EQ(reg.ReadString("FrmGraf"), "0");
+    EXPECT_TRUE(flags.ReadBool("RunFrm"));
+    EXPECT_FALSE(flags.ReadBool("FrmGraf"));
+    reg.CloseKey();
+
+    if (hadKey) {
+        flags.WriteBool("RunFrm", runFrm);
+        flags.WriteBool("FrmGraf", frmGraf);
+    } else {
+        TRegistry().DeleteKey(area + "\\RunFrm");
+    }
+}
