@@ -34,11 +34,11 @@ constexpr UINT_PTR kHintTimer = 1;
 
 TApplication* Application()
 {
+    // The screen is made first so that it goes last: the forms the application frees at exit leave it.
+    Screen();
     auto& app = ApplicationInstance();
-    if (!app) {
-        Screen();
+    if (!app)
         app = std::make_unique<TApplication>(nullptr);
-    }
     return app.get();
 }
 
