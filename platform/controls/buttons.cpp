@@ -226,10 +226,11 @@ std::unique_ptr<TBitmap> MakeKindGlyph(TBitBtnKind Kind)
         c->Polyline({Point(10, 5), Point(14, 9), Point(10, 13)});
         break;
     case bkHelp:
+        // A question mark: the hook over the top from the left down to the middle, the stem, the dot.
         pen(clNavy, 2);
-        c->Arc(5, 2, 13, 10, 5, 6, 13, 8);
-        c->MoveTo(9, 10); c->LineTo(9, 12);
-        c->MoveTo(9, 14); c->LineTo(9, 16);
+        c->Arc(5, 2, 14, 11, 9, 11, 5, 6);
+        c->MoveTo(9, 10); c->LineTo(9, 13);
+        c->MoveTo(9, 15); c->LineTo(9, 17);
         break;
     case bkClose:
         pen(clTeal, 1);
