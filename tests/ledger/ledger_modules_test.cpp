@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -303,17 +304,34 @@ TEST_F(LedgerFixture, FailedOpenRestoresTheCursor)
 
 TEST_F(LedgerFixture, ErrorEventsShowTheirMessageAndFail)
 {
-    Fill("Data/Unor.db", {{1}});
-    module_->Soubor("Unor.db");
-    TTable* t = module_->Table1;
-    // The row vanishes under the cursor: the post fails with the data layer's error after the message.
-    t->Edit();
-    t->FieldByName("Castka")->SetAsFloat(5);
-    Fill("Data/Unor.db", {});
-    TScriptedUser user;
-    user.AnswerMessageBox("Chyba v potvrzování", IDOK);
-    EXPECT_THROW(t->Post(), EDatabaseError);
-    EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(user.Unexpected().empty());
-    t->Cancel();
+    // The row vanishes under the cursor (another handle emptied the table): each operation fails with the
+    // data layer's error after its message.
+    struct Case {
+        const char* message;
+        std::function<void(TTable*)> before, op;
+    };
+    const Case cases[] = {
+        {"Chyba Editace", [](TTable*) {}, [](TTable* t) { t->Edit(); }},
+        {"Chyba ve výmazu", [](TTable*) {}, [](TTable* t) { t->Delete(); }},
+        {"Chyba v potvrzování",
+         [](TTable* t) {
+             t->Edit();
+             t->FieldByName("Castka")->SetAsFloat(5);
+         },
+         [](TTable* t) { t->Post(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Fill("Data/Unor.db", {{1}});
+        module_->Soubor("Unor.db");
+        TTable* t = module_->Table1;
+        c.before(t);
+        Fill("Data/Unor.db", {});
+        TScriptedUser user;
+        user.AnswerMessageBox(c.message, IDOK);
+        EXPECT_THROW(c.op(t), EDatabaseError);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        if (t->State() != dsBrowse) t->Cancel();
+    }
 }
