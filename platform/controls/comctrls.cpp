@@ -28,7 +28,10 @@ void InitCommonControlClasses()
 }
 
 // ---- TStatusPanel ------------------------------------------------------------------------------------------
-TStatusPanel::TStatusPanel(TCollection* Collection) : TCollectionItem(Collection) {}
+// The collection hears of a new item at once and the bar then reads it: join only once the panel is whole.
+TStatusPanel::TStatusPanel(TCollection* Collection) : TCollectionItem(nullptr) { SetCollection(Collection); }
+
+TStatusPanel::~TStatusPanel() { SetCollection(nullptr); }
 
 void TStatusPanel::Assign(const TPersistent* Source)
 {

@@ -23,6 +23,7 @@ class TStatusPanel : public TCollectionItem {
     DECLARE_CLASS(TStatusPanel, TCollectionItem)
 public:
     explicit TStatusPanel(TCollection* Collection);
+    ~TStatusPanel() override;
     static void Publish(TPublisher<TStatusPanel>& p);
     void Assign(const TPersistent* Source) override;
     std::string DisplayName() const override;

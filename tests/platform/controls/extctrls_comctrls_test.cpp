@@ -105,9 +105,12 @@ TEST(StatusBar, PanelTextsWidthsAndBevelsReachTheWindow)
               HIWORD(SBT_POPOUT));
     p1->SetAlignment(taCenter);
     EXPECT_EQ(StatusText(bar, 1).find(L"3 skrytých"), 1u);
-    // Deleting a panel gives the last one the rest of the bar.
+    // Deleting a panel gives the last one the rest of the bar; panels added to a live bar show at once.
     bar->Panels()->Delete(2);
     EXPECT_EQ(StatusParts(bar), (std::vector<int>{100, -1}));
+    bar->Panels()->Add()->SetText("nový");
+    EXPECT_EQ(StatusParts(bar), (std::vector<int>{100, 180, -1}));
+    EXPECT_EQ(StatusText(bar, 2), L"nový");
 }
 
 TEST(StatusBar, SimplePanelShowsOneTextAndComesBack)
