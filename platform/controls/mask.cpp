@@ -120,7 +120,7 @@ void TCustomMaskEdit::KeyPress(wchar_t& Key)
         Key = 0;
         return;
     }
-    if (ReadOnly() || Key == L'\r' || (Key < 32 && Key != L'\b'))
+    if (ReadOnly() || Key == L'\r' || Key == 127 || (Key < 32 && Key != L'\b'))
         return;   // copy, paste and cut arrive as their own messages
     TEditMask::TState s = State();
     if (Key == L'\b') {

@@ -49,7 +49,7 @@ TOwnerDrawState DrawStateOf(UINT itemState)
 }
 
 // Owner-drawn lists are found by their window ID when they ask to be measured.
-void GiveWindowId(HWND wnd) { SetWindowLongPtrW(wnd, GWLP_ID, reinterpret_cast<LONG_PTR>(wnd) & 0xFFFF); }
+void GiveWindowId(HWND wnd) { SetWindowLongPtrW(wnd, GWLP_ID, reinterpret_cast<LONG_PTR>(wnd)); }
 
 // Draws an owner-drawn item through Draw with the canvas on the item's DC; the focus frame comes after.
 template <class F>
@@ -1036,6 +1036,13 @@ void TRadioButton::Dispatch(TMessage& Message)
             SetChecked(true);
         else if (HIWORD(Message.WParam) == BN_DOUBLECLICKED)
             DblClick();
+        return;
+    case WM_SETFOCUS:
+        // A radio button reached with the keyboard (arrows, Tab) is checked, as Windows' own buttons do it;
+        // one being clicked gets its check from the click.
+        TButtonControl::Dispatch(Message);
+        if (!checked_ && GetCapture() != WindowHandle() && GetKeyState(VK_LBUTTON) >= 0)
+            SetChecked(true);
         return;
     case CM_DIALOGCHAR:
         if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {

@@ -315,6 +315,12 @@ TEST(RadioButton, CheckingOneUnchecksItsSiblings)
     EXPECT_EQ(clicks, 2);
     EXPECT_TRUE(r[2]->TabStop());
     EXPECT_FALSE(r[1]->TabStop());
+    // Arrow keys move through the group and check the button they reach.
+    r[2]->SetFocus();
+    SimulateKey(r[2], VK_UP);
+    EXPECT_TRUE(r[1]->Focused());
+    EXPECT_TRUE(r[1]->Checked());
+    EXPECT_FALSE(r[2]->Checked());
     f->Free();
 }
 
