@@ -321,6 +321,9 @@ TEST(UpDown, AssociatedEditShowsThePositionAndArrowsMoveIt)
     ClickAt(ud->Handle(), Point(ud->Width() / 2, ud->Height() / 4));
     EXPECT_EQ(ud->Position(), 2);
     EXPECT_EQ(clicks.back(), btNext);
+    // Text that is no number leaves the last good position.
+    SetWindowTextW(edit->Handle(), L"abc");
+    EXPECT_EQ(ud->Position(), 2);
 }
 
 TEST(UpDown, WrapAndIncrementAndAFreedAssociate)

@@ -4,6 +4,8 @@
 #include "controls/extctrls.h"
 #include "controls/extctrls_scroll.h"
 #include "controls/imglist.h"
+#include "graphics/bitmap.h"
+#include "graphics/icon.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,38 @@ TEST(ExtFormData, ControlsAreReadWrittenAndReadBack)
     ReadComponentFromText(written, copy);
     CheckForm(copy);
     EXPECT_EQ(WriteComponentToText(copy), written);
+    copy->Free();
+}
+
+TEST(ExtFormData, ImagePicturesTravelInTheFormData)
+{
+    TForm* form = NewForm<TForm>(nullptr);
+    auto* image = new TImage(form);
+    image->SetName("Image1");
+    image->SetParent(form);
+    TIcon icon;
+    icon.SetHandle(CopyIcon(LoadIconW(nullptr, IDI_QUESTION)));
+    image->Picture()->SetGraphic(&icon);
+    auto* drawn = new TImage(form);
+    drawn->SetName("Image2");
+    drawn->SetParent(form);
+    drawn->SetBounds(0, 0, 6, 4);
+    drawn->Canvas()->Brush()->SetColor(clTeal);
+    drawn->Canvas()->FillRect(Rect(0, 0, 6, 4));
+    std::string text = WriteComponentToText(form);
+    form->Free();
+
+    TForm* copy = NewForm<TForm>(nullptr);
+    ReadComponentFromText(text, copy);
+    auto* readIcon = Find<TImage>(copy, "Image1");
+    auto* readBitmap = Find<TImage>(copy, "Image2");
+    ASSERT_TRUE(readIcon && readBitmap);
+    ASSERT_TRUE(readIcon->Picture()->Graphic() && readIcon->Picture()->Graphic()->Is<TIcon>());
+    EXPECT_FALSE(readIcon->Picture()->Graphic()->Empty());
+    auto* bmp = dynamic_cast<TBitmap*>(readBitmap->Picture()->Graphic());
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->Width(), 6);
+    EXPECT_EQ(bmp->Canvas()->Pixel(5, 3), clTeal);
     copy->Free();
 }
 
