@@ -214,5 +214,7 @@ void TMaskEdit::Publish(TPublisher<TMaskEdit>& p)
     p.Boolean("ReadOnly", &TMaskEdit::ReadOnly, &TMaskEdit::SetReadOnly, false);
     p.Boolean("AutoSelect", &TMaskEdit::AutoSelect, &TMaskEdit::SetAutoSelect, true);
     p.Enum("BorderStyle", &TMaskEdit::BorderStyle, &TMaskEdit::SetBorderStyle, bsSingle);
+    p.Boolean("Ctl3D", &TMaskEdit::Ctl3D, &TMaskEdit::SetCtl3D, true);
+    p.Boolean("AutoSize", &TMaskEdit::AutoSize, &TMaskEdit::SetAutoSize, true);
     PUBLISH_CONTROL_EVENT(TMaskEdit, OnChange);
 }

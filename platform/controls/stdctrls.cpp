@@ -388,8 +388,12 @@ void TCustomEdit::CreateParams(TCreateParams& Params)
     TWinControl::CreateParams(Params);
     CreateSubClass(Params, L"EDIT");
     Params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
-    if (borderStyle_ == bsSingle)
-        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (borderStyle_ == bsSingle) {
+        if (ctl3D_)
+            Params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            Params.Style |= WS_BORDER;
+    }
     if (!hideSelection_)
         Params.Style |= ES_NOHIDESEL;
     if (readOnly_)
@@ -412,6 +416,46 @@ void TCustomEdit::InitializeHandle()
         SendMessageW(h, EM_SETPASSWORDCHAR, static_cast<WPARAM>(passwordChar_), 0);
     SendMessageW(h, EM_SETMODIFY, modified_ ? 1 : 0, 0);
     creating_ = false;
+    AdjustHeight();
+}
+
+void TCustomEdit::Loaded()
+{
+    TWinControl::Loaded();
+    AdjustHeight();
+}
+
+void TCustomEdit::AdjustHeight()
+{
+    if (!autoSize_ || borderStyle_ != bsSingle || ComponentState().Contains(csLoading))
+        return;
+    if (HandleAllocated() && (GetWindowLongW(WindowHandle(), GWL_STYLE) & ES_MULTILINE))
+        return;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font()->Handle());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    // The text and the border around it: a sunken edge takes more room than a line.
+    SetHeight(tm.tmHeight + GetSystemMetrics(SM_CYBORDER) * (ctl3D_ ? 8 : 6));
+}
+
+void TCustomEdit::SetAutoSize(bool Value)
+{
+    if (autoSize_ == Value)
+        return;
+    autoSize_ = Value;
+    AdjustHeight();
+}
+
+void TCustomEdit::SetCtl3D(bool Value)
+{
+    if (ctl3D_ == Value)
+        return;
+    ctl3D_ = Value;
+    RecreateWnd();
+    AdjustHeight();
 }
 
 void TCustomEdit::DestroyWnd()
@@ -574,6 +618,10 @@ void TCustomEdit::Dispatch(TMessage& Message)
         TWinControl::Dispatch(Message);
         Invalidate();
         return;
+    case CM_FONTCHANGED:
+        TWinControl::Dispatch(Message);
+        AdjustHeight();
+        return;
     }
     TWinControl::Dispatch(Message);
 }
@@ -589,6 +637,8 @@ void TEdit::Publish(TPublisher<TEdit>& p)
     p.Boolean("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect, true);
     p.Boolean("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection, true);
     p.Enum("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle, bsSingle);
+    p.Boolean("Ctl3D", &TEdit::Ctl3D, &TEdit::SetCtl3D, true);
+    p.Boolean("AutoSize", &TEdit::AutoSize, &TEdit::SetAutoSize, true);
     PUBLISH_CONTROL_EVENT(TEdit, OnChange);
 }
 
@@ -682,6 +732,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(std::
     width_ = 185;
     height_ = 89;
     autoSelect_ = false;
+    autoSize_ = false;
 }
 
 TCustomMemo::~TCustomMemo() = default;
@@ -756,6 +807,7 @@ void TMemo::Publish(TPublisher<TMemo>& p)
     p.Boolean("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly, false);
     p.Boolean("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection, true);
     p.Enum("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle, bsSingle);
+    p.Boolean("Ctl3D", &TMemo::Ctl3D, &TMemo::SetCtl3D, true);
     PUBLISH_CONTROL_EVENT(TMemo, OnChange);
 }
 

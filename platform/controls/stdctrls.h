@@ -126,6 +126,12 @@ public:
     void SetHideSelection(bool Value);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle Value);
+    // A sunken 3-D border (true) or a flat line.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool Value);
+    // The height follows the font (single-line edits with a border).
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
     bool Modified() const;
     void SetModified(bool Value);
 
@@ -154,7 +160,9 @@ protected:
     void InitializeHandle() override;
     void DestroyWnd() override;
     void DoEnter() override;
+    void Loaded() override;
     virtual void Change();
+    void AdjustHeight();
 
     int maxLength_ = 0;
     char32_t passwordChar_ = 0;
@@ -163,6 +171,8 @@ protected:
     bool autoSelect_ = true;
     bool hideSelection_ = true;
     TBorderStyle borderStyle_ = bsSingle;
+    bool ctl3D_ = true;
+    bool autoSize_ = true;
     bool modified_ = false;
     bool creating_ = false;
 };

@@ -97,6 +97,20 @@ TEST(Edit, SelectionMaxLengthPasswordAndCase)
     EXPECT_EQ(f.edit->Text(), "ŽLUŤA");
 }
 
+TEST(Edit, AutoSizeHeightFollowsTheFont)
+{
+    EditForm f;
+    int normal = f.edit->Height();
+    f.edit->Font()->SetHeight(-24);
+    EXPECT_GT(f.edit->Height(), normal + 8);
+    f.edit->SetAutoSize(false);
+    f.edit->SetHeight(30);
+    f.edit->Font()->SetHeight(-11);
+    EXPECT_EQ(f.edit->Height(), 30);
+    f.edit->SetCtl3D(false);   // a flat line (the edit draws it itself)
+    EXPECT_FALSE(GetWindowLongW(f.edit->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+}
+
 TEST(Edit, AutoSelectSelectsTheTextWhenEntered)
 {
     EditForm f;
