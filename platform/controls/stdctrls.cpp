@@ -1900,8 +1900,21 @@ void TCustomComboBox::SetItemIndex(int Value)
     SendMessageW(WindowHandle(), CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
 }
 
+void TCustomComboBox::Loaded()
+{
+    TWinControl::Loaded();
+    // Form data may give the text before the items or the style: a list picks its item now.
+    if ((style_ == csDropDownList || style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) && !text_.empty() &&
+        ItemIndex() < 0)
+        SetItemIndex(items_->IndexOf(text_));
+}
+
 void TCustomComboBox::SetTextBuf(const std::string& Value)
 {
+    if (ComponentState().Contains(csLoading) && !HandleAllocated()) {
+        text_ = Value;
+        return;
+    }
     if (style_ == csDropDownList || style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) {
         // A list without an edit shows only its items: the text picks one (or none).
         SetItemIndex(items_->IndexOf(Value));

@@ -566,6 +566,7 @@ public:
     TMeasureItemEvent OnMeasureItem;
 
     void Dispatch(TMessage& Message) override;
+    void Loaded() override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;

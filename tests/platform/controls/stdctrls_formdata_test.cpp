@@ -112,9 +112,9 @@ const char* const kForm = R"(object StdForm: TStdForm
   object ComboBox1: TComboBox
     Left = 120
     Top = 175
+    Text = 'Textura'
     Style = csDropDownList
     Items = ('Stoupání barev' 'Textura')
-    Text = 'Textura'
     TabOrder = 7
   end
   object Button1: TButton
