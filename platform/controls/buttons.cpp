@@ -282,7 +282,9 @@ void TBitBtn::SetKind(TBitBtnKind Value)
         return;
     SetDefault(Value == bkOK || Value == bkYes);
     SetCancel(Value == bkCancel || Value == bkNo);
-    SetCaption(BitBtnCaption(Value));
+    // Form data may give its own caption before the kind.
+    if (!ComponentState().Contains(csLoading) || Caption().empty())
+        SetCaption(BitBtnCaption(Value));
     SetModalResult(BitBtnModalResult(Value));
     settingKind_ = true;
     glyph_->Assign(MakeKindGlyph(Value).get());
@@ -493,17 +495,28 @@ void TSpeedButton::SetAllowAllUp(bool Value)
 
 void TSpeedButton::SetDown(bool Value)
 {
-    if (groupIndex_ == 0)
+    bool loading = ComponentState().Contains(csLoading);
+    // While form data is read the group index may still come.
+    if (groupIndex_ == 0 && !loading)
         Value = false;
     if (down_ == Value)
         return;
-    if (down_ && !allowAllUp_ && !ComponentState().Contains(csLoading))
+    if (down_ && !allowAllUp_ && !loading)
         return;
     down_ = Value;
     state_ = Value ? bsExclusive : (Enabled() ? bsUp : bsDisabled);
     Invalidate();
     if (Value)
         UpdateExclusive();
+}
+
+void TSpeedButton::Loaded()
+{
+    TGraphicControl::Loaded();
+    if (down_ && groupIndex_ == 0) {
+        down_ = false;
+        state_ = Enabled() ? bsUp : bsDisabled;
+    }
 }
 
 void TSpeedButton::UpdateExclusive()

@@ -105,6 +105,7 @@ public:
     TButtonState State() const { return state_; }
 
     void Dispatch(TMessage& Message) override;
+    void Loaded() override;
     static void Publish(TPublisher<TSpeedButton>& p);
 
 protected:

@@ -132,11 +132,18 @@ const char* const kForm = R"(object StdForm: TStdForm
     Kind = bkCancel
     TabOrder = 9
   end
+  object BitBtn2: TBitBtn
+    Left = 210
+    Top = 230
+    Caption = 'Pokračovat'
+    Kind = bkOK
+    TabOrder = 11
+  end
   object SpeedButton1: TSpeedButton
     Left = 300
     Top = 260
-    GroupIndex = 1
     Down = True
+    GroupIndex = 1
     Flat = True
     Caption = 'S'
   end
@@ -187,6 +194,8 @@ void CheckForm(TComponent* f)
     EXPECT_EQ(bit->Caption(), "Storno");
     EXPECT_TRUE(bit->Cancel());
     EXPECT_EQ(bit->ModalResult(), mrCancel);
+    EXPECT_EQ(Find<TBitBtn>(f, "BitBtn2")->Caption(), "Pokračovat");   // its own caption stays
+    EXPECT_EQ(Find<TBitBtn>(f, "BitBtn2")->ModalResult(), mrOk);
     EXPECT_TRUE(Find<TSpeedButton>(f, "SpeedButton1")->Down());
     EXPECT_TRUE(Find<TSpeedButton>(f, "SpeedButton1")->Flat());
     EXPECT_EQ(Find<TStaticText>(f, "StaticText1")->Caption(), "Pouze vedle sebe !");
