@@ -41,7 +41,8 @@ case $cmd in
     ;;
   start)
     "$0" init "$WINEPREFIX" "$driver"
-    wineserver -p </dev/null >/dev/null 2>>"$WINEPREFIX.wineserver.log"
+    # A server that is still up (another session of this prefix) serves as well.
+    wineserver -p </dev/null >/dev/null 2>>"$WINEPREFIX.wineserver.log" || true
     # Boot Wine's services now, detached: started by a test they would hold its output pipe open.
     wine wineboot </dev/null >/dev/null 2>&1
     ;;
