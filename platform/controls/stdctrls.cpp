@@ -1723,6 +1723,14 @@ void TCustomListBox::SetBorderStyle(TBorderStyle Value)
     RecreateWnd();
 }
 
+DWORD TCustomListBox::ListStyle() const
+{
+    if (WindowHandle())
+        return static_cast<DWORD>(GetWindowLongW(WindowHandle(), GWL_STYLE));
+    static const DWORD styles[] = {0, LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE};
+    return styles[style_];
+}
+
 int TCustomListBox::TopIndex() { return static_cast<int>(SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0)); }
 void TCustomListBox::SetTopIndex(int Value) { SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(Value), 0); }
 
@@ -1767,7 +1775,7 @@ void TCustomListBox::Dispatch(TMessage& Message)
         return;
     case CN_DRAWITEM: {
         auto& d = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-        if (style_ == lbStandard || d.CtlType != ODT_LISTBOX)
+        if (!(ListStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || d.CtlType != ODT_LISTBOX)
             break;
         OwnerDraw(canvas_.get(), this, d, [this](int i, TRect r, TOwnerDrawState s) { DrawItem(i, r, s); });
         Message.Result = 1;
@@ -1775,10 +1783,10 @@ void TCustomListBox::Dispatch(TMessage& Message)
     }
     case CN_MEASUREITEM: {
         auto& m = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-        if (style_ == lbStandard || m.CtlType != ODT_LISTBOX)
+        if (!(ListStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || m.CtlType != ODT_LISTBOX)
             break;
         int h = itemHeight_;
-        if (style_ == lbOwnerDrawVariable)
+        if (ListStyle() & LBS_OWNERDRAWVARIABLE)
             MeasureItem(static_cast<int>(m.itemID), h);
         m.itemHeight = static_cast<UINT>(std::max(h, 1));
         Message.Result = 1;
@@ -1830,6 +1838,19 @@ TCustomComboBox::~TCustomComboBox()
     DestroyHandle();
 }
 
+// What the window is (a descendant may add owner drawing or pick the kind of box in its own CreateParams).
+DWORD TCustomComboBox::BoxStyle() const
+{
+    if (WindowHandle())
+        return static_cast<DWORD>(GetWindowLongW(WindowHandle(), GWL_STYLE));
+    static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
+                                   CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+    return styles[style_];
+}
+
+bool TCustomComboBox::OwnerDrawn() const { return (BoxStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+bool TCustomComboBox::HasEdit() const { return (BoxStyle() & 3) != CBS_DROPDOWNLIST; }
+
 void TCustomComboBox::CreateParams(TCreateParams& Params)
 {
     TWinControl::CreateParams(Params);
@@ -1849,9 +1870,9 @@ void TCustomComboBox::InitializeHandle()
     TWinControl::InitializeHandle();
     HWND h = WindowHandle();
     GiveWindowId(h);
-    if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) {
+    if (OwnerDrawn()) {
         SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight_);
-        if (style_ == csOwnerDrawFixed)
+        if (BoxStyle() & CBS_OWNERDRAWFIXED)
             SendMessageW(h, CB_SETITEMHEIGHT, 0, itemHeight_);
     }
     if (maxLength_ > 0)
@@ -1860,7 +1881,7 @@ void TCustomComboBox::InitializeHandle()
     items_->LoadIntoWindow();
     if (itemIndex_ >= 0)
         SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
-    else if (style_ == csDropDown || style_ == csSimple)
+    else if (HasEdit())
         SetWindowTextW(h, Wide(text).c_str());
 }
 
@@ -1904,8 +1925,7 @@ void TCustomComboBox::Loaded()
 {
     TWinControl::Loaded();
     // Form data may give the text before the items or the style: a list picks its item now.
-    if ((style_ == csDropDownList || style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) && !text_.empty() &&
-        ItemIndex() < 0)
+    if (!HasEdit() && !text_.empty() && ItemIndex() < 0)
         SetItemIndex(items_->IndexOf(text_));
 }
 
@@ -1915,7 +1935,7 @@ void TCustomComboBox::SetTextBuf(const std::string& Value)
         text_ = Value;
         return;
     }
-    if (style_ == csDropDownList || style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) {
+    if (!HasEdit()) {
         // A list without an edit shows only its items: the text picks one (or none).
         SetItemIndex(items_->IndexOf(Value));
         text_ = ItemIndex() >= 0 ? items_->Strings(ItemIndex()) : std::string();
@@ -1929,7 +1949,7 @@ void TCustomComboBox::SetItemHeight(int Value)
     if (Value <= 0 || itemHeight_ == Value)
         return;
     itemHeight_ = Value;
-    if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable)
+    if (OwnerDrawn())
         RecreateWnd();
 }
 
@@ -1994,7 +2014,7 @@ void TCustomComboBox::DropDown()
 {
     OnDropDown(this);
     // The list shows DropDownCount items (fewer when there are fewer).
-    if (HandleAllocated() && style_ != csSimple) {
+    if (HandleAllocated() && (BoxStyle() & 3) != CBS_SIMPLE) {
         int n = std::clamp(items_->Count(), 1, std::max(dropDownCount_, 1));
         int itemH = static_cast<int>(SendMessageW(WindowHandle(), CB_GETITEMHEIGHT, 0, 0));
         if (itemH <= 0)
@@ -2030,7 +2050,7 @@ void TCustomComboBox::Dispatch(TMessage& Message)
             break;
         case CBN_SELCHANGE: {
             int index = ItemIndex();
-            if (index >= 0 && (style_ == csDropDown || style_ == csSimple))
+            if (index >= 0 && HasEdit())
                 SetWindowTextW(WindowHandle(), Wide(items_->Strings(index)).c_str());
             Click();
             Change();
@@ -2040,7 +2060,7 @@ void TCustomComboBox::Dispatch(TMessage& Message)
         return;
     case CN_DRAWITEM: {
         auto& d = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-        if ((style_ != csOwnerDrawFixed && style_ != csOwnerDrawVariable) || d.CtlType != ODT_COMBOBOX)
+        if (!OwnerDrawn() || d.CtlType != ODT_COMBOBOX)
             break;
         OwnerDraw(canvas_.get(), this, d, [this](int i, TRect r, TOwnerDrawState s) { DrawItem(i, r, s); });
         Message.Result = 1;
@@ -2048,10 +2068,10 @@ void TCustomComboBox::Dispatch(TMessage& Message)
     }
     case CN_MEASUREITEM: {
         auto& m = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-        if ((style_ != csOwnerDrawFixed && style_ != csOwnerDrawVariable) || m.CtlType != ODT_COMBOBOX)
+        if (!OwnerDrawn() || m.CtlType != ODT_COMBOBOX)
             break;
         int h = itemHeight_;
-        if (style_ == csOwnerDrawVariable && static_cast<int>(m.itemID) >= 0)
+        if ((BoxStyle() & CBS_OWNERDRAWVARIABLE) && static_cast<int>(m.itemID) >= 0)
             MeasureItem(static_cast<int>(m.itemID), h);
         m.itemHeight = static_cast<UINT>(std::max(h, 1));
         Message.Result = 1;

@@ -507,6 +507,8 @@ protected:
     void DestroyWnd() override;
     virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
     virtual void MeasureItem(int Index, int& Height);
+    // The window's style (owner drawing may come from a descendant's CreateParams).
+    DWORD ListStyle() const;
 
 private:
     std::unique_ptr<TWinListStrings> items_;
@@ -577,6 +579,10 @@ protected:
     virtual void DropDown();
     virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
     virtual void MeasureItem(int Index, int& Height);
+    // The window's kind: owner-drawn items, an edit field.
+    DWORD BoxStyle() const;
+    bool OwnerDrawn() const;
+    bool HasEdit() const;
 
 private:
     std::unique_ptr<TWinListStrings> items_;

@@ -202,4 +202,33 @@ TEST(ComboBox, OwnerDrawComboDrawsItsItems)
     EXPECT_EQ(combo->Text(), "Červená");
 }
 
+// A descendant that asks for owner drawing in its own window style, over a drop-down with an edit.
+class TSwatchCombo : public TComboBox {
+public:
+    using TComboBox::TComboBox;
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TComboBox::CreateParams(Params);
+        Params.Style |= CBS_OWNERDRAWFIXED;
+    }
+};
+
+TEST(ComboBox, DescendantsMayTurnOnOwnerDrawingInTheirWindowStyle)
+{
+    ListForm f;
+    auto* combo = new TSwatchCombo(f.form);
+    combo->SetParent(f.form);
+    for (const char* s : {"Černá", "Bílá"})
+        combo->Items()->Add(s);
+    int drawn = 0;
+    combo->OnDrawItem = [&](TWinControl*, int, TRect, TOwnerDrawState) { ++drawn; };
+    f.form->Show();
+    combo->SetDroppedDown(true);
+    PumpUntil([&] { return drawn >= 2; }, 2000);
+    EXPECT_GE(drawn, 2);
+    combo->SetDroppedDown(false);
+}
+
 }  // namespace
