@@ -116,11 +116,28 @@ void TCustomPanel::SetBorderStyle(TBorderStyle Value)
     Realign();
 }
 
+void TCustomPanel::SetCtl3D(bool Value)
+{
+    if (ctl3D_ == Value)
+        return;
+    ctl3D_ = Value;
+    if (borderStyle_ == bsSingle) {
+        RecreateWnd();
+        Realign();
+    }
+}
+
 void TCustomPanel::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
-    if (borderStyle_ == bsSingle)
-        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (borderStyle_ == bsSingle) {
+        if (ctl3D_)
+            Params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            Params.Style |= WS_BORDER;
+    }
+    // Resizing repaints what the panel says (see WM_WINDOWPOSCHANGED), not the whole window.
+    Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
 void TCustomPanel::AdjustClientRect(TRect& Rect)
@@ -179,6 +196,28 @@ void TCustomPanel::Dispatch(TMessage& Message)
         Invalidate();
         return;
     }
+    if (Message.Msg == WM_WINDOWPOSCHANGED && HandleAllocated()) {
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+        if (fullRepaint_ || !Caption().empty()) {
+            Invalidate();
+        } else {
+            int pixels = borderWidth_ + (bevelInner_ != bvNone ? bevelWidth_ : 0) +
+                         (bevelOuter_ != bvNone ? bevelWidth_ : 0);
+            if (pixels > 0) {
+                // The right and bottom bevels at their old and at their new place.
+                if (!(pos->flags & SWP_NOSIZE) && pos->cx != Width()) {
+                    RECT r{std::min(Width(), pos->cx) - pixels - 1, 0, std::max(Width(), pos->cx),
+                           std::max(Height(), pos->cy)};
+                    InvalidateRect(WindowHandle(), &r, TRUE);
+                }
+                if (!(pos->flags & SWP_NOSIZE) && pos->cy != Height()) {
+                    RECT r{0, std::min(Height(), pos->cy) - pixels - 1, std::max(Width(), pos->cx),
+                           std::max(Height(), pos->cy)};
+                    InvalidateRect(WindowHandle(), &r, TRUE);
+                }
+            }
+        }
+    }
     TCustomControl::Dispatch(Message);
 }
 
@@ -192,6 +231,9 @@ void TPanel::Publish(TPublisher<TPanel>& p)
     p.Integer("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth, 1);
     p.Integer("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth, 0);
     p.Enum("BorderStyle", &TPanel::BorderStyle, &TPanel::SetBorderStyle, bsNone);
+    p.Boolean("Ctl3D", &TPanel::Ctl3D, &TPanel::SetCtl3D, true);
+    p.Boolean("FullRepaint", &TPanel::FullRepaint, &TPanel::SetFullRepaint, true);
+    p.Boolean("Locked", &TPanel::Locked, &TPanel::SetLocked, false);
 }
 
 // ---- TBevel ------------------------------------------------------------------------------------------------

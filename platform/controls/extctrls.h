@@ -35,6 +35,14 @@ public:
     void SetBorderWidth(int Value);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle Value);
+    // A single border is a sunken client edge with Ctl3D, a flat line without.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool Value);
+    // Off: resizing a panel without caption repaints only the bevel strips along the moving edges.
+    bool FullRepaint() const { return fullRepaint_; }
+    void SetFullRepaint(bool Value) { fullRepaint_ = Value; }
+    bool Locked() const { return locked_; }
+    void SetLocked(bool Value) { locked_ = Value; }
 
     // The window's client area less the bevels and the border width: where aligned children go.
     TRect InnerRect() const;
@@ -54,6 +62,9 @@ private:
     int bevelWidth_ = 1;
     int borderWidth_ = 0;
     TBorderStyle borderStyle_ = bsNone;
+    bool ctl3D_ = true;
+    bool fullRepaint_ = true;
+    bool locked_ = false;
 };
 
 class TPanel : public TCustomPanel {

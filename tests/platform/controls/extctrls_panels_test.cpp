@@ -1,5 +1,6 @@
 // Panels, bevels, shapes, images and the notebook, driven through their properties and painted into bitmaps.
 #include "controls/extctrls.h"
+#include "controls/testing.h"
 #include "extctrls_test_support.h"
 #include "graphics/icon.h"
 
@@ -96,6 +97,36 @@ TEST(Panel, CaptionChangeReachesTheWindowAndSingleBorderAddsAnEdge)
     EXPECT_TRUE(GetWindowLongW(panel->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     EXPECT_EQ(panel->Caption(), "Součet");
     EXPECT_LT(panel->ClientWidth(), panel->Width());
+}
+
+TEST(Panel, ResizeWithoutFullRepaintRepaintsOnlyTheMovingBevels)
+{
+    TFormFixture form;
+    auto* panel = form.Add<TPanel>();
+    panel->SetBounds(0, 0, 100, 40);
+    form->Show();
+    auto resized = [&](int w, int h) {
+        PumpUntil([] { return false; }, 50);
+        ValidateRect(panel->Handle(), nullptr);
+        panel->SetBounds(0, 0, w, h);
+        RECT r{};
+        GetUpdateRect(panel->Handle(), &r, FALSE);
+        return Rect(r.left, r.top, r.right, r.bottom);
+    };
+    EXPECT_EQ(resized(120, 40), Rect(0, 0, 120, 40));   // full repaint by default
+    panel->SetFullRepaint(false);
+    panel->SetCaption("Součet");
+    EXPECT_EQ(resized(100, 40), Rect(0, 0, 100, 40));   // a caption is centred: it moves
+    panel->SetCaption("");
+    EXPECT_EQ(resized(130, 40), Rect(98, 0, 130, 40));
+    EXPECT_EQ(resized(90, 40), Rect(88, 0, 90, 40));
+    EXPECT_EQ(resized(90, 50), Rect(0, 38, 90, 50));
+    // Ctl3D decides how a single border looks.
+    panel->SetBorderStyle(bsSingle);
+    EXPECT_TRUE(GetWindowLongW(panel->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    panel->SetCtl3D(false);
+    EXPECT_FALSE(GetWindowLongW(panel->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    EXPECT_TRUE(GetWindowLongW(panel->Handle(), GWL_STYLE) & WS_BORDER);
 }
 
 TEST(Bevel, ShapesAndStylesPaintTheirEdges)
