@@ -13,6 +13,13 @@ namespace {
 
 constexpr DWORD kPSDPxax = 0x00B8074A;   // brush where the mono source is black, destination where white
 
+// Square images side by side: up to four of them are the button's states; a longer strip is one picture.
+int StripCount(TBitmap* glyph)
+{
+    int n = glyph->Width() / glyph->Height();
+    return n >= 1 && n <= 4 ? n : 1;
+}
+
 TSize TextSize(HDC dc, HFONT font, const std::wstring& text)
 {
     if (text.empty())
@@ -300,7 +307,7 @@ void TBitBtn::SetGlyph(const TBitmap* Value)
     customGlyph_ = Value && !Value->Empty();
     // A strip of square images says how many it holds.
     if (customGlyph_ && glyph_->Height() > 0 && glyph_->Width() % glyph_->Height() == 0)
-        SetNumGlyphs(std::clamp(glyph_->Width() / glyph_->Height(), 1, 4));
+        SetNumGlyphs(StripCount(glyph_.get()));
 }
 
 void TBitBtn::SetNumGlyphs(int Value)
@@ -424,7 +431,7 @@ TSpeedButton::~TSpeedButton() { glyph_->OnChange = nullptr; }
 void TSpeedButton::GlyphChanged()
 {
     if (glyph_->Height() > 0 && glyph_->Width() % glyph_->Height() == 0)
-        numGlyphs_ = std::clamp(glyph_->Width() / glyph_->Height(), 1, 4);
+        numGlyphs_ = StripCount(glyph_.get());
     Invalidate();
 }
 

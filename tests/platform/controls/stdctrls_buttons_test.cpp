@@ -121,6 +121,9 @@ TEST(BitBtn, KindGivesCaptionResultDefaultAndPicture)
     strip.SetSize(32, 16);
     yes->SetGlyph(&strip);
     EXPECT_EQ(yes->NumGlyphs(), 2);
+    strip.SetSize(80, 16);   // five squares are no strip of states
+    yes->SetGlyph(&strip);
+    EXPECT_EQ(yes->NumGlyphs(), 1);
     TScriptedUser user;
     user.Act("Kinds", [&](TCustomForm*) { SimulateKey(yes, VK_ESCAPE); });
     EXPECT_EQ(f->ShowModal(), mrNo);
