@@ -11,6 +11,7 @@
 #include "db/fields.h"
 #include "db/table.h"
 #include "ledger/item_names_module.h"
+#include "ledger/status_text.h"
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
 #include "shell/password_prompt.h"
@@ -166,6 +167,11 @@ void THlavni_Formular::FormCreate(TObject*)
     PlaceBottomStrip();
     SetHint("Verze " + VerzeProgramu);
     Application()->OnHint = TNotifyEvent(this, &THlavni_Formular::ShowHint);
+    // The ledger modules report "Otevírám databázi..." and the like in panel 1 of the status bar.
+    SetLedgerStatusText([this](const std::string& Text) {
+        if (StatusBar1->Panels()->Count() > 1)
+            StatusBar1->Panels()->Items(1)->SetText(Text);
+    });
 }
 
 void THlavni_Formular::ApplySettings()
@@ -356,6 +362,7 @@ void THlavni_Formular::FormDestroy(TObject*)
 {
     if (Application()->OnHint.Assigned())
         Application()->OnHint = nullptr;
+    SetLedgerStatusText(nullptr);
     for (int i = 0; i < 12; ++i) {
         INISet->WriteInteger(ButtonKey(i, 'L'), ZKVButton[static_cast<size_t>(i)]->Left());
         INISet->WriteInteger(ButtonKey(i, 'T'), ZKVButton[static_cast<size_t>(i)]->Top());

@@ -14,6 +14,7 @@
 #include "controls/zkv/reg_entry.h"
 #include "db/fields.h"
 #include "db/table.h"
+#include "ledger/ledger_module.h"
 #include "ledger/stock_texts_module.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
@@ -220,6 +221,17 @@ TEST(StartUp, HintsGoToTheLedgerStatusBarOnlyWhileItLives)
     EXPECT_EQ(panel1(Hlavni_Formular->StatusBar1), "třetí");
     Hlavni_Formular->DtVisFalse();
     EXPECT_EQ(DatabazeViditelna, "False");
+}
+
+TEST(StartUp, LedgerModuleReportsInTheMainStatusBar)
+{
+    TWorkingFolder w("status");
+    TStarted s;
+    auto panel1 = [] { return Hlavni_Formular->StatusBar1->Panels()->Items(1)->Text(); };
+    DataModule2->Soubor("Unor.db");
+    EXPECT_EQ(panel1(), "Otevírám databázi...");
+    DataModule2->ZpetSoubor();
+    EXPECT_EQ(panel1(), "Databáze je otevřená");
 }
 
 } // namespace
