@@ -11,6 +11,8 @@
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 DECLARE_ENUM_NAMES(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
+// The bevels of a panel.
+using TPanelBevel = TBevelCut;
 
 // Draws Width one-pixel frames, TopColor on the left and top edge, BottomColor on the right and bottom edge,
 // and shrinks Rect by Width on every side.
