@@ -97,7 +97,11 @@ void TCustomMaskEdit::KeyDown(WORD& Key, TShiftState Shift)
     TCustomEdit::KeyDown(Key, Shift);
     if (!Key || !IsMasked() || ReadOnly())
         return;
-    if (Key == VK_DELETE) {
+    if (Key == VK_INSERT && Shift.Contains(ssShift) && !Shift.Contains(ssCtrl)) {
+        // The system edit would paste past the mask.
+        SendMessageW(Handle(), WM_PASTE, 0, 0);
+        Key = 0;
+    } else if (Key == VK_DELETE) {
         if (Shift.Contains(ssShift)) {
             SendMessageW(Handle(), WM_CUT, 0, 0);
         } else {

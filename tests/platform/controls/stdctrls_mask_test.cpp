@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -234,6 +235,38 @@ TEST(MaskEdit, IncompleteValueIsRefusedOnExitAndTheFocusStays)
     f.other->SetFocus();
     EXPECT_TRUE(f.other->Focused());
     EXPECT_TRUE(user.Unexpected().empty());
+}
+
+void SetClipboardText(HWND owner, const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(mem)));
+    GlobalUnlock(mem);
+    SetClipboardData(CF_UNICODETEXT, mem);
+    CloseClipboard();
+}
+
+TEST(MaskEdit, PastedTextGoesThroughTheMaskWhicheverWayItComes)
+{
+    MaskForm f;
+    SetClipboardText(f.edit->Handle(), L"1x2.2003");
+    f.edit->SetSelStart(0);
+    SendMessageW(f.edit->Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(f.edit->EditText(), "12.__.2003");   // 'x' refused, the separator moves on to the year
+    f.edit->SetText("");
+    f.edit->SetSelStart(0);
+    SimulateKey(f.edit, VK_INSERT, {ssShift});
+    EXPECT_EQ(f.edit->EditText(), "12.__.2003");
+    f.edit->SetSelStart(0);
+    f.Type(std::string(1, '\x16'));   // Ctrl+V
+    EXPECT_EQ(f.edit->EditText(), "12.__.2003");
+    // Cut takes the selection out and leaves blanks.
+    f.edit->SetSelStart(0);
+    f.edit->SetSelLength(2);
+    SendMessageW(f.edit->Handle(), WM_CUT, 0, 0);
+    EXPECT_EQ(f.edit->EditText(), "__.__.2003");
 }
 
 TEST(MaskEdit, ChangingTheMaskKeepsTheValueAndAnEmptyMaskIsAPlainEdit)
