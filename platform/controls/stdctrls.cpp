@@ -2087,6 +2087,13 @@ void TCustomComboBox::Dispatch(TMessage& Message)
         Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
         return;
     }
+    case CM_WANTSPECIALKEY:
+        // Enter and Esc close an open list before the form's default or cancel button sees them.
+        if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && DroppedDown()) {
+            Message.Result = 1;
+            return;
+        }
+        break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:

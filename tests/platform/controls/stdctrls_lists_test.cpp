@@ -202,6 +202,29 @@ TEST(ComboBox, OwnerDrawComboDrawsItsItems)
     EXPECT_EQ(combo->Text(), "Červená");
 }
 
+TEST(ComboBox, EscClosesAnOpenListBeforeTheCancelButtonSeesIt)
+{
+    ListForm f;
+    auto* combo = new TComboBox(f.form);
+    combo->SetParent(f.form);
+    combo->SetStyle(csDropDownList);
+    combo->Items()->Add("Měsíční databáze");
+    auto* cancel = new TButton(f.form);
+    cancel->SetParent(f.form);
+    cancel->SetTop(60);
+    cancel->SetCancel(true);
+    int cancels = 0;
+    cancel->OnClick = [&](TObject*) { ++cancels; };
+    f.form->Show();
+    combo->SetFocus();
+    combo->SetDroppedDown(true);
+    SimulateKey(combo, VK_ESCAPE);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(cancels, 0);
+    SimulateKey(combo, VK_ESCAPE);
+    EXPECT_EQ(cancels, 1);
+}
+
 // A descendant that asks for owner drawing in its own window style, over a drop-down with an edit.
 class TSwatchCombo : public TComboBox {
 public:
