@@ -113,6 +113,14 @@ TEST(ImageList, DeleteReplaceMoveAndClearKeepIndexesInOrder)
     EXPECT_EQ(colourAt(1), clAqua);
     EXPECT_THROW(list.Delete(2), EInvalidOperation);
     EXPECT_THROW(list.Replace(-1, Strip({clRed}).get(), nullptr), EInvalidOperation);
+    TImageList copy(16, 16);
+    copy.Assign(&list);
+    EXPECT_EQ(copy.Width(), 8);
+    ASSERT_EQ(copy.Count(), 2);
+    list.Delete(0);   // the copy has its own images
+    EXPECT_EQ(copy.Count(), 2);
+    list.ReplaceMasked(0, Strip({clAqua}).get(), clFuchsia);
+    list.AddMasked(Strip({clYellow}).get(), clFuchsia);
     TIcon icon;
     list.GetIcon(1, &icon);
     EXPECT_FALSE(icon.Empty());
