@@ -83,8 +83,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         c->Brush()->SetColor(keep);
         c->TextOut(R.Left + 28, R.Top + 1, colours->Items()->Strings(Index));
     };
-    auto* text = Add<TStaticText>(form, 330, 90, 170, 17, "Pouze vedle sebe !");
-    text->SetFont(form->Font());
+    Add<TStaticText>(form, 330, 90, 170, 17, "Pouze vedle sebe !");
 
     int x = 10;
     for (TBitBtnKind k : {bkOK, bkCancel, bkYes, bkNo, bkHelp}) {
