@@ -2,6 +2,7 @@
 // TCustomControl (its own window, painted through a canvas).
 #pragma once
 
+#include "classes/alignment.h"
 #include "graphics/colors.h"
 #include "graphics/canvas.h"
 #include "graphics/gdi_objects.h"
@@ -35,12 +36,6 @@ enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 DECLARE_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient")
 DECLARE_ENUM_NAMES(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
-// Horizontal placement of a control's text (the data layer declares the same enumeration for its fields).
-#ifndef KASOMAT_TALIGNMENT
-#define KASOMAT_TALIGNMENT
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-DECLARE_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
-#endif
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };

@@ -1,6 +1,7 @@
 // Types shared by the data-access classes: field data types, locate options, text alignment.
 #pragma once
 
+#include "classes/alignment.h"
 #include "classes/sets.h"
 #include "classes/typinfo.h"
 
@@ -18,8 +19,3 @@ const char* FieldTypeName(TFieldType Type);
 enum TLocateOption { loCaseInsensitive, loPartialKey };
 DECLARE_ENUM_NAMES(TLocateOption, "loCaseInsensitive", "loPartialKey")
 
-#ifndef KASOMAT_TALIGNMENT
-#define KASOMAT_TALIGNMENT
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-DECLARE_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
-#endif
