@@ -1,0 +1,1091 @@
+// The data-aware controls and the navigator.
+#include "db/dbctrls.h"
+
+#include "classes/stream.h"
+#include "controls/controls_publish.h"
+#include "controls/msgbox.h"
+#include "graphics/bitmap.h"
+#include "rtl/exceptions.h"
+#include "rtl/strings.h"
+#include "rtl/sysutils.h"
+#include "rtl/winapi.h"
+
+#include <algorithm>
+
+IMPLEMENT_CLASS(TDBEdit)
+IMPLEMENT_CLASS(TDBText)
+IMPLEMENT_CLASS(TDBMemo)
+IMPLEMENT_CLASS(TDBCheckBox)
+IMPLEMENT_CLASS(TDBListBox)
+IMPLEMENT_CLASS(TDBComboBox)
+IMPLEMENT_CLASS(TDBRadioGroup)
+IMPLEMENT_CLASS(TDBImage)
+IMPLEMENT_CLASS(TNavButton)
+IMPLEMENT_CLASS(TNavDataLink)
+IMPLEMENT_CLASS(TDBNavigator)
+
+namespace {
+
+struct Counter {
+    int& n;
+    explicit Counter(int& c) : n(c) { ++n; }
+    ~Counter() { --n; }
+};
+
+// A character that changes an edit's text (Backspace included).
+bool IsEditingChar(wchar_t Key) { return Key >= L' ' || Key == 8; }
+
+// Parts of a ';'-separated list.
+std::vector<std::string> SplitValues(const std::string& List)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t end = List.find(';', start);
+        out.push_back(List.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+bool InValues(const std::string& Text, const std::string& List)
+{
+    for (const std::string& v : SplitValues(List))
+        if (AnsiCompareText(v, Text) == 0) return true;
+    return false;
+}
+
+template <class C>
+void PublishFieldLink(TPublisher<C>& p)
+{
+    p.String("DataField", &C::DataField, &C::SetDataField);
+    p.Component("DataSource", &C::DataSource, &C::SetDataSource);
+}
+
+}  // namespace
+
+TDBFieldBinding::TDBFieldBinding() : link_(std::make_unique<TFieldDataLink>()) {}
+
+// The data source property, its free notification and the link's hooks, the same in every control.
+#define KASOMAT_DB_FIELD_IMPL(Class, Base)                                                                 \
+    void Class::SetDataSource(TDataSource* Value)                                                          \
+    {                                                                                                      \
+        if (Value == link_->DataSource()) return;                                                          \
+        if (TDataSource* old = link_->DataSource()) RemoveFreeNotification(old);                           \
+        link_->SetDataSource(Value);                                                                       \
+        if (Value) FreeNotification(Value);                                                                \
+    }                                                                                                      \
+    void Class::Notification(TComponent* AComponent, TOperation Operation)                                 \
+    {                                                                                                      \
+        Base::Notification(AComponent, Operation);                                                         \
+        if (Operation == opRemove && link_ && AComponent == link_->DataSource()) SetDataSource(nullptr);   \
+    }
+
+// ---- TDBEdit -----------------------------------------------------------------------------------------------
+KASOMAT_DB_FIELD_IMPL(TDBEdit, TCustomEdit)
+
+TDBEdit::TDBEdit(TComponent* AOwner) : TCustomEdit(AOwner)
+{
+    link_->OnDataChange = TNotifyEvent(this, &TDBEdit::DataChange);
+    link_->OnUpdateData = TNotifyEvent(this, &TDBEdit::UpdateData);
+    link_->OnActiveChange = TNotifyEvent(this, &TDBEdit::DataChange);
+}
+
+TDBEdit::~TDBEdit()
+{
+    Destroying();
+    link_->OnDataChange = nullptr;
+    link_->OnActiveChange = nullptr;
+    link_->SetDataSource(nullptr);
+}
+
+void TDBEdit::Publish(TPublisher<TDBEdit>& p)
+{
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    PublishFieldLink(p);
+    p.Integer("MaxLength", &TDBEdit::MaxLength, &TDBEdit::SetMaxLength, 0);
+    p.Char("PasswordChar", &TDBEdit::PasswordChar, &TDBEdit::SetPasswordChar, U'\0');
+    p.Enum("CharCase", &TDBEdit::CharCase, &TDBEdit::SetCharCase, ecNormal);
+    p.Boolean("ReadOnly", &TDBEdit::ReadOnly, &TDBEdit::SetReadOnly, false);
+    p.Boolean("AutoSelect", &TDBEdit::AutoSelect, &TDBEdit::SetAutoSelect, true);
+    p.Boolean("HideSelection", &TDBEdit::HideSelection, &TDBEdit::SetHideSelection, true);
+    p.Enum("BorderStyle", &TDBEdit::BorderStyle, &TDBEdit::SetBorderStyle, bsSingle);
+    PUBLISH_CONTROL_EVENT(TDBEdit, OnChange);
+}
+
+void TDBEdit::SetReadOnly(bool Value)
+{
+    link_->SetReadOnly(Value);
+    TCustomEdit::SetReadOnly(Value);
+}
+
+void TDBEdit::DataChange(TObject*)
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    std::string text;
+    if (TField* f = Field()) {
+        text = focused_ && link_->CanModify() ? f->Text() : f->DisplayText();
+        if (f->DataType() == ftString) SetMaxLength(f->Size());
+    } else if (ComponentState().Contains(csDesigning)) {
+        text = Name();
+    }
+    Counter loading(loading_);
+    SetText(text);
+    SetModified(false);
+}
+
+void TDBEdit::UpdateData(TObject*)
+{
+    TField* f = Field();
+    if (!f) return;
+    // The window converts what is typed; text set by the program gets the same case here.
+    std::string text = Text();
+    if (CharCase() == ecUpperCase) text = AnsiUpperCase(text);
+    else if (CharCase() == ecLowerCase) text = AnsiLowerCase(text);
+    f->SetText(text);
+}
+
+void TDBEdit::Change()
+{
+    if (!loading_) link_->Modified();
+    TCustomEdit::Change();
+}
+
+void TDBEdit::SetTextBuf(const std::string& Value)
+{
+    const bool changed = Value != Text();
+    TCustomEdit::SetTextBuf(Value);
+    // Without a window no change notification comes: a hidden edit's text still counts as typed.
+    if (changed && !HandleAllocated()) Change();
+}
+
+void TDBEdit::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TCustomEdit::KeyDown(Key, Shift);
+    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit()) Key = 0;
+}
+
+void TDBEdit::KeyPress(wchar_t& Key)
+{
+    TCustomEdit::KeyPress(Key);
+    if (Key == 27) {
+        link_->Reset();
+        SelectAll();
+        Key = 0;
+        return;
+    }
+    if (IsEditingChar(Key) && !(link_->CanModify() && link_->Edit())) {
+        MessageBeep(0);
+        Key = 0;
+    }
+}
+
+void TDBEdit::DoEnter()
+{
+    focused_ = true;
+    if (!link_->IsModified()) DataChange(this);
+    TCustomEdit::DoEnter();
+}
+
+void TDBEdit::DoExit()
+{
+    try {
+        link_->UpdateRecord();
+    } catch (...) {
+        SelectAll();
+        if (CanFocus()) SetFocus();
+        throw;
+    }
+    focused_ = false;
+    if (!link_->IsModified()) DataChange(this);
+    TCustomEdit::DoExit();
+}
+
+// ---- TDBText -----------------------------------------------------------------------------------------------
+KASOMAT_DB_FIELD_IMPL(TDBText, TCustomLabel)
+
+TDBText::TDBText(TComponent* AOwner) : TCustomLabel(AOwner)
+{
+    SetAutoSize(false);
+    SetShowAccelChar(false);
+    link_->OnDataChange = TNotifyEvent(this, &TDBText::DataChange);
+    link_->OnActiveChange = TNotifyEvent(this, &TDBText::DataChange);
+}
+
+TDBText::~TDBText()
+{
+    Destroying();
+    link_->OnDataChange = nullptr;
+    link_->OnActiveChange = nullptr;
+    link_->SetDataSource(nullptr);
+}
+
+void TDBText::Publish(TPublisher<TDBText>& p)
+{
+    PublishControl(p, {.color = clBtnFace, .parentColor = true});
+    PublishFieldLink(p);
+    p.Enum("Alignment", &TDBText::Alignment, &TDBText::SetAlignment, taLeftJustify);
+    p.Boolean("AutoSize", &TDBText::AutoSize, &TDBText::SetAutoSize, false);
+    p.Boolean("Transparent", &TDBText::Transparent, &TDBText::SetTransparent, false);
+    p.Boolean("WordWrap", &TDBText::WordWrap, &TDBText::SetWordWrap, false);
+}
+
+void TDBText::DataChange(TObject*)
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    TField* f = Field();
+    SetCaption(f ? f->DisplayText() : ComponentState().Contains(csDesigning) ? Name() : std::string());
+}
+
+// ---- TDBMemo -----------------------------------------------------------------------------------------------
+KASOMAT_DB_FIELD_IMPL(TDBMemo, TCustomMemo)
+
+TDBMemo::TDBMemo(TComponent* AOwner) : TCustomMemo(AOwner)
+{
+    link_->OnDataChange = TNotifyEvent(this, &TDBMemo::DataChange);
+    link_->OnUpdateData = TNotifyEvent(this, &TDBMemo::UpdateData);
+    link_->OnActiveChange = TNotifyEvent(this, &TDBMemo::DataChange);
+}
+
+TDBMemo::~TDBMemo()
+{
+    Destroying();
+    link_->OnDataChange = nullptr;
+    link_->OnActiveChange = nullptr;
+    link_->SetDataSource(nullptr);
+}
+
+void TDBMemo::Publish(TPublisher<TDBMemo>& p)
+{
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    PublishFieldLink(p);
+    p.Enum("Alignment", &TDBMemo::Alignment, &TDBMemo::SetAlignment, taLeftJustify);
+    p.Enum("ScrollBars", &TDBMemo::ScrollBars, &TDBMemo::SetScrollBars, ssNone);
+    p.Boolean("WordWrap", &TDBMemo::WordWrap, &TDBMemo::SetWordWrap, true);
+    p.Boolean("WantReturns", &TDBMemo::WantReturns, &TDBMemo::SetWantReturns, true);
+    p.Boolean("WantTabs", &TDBMemo::WantTabs, &TDBMemo::SetWantTabs, false);
+    p.Integer("MaxLength", &TDBMemo::MaxLength, &TDBMemo::SetMaxLength, 0);
+    p.Boolean("ReadOnly", &TDBMemo::ReadOnly, &TDBMemo::SetReadOnly, false);
+    p.Boolean("HideSelection", &TDBMemo::HideSelection, &TDBMemo::SetHideSelection, true);
+    p.Enum("BorderStyle", &TDBMemo::BorderStyle, &TDBMemo::SetBorderStyle, bsSingle);
+    PUBLISH_CONTROL_EVENT(TDBMemo, OnChange);
+}
+
+void TDBMemo::SetReadOnly(bool Value)
+{
+    link_->SetReadOnly(Value);
+    TCustomMemo::SetReadOnly(Value);
+}
+
+void TDBMemo::DataChange(TObject*)
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    std::string text;
+    if (TField* f = Field()) {
+        text = dynamic_cast<TBlobField*>(f) ? f->AsString() : f->Text();
+        if (text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos)
+            text = StringReplace(text, "\n", "\r\n", {rfReplaceAll});
+    } else if (ComponentState().Contains(csDesigning)) {
+        text = Name();
+    }
+    Counter loading(loading_);
+    SetText(text);
+    SetModified(false);
+}
+
+void TDBMemo::UpdateData(TObject*)
+{
+    TField* f = Field();
+    if (!f) return;
+    if (dynamic_cast<TBlobField*>(f)) f->SetAsString(Text());
+    else f->SetText(Text());
+}
+
+void TDBMemo::Change()
+{
+    if (!loading_) link_->Modified();
+    TCustomMemo::Change();
+}
+
+void TDBMemo::SetTextBuf(const std::string& Value)
+{
+    const bool changed = Value != Text();
+    TCustomMemo::SetTextBuf(Value);
+    if (changed && !HandleAllocated()) Change();
+}
+
+void TDBMemo::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TCustomMemo::KeyDown(Key, Shift);
+    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit()) Key = 0;
+}
+
+void TDBMemo::KeyPress(wchar_t& Key)
+{
+    TCustomMemo::KeyPress(Key);
+    if (Key == 27) {
+        link_->Reset();
+        Key = 0;
+        return;
+    }
+    bool editing = IsEditingChar(Key) || (Key == L'\r' && WantReturns()) || (Key == L'\t' && WantTabs());
+    if (editing && !(link_->CanModify() && link_->Edit())) {
+        MessageBeep(0);
+        Key = 0;
+    }
+}
+
+void TDBMemo::DoExit()
+{
+    try {
+        link_->UpdateRecord();
+    } catch (...) {
+        if (CanFocus()) SetFocus();
+        throw;
+    }
+    TCustomMemo::DoExit();
+}
+
+// ---- TDBCheckBox -------------------------------------------------------------------------------------------
+KASOMAT_DB_FIELD_IMPL(TDBCheckBox, TCustomCheckBox)
+
+TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner)
+{
+    link_->OnDataChange = TNotifyEvent(this, &TDBCheckBox::DataChange);
+    link_->OnUpdateData = TNotifyEvent(this, &TDBCheckBox::UpdateData);
+    link_->OnActiveChange = TNotifyEvent(this, &TDBCheckBox::DataChange);
+}
+
+TDBCheckBox::~TDBCheckBox()
+{
+    Destroying();
+    link_->OnDataChange = nullptr;
+    link_->OnActiveChange = nullptr;
+    link_->SetDataSource(nullptr);
+}
+
+void TDBCheckBox::Publish(TPublisher<TDBCheckBox>& p)
+{
+    PublishWinControl(p, {.color = clBtnFace, .tabStop = true});
+    PublishCaption(p);
+    PublishFieldLink(p);
+    p.Enum("Alignment", &TDBCheckBox::Alignment, &TDBCheckBox::SetAlignment, taRightJustify);
+    p.Boolean("AllowGrayed", &TDBCheckBox::AllowGrayed, &TDBCheckBox::SetAllowGrayed, false);
+    p.Boolean("ReadOnly", &TDBCheckBox::ReadOnly, &TDBCheckBox::SetReadOnly, false);
+    p.String("ValueChecked", &TDBCheckBox::ValueChecked, &TDBCheckBox::SetValueChecked, "True");
+    p.String("ValueUnchecked", &TDBCheckBox::ValueUnchecked, &TDBCheckBox::SetValueUnchecked, "False");
+}
+
+void TDBCheckBox::SetValueChecked(const std::string& Value)
+{
+    if (Value == valueChecked_) return;
+    valueChecked_ = Value;
+    DataChange(this);
+}
+
+void TDBCheckBox::SetValueUnchecked(const std::string& Value)
+{
+    if (Value == valueUnchecked_) return;
+    valueUnchecked_ = Value;
+    DataChange(this);
+}
+
+void TDBCheckBox::DataChange(TObject*)
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    TCheckBoxState s = cbUnchecked;
+    if (TField* f = Field()) {
+        if (f->IsNull()) s = AllowGrayed() ? cbGrayed : cbUnchecked;
+        else if (dynamic_cast<TBooleanField*>(f)) s = f->AsBoolean() ? cbChecked : cbUnchecked;
+        else if (InValues(f->Text(), valueChecked_)) s = cbChecked;
+        else if (InValues(f->Text(), valueUnchecked_)) s = cbUnchecked;
+        else s = cbGrayed;
+    }
+    Counter loading(loading_);
+    SetState(s);
+}
+
+void TDBCheckBox::UpdateData(TObject*)
+{
+    TField* f = Field();
+    if (!f) return;
+    if (State() == cbGrayed) f->Clear();
+    else if (dynamic_cast<TBooleanField*>(f)) f->SetAsBoolean(Checked());
+    else f->SetText(SplitValues(Checked() ? valueChecked_ : valueUnchecked_).front());
+}
+
+void TDBCheckBox::Toggle()
+{
+    if (!link_->CanModify() || !link_->Edit()) return;
+    TCustomCheckBox::Toggle();
+    link_->Modified();
+}
+
+void TDBCheckBox::DoExit()
+{
+    try {
+        link_->UpdateRecord();
+    } catch (...) {
+        if (CanFocus()) SetFocus();
+        throw;
+    }
+    TCustomCheckBox::DoExit();
+}
+
+// ---- TDBListBox --------------------------------------------------------------------------------------------
+KASOMAT_DB_FIELD_IMPL(TDBListBox, TCustomListBox)
+
+TDBListBox::TDBListBox(TComponent* AOwner) : TCustomListBox(AOwner)
+{
+    link_->OnDataChange = TNotifyEvent(this, &TDBListBox::DataChange);
+    link_->OnUpdateData = TNotifyEvent(this, &TDBListBox::UpdateData);
+    link_->OnActiveChange = TNotifyEvent(this, &TDBListBox::DataChange);
+}
+
+TDBListBox::~TDBListBox()
+{
+    Destroying();
+    link_->OnDataChange = nullptr;
+    link_->OnActiveChange = nullptr;
+    link_->SetDataSource(nullptr);
+}
+
+void TDBListBox::Publish(TPublisher<TDBListBox>& p)
+{
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    PublishFieldLink(p);
+    p.Strings("Items", &TDBListBox::Items);
+    p.Integer("ItemHeight", &TDBListBox::ItemHeight, &TDBListBox::SetItemHeight, 16);
+    p.Boolean("IntegralHeight", &TDBListBox::IntegralHeight, &TDBListBox::SetIntegralHeight, false);
+    p.Boolean("ReadOnly", &TDBListBox::ReadOnly, &TDBListBox::SetReadOnly, false);
+    p.Enum("BorderStyle", &TDBListBox::BorderStyle, &TDBListBox::SetBorderStyle, bsSingle);
+}
+
+void TDBListBox::DataChange(TObject*)
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    TField* f = Field();
+    Counter loading(loading_);
+    SetItemIndex(f ? Items()->IndexOf(f->Text()) : -1);
+}
+
+void TDBListBox::UpdateData(TObject*)
+{
+    TField* f = Field();
+    if (!f) return;
+    int i = ItemIndex();
+    f->SetText(i >= 0 ? Items()->Strings(i) : std::string());
+}
+
+void TDBListBox::Click()
+{
+    if (!loading_) {
+        // Edit state shows the field's value again: the user's choice is put back after it.
+        int chosen = ItemIndex();
+        if (!link_->CanModify() || !link_->Edit()) {
+            DataChange(this);
+            return;
+        }
+        {
+            Counter loading(loading_);
+            SetItemIndex(chosen);
+        }
+        link_->Modified();
+    }
+    TCustomListBox::Click();
+}
+
+void TDBListBox::DoExit()
+{
+    try {
+        link_->UpdateRecord();
+    } catch (...) {
+        if (CanFocus()) SetFocus();
+        throw;
+    }
+    TCustomListBox::DoExit();
+}
+
+// ---- TDBComboBox -------------------------------------------------------------------------------------------
+KASOMAT_DB_FIELD_IMPL(TDBComboBox, TCustomComboBox)
+
+TDBComboBox::TDBComboBox(TComponent* AOwner) : TCustomComboBox(AOwner)
+{
+    link_->OnDataChange = TNotifyEvent(this, &TDBComboBox::DataChange);
+    link_->OnUpdateData = TNotifyEvent(this, &TDBComboBox::UpdateData);
+    link_->OnActiveChange = TNotifyEvent(this, &TDBComboBox::DataChange);
+}
+
+TDBComboBox::~TDBComboBox()
+{
+    Destroying();
+    link_->OnDataChange = nullptr;
+    link_->OnActiveChange = nullptr;
+    link_->SetDataSource(nullptr);
+}
+
+void TDBComboBox::Publish(TPublisher<TDBComboBox>& p)
+{
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    PublishFieldLink(p);
+    p.Enum("Style", &TDBComboBox::Style, &TDBComboBox::SetStyle, csDropDown);
+    p.Strings("Items", &TDBComboBox::Items);
+    p.Integer("DropDownCount", &TDBComboBox::DropDownCount, &TDBComboBox::SetDropDownCount, 8);
+    p.Integer("MaxLength", &TDBComboBox::MaxLength, &TDBComboBox::SetMaxLength, 0);
+    p.Boolean("Sorted", &TDBComboBox::Sorted, &TDBComboBox::SetSorted, false);
+    p.Boolean("ReadOnly", &TDBComboBox::ReadOnly, &TDBComboBox::SetReadOnly, false);
+    PUBLISH_CONTROL_EVENT(TDBComboBox, OnChange);
+}
+
+std::string TDBComboBox::CurrentValue()
+{
+    if (Style() == csDropDownList) {
+        int i = ItemIndex();
+        return i >= 0 ? Items()->Strings(i) : std::string();
+    }
+    return Text();
+}
+
+void TDBComboBox::ShowValue(const std::string& Value)
+{
+    Counter loading(loading_);
+    int i = Items()->IndexOf(Value);
+    if (Style() == csDropDownList || i >= 0) SetItemIndex(i);
+    if (Style() != csDropDownList) SetText(Value);
+}
+
+void TDBComboBox::DataChange(TObject*)
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    TField* f = Field();
+    ShowValue(f ? f->Text() : std::string());
+}
+
+void TDBComboBox::UpdateData(TObject*)
+{
+    if (TField* f = Field()) f->SetText(CurrentValue());
+}
+
+void TDBComboBox::Click()
+{
+    if (!loading_) {
+        std::string chosen = CurrentValue();
+        if (!link_->CanModify() || !link_->Edit()) {
+            DataChange(this);
+            return;
+        }
+        ShowValue(chosen);
+        link_->Modified();
+    }
+    TCustomComboBox::Click();
+}
+
+void TDBComboBox::Change()
+{
+    if (!loading_) link_->Modified();
+    TCustomComboBox::Change();
+}
+
+void TDBComboBox::KeyPress(wchar_t& Key)
+{
+    TCustomComboBox::KeyPress(Key);
+    if (Key == 27) {
+        link_->Reset();
+        Key = 0;
+        return;
+    }
+    if (IsEditingChar(Key) && !(link_->CanModify() && link_->Edit())) {
+        MessageBeep(0);
+        Key = 0;
+    }
+}
+
+void TDBComboBox::DoExit()
+{
+    try {
+        link_->UpdateRecord();
+    } catch (...) {
+        if (CanFocus()) SetFocus();
+        throw;
+    }
+    TCustomComboBox::DoExit();
+}
+
+// ---- TDBRadioGroup -----------------------------------------------------------------------------------------
+KASOMAT_DB_FIELD_IMPL(TDBRadioGroup, TCustomRadioGroup)
+
+TDBRadioGroup::TDBRadioGroup(TComponent* AOwner)
+    : TCustomRadioGroup(AOwner), values_(std::make_unique<TStringList>())
+{
+    link_->OnDataChange = TNotifyEvent(this, &TDBRadioGroup::DataChange);
+    link_->OnUpdateData = TNotifyEvent(this, &TDBRadioGroup::UpdateData);
+    link_->OnActiveChange = TNotifyEvent(this, &TDBRadioGroup::DataChange);
+}
+
+TDBRadioGroup::~TDBRadioGroup()
+{
+    Destroying();
+    link_->OnDataChange = nullptr;
+    link_->OnActiveChange = nullptr;
+    link_->SetDataSource(nullptr);
+}
+
+void TDBRadioGroup::Publish(TPublisher<TDBRadioGroup>& p)
+{
+    PublishWinControl(p, {.color = clBtnFace, .parentColor = true});
+    PublishCaption(p);
+    PublishFieldLink(p);
+    p.Strings("Items", &TDBRadioGroup::Items);
+    p.Integer("Columns", &TDBRadioGroup::Columns, &TDBRadioGroup::SetColumns, 1);
+    p.Boolean("ReadOnly", &TDBRadioGroup::ReadOnly, &TDBRadioGroup::SetReadOnly, false);
+    p.Strings("Values", &TDBRadioGroup::Values);
+}
+
+int TDBRadioGroup::IndexOfValue(const std::string& Value) const
+{
+    for (int i = 0; i < Items()->Count(); ++i) {
+        const std::string v = i < values_->Count() ? values_->Strings(i) : Items()->Strings(i);
+        if (v == Value) return i;
+    }
+    return -1;
+}
+
+std::string TDBRadioGroup::Value() const
+{
+    int i = ItemIndex();
+    if (i < 0 || i >= Items()->Count()) return std::string();
+    return i < values_->Count() ? values_->Strings(i) : Items()->Strings(i);
+}
+
+void TDBRadioGroup::DataChange(TObject*)
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    TField* f = Field();
+    Counter loading(loading_);
+    SetItemIndex(f ? IndexOfValue(f->Text()) : -1);
+}
+
+void TDBRadioGroup::UpdateData(TObject*)
+{
+    if (TField* f = Field()) f->SetText(Value());
+}
+
+void TDBRadioGroup::Click()
+{
+    if (!loading_) {
+        int chosen = ItemIndex();
+        if (!link_->CanModify() || !link_->Edit()) {
+            DataChange(this);
+            return;
+        }
+        {
+            Counter loading(loading_);
+            SetItemIndex(chosen);
+        }
+        link_->Modified();
+    }
+    TCustomRadioGroup::Click();
+}
+
+// ---- TDBImage ----------------------------------------------------------------------------------------------
+KASOMAT_DB_FIELD_IMPL(TDBImage, TCustomControl)
+
+TDBImage::TDBImage(TComponent* AOwner) : TCustomControl(AOwner), picture_(std::make_unique<TPicture>())
+{
+    width_ = 105;
+    height_ = 105;
+    color_ = clWindow;
+    SetTabStop(true);
+    picture_->OnChange = TNotifyEvent(this, &TDBImage::PictureChanged);
+    link_->OnDataChange = TNotifyEvent(this, &TDBImage::DataChange);
+    link_->OnUpdateData = TNotifyEvent(this, &TDBImage::UpdateData);
+    link_->OnActiveChange = TNotifyEvent(this, &TDBImage::DataChange);
+}
+
+TDBImage::~TDBImage()
+{
+    Destroying();
+    link_->OnDataChange = nullptr;
+    link_->OnActiveChange = nullptr;
+    link_->SetDataSource(nullptr);
+    picture_->OnChange = nullptr;
+}
+
+void TDBImage::Publish(TPublisher<TDBImage>& p)
+{
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    PublishFieldLink(p);
+    p.Enum("BorderStyle", &TDBImage::BorderStyle, &TDBImage::SetBorderStyle, bsSingle);
+    p.Boolean("Center", &TDBImage::Center, &TDBImage::SetCenter, true);
+    p.Boolean("ReadOnly", &TDBImage::ReadOnly, &TDBImage::SetReadOnly, false);
+    p.Boolean("Stretch", &TDBImage::Stretch, &TDBImage::SetStretch, false);
+}
+
+void TDBImage::CreateParams(TCreateParams& Params)
+{
+    TCustomControl::CreateParams(Params);
+    if (borderStyle_ == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TDBImage::SetStretch(bool Value)
+{
+    if (Value == stretch_) return;
+    stretch_ = Value;
+    Invalidate();
+}
+
+void TDBImage::SetCenter(bool Value)
+{
+    if (Value == center_) return;
+    center_ = Value;
+    Invalidate();
+}
+
+void TDBImage::SetBorderStyle(TBorderStyle Value)
+{
+    if (Value == borderStyle_) return;
+    borderStyle_ = Value;
+    RecreateWnd();
+}
+
+void TDBImage::DataChange(TObject*)
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    Counter loading(loading_);
+    bad_ = false;
+    TField* f = Field();
+    std::string data = f && !f->IsNull() ? f->AsString() : std::string();
+    if (data.empty()) {
+        picture_->SetGraphic(nullptr);
+    } else {
+        // A damaged or foreign picture is shown as a note; the field keeps its data.
+        try {
+            TStringStream s(data);
+            TBitmap bmp;
+            bmp.LoadFromStream(s);
+            picture_->SetGraphic(&bmp);
+        } catch (const Exception&) {
+            picture_->SetGraphic(nullptr);
+            bad_ = true;
+        }
+    }
+    Invalidate();
+}
+
+void TDBImage::UpdateData(TObject*)
+{
+    TField* f = Field();
+    if (!f) return;
+    TGraphic* g = picture_->Graphic();
+    if (!g || g->Empty()) {
+        f->Clear();
+        return;
+    }
+    TStringStream s;
+    picture_->Bitmap()->SaveToStream(s);
+    f->SetAsString(s.DataString());
+}
+
+void TDBImage::PictureChanged(TObject*)
+{
+    if (!loading_) {
+        bad_ = false;
+        if (link_->CanModify() && link_->Edit()) link_->Modified();
+    }
+    Invalidate();
+}
+
+void TDBImage::Paint()
+{
+    TCanvas* cv = Canvas();
+    TRect r = ClientRect();
+    cv->Brush()->SetStyle(bsSolid);
+    cv->Brush()->SetColor(Color());
+    cv->FillRect(r);
+    TGraphic* g = picture_->Graphic();
+    if (g && !g->Empty()) {
+        if (stretch_) {
+            cv->StretchDraw(r, g);
+        } else {
+            int x = center_ ? (r.Width() - g->Width()) / 2 : 0, y = center_ ? (r.Height() - g->Height()) / 2 : 0;
+            cv->Draw(x, y, g);
+        }
+    } else if (bad_) {
+        cv->Font()->Assign(Font());
+        const std::string note = "Obrázek nelze zobrazit";
+        cv->TextOut((r.Width() - cv->TextWidth(note)) / 2, (r.Height() - cv->TextHeight(note)) / 2, note);
+    }
+}
+
+// ---- TDBNavigator ------------------------------------------------------------------------------------------
+void TNavDataLink::ActiveChanged() { navigator_->ActiveChanged(); }
+void TNavDataLink::DataSetChanged() { navigator_->DataChanged(); }
+void TNavDataLink::EditingChanged() { navigator_->EditingChanged(); }
+
+std::string NavigatorHint(TNavigateBtn Button)
+{
+    static const char* const hints[] = {"First record", "Prior record", "Next record", "Last record",
+                                        "Insert record", "Delete record", "Edit record", "Post edit",
+                                        "Cancel edit", "Refresh data"};
+    return hints[Button];
+}
+
+namespace {
+
+// The button's picture, drawn on olive (the transparent colour), 15 x 15.
+std::unique_ptr<TBitmap> MakeNavGlyph(TNavigateBtn Button)
+{
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetSize(15, 15);
+    TCanvas* c = bmp->Canvas();
+    c->Brush()->SetColor(clOlive);
+    c->FillRect(Rect(0, 0, 15, 15));
+    c->Pen()->SetColor(clBlack);
+    c->Brush()->SetColor(clBlack);
+    auto tri = [&](bool right, int x) {
+        // A triangle 5 wide, 9 high, its point at x (right) or its base at x (left).
+        if (right) c->Polygon({Point(x, 3), Point(x + 4, 7), Point(x, 11)});
+        else c->Polygon({Point(x + 4, 3), Point(x, 7), Point(x + 4, 11)});
+    };
+    auto bar = [&](int x) { c->FillRect(Rect(x, 3, x + 2, 12)); };
+    switch (Button) {
+    case nbFirst: bar(3); tri(false, 6); break;
+    case nbPrior: tri(false, 5); break;
+    case nbNext: tri(true, 6); break;
+    case nbLast: tri(true, 5); bar(10); break;
+    case nbInsert: c->FillRect(Rect(6, 3, 9, 12)); c->FillRect(Rect(3, 6, 12, 9)); break;
+    case nbDelete: c->FillRect(Rect(3, 6, 12, 9)); break;
+    case nbEdit: c->Polygon({Point(3, 10), Point(7, 4), Point(11, 10)}); break;
+    case nbPost:
+        c->Pen()->SetColor(clGreen);
+        for (int d = 0; d < 2; ++d) {
+            c->MoveTo(3, 7 + d); c->LineTo(6, 10 + d); c->LineTo(12, 4 + d);
+        }
+        break;
+    case nbCancel:
+        c->Pen()->SetColor(clMaroon);
+        for (int d = 0; d < 2; ++d) {
+            c->MoveTo(3 + d, 3); c->LineTo(12 + d, 12);
+            c->MoveTo(11 + d, 3); c->LineTo(2 + d, 12);
+        }
+        break;
+    case nbRefresh: {
+        HDC dc = c->Handle();
+        HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 128));
+        HGDIOBJ old = SelectObject(dc, pen);
+        Arc(dc, 3, 3, 12, 12, 12, 5, 7, 3);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        c->Brush()->SetColor(clNavy);
+        c->Pen()->SetColor(clNavy);
+        c->Polygon({Point(9, 1), Point(12, 4), Point(8, 5)});
+        break;
+    }
+    }
+    return bmp;
+}
+
+}  // namespace
+
+TDBNavigator::TDBNavigator(TComponent* AOwner)
+    : TCustomPanel(AOwner), link_(std::make_unique<TNavDataLink>(this)), hints_(std::make_unique<TStringList>())
+{
+    SetBevelOuter(bvNone);
+    SetCaption("");
+    width_ = 241;
+    height_ = 25;
+    for (int i = 0; i < 10; ++i) {
+        auto index = static_cast<TNavigateBtn>(i);
+        auto* b = new TNavButton(this);
+        b->index_ = index;
+        b->SetParent(this);
+        auto glyph = MakeNavGlyph(index);
+        b->SetGlyph(glyph.get());
+        b->SetNumGlyphs(1);
+        b->SetHint(NavigatorHint(index));
+        b->TControl::OnClick = TNotifyEvent([this, index](TObject*) { BtnClick(index); });
+        buttons_[static_cast<size_t>(i)] = b;
+    }
+    hints_->OnChange = TNotifyEvent(this, &TDBNavigator::HintsChanged);
+    LayoutButtons();
+    ActiveChanged();
+}
+
+TDBNavigator::~TDBNavigator()
+{
+    Destroying();
+    link_->SetDataSource(nullptr);
+    hints_->OnChange = nullptr;
+}
+
+void TDBNavigator::Publish(TPublisher<TDBNavigator>& p)
+{
+    PublishWinControl(p, {.color = clBtnFace, .mouseEvents = false});
+    p.Boolean("ConfirmDelete", &TDBNavigator::ConfirmDelete, &TDBNavigator::SetConfirmDelete, true);
+    p.Component("DataSource", &TDBNavigator::DataSource, &TDBNavigator::SetDataSource);
+    p.Boolean("Flat", &TDBNavigator::Flat, &TDBNavigator::SetFlat, false);
+    p.Strings("Hints", &TDBNavigator::Hints);
+    p.Set("VisibleButtons", &TDBNavigator::VisibleButtons, &TDBNavigator::SetVisibleButtons, kAllNavButtons);
+    p.Event("BeforeAction", &TDBNavigator::BeforeAction);
+    p.Event("OnClick", &TDBNavigator::OnClick);
+}
+
+void TDBNavigator::SetDataSource(TDataSource* Value)
+{
+    if (Value == link_->DataSource()) return;
+    if (TDataSource* old = link_->DataSource()) RemoveFreeNotification(old);
+    link_->SetDataSource(Value);
+    if (Value) FreeNotification(Value);
+    ActiveChanged();
+}
+
+void TDBNavigator::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomPanel::Notification(AComponent, Operation);
+    if (Operation == opRemove && link_ && AComponent == link_->DataSource()) SetDataSource(nullptr);
+}
+
+void TDBNavigator::SetVisibleButtons(TNavButtonSet Value)
+{
+    if (Value == visible_) return;
+    visible_ = Value;
+    LayoutButtons();
+    Invalidate();
+}
+
+void TDBNavigator::SetFlat(bool Value)
+{
+    if (Value == flat_) return;
+    flat_ = Value;
+    for (TNavButton* b : buttons_) b->SetFlat(Value);
+}
+
+void TDBNavigator::HintsChanged(TObject*)
+{
+    for (int i = 0; i < 10; ++i) {
+        std::string h = i < hints_->Count() ? hints_->Strings(i) : std::string();
+        buttons_[static_cast<size_t>(i)]->SetHint(h.empty() ? NavigatorHint(static_cast<TNavigateBtn>(i)) : h);
+    }
+}
+
+void TDBNavigator::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    TCustomPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
+    LayoutButtons();
+}
+
+void TDBNavigator::Resize()
+{
+    TCustomPanel::Resize();
+    LayoutButtons();
+}
+
+void TDBNavigator::Loaded()
+{
+    TCustomPanel::Loaded();
+    HintsChanged(this);
+    LayoutButtons();
+    ActiveChanged();
+}
+
+void TDBNavigator::LayoutButtons()
+{
+    if (buttons_[0] == nullptr || ComponentState().Contains(csLoading)) return;
+    int n = 0;
+    for (int i = 0; i < 10; ++i) n += visible_.Contains(static_cast<TNavigateBtn>(i)) ? 1 : 0;
+    n = std::max(n, 1);
+    const int w = Width(), h = Height();
+    const int size = w / n;
+    const int rest = w - n * size;
+    // The pixels left over go one at a time to buttons spread along the row.
+    int counter = n / 2, x = 0;
+    for (int i = 0; i < 10; ++i) {
+        TNavButton* b = buttons_[static_cast<size_t>(i)];
+        if (!visible_.Contains(static_cast<TNavigateBtn>(i))) {
+            b->SetVisible(false);
+            b->SetBounds(w + 1, 0, size, h);
+            continue;
+        }
+        int extra = 0;
+        if (rest != 0) {
+            counter -= rest;
+            if (counter < 0) {
+                counter += n;
+                extra = 1;
+            }
+        }
+        b->SetVisible(true);
+        b->SetBounds(x, 0, size + extra, h);
+        x += size + extra;
+    }
+}
+
+void TDBNavigator::SetEnabled(bool Value)
+{
+    TCustomPanel::SetEnabled(Value);
+    ActiveChanged();
+}
+
+void TDBNavigator::ActiveChanged()
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    if (!Enabled() || !link_->Active()) {
+        for (TNavButton* b : buttons_) b->SetEnabled(false);
+        return;
+    }
+    DataChanged();
+    EditingChanged();
+}
+
+void TDBNavigator::DataChanged()
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    TDataSet* ds = link_->DataSet();
+    if (!Enabled() || !link_->Active() || !ds) return ActiveChanged();
+    const bool up = !ds->Bof(), down = !ds->Eof(), canModify = ds->CanModify() && !link_->ReadOnly();
+    buttons_[nbFirst]->SetEnabled(up);
+    buttons_[nbPrior]->SetEnabled(up);
+    buttons_[nbNext]->SetEnabled(down);
+    buttons_[nbLast]->SetEnabled(down);
+    buttons_[nbDelete]->SetEnabled(canModify && !(ds->Bof() && ds->Eof()));
+}
+
+void TDBNavigator::EditingChanged()
+{
+    if (ComponentState().Contains(csDestroying)) return;
+    TDataSet* ds = link_->DataSet();
+    if (!Enabled() || !link_->Active() || !ds) return ActiveChanged();
+    const bool canModify = ds->CanModify() && !link_->ReadOnly();
+    const bool editing = ds->State() == dsEdit || ds->State() == dsInsert;
+    buttons_[nbInsert]->SetEnabled(canModify);
+    buttons_[nbEdit]->SetEnabled(canModify && !editing);
+    buttons_[nbPost]->SetEnabled(canModify && editing);
+    buttons_[nbCancel]->SetEnabled(canModify && editing);
+    buttons_[nbRefresh]->SetEnabled(canModify);
+}
+
+void TDBNavigator::BtnClick(TNavigateBtn Index)
+{
+    const bool running = !ComponentState().Contains(csDesigning);
+    TDataSet* ds = link_->DataSet();
+    if (ds && link_->Active() && ds->State() != dsInactive) {
+        if (running && BeforeAction) BeforeAction(this, Index);
+        switch (Index) {
+        case nbFirst: ds->First(); break;
+        case nbPrior: ds->Prior(); break;
+        case nbNext: ds->Next(); break;
+        case nbLast: ds->Last(); break;
+        case nbInsert: ds->Insert(); break;
+        case nbDelete:
+            if (!confirmDelete_ || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) != mrCancel)
+                ds->Delete();
+            break;
+        case nbEdit: ds->Edit(); break;
+        case nbPost: ds->Post(); break;
+        case nbCancel: ds->Cancel(); break;
+        case nbRefresh: ds->Refresh(); break;
+        }
+    }
+    if (running && OnClick) OnClick(this, Index);
+}
