@@ -33,10 +33,10 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner)
 
 TCustomGrid::~TCustomGrid()
 {
+    // The editor may still hear from its window while the grid goes: it must not call back.
     Destroying();
     if (inplaceEdit_)
         inplaceEdit_->SetGrid(nullptr);
-    DestroyHandle();
 }
 
 void TCustomGrid::CreateParams(TCreateParams& Params)

@@ -280,6 +280,7 @@ void TInplaceEditList::DropDown()
         return;
     if (!list_)
         list_ = new TPopupListbox(this, this);
+    list_->SetFont(Font());
     list_->HandleNeeded();
     list_->Items()->Assign(items_.get());
     HWND lw = list_->Handle();

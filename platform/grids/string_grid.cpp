@@ -93,8 +93,8 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner)
 
 TStringGrid::~TStringGrid()
 {
+    // Set before the cells go, so the editor no longer asks for them.
     Destroying();
-    DestroyHandle();
 }
 
 void TStringGrid::Publish(TPublisher<TStringGrid>& p) { PublishGrid(p); }

@@ -315,6 +315,10 @@ TEST(GridPickList, TheButtonOpensTheListAndLeavingTheEditorClosesIt)
     Application()->ProcessMessages();
     EXPECT_FALSE(e->ListVisible());
     EXPECT_FALSE(IsWindowVisible(e->ActiveList()->Handle()));
+    // The form goes while the editor is open and its list is down.
+    g.Key(VK_F2);
+    g.Key(VK_F4);
+    EXPECT_TRUE(e->ListVisible());
 }
 
 }  // namespace
