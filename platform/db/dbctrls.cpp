@@ -2,6 +2,7 @@
 #include "db/dbctrls.h"
 
 #include "classes/stream.h"
+#include "db/dbgrids.h"
 #include "controls/controls_publish.h"
 #include "controls/msgbox.h"
 #include "graphics/bitmap.h"
@@ -11,6 +12,8 @@
 #include "rtl/winapi.h"
 
 #include <algorithm>
+
+const char kDataControlsLinked = 1;
 
 IMPLEMENT_CLASS(TDBEdit)
 IMPLEMENT_CLASS(TDBText)

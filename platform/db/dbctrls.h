@@ -13,6 +13,11 @@
 #include <memory>
 #include <string>
 
+// Form data makes these controls by class name: a source that includes this header links them (and the data
+// grid) into the program even when its code names none of them.
+extern const char kDataControlsLinked;
+[[gnu::used]] static const char* const kDataControlsLink = &kDataControlsLinked;
+
 // What every single-field control holds: its link and the link's published face.
 class TDBFieldBinding {
 public:

@@ -2,11 +2,14 @@
 #include "db/dbgrids.h"
 
 #include "classes/filer.h"
+#include "db/dbctrls.h"
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
 
 #include <algorithm>
+
+const char kDataGridLinked = 1;
 
 IMPLEMENT_CLASS(TColumnTitle)
 IMPLEMENT_CLASS(TColumn)
@@ -194,6 +197,17 @@ TCustomDBGrid* TColumn::Grid() const
 {
     auto* c = dynamic_cast<TDBGridColumns*>(Collection());
     return c ? c->Grid() : nullptr;
+}
+
+void TColumn::Changed()
+{
+    // Changing a column the grid made keeps every column as it now is, declared from here on.
+    TCustomDBGrid* g = Grid();
+    if (default_ && g && !g->layoutLock_) {
+        auto* cols = g->Columns();
+        for (int i = 0; i < cols->Count(); ++i) cols->Items(i)->default_ = false;
+    }
+    TCollectionItem::Changed(false);
 }
 
 void TColumn::SetFieldName(const std::string& Value)
@@ -820,9 +834,21 @@ void TCustomDBGrid::Resize()
     UpdateVertScrollBar();
 }
 
+bool TCustomDBGrid::FocusInside() const
+{
+    HWND f = GetFocus();
+    return f && HandleAllocated() && (f == WindowHandle() || IsChild(WindowHandle(), f));
+}
+
 void TCustomDBGrid::DoExit()
 {
+    // Focus passing to the grid's own editor is not leaving the grid.
     TCustomGrid::DoExit();
+    if (!FocusInside()) FocusLeft();
+}
+
+void TCustomDBGrid::FocusLeft()
+{
     TDataSet* ds = dataLink_->DataSet();
     if (options_.Contains(dgCancelOnExit) && ds && dataLink_->Active() && ds->State() == dsInsert && !ds->Modified())
         ds->Cancel();
@@ -1077,6 +1103,15 @@ void TDBGridInplaceEdit::Change()
     if (!loading_ && TextChanged())
         if (TCustomDBGrid* g = DBGrid()) g->EditorTextChanged();
     TInplaceEditList::Change();
+}
+
+void TDBGridInplaceEdit::DoExit()
+{
+    TInplaceEditList::DoExit();
+    if (TCustomDBGrid* g = DBGrid(); g && !g->FocusInside()) {
+        g->UpdateText();
+        g->FocusLeft();
+    }
 }
 
 void TDBGridInplaceEdit::KeyDown(WORD& Key, TShiftState Shift)

@@ -12,6 +12,11 @@
 #include <memory>
 #include <string>
 
+// Form data makes the grid by class name: a source that includes this header links it (and the data-aware
+// controls) into the program even when its code names neither.
+extern const char kDataGridLinked;
+[[gnu::used]] static const char* const kDataGridLink = &kDataGridLinked;
+
 class TCustomDBGrid;
 class TColumn;
 
@@ -117,7 +122,7 @@ private:
     friend class TColumnTitle;
     void FontChanged(TObject* Sender);
     void RefreshDefaultFont();
-    void Changed() { TCollectionItem::Changed(false); }
+    void Changed();
 
     std::string fieldName_;
     std::unique_ptr<TColumnTitle> title_;
@@ -263,6 +268,9 @@ protected:
     void Resize() override;
     void DoExit() override;
     void FontChanged() override;
+    // The focus went to a control outside the grid and its editor.
+    virtual void FocusLeft();
+    bool FocusInside() const;
 
     // The column of grid column ACol; null for the indicator.
     TColumn* ColumnAt(int ACol) const;
@@ -322,6 +330,7 @@ public:
 protected:
     void Change() override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
+    void DoExit() override;
 
 private:
     TCustomDBGrid* DBGrid() const;
