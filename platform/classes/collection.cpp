@@ -78,8 +78,18 @@ TCollectionItem* TCollection::Items(int Index) const
 
 TCollectionItem* TCollection::Add()
 {
-    TCollectionItem* item = itemClass_->CreateItem(this);
-    if (item->collection_ != this) item->SetCollection(this);
+    // The item joins from inside its base constructor; the owner hears of it only once the whole item
+    // is made, so an Update that reads the new item never sees it half-constructed.
+    BeginUpdate();
+    TCollectionItem* item = nullptr;
+    try {
+        item = itemClass_->CreateItem(this);
+        if (item->collection_ != this) item->SetCollection(this);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
     return item;
 }
 

@@ -245,6 +245,38 @@ TEST(Collection, UpdatesWaitForTheLastEndUpdate)
     EXPECT_EQ(c.updates, (std::vector<TCollectionItem*>{nullptr}));
 }
 
+namespace {
+// Counts finished constructions, so an Update can tell whether the item it hears about is whole.
+int madeItems = 0;
+class TMadeItem : public TCollectionItem {
+    DECLARE_CLASS(TMadeItem, TCollectionItem)
+public:
+    explicit TMadeItem(TCollection* Collection) : TCollectionItem(Collection) { ++madeItems; }
+};
+IMPLEMENT_CLASS(TMadeItem)
+
+class TCheckingCollection : public TCollection {
+public:
+    using TCollection::TCollection;
+    std::vector<bool> whole;
+
+protected:
+    void Update(TCollectionItem*) override { whole.push_back(madeItems == Count()); }
+};
+}  // namespace
+
+// The owner hears of a new item only once the item is fully constructed.
+TEST(Collection, AddNotifiesAfterTheItemIsMade)
+{
+    madeItems = 0;
+    TCheckingCollection c(TMadeItem::StaticClass());
+    c.Add();
+    c.Insert(0);
+    ASSERT_FALSE(c.whole.empty());
+    for (bool w : c.whole)
+        EXPECT_TRUE(w);
+}
+
 TEST(Collection, AssignCopiesItems)
 {
     TCollection a(TTestItem::StaticClass()), b(TTestItem::StaticClass());
