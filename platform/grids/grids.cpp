@@ -42,7 +42,6 @@ TCustomGrid::~TCustomGrid()
 void TCustomGrid::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
-    Params.Style |= WS_TABSTOP;
     if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth)
         Params.Style |= WS_HSCROLL;
     if (scrollBars_ == ssVertical || scrollBars_ == ssBoth)
@@ -399,11 +398,11 @@ int TCustomGrid::VisibleRowCount() const
     return std::max(a.lastFull - topLeft_.Y + 1, 0);
 }
 
-void TCustomGrid::InvalidateCell(int ACol, int ARow) { InvalidateGridRect(TGridRect{ACol, ARow, ACol, ARow}); }
-void TCustomGrid::InvalidateCol(int ACol) { InvalidateGridRect(TGridRect{ACol, 0, ACol, rowCount_ - 1}); }
-void TCustomGrid::InvalidateRow(int ARow) { InvalidateGridRect(TGridRect{0, ARow, colCount_ - 1, ARow}); }
+void TCustomGrid::InvalidateCell(int ACol, int ARow) { InvalidateRect(TGridRect{ACol, ARow, ACol, ARow}); }
+void TCustomGrid::InvalidateCol(int ACol) { InvalidateRect(TGridRect{ACol, 0, ACol, rowCount_ - 1}); }
+void TCustomGrid::InvalidateRow(int ARow) { InvalidateRect(TGridRect{0, ARow, colCount_ - 1, ARow}); }
 
-void TCustomGrid::InvalidateGridRect(const TGridRect& R)
+void TCustomGrid::InvalidateRect(const TGridRect& R)
 {
     if (!HandleAllocated())
         return;
@@ -433,7 +432,7 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& R)
         any = true;
     }
     if (any)
-        InvalidateRect(WindowHandle(), &box, FALSE);
+        ::InvalidateRect(WindowHandle(), &box, FALSE);
 }
 
 // ---- Position and selection --------------------------------------------------------------------------------
@@ -513,8 +512,8 @@ void TCustomGrid::MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show)
 
 void TCustomGrid::SelectionChanged(const TGridRect& OldSel)
 {
-    InvalidateGridRect(OldSel);
-    InvalidateGridRect(Selection());
+    InvalidateRect(OldSel);
+    InvalidateRect(Selection());
 }
 
 void TCustomGrid::ClampInView(TGridCoord Coord)
@@ -1170,13 +1169,13 @@ void TCustomGrid::Dispatch(TMessage& Message)
     }
     case WM_SETFOCUS:
         TCustomControl::Dispatch(Message);
-        InvalidateGridRect(Selection());
+        InvalidateRect(Selection());
         if (options_.Contains(goAlwaysShowEditor))
             UpdateEdit();
         return;
     case WM_KILLFOCUS:
         TCustomControl::Dispatch(Message);
-        InvalidateGridRect(Selection());
+        InvalidateRect(Selection());
         return;
     case WM_CANCELMODE:
         if (gridState_ != gsNormal && GetCapture() == WindowHandle())

@@ -113,7 +113,7 @@ public:
     void InvalidateCell(int ACol, int ARow);
     void InvalidateCol(int ACol);
     void InvalidateRow(int ARow);
-    void InvalidateGridRect(const TGridRect& R);
+    void InvalidateRect(const TGridRect& R);
 
     // ---- Editing ---------------------------------------------------------------------------------------
     // True while the in-place editor edits the current cell.

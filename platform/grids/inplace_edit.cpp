@@ -155,13 +155,13 @@ void TInplaceEdit::Dispatch(TMessage& Message)
         // What was typed reaches the cell when the focus goes elsewhere (a button, another control).
         if (TCustomGrid* g = LiveGrid(grid_)) {
             g->UpdateText();
-            g->InvalidateGridRect(g->Selection());
+            g->InvalidateRect(g->Selection());
         }
         return;
     case WM_SETFOCUS:
         TCustomEdit::Dispatch(Message);
         if (TCustomGrid* g = LiveGrid(grid_))
-            g->InvalidateGridRect(g->Selection());
+            g->InvalidateRect(g->Selection());
         return;
     case WM_SIZE:
         TCustomEdit::Dispatch(Message);
