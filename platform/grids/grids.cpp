@@ -740,6 +740,19 @@ void TCustomGrid::CancelEdit()
         HideEditor();
 }
 
+void TCustomGrid::InvalidateEditor()
+{
+    if (!inplaceEdit_ || editCell_.X < 0)
+        return;
+    editCell_ = TGridCoord{-1, -1};
+    if (CanEditShow()) {
+        UpdateEdit();
+    } else {
+        editorMode_ = false;
+        inplaceEdit_->Move(EmptyRect());
+    }
+}
+
 // ---- Moving columns and rows -------------------------------------------------------------------------------
 void TCustomGrid::MoveColumn(int FromIndex, int ToIndex)
 {

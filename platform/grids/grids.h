@@ -128,6 +128,8 @@ public:
     // Throws away what the user typed: the editor shows the cell's value again and (unless it always shows)
     // goes away.
     void CancelEdit();
+    // The data under the editor changed: it loads the cell's value (and pick list) again.
+    void InvalidateEditor();
 
     void MoveColumn(int FromIndex, int ToIndex);
     void MoveRow(int FromIndex, int ToIndex);

@@ -103,6 +103,10 @@ TEST(GridMouse, ClicksSelectTheCellUnderThePointer)
     g.ClickCell(3, 21);   // refused by OnSelectCell
     EXPECT_EQ(grid->Col(), 5);
     EXPECT_EQ(asked.back(), std::make_pair(3, 21));
+    // Shift+click stretches a range from the current cell.
+    TRect r = grid->CellRect(2, 23);
+    g.Click(r.Left + 3, r.Top + 3, MK_SHIFT);
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 22, 5, 23}));
 }
 
 TEST(GridMouse, DraggingATitleBorderSizesAndATitleMovesTheColumn)
@@ -129,6 +133,17 @@ TEST(GridMouse, DraggingATitleBorderSizesAndATitleMovesTheColumn)
     EXPECT_EQ(grid->Cells(3, 1), "A");
     EXPECT_EQ(grid->Cells(2, 1), "C");
     EXPECT_EQ(grid->ColWidths(3), 94);   // the width goes with its column
+
+    // Rows move by their fixed cell the same way.
+    grid->SetOptions(grid->Options() + TGridOptions{goRowMoving});
+    int rowFrom = -1, rowTo = -1;
+    grid->OnRowMoved = [&](TObject*, int f, int t) { rowFrom = f; rowTo = t; };
+    TRect head1 = grid->CellRect(0, 1), head3 = grid->CellRect(0, 3);
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, head1.Top + 5));
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(5, head3.Top + 5));
+    EXPECT_EQ(rowFrom, 1);
+    EXPECT_EQ(rowTo, 3);
+    EXPECT_EQ(grid->Cells(3, 3), "A");
 }
 
 // ---- The in-place editor ---------------------------------------------------------------------------------
@@ -230,6 +245,37 @@ TEST(GridEditor, ACellThatRefusesTheTextKeepsTheEditorAndTheText)
     g.Key(VK_DOWN);
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(grid->Cells(1, 1), "abc");
+}
+
+TEST(GridEditor, AnEditorThatAlwaysShowsFollowsTheCurrentCell)
+{
+    EditGrid g;
+    TStringGrid* grid = g.grid;
+    grid->SetCells(1, 2, "Plyn");
+    grid->SetOptions(grid->Options() + TGridOptions{goAlwaysShowEditor});
+    Application()->ProcessMessages();
+    ASSERT_TRUE(g.Editing());
+    EXPECT_EQ(GetFocus(), grid->InplaceEditor()->Handle());
+    g.Type("Nájem");
+    g.Key(VK_DOWN);
+    EXPECT_EQ(grid->Cells(1, 1), "Nájem");
+    ASSERT_TRUE(g.Editing());
+    EXPECT_EQ(grid->InplaceEditor()->Text(), "Plyn");
+    EXPECT_EQ(grid->InplaceEditor()->Left(), grid->CellRect(1, 2).Left);
+    EXPECT_EQ(grid->InplaceEditor()->Top(), grid->CellRect(1, 2).Top);
+    // Left and Right leave the cell only from the ends of its text.
+    g.Key(VK_END);
+    g.Key(VK_RIGHT);
+    EXPECT_EQ(grid->Col(), 2);
+    // Data changed under the editor: it shows the new value.
+    grid->SetCells(2, 2, "nový");
+    grid->InvalidateEditor();
+    EXPECT_EQ(grid->InplaceEditor()->Text(), "nový");
+    // Esc takes the typing back but the editor stays.
+    g.Type("x");
+    g.Key(VK_ESCAPE);
+    EXPECT_TRUE(g.Editing());
+    EXPECT_EQ(grid->InplaceEditor()->Text(), "nový");
 }
 
 // ---- Pick lists ------------------------------------------------------------------------------------------
