@@ -232,8 +232,6 @@ void TCustomGrid::SetOptions(TGridOptions Value)
     if (!editable)
         HideEditor();
     options_ = Value;
-    if (options_.Contains(goRowSelect))
-        anchor_.Y = current_.Y;
     ColWidthsChanged();
     RowHeightsChanged();
     if (editable && options_.Contains(goAlwaysShowEditor))
