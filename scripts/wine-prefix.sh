@@ -9,7 +9,7 @@ export WINEPREFIX="$2"
 driver=${3:-null}
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=cs_CZ.UTF-8
-SETTINGS_VERSION=2
+SETTINGS_VERSION=3
 case $cmd in
   init)    # once per prefix; the lock serialises parallel tests racing to create it
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -33,6 +33,11 @@ case $cmd in
       for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
       done
+      # Wine draws the caption buttons with Marlett; it does not find the packaged copy by itself.
+      if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+      fi
       # The registry reaches the disk when the server exits (a persistent server of a running test
       # session keeps it and writes it at its own exit).
       timeout 30 wineserver -w || true
