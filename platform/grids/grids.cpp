@@ -900,8 +900,8 @@ bool TCustomGrid::WantsSpecialKey(WORD Key) const
     switch (Key) {
     case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return true;
     case VK_TAB: return options_.Contains(goTabs);
-    case VK_RETURN: return options_.Contains(goEditing) && !options_.Contains(goRowSelect);
-    case VK_ESCAPE: return editorMode_;
+    // Out of the editor, Enter and Esc belong to the dialog's default and cancel buttons first.
+    case VK_RETURN: case VK_ESCAPE: return editorMode_;
     default: return false;
     }
 }

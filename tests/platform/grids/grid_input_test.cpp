@@ -222,6 +222,27 @@ TEST(GridEditor, TextReachesTheCellWhenTheFocusLeavesTheGrid)
     EXPECT_EQ(grid->Cells(1, 1), "Voda");
 }
 
+TEST(GridEditor, EnterReachesTheDefaultButtonOnlyWhenNothingIsEdited)
+{
+    EditGrid g;
+    TStringGrid* grid = g.grid;
+    auto* ok = new TButton(g.form);
+    ok->SetParent(g.form);
+    ok->SetTop(220);
+    ok->SetDefault(true);
+    int clicks = 0;
+    ok->OnClick = [&](TObject*) { ++clicks; };
+    grid->SetFocus();
+    Application()->ProcessMessages();
+    g.Type("Voda");
+    g.Key(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), "Voda");
+    EXPECT_EQ(clicks, 0);
+    g.Key(VK_RETURN);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(g.Editing());
+}
+
 TEST(GridEditor, ACellThatRefusesTheTextKeepsTheEditorAndTheText)
 {
     EditGrid g;
