@@ -76,6 +76,10 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
     if (auto dot = name.rfind(L'.'); dot != std::wstring::npos)
         name = name.substr(0, dot);
     title_ = Utf16ToUtf8(name);
+    icon_ = std::make_unique<TIcon>();
+    if (HICON main = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"))
+        icon_->SetHandle(CopyIcon(main));
+    icon_->OnChange = [this](TObject*) { IconChanged(); };
 }
 
 TApplication::~TApplication()
@@ -94,6 +98,15 @@ TApplication::~TApplication()
 }
 
 void TApplication::Initialize() {}
+
+void TApplication::IconChanged()
+{
+    HICON h = icon_->Empty() ? nullptr : icon_->Handle();
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(h));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(h));
+    for (int i = 0; i < Screen()->FormCount(); ++i)
+        Screen()->Forms(i)->UpdateIcon();
+}
 
 void TApplication::SetTitle(const std::string& Value)
 {

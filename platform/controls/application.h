@@ -2,9 +2,11 @@
 #pragma once
 
 #include "controls/controls.h"
+#include "graphics/icon.h"
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TCustomForm;
@@ -32,6 +34,10 @@ public:
     void Initialize();
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& Value);
+    // The program's icon: the MAINICON resource when the program has one. Forms without an icon of their
+    // own show it, and so does the taskbar.
+    TIcon* Icon() const { return icon_.get(); }
+    void SetIcon(const TIcon* Value) { icon_->Assign(Value); }
 
     // Makes a form or data module owned by the application. The first form made becomes MainForm.
     template <class T>
@@ -117,6 +123,7 @@ public:
     void FormDestroyed(TCustomForm* Form);
 
 private:
+    void IconChanged();
     bool ProcessMessage(MSG& Msg);
     bool IsKeyMsg(MSG& Msg);
     void Idle();
@@ -128,6 +135,7 @@ private:
     HWND handle_ = nullptr;
     HWND dialogHandle_ = nullptr;
     std::string title_;
+    std::unique_ptr<TIcon> icon_;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool terminateRequested_ = false;

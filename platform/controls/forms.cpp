@@ -36,8 +36,22 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), canvas_(std:
     width_ = 320;
     height_ = 240;
     Font()->OnChange = [this](TObject*) { FontChanged(); };
+    icon_->OnChange = [this](TObject*) { UpdateIcon(); };
     SetParentFont(false);
     Screen()->AddForm(this);
+}
+
+void TCustomForm::UpdateIcon()
+{
+    if (!HandleAllocated())
+        return;
+    HICON h = nullptr;
+    if (!icon_->Empty())
+        h = icon_->Handle();
+    else if (!Application()->Icon()->Empty())
+        h = Application()->Icon()->Handle();
+    SendMessageW(WindowHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(h));
+    SendMessageW(WindowHandle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(h));
 }
 
 TCustomForm::~TCustomForm()
@@ -181,6 +195,7 @@ void TCustomForm::CreateWnd()
 {
     TWinControl::CreateWnd();
     ApplyMenu();
+    UpdateIcon();
 }
 
 void TCustomForm::InitializeHandle()
@@ -677,6 +692,7 @@ void TForm::Publish(TPublisher<TForm>& p)
     p.Enum("WindowState", &TForm::WindowState, &TForm::SetWindowState, wsNormal);
     p.Boolean("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false);
     p.Component("Menu", &TForm::Menu, &TForm::SetMenu);
+    p.Object("Icon", &TForm::Icon);
     p.Component("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl);
     p.Integer("Cursor", &TForm::Cursor, &TForm::SetCursor, crDefault);
     PUBLISH_EVENT(TForm, OnCreate);

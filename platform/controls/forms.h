@@ -4,6 +4,9 @@
 
 #include "classes/typinfo.h"
 #include "controls/controls.h"
+#include "graphics/icon.h"
+
+#include <memory>
 
 class TMainMenu;
 class TPopupMenu;
@@ -59,6 +62,11 @@ public:
     void SetKeyPreview(bool Value) { keyPreview_ = Value; }
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* Value);
+    // The form's own icon; an empty one shows the application's.
+    TIcon* Icon() const { return icon_.get(); }
+    void SetIcon(const TIcon* Value) { icon_->Assign(Value); }
+    // Puts the icon in force on the window (the application calls it when its own icon changes).
+    void UpdateIcon();
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* Value);
     TCanvas* Canvas() const { return canvas_.get(); }
@@ -126,6 +134,7 @@ private:
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+    std::unique_ptr<TIcon> icon_ = std::make_unique<TIcon>();
     TFormStyle formStyle_ = fsNormal;
     TPosition position_ = poDesigned;
     TWindowState windowState_ = wsNormal;

@@ -1,6 +1,7 @@
 // Forms driven for real under Wine: modal results, activation, closing, the main form and Run.
 #include "controls/application.h"
 #include "controls/forms.h"
+#include "classes/formdata.h"
 #include "controls/testing.h"
 #include "test_button.h"
 
@@ -271,3 +272,50 @@ TEST(ApplicationErrors, ExceptionsInHandlersAreShownAndAbortIsSilent)
 }
 
 }  // namespace
+
+namespace {
+
+HICON ShownIcon(TCustomForm* f)
+{
+    return reinterpret_cast<HICON>(SendMessageW(f->Handle(), WM_GETICON, ICON_BIG, 0));
+}
+
+std::unique_ptr<TIcon> StockIcon(LPCWSTR Id)
+{
+    auto icon = std::make_unique<TIcon>();
+    icon->SetHandle(CopyIcon(LoadIconW(nullptr, Id)));
+    return icon;
+}
+
+}  // namespace
+
+// A form shows its own icon; without one it shows the application's, also when that changes later.
+TEST(FormIcon, OwnIconOrTheApplications)
+{
+    TIcon saved;
+    saved.Assign(Application()->Icon());
+    FormList list;
+    TForm* f = list.Make("Ikona");
+    f->HandleNeeded();
+
+    auto app = StockIcon(IDI_INFORMATION);
+    Application()->SetIcon(app.get());
+    EXPECT_EQ(ShownIcon(f), Application()->Icon()->Handle());
+
+    auto own = StockIcon(IDI_ERROR);
+    f->SetIcon(own.get());
+    EXPECT_EQ(ShownIcon(f), f->Icon()->Handle());
+    Application()->SetIcon(StockIcon(IDI_WARNING).get());
+    EXPECT_EQ(ShownIcon(f), f->Icon()->Handle()) << "the form's own icon stays";
+
+    // Written into form data and read back, the icon is the same picture.
+    std::string text = WriteComponentToText(f);
+    EXPECT_NE(text.find("Icon.Data"), std::string::npos) << text;
+    TForm* g = list.Make("Kopie");
+    ReadComponentFromText(text, g);
+    ASSERT_FALSE(g->Icon()->Empty());
+    EXPECT_EQ(g->Icon()->Width(), f->Icon()->Width());
+    g->HandleNeeded();
+    EXPECT_EQ(ShownIcon(g), g->Icon()->Handle());
+    Application()->SetIcon(&saved);
+}
