@@ -315,7 +315,8 @@ void TDBMemo::SetTextBuf(const std::string& Value)
 {
     const bool changed = Value != Text();
     TCustomMemo::SetTextBuf(Value);
-    if (changed && !HandleAllocated()) Change();
+    // A multi-line edit window reports no change for text it is given: the program's text counts as typed.
+    if (changed) Change();
 }
 
 void TDBMemo::KeyDown(WORD& Key, TShiftState Shift)
@@ -586,7 +587,20 @@ void TDBComboBox::Click()
 
 void TDBComboBox::Change()
 {
-    if (!loading_) link_->Modified();
+    if (!loading_) {
+        // Typing goes to the box's own edit window: the row goes into edit state here, keeping the text.
+        if (!link_->Editing()) {
+            std::string typed = Text();
+            if (!link_->CanModify() || !link_->Edit()) {
+                MessageBeep(0);
+                DataChange(this);
+                return;
+            }
+            ShowValue(typed);
+            SetSelStart(static_cast<int>(Utf8ToUtf16(typed).size()));
+        }
+        link_->Modified();
+    }
     TCustomComboBox::Change();
 }
 
@@ -794,7 +808,18 @@ void TDBImage::PictureChanged(TObject*)
 {
     if (!loading_) {
         bad_ = false;
-        if (link_->CanModify() && link_->Edit()) link_->Modified();
+        if (!link_->Editing()) {
+            // Edit state shows the field's picture again: the program's picture is put back after it.
+            TPicture keep;
+            keep.Assign(picture_.get());
+            if (!link_->CanModify() || !link_->Edit()) {
+                DataChange(this);
+                return;
+            }
+            Counter loading(loading_);
+            picture_->Assign(&keep);
+        }
+        link_->Modified();
     }
     Invalidate();
 }
