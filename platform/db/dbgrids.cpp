@@ -358,7 +358,8 @@ void TDBGridColumns::Update(TCollectionItem*)
 // ---- TGridDataLink -----------------------------------------------------------------------------------------
 void TGridDataLink::ActiveChanged() { grid_->LayoutChanged(); }
 void TGridDataLink::DataSetChanged() { grid_->DataChanged(); }
-void TGridDataLink::DataSetScrolled(int) { grid_->DataChanged(); }
+void TGridDataLink::DataSetScrolled(int Distance) { grid_->Scroll(Distance); }
+void TGridDataLink::Reset() { grid_->ResetRow(); }
 void TGridDataLink::EditingChanged() { grid_->EditingChanged(); }
 void TGridDataLink::LayoutChanged() { grid_->LayoutChanged(); }
 void TGridDataLink::RecordChanged(TField* Field) { grid_->RecordChanged(Field); }
@@ -602,6 +603,8 @@ void TCustomDBGrid::DataChanged()
     Invalidate();
 }
 
+void TCustomDBGrid::Scroll(int) { DataChanged(); }
+
 void TCustomDBGrid::EditingChanged()
 {
     if (ComponentState().Contains(csDestroying)) return;
@@ -692,7 +695,7 @@ void TCustomDBGrid::MoveRecord(int Distance, bool Append)
     if (Append && Distance > 0 && moved == 0 && ds->Eof() && CanAppend()) ds->Append();
 }
 
-void TCustomDBGrid::CancelRow()
+void TCustomDBGrid::ResetRow()
 {
     TDataSet* ds = dataLink_->DataSet();
     TInplaceEdit* e = InplaceEditor();
@@ -703,7 +706,6 @@ void TCustomDBGrid::CancelRow()
     }
     // Esc drops what is typed into the cell; a row with nothing else changed goes back as it was.
     if (ds && EditModes(ds->State()) && (!typed || !ds->Modified())) ds->Cancel();
-    if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
 }
 
 bool TCustomDBGrid::SelectCell(int ACol, int ARow)
@@ -788,7 +790,10 @@ void TCustomDBGrid::KeyDown(WORD& Key, TShiftState Shift)
     case VK_NEXT: MoveRecord(page, false); break;
     case VK_HOME: ds->First(); break;
     case VK_END: ds->Last(); break;
-    case VK_ESCAPE: CancelRow(); break;
+    case VK_ESCAPE:
+        dataLink_->Reset();
+        if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
+        break;
     case VK_INSERT:
         if (CanAppend()) ds->Insert();
         break;

@@ -167,6 +167,8 @@ class TGridDataLink : public TDataLink {
     DECLARE_CLASS(TGridDataLink, TDataLink)
 public:
     explicit TGridDataLink(TCustomDBGrid* Grid) : grid_(Grid) {}
+    // Drops the pending edit: text typed into the current cell, or else the row's edit or insert state.
+    void Reset();
 
 protected:
     void ActiveChanged() override;
@@ -234,6 +236,8 @@ protected:
     // The columns changed or the dataset's fields did: columns, widths and rows are laid out again.
     virtual void LayoutChanged();
     void DataChanged();
+    // The dataset moved by Distance rows: the window follows.
+    virtual void Scroll(int Distance);
     void EditingChanged();
     void RecordChanged(TField* Field);
     void UpdateData();
@@ -287,7 +291,7 @@ private:
     void UpdateVertScrollBar();
     void VertScroll(WPARAM WParam);
     void MoveRecord(int Distance, bool Append);
-    void CancelRow();
+    void ResetRow();
     bool CanAppend() const;
     int DefaultColumnWidth(TField* Field) const;
     void MeasureFont();

@@ -245,6 +245,43 @@ TEST(DBGridKeys, CtrlDelGoesOnlyToTheProgram)
     EXPECT_EQ(g.table->State(), dsBrowse);
 }
 
+TEST(DBGridKeys, ColumnEventsCellClicksAndTheEllipsisButton)
+{
+    GridOnTable g;
+    TDBGrid* grid = g.grid;
+    for (const char* name : {"Text 80", "Castka"}) grid->Columns()->Add()->SetFieldName(name);
+    grid->Columns()->Items(0)->SetButtonStyle(cbsEllipsis);
+    ASSERT_EQ(grid->ColCount(), 3);
+    std::vector<std::string> log;
+    grid->OnColEnter = [&](TObject*) { log.push_back("enter " + std::to_string(grid->SelectedIndex())); };
+    grid->OnColExit = [&](TObject*) { log.push_back("exit " + std::to_string(grid->SelectedIndex())); };
+    grid->OnCellClick = [&](TColumn* c) { log.push_back("click " + c->FieldName()); };
+    grid->OnEditButtonClick = [&](TObject*) { log.push_back("button " + grid->SelectedField()->FieldName()); };
+
+    g.Key(VK_TAB);
+    TRect cell = grid->CellRect(1, 2);
+    SendMessageW(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.Left + 3, cell.Top + 3));
+    SendMessageW(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(cell.Left + 3, cell.Top + 3));
+    Application()->ProcessMessages();
+    EXPECT_EQ(g.table->RecNo(), 2);  // a click on another row moves the dataset there
+    grid->ShowEditor();
+    g.Key(VK_F4);  // the button's key, in the editor
+    const std::vector<std::string> expected = {"exit 0", "enter 1", "exit 1", "enter 0", "click Text 80",
+                                               "button Text 80"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(g.table->State(), dsBrowse);
+
+    // Tab past the last cell goes on to the next record, and past the last record starts a new one.
+    g.table->Last();
+    grid->SetSelectedIndex(1);
+    g.Key(VK_TAB);
+    EXPECT_EQ(g.table->State(), dsInsert);
+    EXPECT_EQ(grid->SelectedIndex(), 0);
+    g.Key(VK_ESCAPE);
+    EXPECT_EQ(g.table->State(), dsBrowse);
+    EXPECT_EQ(g.FileRows(), 3);
+}
+
 TEST(DBGridDrawing, OnDrawColumnCellColoursARowsFont)
 {
     GridOnTable g({{"AAAAAAAA", 1, 0, 1}, {"BBBBBBBB", 2, 0, 2}, {"CCCCCCCC", 3, 0, 3}});
