@@ -378,6 +378,8 @@ TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
     });
     width_ = 320;
     height_ = 120;
+    // The plain grid keeps the horizontal bar; the vertical one tells where the dataset stands.
+    TCustomGrid::SetScrollBars(ssHorizontal);
     MeasureFont();
     SetColumnAttributes();
 }
@@ -433,15 +435,12 @@ void TCustomDBGrid::SetReadOnly(bool Value)
 void TCustomDBGrid::CreateParams(TCreateParams& Params)
 {
     TCustomGrid::CreateParams(Params);
-    // The vertical bar tells where the dataset stands, not which grid rows are shown.
     Params.Style |= WS_VSCROLL;
 }
 
 void TCustomDBGrid::InitializeHandle()
 {
     TCustomGrid::InitializeHandle();
-    // The grid's own scroll bars stay horizontal; the vertical one is this grid's.
-    TCustomGrid::SetScrollBars(ssHorizontal);
     LayoutChanged();
 }
 
@@ -555,6 +554,8 @@ void TCustomDBGrid::SetColumnAttributes()
         ReleaseDC(nullptr, dc);
         (void)avg;
         SetRowHeights(0, h + 4);
+    } else if (RowHeights(0) != DefaultRowHeight()) {
+        SetRowHeights(0, DefaultRowHeight());  // the title row's height does not stay with a data row
     }
 }
 
@@ -1108,6 +1109,15 @@ void TDBGridInplaceEdit::Change()
     if (!loading_ && TextChanged())
         if (TCustomDBGrid* g = DBGrid()) g->EditorTextChanged();
     TInplaceEditList::Change();
+}
+
+void TDBGridInplaceEdit::SetTextBuf(const std::string& Value)
+{
+    TInplaceEditList::SetTextBuf(Value);
+    // The editor is a multi-line window, which reports no change for text it is given (the first typed
+    // character, a value from the list).
+    if (!loading_ && TextChanged())
+        if (TCustomDBGrid* g = DBGrid()) g->EditorTextChanged();
 }
 
 void TDBGridInplaceEdit::DoExit()

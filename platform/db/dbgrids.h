@@ -333,6 +333,7 @@ public:
 
 protected:
     void Change() override;
+    void SetTextBuf(const std::string& Value) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void DoExit() override;
 

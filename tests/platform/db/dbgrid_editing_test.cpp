@@ -77,6 +77,40 @@ TEST(DBGridLayout, ColumnsTitlesAndWindowFollowTheDataset)
     EXPECT_EQ(g.table->State(), dsBrowse);  // moving down in browse state appends nothing
 }
 
+TEST(DBGridLayout, OptionsShapeTheFixedCellsAndKeys)
+{
+    GridOnTable g;
+    TDBGrid* grid = g.grid;
+    struct Case { TDBGridOptions options; int fixedCols, fixedRows, rowCount; bool editing; };
+    const Case cases[] = {
+        {kDefaultDBGridOptions, 1, 1, 4, true},
+        {kDefaultDBGridOptions - TDBGridOptions{dgIndicator}, 0, 1, 4, true},
+        {kDefaultDBGridOptions - TDBGridOptions{dgTitles, dgIndicator}, 0, 0, 3, true},
+        {kDefaultDBGridOptions + TDBGridOptions{dgRowSelect}, 1, 1, 4, false},
+        {kDefaultDBGridOptions - TDBGridOptions{dgEditing}, 1, 1, 4, false},
+    };
+    for (const Case& c : cases) {
+        grid->SetOptions(c.options);
+        EXPECT_EQ(grid->FixedCols(), c.fixedCols);
+        EXPECT_EQ(grid->FixedRows(), c.fixedRows);
+        EXPECT_EQ(grid->RowCount(), c.rowCount);
+        EXPECT_EQ(grid->ColCount(), 8 + c.fixedCols);
+        EXPECT_EQ(grid->IndicatorKind(c.fixedRows), ikCurrent);
+        if (!c.options.Contains(dgTitles)) EXPECT_EQ(grid->RowHeights(0), grid->DefaultRowHeight());
+        grid->SetSelectedIndex(1);
+        g.Type("x");
+        EXPECT_EQ(g.table->State(), c.editing ? dsEdit : dsBrowse) << c.options.Bits();
+        g.Key(VK_ESCAPE);
+        g.Key(VK_ESCAPE);
+        EXPECT_EQ(g.table->State(), dsBrowse);
+        g.Key(VK_DOWN);
+        EXPECT_EQ(g.table->RecNo(), 2);
+        g.Key(VK_UP);
+        EXPECT_EQ(g.table->RecNo(), 1);
+    }
+    EXPECT_EQ(g.FileText(0), "Nájem");
+}
+
 TEST(DBGridEditing, TypedCellIsPostedWhenTheRowChanges)
 {
     GridOnTable g;
