@@ -46,9 +46,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     auto* grid = new TDBGrid(form);
     grid->SetParent(form);
     grid->SetBounds(10, 10, 490, 240);
-    struct ColumnSpec { const char* field; const char* title; int width; };
-    for (ColumnSpec c : {ColumnSpec{"Datum", "Datum", 80}, ColumnSpec{"Text 80", "Informační text", 180},
-                         ColumnSpec{"Castka", "Částka", 110}, ColumnSpec{"Kratky - Short", "Č.", 40}}) {
+    struct ColumnLayout { const char* field; const char* title; int width; };
+    for (ColumnLayout c : {ColumnLayout{"Datum", "Datum", 80}, ColumnLayout{"Text 80", "Informační text", 180},
+                         ColumnLayout{"Castka", "Částka", 110}, ColumnLayout{"Kratky - Short", "Č.", 40}}) {
         TColumn* col = grid->Columns()->Add();
         col->SetFieldName(c.field);
         col->Title()->SetCaption(c.title);
