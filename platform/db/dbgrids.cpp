@@ -874,6 +874,14 @@ void TCustomDBGrid::Dispatch(TMessage& Message)
         MoveRecord(GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0 ? -1 : 1, false);
         Message.Result = 0;
         return;
+    case CM_WANTSPECIALKEY:
+        // A row being edited or inserted takes Esc before the dialog's cancel button does.
+        if (static_cast<WORD>(Message.WParam) == VK_ESCAPE && dataLink_->Active() &&
+            EditModes(dataLink_->DataSet()->State())) {
+            Message.Result = 1;
+            return;
+        }
+        break;
     }
     TCustomGrid::Dispatch(Message);
 }

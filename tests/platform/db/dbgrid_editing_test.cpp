@@ -316,6 +316,26 @@ TEST(DBGridKeys, ColumnEventsCellClicksAndTheEllipsisButton)
     EXPECT_EQ(g.FileRows(), 3);
 }
 
+TEST(DBGridKeys, EscCancelsARowBeforeTheDialogsCancelButton)
+{
+    GridOnTable g;
+    auto* cancel = new TButton(g.form);
+    cancel->SetParent(g.form);
+    cancel->SetBounds(8, 310, 80, 24);
+    cancel->SetCancel(true);
+    int clicked = 0;
+    cancel->OnClick = [&](TObject*) { ++clicked; };
+    g.grid->SetFocus();
+    Application()->ProcessMessages();
+    g.Key(VK_INSERT);
+    ASSERT_EQ(g.table->State(), dsInsert);
+    g.Key(VK_ESCAPE);
+    EXPECT_EQ(g.table->State(), dsBrowse);
+    EXPECT_EQ(clicked, 0);
+    g.Key(VK_ESCAPE);  // nothing left to cancel: the dialog's button has it
+    EXPECT_EQ(clicked, 1);
+}
+
 TEST(DBGridDrawing, OnDrawColumnCellColoursARowsFont)
 {
     GridOnTable g({{"AAAAAAAA", 1, 0, 1}, {"BBBBBBBB", 2, 0, 2}, {"CCCCCCCC", 3, 0, 3}});
