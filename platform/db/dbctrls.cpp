@@ -35,8 +35,11 @@ struct Counter {
     ~Counter() { --n; }
 };
 
-// A character that changes an edit's text (Backspace included).
-bool IsEditingChar(wchar_t Key) { return Key >= L' ' || Key == 8; }
+// A character that changes an edit's text: printable ones, Backspace, and Ctrl+V, Ctrl+X, Ctrl+Z.
+bool IsEditingChar(wchar_t Key) { return Key >= L' ' || Key == 8 || Key == 0x16 || Key == 0x18 || Key == 0x1A; }
+
+// Clipboard messages that change an edit's text.
+bool IsEditingMessage(UINT Msg) { return Msg == WM_PASTE || Msg == WM_CUT || Msg == WM_CLEAR || Msg == WM_UNDO; }
 
 // Parts of a ';'-separated list.
 std::vector<std::string> SplitValues(const std::string& List)
@@ -161,6 +164,16 @@ void TDBEdit::SetTextBuf(const std::string& Value)
     TCustomEdit::SetTextBuf(Value);
     // Without a window no change notification comes: a hidden edit's text still counts as typed.
     if (changed && !HandleAllocated()) Change();
+}
+
+void TDBEdit::Dispatch(TMessage& Message)
+{
+    // A paste or cut puts the row into edit state first, like typing; refused, it changes nothing.
+    if (IsEditingMessage(Message.Msg) && !(link_->CanModify() && link_->Edit())) {
+        Message.Result = 0;
+        return;
+    }
+    TCustomEdit::Dispatch(Message);
 }
 
 void TDBEdit::KeyDown(WORD& Key, TShiftState Shift)
@@ -317,6 +330,15 @@ void TDBMemo::SetTextBuf(const std::string& Value)
     TCustomMemo::SetTextBuf(Value);
     // A multi-line edit window reports no change for text it is given: the program's text counts as typed.
     if (changed) Change();
+}
+
+void TDBMemo::Dispatch(TMessage& Message)
+{
+    if (IsEditingMessage(Message.Msg) && !(link_->CanModify() && link_->Edit())) {
+        Message.Result = 0;
+        return;
+    }
+    TCustomMemo::Dispatch(Message);
 }
 
 void TDBMemo::KeyDown(WORD& Key, TShiftState Shift)

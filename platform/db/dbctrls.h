@@ -50,6 +50,7 @@ public:
     KASOMAT_DB_FIELD_PROPERTIES
     bool ReadOnly() const { return link_->ReadOnly(); }
     void SetReadOnly(bool Value);
+    void Dispatch(TMessage& Message) override;
 
 protected:
     void Change() override;
@@ -89,6 +90,7 @@ public:
     KASOMAT_DB_FIELD_PROPERTIES
     bool ReadOnly() const { return link_->ReadOnly(); }
     void SetReadOnly(bool Value);
+    void Dispatch(TMessage& Message) override;
 
 protected:
     void Change() override;

@@ -51,6 +51,18 @@ TEST(DBEdit, ShowsTheFieldAndWritesThroughOnPost)
     EXPECT_EQ(f.FileText(0, "Castka"), "-4800.5");
     EXPECT_EQ(edit->Text(), "Plyn");
 
+    // Pasting is typing too: the row goes into edit state first.
+    f.table->Cancel();
+    f.table->Prior();
+    edit->SetFocus();
+    Application()->ProcessMessages();
+    edit->SelectAll();
+    SendMessageW(edit->Handle(), WM_CLEAR, 0, 0);
+    EXPECT_EQ(f.table->State(), dsEdit);
+    EXPECT_EQ(edit->Text(), "");
+    f.table->Cancel();
+    f.table->Next();
+
     // Esc gives the field's value back.
     edit->SetFocus();
     Application()->ProcessMessages();
