@@ -12,6 +12,7 @@
 #include "rtl/winapi.h"
 
 #include <algorithm>
+#include <cmath>
 
 const char kDataControlsLinked = 1;
 
@@ -921,15 +922,20 @@ std::unique_ptr<TBitmap> MakeNavGlyph(TNavigateBtn Button)
         }
         break;
     case nbRefresh: {
-        HDC dc = c->Handle();
-        HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 128));
-        HGDIOBJ old = SelectObject(dc, pen);
-        Arc(dc, 3, 3, 12, 12, 12, 5, 7, 3);
-        SelectObject(dc, old);
-        DeleteObject(pen);
-        c->Brush()->SetColor(clNavy);
+        // Most of a circle, with an arrowhead at its open end.
         c->Pen()->SetColor(clNavy);
-        c->Polygon({Point(9, 1), Point(12, 4), Point(8, 5)});
+        c->Pen()->SetWidth(2);
+        const double pi = 3.14159265358979;
+        for (int deg = 40; deg <= 330; deg += 10) {
+            const double a = deg * pi / 180;
+            const int x = 7 + static_cast<int>(std::lround(4.5 * std::cos(a)));
+            const int y = 7 - static_cast<int>(std::lround(4.5 * std::sin(a)));
+            if (deg == 40) c->MoveTo(x, y);
+            else c->LineTo(x, y);
+        }
+        c->Pen()->SetWidth(1);
+        c->Brush()->SetColor(clNavy);
+        c->Polygon({Point(9, 1), Point(13, 5), Point(8, 6)});
         break;
     }
     }

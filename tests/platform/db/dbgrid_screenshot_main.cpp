@@ -1,9 +1,10 @@
 // A data grid over a small ledger in a scratch folder: one row's font coloured by OnDrawColumnCell, the
-// indicator on the current row and the pick list of a cell open, for the screenshot under Xvfb. Writes the
+// indicator on the current row and the pick list of a cell open, with a navigator below it, for the screenshot under Xvfb. Writes the
 // file named by KASOMAT_READY_FILE once the list is open.
 #include "controls/application.h"
 #include "controls/forms.h"
 #include "controls/timer.h"
+#include "db/dbctrls.h"
 #include "db/dbgrids.h"
 #include "db/table.h"
 #include "db_test_support.h"
@@ -26,7 +27,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     Application()->SetTitle("Kasomat");
     Application()->CreateForm(form);
     form->SetCaption("Pokladní kniha");
-    form->SetBounds(100, 80, 520, 300);
+    form->SetBounds(100, 80, 520, 330);
 
     auto* table = new TTable(form);
     table->SetDatabaseName(dir.Folder("Data"));
@@ -57,6 +58,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     for (const char* t : {"Nájem", "Plyn", "Elektřina", "Voda", "Potraviny"})
         grid->Columns()->Items(1)->PickList()->Add(t);
     grid->SetDataSource(source);
+    auto* nav = new TDBNavigator(form);
+    nav->SetParent(form);
+    nav->SetBounds(10, 258, 240, 25);
+    nav->SetDataSource(source);
     // Incomes in green, the second row in red.
     grid->OnDrawColumnCell = [grid, table](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState s) {
         if (!s.Contains(gdSelected) || s.Contains(gdFocused)) {
