@@ -336,6 +336,33 @@ TEST(DBGridKeys, EscCancelsARowBeforeTheDialogsCancelButton)
     EXPECT_EQ(clicked, 1);
 }
 
+TEST(DBGridKeys, LeavingTheGridDropsAnUntouchedNewRow)
+{
+    GridOnTable g;
+    auto* other = new TEdit(g.form);
+    other->SetParent(g.form);
+    other->SetBounds(8, 310, 80, 24);
+    g.Key(VK_INSERT);
+    ASSERT_EQ(g.table->State(), dsInsert);
+    other->SetFocus();
+    Application()->ProcessMessages();
+    EXPECT_EQ(g.table->State(), dsBrowse);
+
+    // Typed into, the new row stays, with the text in its field, when the focus leaves from the editor.
+    g.grid->SetFocus();
+    Application()->ProcessMessages();
+    g.Key(VK_INSERT);
+    g.grid->SetSelectedIndex(1);
+    g.Type("Nový");
+    ASSERT_EQ(g.Focused(), g.grid->InplaceEditor());
+    other->SetFocus();
+    Application()->ProcessMessages();
+    EXPECT_EQ(g.table->State(), dsInsert);
+    EXPECT_EQ(g.table->FieldByName("Text 80")->AsString(), "Nový");
+    g.table->Post();
+    EXPECT_EQ(g.FileRows(), 4);
+}
+
 TEST(DBGridDrawing, OnDrawColumnCellColoursARowsFont)
 {
     GridOnTable g({{"AAAAAAAA", 1, 0, 1}, {"BBBBBBBB", 2, 0, 2}, {"CCCCCCCC", 3, 0, 3}});
