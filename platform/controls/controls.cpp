@@ -1613,4 +1613,4 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
     return w;
 }
 
-TControl* FindVCLWindow(TPoint Pos) { return TWinControl::FindControl(WindowFromPoint(POINT{Pos.X, Pos.Y})); }
+TControl* FindControlAtPoint(TPoint Pos) { return TWinControl::FindControl(WindowFromPoint(POINT{Pos.X, Pos.Y})); }

@@ -430,4 +430,4 @@ private:
 TCustomForm* GetParentForm(const TControl* Control);
 // The control under a screen point (window controls of ours, then their graphic children).
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
-TControl* FindVCLWindow(TPoint Pos);
+TControl* FindControlAtPoint(TPoint Pos);
