@@ -328,6 +328,39 @@ void TStaticText::SetFocusControl(TWinControl* Value)
         Value->FreeNotification(this);
 }
 
+void TStaticText::SetAutoSize(bool Value)
+{
+    if (autoSize_ == Value)
+        return;
+    autoSize_ = Value;
+    AdjustBounds();
+}
+
+void TStaticText::Loaded()
+{
+    TWinControl::Loaded();
+    AdjustBounds();
+}
+
+void TStaticText::AdjustBounds()
+{
+    if (!autoSize_ || ComponentState().Contains(csLoading))
+        return;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font()->Handle());
+    RECT r{0, 0, 0x7FFF, 0};
+    std::wstring text = Utf8ToUtf16(Caption());
+    DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r,
+              DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | (showAccelChar_ ? 0 : DT_NOPREFIX));
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    int width = text.empty() ? Width() : r.right;
+    int x = Left();
+    if (alignment_ == taRightJustify)
+        x += Width() - width;
+    SetBounds(x, Top(), width, r.bottom);
+}
+
 void TStaticText::Notification(TComponent* AComponent, TOperation Operation)
 {
     TWinControl::Notification(AComponent, Operation);
@@ -354,6 +387,11 @@ void TStaticText::Dispatch(TMessage& Message)
         Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
         return;
     }
+    case CM_TEXTCHANGED:
+    case CM_FONTCHANGED:
+        TWinControl::Dispatch(Message);
+        AdjustBounds();
+        return;
     case CM_DIALOGCHAR:
         if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) &&
             focusControl_->CanFocus()) {
@@ -370,6 +408,7 @@ void TStaticText::Publish(TPublisher<TStaticText>& p)
     PublishWinControl(p, {.color = clBtnFace, .parentColor = true});
     PublishCaption(p);
     p.Enum("Alignment", &TStaticText::Alignment, &TStaticText::SetAlignment, taLeftJustify);
+    p.Boolean("AutoSize", &TStaticText::AutoSize, &TStaticText::SetAutoSize, true);
     p.Boolean("ShowAccelChar", &TStaticText::ShowAccelChar, &TStaticText::SetShowAccelChar, true);
     p.Component("FocusControl", &TStaticText::FocusControl, &TStaticText::SetFocusControl);
 }

@@ -93,15 +93,22 @@ public:
     void SetShowAccelChar(bool Value);
     TWinControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl* Value);
+    // Sized to its caption in its font whenever either changes.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Dispatch(TMessage& Message) override;
+    void Loaded() override;
     static void Publish(TPublisher<TStaticText>& p);
 
 protected:
     void CreateParams(TCreateParams& Params) override;
 
 private:
+    void AdjustBounds();
+
     TAlignment alignment_ = taLeftJustify;
+    bool autoSize_ = true;
     bool showAccelChar_ = true;
     TWinControl* focusControl_ = nullptr;
 };

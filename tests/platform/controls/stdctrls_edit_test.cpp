@@ -224,6 +224,25 @@ TEST(Label, AutoSizeFollowsTheTextAndWordWrapKeepsTheWidth)
     form->Free();
 }
 
+// A static text is as wide as its caption unless AutoSize is off.
+TEST(StaticText, AutoSizeFollowsTheCaption)
+{
+    TForm* form = NewForm<TForm>(nullptr);
+    auto* text = new TStaticText(form);
+    text->SetParent(form);
+    text->SetCaption("Krátký");
+    int shortWidth = text->Width();
+    text->SetCaption("Doplněk k položce na celou šířku");
+    EXPECT_GT(text->Width(), shortWidth);
+    text->Font()->SetSize(text->Font()->Size() * 2);
+    EXPECT_GT(text->Height(), 20);
+    text->SetAutoSize(false);
+    int kept = text->Width();
+    text->SetCaption("x");
+    EXPECT_EQ(text->Width(), kept);
+    form->Free();
+}
+
 TEST(Label, AcceleratorFocusesItsControl)
 {
     EditForm f;
