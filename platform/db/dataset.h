@@ -167,7 +167,8 @@ public:
     void RemoveField(TField* Field);
     void FieldIndexChanged(TField* Field, int NewIndex);
     int FieldIndexOf(const TField* Field) const;
-    // The window of rows the data links show: its size grows to the largest BufferCount a link asks for.
+    // The rows the data links show: as many as the largest BufferCount a link asks for. Each link shows its
+    // own part of them (TDataLink::RecordCount, TDataLink::ActiveRecord).
     int WindowCount() const { return static_cast<int>(window_.size()); }
     int ActiveRecord() const { return activeRec_; }
     void SetDisplayRecord(int Index);  // -1: back to the current row

@@ -145,23 +145,40 @@ void TDataLink::SetBufferCount(int Value)
     if (Value == bufferCount_) return;
     bufferCount_ = Value;
     if (TDataSet* ds = DataSet()) ds->BufferCountChanged();
+    UpdateRange();
+}
+
+int TDataLink::FirstRecord() const
+{
+    TDataSet* ds = DataSet();
+    if (!active_ || !ds) return 0;
+    const int active = ds->ActiveRecord();
+    // Computed on every read as well: with the controls disabled the rows move without telling the link.
+    int first = std::min(firstRecord_, active);
+    first = std::max(first, active - bufferCount_ + 1);
+    // Near the last row the window shows as many rows as there are rather than blank ones.
+    first = std::min(first, ds->WindowCount() - bufferCount_);
+    return std::max(first, 0);
 }
 
 int TDataLink::RecordCount() const
 {
     if (!active_) return 0;
-    return std::min(DataSet()->WindowCount(), bufferCount_);
+    return std::clamp(DataSet()->WindowCount() - FirstRecord(), 0, bufferCount_);
 }
 
 int TDataLink::ActiveRecord() const
 {
     if (!active_) return 0;
-    return DataSet()->ActiveRecord();
+    return DataSet()->ActiveRecord() - FirstRecord();
 }
 
 void TDataLink::SetActiveRecord(int Value)
 {
-    if (TDataSet* ds = DataSet(); active_ && ds) ds->SetDisplayRecord(Value == ds->ActiveRecord() ? -1 : Value);
+    TDataSet* ds = DataSet();
+    if (!active_ || !ds) return;
+    const int index = FirstRecord() + Value;
+    ds->SetDisplayRecord(index == ds->ActiveRecord() ? -1 : index);
 }
 
 bool TDataLink::Edit()
@@ -187,6 +204,8 @@ void TDataLink::UpdateState()
     const bool active = dataSource_ && dataSource_->State() != dsInactive;
     if (active != active_) {
         active_ = active;
+        firstRecord_ = 0;
+        UpdateRange();
         ActiveChanged();
     }
     const TDataSetState s = dataSource_ ? dataSource_->State() : dsInactive;
@@ -199,6 +218,7 @@ void TDataLink::UpdateState()
 
 void TDataLink::DataEvent(TDataEvent Event, std::intptr_t Info)
 {
+    UpdateRange();
     switch (Event) {
     case deUpdateState: UpdateState(); break;
     case deFieldChange: case deRecordChange:

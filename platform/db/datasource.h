@@ -56,7 +56,8 @@ private:
 };
 
 // A control's connection to a data source. A grid asks for BufferCount rows and reads row i after setting
-// ActiveRecord to i.
+// ActiveRecord to i. The dataset keeps as many rows as the largest link asks for; each link sees its own
+// BufferCount of them from an offset of its own, moved only as far as keeps the current row in view.
 class TDataLink : public TPersistent {
     DECLARE_CLASS(TDataLink, TPersistent)
 public:
@@ -72,7 +73,7 @@ public:
     void SetReadOnly(bool Value);
     int BufferCount() const { return bufferCount_; }
     void SetBufferCount(int Value);
-    // Rows in the window (at most BufferCount) and which of them the fields read.
+    // Rows in this link's window (at most BufferCount) and which of them the fields read.
     int RecordCount() const;
     int ActiveRecord() const;
     void SetActiveRecord(int Value);
@@ -97,6 +98,9 @@ protected:
 
 private:
     void UpdateState();
+    // Where this link's window starts among the dataset's rows, with the current row kept inside it.
+    int FirstRecord() const;
+    void UpdateRange() { firstRecord_ = FirstRecord(); }
 
     TDataSource* dataSource_ = nullptr;
     bool active_ = false;
@@ -104,6 +108,7 @@ private:
     bool readOnly_ = false;
     bool updating_ = false;
     int bufferCount_ = 1;
+    int firstRecord_ = 0;
 };
 
 // The link of a control that shows one field.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
 
 #include "db/datasource.h"
@@ -530,6 +531,187 @@ TEST_F(LedgerTable, GridLinkReadsAWindowOfRows)
     EXPECT_EQ(window(), (std::vector<std::string>{"Výplata", "Elektřina", ""}));
     table->Cancel();
     EXPECT_EQ(window(), (std::vector<std::string>{"Výplata", "Elektřina", "Dárek"}));
+}
+
+// ---- Links of different sizes on one source -------------------------------------------------------------------
+
+// Twenty rows "R01".."R20" with their number in the short field.
+class TwentyRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<TLedgerRow> rows;
+        for (int i = 1; i <= 20; ++i) rows.push_back({Name(i), 0, 0, i});
+        MakeLedger(dir.File("Data/Rows.db"), rows);
+        table = std::make_unique<TTable>(nullptr);
+        table->SetDatabaseName(dir.Folder("Data"));
+        table->SetTableName("Rows.db");
+        source.SetDataSet(table.get());
+        small.SetBufferCount(3);
+        small.SetDataSource(&source);
+        big.SetBufferCount(10);
+        big.SetDataSource(&source);
+    }
+
+    static std::string Name(int i) { return Format("R%.2d", i); }
+
+    // The rows a link shows, read as a grid reads them.
+    std::vector<std::string> Rows(TDataLink& link)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < link.RecordCount(); ++i) {
+            link.SetActiveRecord(i);
+            out.push_back(table->FieldByName("Text 80")->AsString());
+        }
+        link.SetActiveRecord(link.ActiveRecord());
+        return out;
+    }
+
+    // Both links show the current row as their active one; the small one shows rows first..first+2.
+    void Expect(const std::string& current, const std::vector<std::string>& smallRows)
+    {
+        ASSERT_EQ(table->FieldByName("Text 80")->AsString(), current);
+        for (TDataLink* link : {&small, &big}) {
+            SCOPED_TRACE(link == &small ? "small" : "big");
+            std::vector<std::string> rows = Rows(*link);
+            ASSERT_GE(link->ActiveRecord(), 0);
+            ASSERT_LT(link->ActiveRecord(), link->RecordCount());
+            EXPECT_EQ(rows[link->ActiveRecord()], current);
+            EXPECT_EQ(table->FieldByName("Text 80")->AsString(), current);  // reading rows moved nothing
+        }
+        EXPECT_EQ(Rows(small), smallRows);
+        // The big link holds all the rows the small one shows, around the same current row.
+        std::vector<std::string> bigRows = Rows(big);
+        auto at = std::search(bigRows.begin(), bigRows.end(), smallRows.begin(), smallRows.end());
+        EXPECT_EQ(at - bigRows.begin(), big.ActiveRecord() - small.ActiveRecord());
+    }
+
+    TDbScratch dir;
+    std::unique_ptr<TTable> table;
+    TDataSource source{nullptr};
+    TDataLink small, big;
+};
+
+TEST_F(TwentyRows, EachLinkKeepsTheCurrentRowInItsOwnWindowWhileWalking)
+{
+    table->Open();
+    EXPECT_EQ(big.RecordCount(), 10);
+    EXPECT_EQ(small.RecordCount(), 3);
+    Expect("R01", {"R01", "R02", "R03"});
+    table->Next();
+    table->Next();
+    Expect("R03", {"R01", "R02", "R03"});
+    table->Next();  // the small window scrolls by one, the big one not at all
+    Expect("R04", {"R02", "R03", "R04"});
+    EXPECT_EQ(Rows(big).front(), "R01");
+    table->MoveBy(7);
+    Expect("R11", {"R09", "R10", "R11"});
+    EXPECT_EQ(Rows(big), (std::vector<std::string>{"R02", "R03", "R04", "R05", "R06", "R07", "R08", "R09",
+                                                  "R10", "R11"}));
+    table->Prior();  // moving inside the small window leaves it where it is
+    Expect("R10", {"R09", "R10", "R11"});
+    table->MoveBy(-2);
+    Expect("R08", {"R08", "R09", "R10"});
+    table->Last();
+    Expect("R20", {"R18", "R19", "R20"});
+    table->MoveBy(-5);
+    Expect("R15", {"R15", "R16", "R17"});
+    table->First();
+    Expect("R01", {"R01", "R02", "R03"});
+    EXPECT_EQ(table->MoveBy(100), 19);
+    Expect("R20", {"R18", "R19", "R20"});
+    table->SetRecNo(6);  // a jump above the window puts the current row at the top
+    Expect("R06", {"R06", "R07", "R08"});
+}
+
+TEST_F(TwentyRows, InsertPostAndDeleteKeepEachLinksCurrentRow)
+{
+    table->Open();
+    table->SetRecNo(15);
+    table->MoveBy(-3);
+    Expect("R12", {"R12", "R13", "R14"});
+    table->Insert();  // the new row takes the current row's place in each window
+    Expect("", {"", "R12", "R13"});
+    table->FieldByName("Text 80")->SetAsString("Nový");
+    table->Post();
+    Expect("Nový", {"Nový", "R12", "R13"});
+    table->Next();
+    table->Delete();
+    Expect("R13", {"Nový", "R13", "R14"});
+    table->Last();
+    table->Delete();  // the last row goes: the row before it becomes current at the bottom
+    Expect("R19", {"R17", "R18", "R19"});
+    table->Append();
+    Expect("", {"R18", "R19", ""});
+    table->Cancel();
+    Expect("R19", {"R17", "R18", "R19"});
+    table->Edit();
+    table->FieldByName("Text 80")->SetAsString("Upravený");
+    table->Post();
+    Expect("Upravený", {"R17", "R18", "Upravený"});
+}
+
+TEST_F(TwentyRows, FilteredRowsAndFewerRowsThanAWindow)
+{
+    int above = 0;
+    table->OnFilterRecord = [&](TDataSet* ds, bool& accept) {
+        const int n = ds->FieldByName("Kratky - Short")->AsInteger();
+        accept = n % 2 == 0 && n > above;
+    };
+    table->SetFiltered(true);
+    table->Open();
+    Expect("R02", {"R02", "R04", "R06"});
+    EXPECT_EQ(big.RecordCount(), 10);
+    table->MoveBy(4);
+    Expect("R10", {"R06", "R08", "R10"});
+    table->Last();
+    Expect("R20", {"R16", "R18", "R20"});
+    table->Prior();
+    Expect("R18", {"R16", "R18", "R20"});
+
+    above = 16;
+    table->Refresh();  // two rows left: both links show both
+    EXPECT_EQ(small.RecordCount(), 2);
+    EXPECT_EQ(big.RecordCount(), 2);
+    Expect("R18", {"R18", "R20"});
+    table->Next();
+    Expect("R20", {"R18", "R20"});
+
+    above = 100;
+    table->Refresh();
+    EXPECT_EQ(small.RecordCount(), 0);
+    EXPECT_EQ(big.RecordCount(), 0);
+    EXPECT_EQ(small.ActiveRecord(), 0);
+}
+
+TEST_F(TwentyRows, ResizedLinkAndControlsEnabledAfterAWalk)
+{
+    table->Open();
+    table->MoveBy(8);
+    Expect("R09", {"R07", "R08", "R09"});
+    small.SetBufferCount(5);  // a taller window within the big one's rows, still showing the current row
+    EXPECT_EQ(Rows(small), (std::vector<std::string>{"R06", "R07", "R08", "R09", "R10"}));
+    EXPECT_EQ(small.ActiveRecord(), 3);
+    small.SetBufferCount(2);
+    EXPECT_EQ(Rows(small), (std::vector<std::string>{"R08", "R09"}));
+    small.SetBufferCount(3);
+
+    // While the controls are off the links hear nothing, yet a paint in between reads the right rows.
+    table->DisableControls();
+    table->Last();
+    EXPECT_EQ(Rows(small), (std::vector<std::string>{"R18", "R19", "R20"}));
+    EXPECT_EQ(small.ActiveRecord(), 2);
+    table->First();
+    table->EnableControls();
+    Expect("R01", {"R01", "R02", "R03"});
+
+    // A link that joins later starts at the top of the rows and still shows the current one.
+    table->MoveBy(12);
+    TDataLink late;
+    late.SetBufferCount(4);
+    late.SetDataSource(&source);
+    EXPECT_EQ(Rows(late), (std::vector<std::string>{"R10", "R11", "R12", "R13"}));
+    EXPECT_EQ(late.ActiveRecord(), 3);
 }
 
 }  // namespace
