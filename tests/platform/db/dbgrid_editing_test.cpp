@@ -77,6 +77,73 @@ TEST(DBGridLayout, ColumnsTitlesAndWindowFollowTheDataset)
     EXPECT_EQ(g.table->State(), dsBrowse);  // moving down in browse state appends nothing
 }
 
+TEST(DBGridLayout, TwoGridsOfDifferentHeightsEachShowTheCurrentRow)
+{
+    std::vector<TLedgerRow> rows;
+    for (int i = 1; i <= 20; ++i) rows.push_back({Format("R%.2d", i), 0, 0, i});
+    GridOnTable g(rows);
+    TDBGrid* tall = g.grid;
+    TDBGrid* shortGrid = new TDBGrid(g.form);
+    shortGrid->SetParent(g.form);
+    shortGrid->SetBounds(0, 0, 300, 100);
+    shortGrid->SetDataSource(g.source);
+    shortGrid->SetClientHeight(shortGrid->RowHeights(0) + 1 + 3 * (shortGrid->DefaultRowHeight() + 1));
+    tall->SetClientHeight(tall->RowHeights(0) + 1 + 10 * (tall->DefaultRowHeight() + 1));
+    Application()->ProcessMessages();
+    ASSERT_EQ(shortGrid->RowCount(), 4);
+    ASSERT_EQ(tall->RowCount(), 11);
+
+    // What each grid paints, top to bottom, and the text on the row it marks as current.
+    std::vector<std::string>* sink = nullptr;
+    for (TDBGrid* grid : {shortGrid, tall})
+        grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TColumn* c, TGridDrawState) {
+            if (sink && c->FieldName() == "Text 80") sink->push_back(g.table->FieldByName("Text 80")->AsString());
+        };
+    auto painted = [&](TDBGrid* grid) {
+        std::vector<std::string> texts;
+        sink = &texts;
+        { Snapshot shot(grid); }
+        sink = nullptr;
+        return texts;
+    };
+    auto check = [&](const std::string& current, const std::vector<std::string>& shortRows) {
+        SCOPED_TRACE(current);
+        ASSERT_EQ(g.table->FieldByName("Text 80")->AsString(), current);
+        for (TDBGrid* grid : {shortGrid, tall}) {
+            std::vector<std::string> texts = painted(grid);
+            const int row = grid->Row() - grid->FixedRows();
+            ASSERT_GE(row, 0);
+            ASSERT_LT(row, static_cast<int>(texts.size()));
+            EXPECT_EQ(texts[row], current);
+            EXPECT_EQ(grid->IndicatorKind(grid->Row()), g.table->State() == dsInsert ? ikInsert : ikCurrent);
+        }
+        EXPECT_EQ(painted(shortGrid), shortRows);
+        EXPECT_EQ(g.table->FieldByName("Text 80")->AsString(), current);
+    };
+    check("R01", {"R01", "R02", "R03"});
+    g.table->MoveBy(5);
+    check("R06", {"R04", "R05", "R06"});
+    g.table->Prior();
+    check("R05", {"R04", "R05", "R06"});
+    g.table->Last();
+    check("R20", {"R18", "R19", "R20"});
+    g.table->MoveBy(-4);
+    check("R16", {"R16", "R17", "R18"});
+    g.table->Insert();
+    check("", {"", "R16", "R17"});
+    g.table->Cancel();
+    check("R16", {"R16", "R17", "R18"});
+
+    // Keys in the short grid move the dataset; the tall grid follows with its own window.
+    shortGrid->SetFocus();
+    Application()->ProcessMessages();
+    g.Key(VK_DOWN);
+    g.Key(VK_DOWN);
+    g.Key(VK_DOWN);
+    check("R19", {"R17", "R18", "R19"});
+    EXPECT_EQ(shortGrid->Row(), 3);
+}
+
 TEST(DBGridLayout, OptionsShapeTheFixedCellsAndKeys)
 {
     GridOnTable g;
