@@ -74,6 +74,24 @@ void TControlCanvas::FreeHandle()
     }
 }
 
+void TControlCanvas::PaintOn(HDC DC, const std::function<void()>& Paint)
+{
+    Lock();
+    FreeHandle();
+    SetHandle(DC);
+    try {
+        if (control_)
+            Font()->Assign(control_->Font());
+        Paint();
+    } catch (...) {
+        SetHandle(nullptr);
+        Unlock();
+        throw;
+    }
+    SetHandle(nullptr);
+    Unlock();
+}
+
 void TControlCanvas::CreateHandle()
 {
     if (!control_)
@@ -1547,19 +1565,7 @@ TCanvas* TGraphicControl::Canvas() const { return canvas_.get(); }
 void TGraphicControl::Dispatch(TMessage& Message)
 {
     if (Message.Msg == WM_PAINT && Message.WParam) {
-        canvas_->Lock();
-        canvas_->FreeHandle();
-        canvas_->SetHandle(reinterpret_cast<HDC>(Message.WParam));
-        try {
-            canvas_->Font()->Assign(Font());
-            Paint();
-        } catch (...) {
-            canvas_->SetHandle(nullptr);
-            canvas_->Unlock();
-            throw;
-        }
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
+        canvas_->PaintOn(reinterpret_cast<HDC>(Message.WParam), [this] { Paint(); });
         return;
     }
     TControl::Dispatch(Message);
@@ -1578,19 +1584,7 @@ TCanvas* TCustomControl::Canvas() const { return canvas_.get(); }
 
 void TCustomControl::PaintWindow(HDC DC)
 {
-    canvas_->Lock();
-    canvas_->FreeHandle();
-    canvas_->SetHandle(DC);
-    try {
-        canvas_->Font()->Assign(Font());
-        Paint();
-    } catch (...) {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
+    canvas_->PaintOn(DC, [this] { Paint(); });
 }
 
 // ---- Helpers -----------------------------------------------------------------------------------------------

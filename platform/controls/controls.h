@@ -12,6 +12,8 @@
 #include "classes/events.h"
 #include "classes/sets.h"
 #include "controls/messages.h"
+
+#include <functional>
 #include "controls/window_proc.h"
 
 #include <memory>
@@ -73,6 +75,9 @@ public:
     void SetControl(TControl* Value);
     // Lets go of a DC obtained here (a DC handed in through SetHandle is the giver's).
     void FreeHandle();
+    // Draws through Paint on a paint message's DC, under the canvas lock and in the control's font; the DC
+    // is the caller's again afterwards, whatever Paint does.
+    void PaintOn(HDC DC, const std::function<void()>& Paint);
 
 protected:
     void CreateHandle() override;

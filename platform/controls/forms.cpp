@@ -548,19 +548,7 @@ void TCustomForm::Paint() { OnPaint(this); }
 
 void TCustomForm::PaintWindow(HDC DC)
 {
-    canvas_->Lock();
-    canvas_->FreeHandle();
-    canvas_->SetHandle(DC);
-    try {
-        canvas_->Font()->Assign(Font());
-        Paint();
-    } catch (...) {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
+    canvas_->PaintOn(DC, [this] { Paint(); });
 }
 
 void TCustomForm::Dispatch(TMessage& Message)

@@ -56,11 +56,7 @@ template <class F>
 void OwnerDraw(TControlCanvas* canvas, TControl* control, DRAWITEMSTRUCT& d, F draw)
 {
     TOwnerDrawState state = DrawStateOf(d.itemState);
-    canvas->Lock();
-    canvas->FreeHandle();
-    canvas->SetHandle(d.hDC);
-    try {
-        canvas->Font()->Assign(control->Font());
+    canvas->PaintOn(d.hDC, [&] {
         if (state.Contains(odSelected)) {
             canvas->Brush()->SetColor(clHighlight);
             canvas->Font()->SetColor(clHighlightText);
@@ -74,13 +70,7 @@ void OwnerDraw(TControlCanvas* canvas, TControl* control, DRAWITEMSTRUCT& d, F d
             canvas->FillRect(r);
         if (state.Contains(odFocused))
             DrawFocusRect(d.hDC, &d.rcItem);
-    } catch (...) {
-        canvas->SetHandle(nullptr);
-        canvas->Unlock();
-        throw;
-    }
-    canvas->SetHandle(nullptr);
-    canvas->Unlock();
+    });
 }
 
 }  // namespace

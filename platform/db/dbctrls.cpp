@@ -74,6 +74,30 @@ void PublishFieldLink(TPublisher<C>& p)
 
 TDBFieldBinding::TDBFieldBinding() : link_(std::make_unique<TFieldDataLink>()) {}
 
+void TDBFieldBinding::BindLink(TNotifyEvent DataChange, TNotifyEvent UpdateData)
+{
+    link_->OnDataChange = DataChange;
+    link_->OnUpdateData = std::move(UpdateData);
+    link_->OnActiveChange = std::move(DataChange);
+}
+
+void TDBFieldBinding::UnbindLink()
+{
+    link_->OnDataChange = nullptr;
+    link_->OnActiveChange = nullptr;
+    link_->SetDataSource(nullptr);
+}
+
+void TDBFieldBinding::UpdateRecordOrStay(TWinControl* Control)
+{
+    try {
+        link_->UpdateRecord();
+    } catch (...) {
+        if (Control->CanFocus()) Control->SetFocus();
+        throw;
+    }
+}
+
 // The data source property, its free notification and the link's hooks, the same in every control.
 #define KASOMAT_DB_FIELD_IMPL(Class, Base)                                                                 \
     void Class::SetDataSource(TDataSource* Value)                                                          \
@@ -94,17 +118,13 @@ KASOMAT_DB_FIELD_IMPL(TDBEdit, TCustomEdit)
 
 TDBEdit::TDBEdit(TComponent* AOwner) : TCustomEdit(AOwner)
 {
-    link_->OnDataChange = TNotifyEvent(this, &TDBEdit::DataChange);
-    link_->OnUpdateData = TNotifyEvent(this, &TDBEdit::UpdateData);
-    link_->OnActiveChange = TNotifyEvent(this, &TDBEdit::DataChange);
+    BindLink(TNotifyEvent(this, &TDBEdit::DataChange), TNotifyEvent(this, &TDBEdit::UpdateData));
 }
 
 TDBEdit::~TDBEdit()
 {
     Destroying();
-    link_->OnDataChange = nullptr;
-    link_->OnActiveChange = nullptr;
-    link_->SetDataSource(nullptr);
+    UnbindLink();
 }
 
 void TDBEdit::Publish(TPublisher<TDBEdit>& p)
@@ -226,16 +246,13 @@ TDBText::TDBText(TComponent* AOwner) : TCustomLabel(AOwner)
 {
     SetAutoSize(false);
     SetShowAccelChar(false);
-    link_->OnDataChange = TNotifyEvent(this, &TDBText::DataChange);
-    link_->OnActiveChange = TNotifyEvent(this, &TDBText::DataChange);
+    BindLink(TNotifyEvent(this, &TDBText::DataChange));
 }
 
 TDBText::~TDBText()
 {
     Destroying();
-    link_->OnDataChange = nullptr;
-    link_->OnActiveChange = nullptr;
-    link_->SetDataSource(nullptr);
+    UnbindLink();
 }
 
 void TDBText::Publish(TPublisher<TDBText>& p)
@@ -260,17 +277,13 @@ KASOMAT_DB_FIELD_IMPL(TDBMemo, TCustomMemo)
 
 TDBMemo::TDBMemo(TComponent* AOwner) : TCustomMemo(AOwner)
 {
-    link_->OnDataChange = TNotifyEvent(this, &TDBMemo::DataChange);
-    link_->OnUpdateData = TNotifyEvent(this, &TDBMemo::UpdateData);
-    link_->OnActiveChange = TNotifyEvent(this, &TDBMemo::DataChange);
+    BindLink(TNotifyEvent(this, &TDBMemo::DataChange), TNotifyEvent(this, &TDBMemo::UpdateData));
 }
 
 TDBMemo::~TDBMemo()
 {
     Destroying();
-    link_->OnDataChange = nullptr;
-    link_->OnActiveChange = nullptr;
-    link_->SetDataSource(nullptr);
+    UnbindLink();
 }
 
 void TDBMemo::Publish(TPublisher<TDBMemo>& p)
@@ -365,12 +378,7 @@ void TDBMemo::KeyPress(wchar_t& Key)
 
 void TDBMemo::DoExit()
 {
-    try {
-        link_->UpdateRecord();
-    } catch (...) {
-        if (CanFocus()) SetFocus();
-        throw;
-    }
+    UpdateRecordOrStay(this);
     TCustomMemo::DoExit();
 }
 
@@ -379,17 +387,13 @@ KASOMAT_DB_FIELD_IMPL(TDBCheckBox, TCustomCheckBox)
 
 TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner)
 {
-    link_->OnDataChange = TNotifyEvent(this, &TDBCheckBox::DataChange);
-    link_->OnUpdateData = TNotifyEvent(this, &TDBCheckBox::UpdateData);
-    link_->OnActiveChange = TNotifyEvent(this, &TDBCheckBox::DataChange);
+    BindLink(TNotifyEvent(this, &TDBCheckBox::DataChange), TNotifyEvent(this, &TDBCheckBox::UpdateData));
 }
 
 TDBCheckBox::~TDBCheckBox()
 {
     Destroying();
-    link_->OnDataChange = nullptr;
-    link_->OnActiveChange = nullptr;
-    link_->SetDataSource(nullptr);
+    UnbindLink();
 }
 
 void TDBCheckBox::Publish(TPublisher<TDBCheckBox>& p)
@@ -451,12 +455,7 @@ void TDBCheckBox::Toggle()
 
 void TDBCheckBox::DoExit()
 {
-    try {
-        link_->UpdateRecord();
-    } catch (...) {
-        if (CanFocus()) SetFocus();
-        throw;
-    }
+    UpdateRecordOrStay(this);
     TCustomCheckBox::DoExit();
 }
 
@@ -465,17 +464,13 @@ KASOMAT_DB_FIELD_IMPL(TDBListBox, TCustomListBox)
 
 TDBListBox::TDBListBox(TComponent* AOwner) : TCustomListBox(AOwner)
 {
-    link_->OnDataChange = TNotifyEvent(this, &TDBListBox::DataChange);
-    link_->OnUpdateData = TNotifyEvent(this, &TDBListBox::UpdateData);
-    link_->OnActiveChange = TNotifyEvent(this, &TDBListBox::DataChange);
+    BindLink(TNotifyEvent(this, &TDBListBox::DataChange), TNotifyEvent(this, &TDBListBox::UpdateData));
 }
 
 TDBListBox::~TDBListBox()
 {
     Destroying();
-    link_->OnDataChange = nullptr;
-    link_->OnActiveChange = nullptr;
-    link_->SetDataSource(nullptr);
+    UnbindLink();
 }
 
 void TDBListBox::Publish(TPublisher<TDBListBox>& p)
@@ -525,12 +520,7 @@ void TDBListBox::Click()
 
 void TDBListBox::DoExit()
 {
-    try {
-        link_->UpdateRecord();
-    } catch (...) {
-        if (CanFocus()) SetFocus();
-        throw;
-    }
+    UpdateRecordOrStay(this);
     TCustomListBox::DoExit();
 }
 
@@ -539,17 +529,13 @@ KASOMAT_DB_FIELD_IMPL(TDBComboBox, TCustomComboBox)
 
 TDBComboBox::TDBComboBox(TComponent* AOwner) : TCustomComboBox(AOwner)
 {
-    link_->OnDataChange = TNotifyEvent(this, &TDBComboBox::DataChange);
-    link_->OnUpdateData = TNotifyEvent(this, &TDBComboBox::UpdateData);
-    link_->OnActiveChange = TNotifyEvent(this, &TDBComboBox::DataChange);
+    BindLink(TNotifyEvent(this, &TDBComboBox::DataChange), TNotifyEvent(this, &TDBComboBox::UpdateData));
 }
 
 TDBComboBox::~TDBComboBox()
 {
     Destroying();
-    link_->OnDataChange = nullptr;
-    link_->OnActiveChange = nullptr;
-    link_->SetDataSource(nullptr);
+    UnbindLink();
 }
 
 void TDBComboBox::Publish(TPublisher<TDBComboBox>& p)
@@ -643,12 +629,7 @@ void TDBComboBox::KeyPress(wchar_t& Key)
 
 void TDBComboBox::DoExit()
 {
-    try {
-        link_->UpdateRecord();
-    } catch (...) {
-        if (CanFocus()) SetFocus();
-        throw;
-    }
+    UpdateRecordOrStay(this);
     TCustomComboBox::DoExit();
 }
 
@@ -658,17 +639,13 @@ KASOMAT_DB_FIELD_IMPL(TDBRadioGroup, TCustomRadioGroup)
 TDBRadioGroup::TDBRadioGroup(TComponent* AOwner)
     : TCustomRadioGroup(AOwner), values_(std::make_unique<TStringList>())
 {
-    link_->OnDataChange = TNotifyEvent(this, &TDBRadioGroup::DataChange);
-    link_->OnUpdateData = TNotifyEvent(this, &TDBRadioGroup::UpdateData);
-    link_->OnActiveChange = TNotifyEvent(this, &TDBRadioGroup::DataChange);
+    BindLink(TNotifyEvent(this, &TDBRadioGroup::DataChange), TNotifyEvent(this, &TDBRadioGroup::UpdateData));
 }
 
 TDBRadioGroup::~TDBRadioGroup()
 {
     Destroying();
-    link_->OnDataChange = nullptr;
-    link_->OnActiveChange = nullptr;
-    link_->SetDataSource(nullptr);
+    UnbindLink();
 }
 
 void TDBRadioGroup::Publish(TPublisher<TDBRadioGroup>& p)
@@ -738,17 +715,13 @@ TDBImage::TDBImage(TComponent* AOwner) : TCustomControl(AOwner), picture_(std::m
     color_ = clWindow;
     SetTabStop(true);
     picture_->OnChange = TNotifyEvent(this, &TDBImage::PictureChanged);
-    link_->OnDataChange = TNotifyEvent(this, &TDBImage::DataChange);
-    link_->OnUpdateData = TNotifyEvent(this, &TDBImage::UpdateData);
-    link_->OnActiveChange = TNotifyEvent(this, &TDBImage::DataChange);
+    BindLink(TNotifyEvent(this, &TDBImage::DataChange), TNotifyEvent(this, &TDBImage::UpdateData));
 }
 
 TDBImage::~TDBImage()
 {
     Destroying();
-    link_->OnDataChange = nullptr;
-    link_->OnActiveChange = nullptr;
-    link_->SetDataSource(nullptr);
+    UnbindLink();
     picture_->OnChange = nullptr;
 }
 

@@ -26,6 +26,13 @@ public:
     TField* Field() const { return link_->Field(); }
 
 protected:
+    // The link's hooks: DataChange also runs when the link becomes active or inactive.
+    void BindLink(TNotifyEvent DataChange, TNotifyEvent UpdateData = {});
+    // Lets go of the data source; the control's destructor calls it.
+    void UnbindLink();
+    // Writes a pending change into the field; when the field refuses it, the focus stays on Control.
+    void UpdateRecordOrStay(TWinControl* Control);
+
     std::unique_ptr<TFieldDataLink> link_;
     int loading_ = 0;  // the control shows the field's value: its own change notifications are not the user's
 };

@@ -1,5 +1,6 @@
 // BMP and packed-DIB reading and writing. Every length is checked before it is used.
 #include "graphics/bmp_codec.h"
+#include "graphics/byte_order.h"
 
 #include "rtl/exceptions.h"
 
@@ -12,23 +13,6 @@ const char* const kBitmapNotValid = "Bitmap image is not valid";
 namespace {
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(kBitmapNotValid); }
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint64_t kMaxRlePixels = 64ull * 1024 * 1024;   // run-length pictures expand; cap what they may claim

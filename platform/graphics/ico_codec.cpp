@@ -1,5 +1,6 @@
 // ICO directory reading and writing. Counts, offsets and sizes are checked against the stream.
 #include "graphics/ico_codec.h"
+#include "graphics/byte_order.h"
 
 #include "rtl/exceptions.h"
 
@@ -12,23 +13,6 @@ const char* const kIconNotValid = "Icon image is not valid";
 namespace {
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(kIconNotValid); }
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr size_t kDirHeader = 6;

@@ -1,6 +1,7 @@
 // TMetafile over HENHMETAFILE; Windows metafiles are converted on loading and on saving.
 #include "graphics/metafile.h"
 
+#include "graphics/byte_order.h"
 #include "graphics/canvas.h"
 #include "rtl/exceptions.h"
 
@@ -16,8 +17,6 @@ constexpr size_t kPlaceableSize = 22;
 
 [[noreturn]] void NotValid() { throw EInvalidGraphic("Metafile is not valid"); }
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) { return Get16(p) | (static_cast<uint32_t>(Get16(p + 2)) << 16); }
 
 struct ScreenMetrics {
     int ppiX, ppiY, horzRes, vertRes, horzSize, vertSize;
