@@ -214,8 +214,9 @@ private:
         const size_t base = FontBase(Band);
         for (size_t i = 0; i < Band.Elements.size(); ++i) {
             const TBandElementSpec& e = Band.Elements[i];
-            const double l = e.AlignToBand ? At.X : At.X + e.Left;
-            const double r = e.AlignToBand ? At.X + At.Width : At.X + e.Left + e.Width;
+            // Nothing reaches past the band into the margin or the next column.
+            const double l = e.AlignToBand ? At.X : std::clamp(At.X + e.Left, At.X, At.X + At.Width);
+            const double r = e.AlignToBand ? At.X + At.Width : std::clamp(At.X + e.Left + e.Width, l, At.X + At.Width);
             const double t = At.Y + e.Top;
             if (e.Kind == TBandElementKind::Shape) {
                 TPageItem item;
