@@ -88,7 +88,7 @@ void LayOut(benchmark::State& state, int rows)
 }
 
 void FullLedger(benchmark::State& state) { LayOut(state, 32767); }
-void OnePage(benchmark::State& state) { LayOut(state, 55); }
+void OnePage(benchmark::State& state) { LayOut(state, 50); }
 
 BENCHMARK(FullLedger)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePage)->Unit(benchmark::kMillisecond);

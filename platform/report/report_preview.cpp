@@ -2,6 +2,7 @@
 #include "platform/report/report_preview.h"
 
 #include "platform/controls/application.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/report/report.h"
@@ -23,6 +24,7 @@ constexpr int kShadow = 4;
 TReportPreview::TReportPreview(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetBounds(Left(), Top(), 320, 240);
+    SetColor(clAppWorkSpace);
     SetTabStop(true);
 }
 
@@ -34,6 +36,7 @@ TReportPreview::~TReportPreview()
 
 void TReportPreview::Publish(TPublisher<TReportPreview>& p)
 {
+    PublishWinControl(p, {.color = clAppWorkSpace, .tabStop = true});
     p.Integer("Zoom", &TReportPreview::Zoom, &TReportPreview::SetZoom, 100);
     p.Event("OnPageChanged", &TReportPreview::OnPageChanged);
 }
@@ -253,7 +256,12 @@ void TReportPreview::Paint()
 
 // ---- TReportPreviewForm ------------------------------------------------------------------------------------
 
-TReportPreviewForm::TReportPreviewForm(TComponent* AOwner) : TForm(AOwner) {}
+TReportPreviewForm::TReportPreviewForm(TComponent* AOwner) : TForm(AOwner)
+{
+    // The classes the window's form data names, linked in with it.
+    RegisterClasses({TPanel::StaticClass(), TButton::StaticClass(), TLabel::StaticClass(),
+                     TReportPreview::StaticClass()});
+}
 
 void TReportPreviewForm::Publish(TPublisher<TReportPreviewForm>& p)
 {
