@@ -111,7 +111,9 @@ TEST_F(ReportLayout, LongTextWrapsInsideItsColumnAndStretchesTheRow)
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i]->Box.Right, columnRight);
         EXPECT_LE(measurer_.TextWidth(spec.Bands[2].Elements[1].Font, lines[i]->Text), 1294.0) << lines[i]->Text;
-        if (i > 0) EXPECT_NEAR(lines[i]->Box.Top - lines[i - 1]->Box.Top, lineHeight, 1.0);
+        if (i > 0) {
+            EXPECT_NEAR(lines[i]->Box.Top - lines[i - 1]->Box.Top, lineHeight, 1.0);
+        }
     }
     // The next row starts below the stretched one: the text's lines plus the band's room below its text.
     const double stretched = 3 + lines.size() * lineHeight + (48 - 3 - 42);
@@ -146,20 +148,23 @@ TEST_F(ReportLayout, EverythingStaysWithinTheMarginsOnEveryPage)
     spec.BottomMargin = 200;
     spec.LeftMargin = 250;
     spec.RightMargin = 120;
+    spec.Frame = {true, true, true, true, 3, clBlack};   // drawn on the margins' edges
     TReportPages pages = LayOut(spec);
     ASSERT_GE(pages.Count(), 3);
     for (int p = 0; p < pages.Count(); ++p) {
         SCOPED_TRACE(p);
-        int lowest = 0;
+        int lowest = 0, frameLines = 0;
         for (const TPageItem& item : pages.Pages[p].Items) {
             EXPECT_GE(item.Box.Left, 250);
             EXPECT_LE(item.Box.Right, 2100 - 120);
             EXPECT_GE(item.Box.Top, 150);
             EXPECT_LE(item.Box.Bottom, 2970 - 200);
-            if (item.Text != "Strana " + std::to_string(p + 1) && item.Text != "31.3.2026")
+            if (item.Kind == TPageItemKind::Line && item.PenWidth == 3) ++frameLines;
+            else if (item.Text != "Strana " + std::to_string(p + 1) && item.Text != "31.3.2026")
                 lowest = std::max(lowest, item.Box.Bottom);
         }
         EXPECT_LE(lowest, 2970 - 200 - 60) << "rows stop above the page footer";
+        EXPECT_EQ(frameLines, 4);
     }
 }
 
