@@ -34,6 +34,7 @@ struct TPlacement {
     double Y = 0;
     double Width = 0;   // the band's width: the printable width, or a column's
     int PageNumber = 1;
+    double Limit = 1e9; // lines of text reaching below this are cut
 };
 
 class TLayout {
@@ -67,7 +68,6 @@ public:
 
     TReportPages Run()
     {
-        bool any = false;
         if (dataSet_ && dataSet_->Active()) {
             dataSet_->DisableControls();
             struct Restore {
@@ -78,13 +78,13 @@ public:
                     try {
                         if (mark) ds->GotoBookmark(mark);
                     } catch (...) {
+                        // The row has gone meanwhile: the dataset stays where the walk ended.
                     }
                     ds->EnableControls();
                 }
             } restore{dataSet_, dataSet_->GetBookmark()};
             dataSet_->First();
-            any = !dataSet_->Eof();
-            if (!any && !spec_.PrintIfEmpty)
+            if (dataSet_->Eof() && !spec_.PrintIfEmpty)
                 return std::move(pages_);
             StartPage();
             for (; !dataSet_->Eof(); dataSet_->Next())
@@ -128,13 +128,17 @@ private:
     void PlaceDetail()
     {
         std::vector<std::vector<std::string>> lines;
-        const double height = Measure(*detail_, pages_.Count(), lines);
+        double height = Measure(*detail_, pages_.Count(), lines);
         // A row that does not fit moves on; one taller than a whole column is placed anyway (and cut).
         if (y_ + height > DetailLimit() + 0.001 && rowsInColumn_ > 0) {
-            if (++column_ < columns_) StartColumn();
-            else StartPage();
+            if (++column_ < columns_) {
+                StartColumn();
+            } else {
+                StartPage();
+                height = Measure(*detail_, pages_.Count(), lines);   // a page number in it has changed
+            }
         }
-        Emit(*detail_, {ColumnX(), y_, ColumnWidth(), pages_.Count()}, lines, height);
+        Emit(*detail_, {ColumnX(), y_, ColumnWidth(), pages_.Count(), DetailLimit()}, lines, height);
         y_ += height;
         ++rowsInColumn_;
     }
@@ -246,10 +250,11 @@ private:
             const double lineHeight = e.WordWrap ? measurer_.LineHeight(e.Font) : std::max(e.Height, 0.0);
             const double boxHeight = e.WordWrap ? lineHeight : std::max(e.Height, measurer_.LineHeight(e.Font));
             for (size_t n = 0; n < Lines[i].size(); ++n) {
+                const double lt = t + n * lineHeight;
+                if (n > 0 && lt + lineHeight > At.Limit + 0.001) break;
                 if (Lines[i][n].empty()) continue;
                 TPageItem item;
                 item.Kind = TPageItemKind::Text;
-                const double lt = t + n * lineHeight;
                 item.Box = Rect(l, lt, r, lt + boxHeight);
                 item.Text = Lines[i][n];
                 item.Font = fontOf_[base + i];

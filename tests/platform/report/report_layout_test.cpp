@@ -168,6 +168,24 @@ TEST_F(ReportLayout, EverythingStaysWithinTheMarginsOnEveryPage)
     }
 }
 
+TEST_F(ReportLayout, ARowTallerThanAPageIsCutAboveTheFooterAndTheNextRowMovesOn)
+{
+    AppendRows(*table_, {{"1.3.2026", "MĚSÍČNÍ SPLÁTKA HYPOTÉKY NA DŮM V MORAVSKÉ OSTRAVĚ – ÚROK A JISTINA", -9800},
+                         {"2.3.2026", "Plyn", -850}});
+    TReportSpec spec = LedgerReportSpec();
+    spec.Bands.erase(spec.Bands.begin());   // no title
+    spec.Bands[1].Elements[1].Width = 300;  // the text column narrow: many lines
+    spec.PaperHeight = 100 + 70 + 80 + 60 + 100;
+    TReportPages pages = LayOut(spec);
+    ASSERT_EQ(pages.Count(), 2);
+    for (const TPageItem& item : pages.Pages[0].Items) {
+        if (item.Text != "Strana 1" && item.Text != "31.3.2026") {
+            EXPECT_LE(item.Box.Bottom, 100 + 70 + 80) << item.Text;
+        }
+    }
+    EXPECT_EQ(pages.FindText(1, "Plyn").size(), 1u);
+}
+
 TEST_F(ReportLayout, RowsFlowIntoTheNextColumnBeforeTheNextPage)
 {
     AppendRows(*table_, std::vector<TLedgerRow>(80, {"4.3.2026", "Plyn", -850}));
