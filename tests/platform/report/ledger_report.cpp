@@ -1,0 +1,4 @@
+// The month ledger report's root class.
+#include "ledger_report.h"
+
+IMPLEMENT_CLASS(TLedgerReportHost)
