@@ -574,6 +574,7 @@ void TCustomChart::Paint()
 void TCustomChart::DrawBack(TCanvas* Canvas, const TRect& R, const TChartPainter& P)
 {
     if (!gradient_->Visible()) {
+        Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(P.Color(Color()));
         Canvas->FillRect(R);
         return;
@@ -587,6 +588,7 @@ void TCustomChart::DrawBack(TCanvas* Canvas, const TRect& R, const TChartPainter
         int to = static_cast<int>(static_cast<int64_t>(length) * (b + 1) / bands);
         double t = bands > 1 ? static_cast<double>(b) / (bands - 1) : 0;
         if (reversed) t = 1 - t;
+        Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(P.Color(Mix(gradient_->StartColor(), gradient_->EndColor(), t)));
         Canvas->FillRect(vertical ? Rect(R.Left, R.Top + from, R.Right, R.Top + to)
                                   : Rect(R.Left + from, R.Top, R.Left + to, R.Bottom));
@@ -644,10 +646,12 @@ void TCustomChart::DrawLegend(TCanvas* Canvas, const TRect& Box)
     TRect frame = Rect(Box.Left, Box.Top, Box.Right, Box.Top + rows * h + 8);
     Canvas->Pen()->SetColor(Shown(clBlack));
     Canvas->Pen()->SetWidth(1);
+    Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Brush()->SetColor(Shown(clWhite));
     Canvas->Rectangle(frame);
     for (int i = 0; i < rows; ++i) {
         int y = frame.Top + 4 + i * h;
+        Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(Shown(entries[static_cast<size_t>(i)].color));
         Canvas->Rectangle(frame.Left + 5, y + 2, frame.Left + 17, y + h - 2);
         Canvas->Brush()->SetStyle(bsClear);
@@ -663,16 +667,19 @@ void TCustomChart::DrawWalls(TCanvas* Canvas, const TChartPainter& P)
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetStyle(psSolid);
     if (backWall_->Visible()) {
+        Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(P.Color(backWall_->Color()));
         Canvas->Rectangle(r.Left + dx, r.Top - dy, r.Right + dx + 1, r.Bottom - dy + 1);
     }
     if (dx == 0) return;
     if (leftWall_->Visible()) {
+        Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(P.Color(Mix(leftWall_->Color(), clBlack, 0.15)));
         Canvas->Polygon({TPoint{r.Left, r.Top}, TPoint{r.Left + dx, r.Top - dy}, TPoint{r.Left + dx, r.Bottom - dy},
                          TPoint{r.Left, r.Bottom}});
     }
     if (bottomWall_->Visible()) {
+        Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(P.Color(Mix(bottomWall_->Color(), clWhite, 0.25)));
         Canvas->Polygon({TPoint{r.Left, r.Bottom}, TPoint{r.Left + dx, r.Bottom - dy},
                          TPoint{r.Right + dx, r.Bottom - dy}, TPoint{r.Right, r.Bottom}});

@@ -387,18 +387,25 @@ std::string TChartSeries::MarkText(int Index) const
     return value;
 }
 
-// Mark boxes above the anchor points; a box that would cover the previous one is left out.
+// Mark boxes above the anchor points (below those of negative values), kept inside the plot; a box that
+// would cover one already drawn is left out.
 void TChartSeries::DrawMarks(TChartPainter& P, const std::vector<TPoint>& Anchors)
 {
     if (!marks_->Visible()) return;
     TCanvas* c = P.Canvas;
     std::vector<TRect> drawn;
+    const TRect area = Rect(P.Plot.Left + 1, P.Plot.Top - P.DepthY + 1, P.Plot.Right + P.DepthX - 1, P.Plot.Bottom - 1);
     for (int i = 0; i < static_cast<int>(Anchors.size()); ++i) {
         std::string text = MarkText(i);
         if (text.empty()) continue;
         TSize sz = c->TextExtent(text);
         TPoint a = Anchors[static_cast<size_t>(i)];
-        TRect box = Rect(a.X - sz.cx / 2 - 3, a.Y - sz.cy - 12, a.X + sz.cx / 2 + 3, a.Y - 10);
+        bool below = YValue(i) < 0;
+        TRect box = below ? Rect(a.X - sz.cx / 2 - 3, a.Y + 10, a.X + sz.cx / 2 + 3, a.Y + sz.cy + 12)
+                          : Rect(a.X - sz.cx / 2 - 3, a.Y - sz.cy - 12, a.X + sz.cx / 2 + 3, a.Y - 10);
+        int shiftX = std::max(0, area.Left - box.Left) - std::max(0, box.Right - area.Right);
+        int shiftY = std::max(0, area.Top - box.Top) - std::max(0, box.Bottom - area.Bottom);
+        box = Rect(box.Left + shiftX, box.Top + shiftY, box.Right + shiftX, box.Bottom + shiftY);
         bool overlaps = false;
         for (const TRect& r : drawn)
             if (box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom && r.Top < box.Bottom) overlaps = true;
@@ -408,13 +415,28 @@ void TChartSeries::DrawMarks(TChartPainter& P, const std::vector<TPoint>& Anchor
         c->Pen()->SetStyle(psSolid);
         c->Pen()->SetWidth(1);
         c->MoveTo(a.X, a.Y);
-        c->LineTo(a.X, box.Bottom);
+        c->LineTo(a.X, below ? box.Top : box.Bottom);
+        c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(P.Color(marks_->BackColor()));
         c->Rectangle(box);
         c->Brush()->SetStyle(bsClear);
         c->TextOut(box.Left + 3, box.Top + 1, text);
     }
 }
+
+namespace {
+
+TColor Blend(TColor A, TColor B, double t)
+{
+    auto a = static_cast<uint32_t>(ColorToRGB(A)), b = static_cast<uint32_t>(ColorToRGB(B));
+    auto ch = [&](int s) {
+        double va = (a >> s) & 0xFF, vb = (b >> s) & 0xFF;
+        return static_cast<uint32_t>(std::lround(va + (vb - va) * t)) << s;
+    };
+    return static_cast<TColor>(ch(0) | ch(8) | ch(16));
+}
+
+}  // namespace
 
 // ---- Line --------------------------------------------------------------------------------------------------
 IMPLEMENT_CLASS(TLineSeries)
@@ -456,17 +478,11 @@ void TLineSeries::DrawSeries(TChartPainter& P)
     TCanvas* c = P.Canvas;
     c->Pen()->SetStyle(psSolid);
     c->Pen()->SetWidth(2);
-    if (P.DepthX > 0) {
-        // In 3D the line casts a darker copy on the back.
-        std::vector<TPoint> back = pts;
-        for (TPoint& q : back) q = TPoint{q.X + P.DepthX / 2, q.Y - P.DepthY / 2};
-        c->Pen()->SetColor(P.Color(clSilver));
-        if (back.size() > 1) c->Polyline(back);
-    }
     c->Pen()->SetColor(P.Color(SeriesColor()));
     if (pts.size() > 1) c->Polyline(pts);
     c->Pen()->SetWidth(1);
     if (pointer_->Visible() || n == 1) {
+        c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(P.Color(SeriesColor()));
         c->Pen()->SetColor(P.Color(clBlack));
         if (!thin)
@@ -528,13 +544,14 @@ void TAreaSeries::DrawSeries(TChartPainter& P)
     TColor color = P.Color(SeriesColor());
     if (P.DepthX > 0) {
         // The area's top edge runs back into the depth.
-        TColor dark = P.Color(ColorToRGB(SeriesColor()) & 0x7F7F7F);
-        c->Brush()->SetColor(dark);
-        c->Pen()->SetColor(dark);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(P.Color(Blend(SeriesColor(), clBlack, 0.25)));
+        c->Pen()->SetColor(P.Color(Blend(SeriesColor(), clBlack, 0.5)));
         for (size_t i = 0; i + 1 < top.size(); ++i)
             c->Polygon({top[i], top[i + 1], TPoint{top[i + 1].X + P.DepthX, top[i + 1].Y - P.DepthY},
                         TPoint{top[i].X + P.DepthX, top[i].Y - P.DepthY}});
     }
+    c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(color);
     c->Pen()->SetColor(P.Color(clBlack));
     c->Polygon(poly);
@@ -568,19 +585,6 @@ void TBarSeries::SetBarWidthPercent(int Value)
     Changed();
 }
 
-namespace {
-
-TColor Blend(TColor A, TColor B, double t)
-{
-    auto a = static_cast<uint32_t>(ColorToRGB(A)), b = static_cast<uint32_t>(ColorToRGB(B));
-    auto ch = [&](int s) {
-        double va = (a >> s) & 0xFF, vb = (b >> s) & 0xFF;
-        return static_cast<uint32_t>(std::lround(va + (vb - va) * t)) << s;
-    };
-    return static_cast<TColor>(ch(0) | ch(8) | ch(16));
-}
-
-}  // namespace
 
 void TBarSeries::DrawSeries(TChartPainter& P)
 {
@@ -602,7 +606,8 @@ void TBarSeries::DrawSeries(TChartPainter& P)
         int top = P.YPos(YValue(i));
         TRect r = Rect(x - width / 2, std::min(top, base), x - width / 2 + width, std::max(top, base));
         if (r.Bottom == r.Top) r.Bottom = r.Top + 1;
-        anchors.push_back(TPoint{x, r.Top});
+        anchors.push_back(YValue(i) < 0 ? TPoint{x, r.Bottom} : TPoint{x + dx / 2, r.Top - dy});
+        c->Brush()->SetStyle(bsSolid);
         if (dx > 0) {
             c->Pen()->SetColor(dark);
             c->Brush()->SetColor(dark);
@@ -614,6 +619,7 @@ void TBarSeries::DrawSeries(TChartPainter& P)
         }
         if (barStyle_ == bsRectGradient && r.Height() > 1) {
             // From the series colour at the bar's foot to a light tone at its head.
+            c->Brush()->SetStyle(bsSolid);
             for (int yy = r.Top; yy < r.Bottom; ++yy) {
                 double t = static_cast<double>(r.Bottom - 1 - yy) / std::max(1, r.Height() - 1);
                 c->Brush()->SetColor(P.Color(Blend(SeriesColor(), clWhite, 0.6 * t)));
@@ -623,6 +629,7 @@ void TBarSeries::DrawSeries(TChartPainter& P)
             c->Pen()->SetColor(P.Color(clBlack));
             c->Rectangle(r);
         } else {
+            c->Brush()->SetStyle(bsSolid);
             c->Brush()->SetColor(color);
             c->Pen()->SetColor(P.Color(clBlack));
             c->Rectangle(r);
@@ -684,6 +691,7 @@ void TPieSeries::DrawSeries(TChartPainter& P)
     c->Pen()->SetWidth(1);
     // The shadow under the pie.
     c->Pen()->SetColor(P.Color(shadowColor_));
+    c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(P.Color(shadowColor_));
     c->Ellipse(disc.Left + 6, disc.Top + 6 + depth, disc.Right + 6, disc.Bottom + 6 + depth);
     if (!(total > 0) || !std::isfinite(total)) {
@@ -695,12 +703,12 @@ void TPieSeries::DrawSeries(TChartPainter& P)
     }
     struct Slice { int index; double from, to; };
     std::vector<Slice> slices;
-    double angle = 90;  // degrees, counter-clockwise from the right; the first slice starts at the top
+    double angle = 90;  // degrees counter-clockwise from the right: the slices run clockwise from the top
     for (int i = 0; i < n; ++i) {
         double sweep = std::abs(YValue(i)) / total * 360;
         if (sweep <= 0) continue;
-        slices.push_back({i, angle, angle + sweep});
-        angle += sweep;
+        slices.push_back({i, angle - sweep, angle});
+        angle -= sweep;
     }
     auto radial = [&](const TRect& r, double deg) {
         double a = deg * 3.14159265358979 / 180;
@@ -712,6 +720,7 @@ void TPieSeries::DrawSeries(TChartPainter& P)
         for (const Slice& s : slices) {
             TColor col = SliceColor(s.index);
             col = P.Color(darker ? Blend(col, clBlack, 0.35) : col);
+            c->Brush()->SetStyle(bsSolid);
             c->Brush()->SetColor(col);
             c->Pen()->SetColor(darker ? col : P.Color(clBlack));
             if (slices.size() == 1) {
@@ -733,8 +742,11 @@ void TPieSeries::DrawSeries(TChartPainter& P)
         if (text.empty()) continue;
         double mid = (s.from + s.to) / 2 * 3.14159265358979 / 180;
         double ca = std::cos(mid), sa = std::sin(mid);
-        TPoint rim{cx + static_cast<int>(std::lround(ca * rx)), cy - static_cast<int>(std::lround(sa * ry))};
-        TPoint out{cx + static_cast<int>(std::lround(ca * (rx + 14))), cy - static_cast<int>(std::lround(sa * (ry + 14)))};
+        // The front half's marks sit below the pie's side.
+        int drop = sa < 0 ? static_cast<int>(std::lround(-sa * depth)) : 0;
+        TPoint rim{cx + static_cast<int>(std::lround(ca * rx)), cy - static_cast<int>(std::lround(sa * ry)) + drop};
+        TPoint out{cx + static_cast<int>(std::lround(ca * (rx + 14))),
+                   cy - static_cast<int>(std::lround(sa * (ry + 14))) + drop};
         TSize sz = c->TextExtent(text);
         TRect box = ca >= 0 ? Rect(out.X, out.Y - sz.cy / 2 - 1, out.X + sz.cx + 6, out.Y + sz.cy / 2 + 1)
                             : Rect(out.X - sz.cx - 6, out.Y - sz.cy / 2 - 1, out.X, out.Y + sz.cy / 2 + 1);
@@ -746,6 +758,7 @@ void TPieSeries::DrawSeries(TChartPainter& P)
         c->Pen()->SetColor(P.Color(clBlack));
         c->MoveTo(rim.X, rim.Y);
         c->LineTo(out.X, out.Y);
+        c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(P.Color(Marks()->BackColor()));
         c->Rectangle(box);
         c->Brush()->SetStyle(bsClear);
