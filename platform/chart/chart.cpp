@@ -8,6 +8,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -749,26 +750,32 @@ void TCustomChart::DrawAxes(TCanvas* Canvas, const TChartPainter& P)
                     if (!s->XLabel(i).empty()) textual = s;
                 break;
             }
-    std::vector<std::pair<double, std::string>> labels;
-    if (textual) {
-        for (int i = 0; i < textual->Count(); ++i) labels.emplace_back(textual->XValue(i), textual->XLabel(i));
-    } else if (bottomAxis_->LabelStyle() != talText) {
-        for (double v : TicksInside(bottomAxis_->Scale())) labels.emplace_back(v, bottomAxis_->LabelText(v));
-    }
+    std::vector<double> ticks;
+    if (!textual && bottomAxis_->LabelStyle() != talText) ticks = TicksInside(bottomAxis_->Scale());
+    int count = textual ? textual->Count() : static_cast<int>(ticks.size());
     TRect last = Rect(-1000000, 0, -1000000, 0);
+    int nextX = INT_MIN;
     Canvas->Brush()->SetStyle(bsClear);
-    for (const auto& [v, text] : labels) {
-        if (v < P.XMin - 1e-9 * std::abs(P.XMax - P.XMin) || v > P.XMax + 1e-9 * std::abs(P.XMax - P.XMin)) continue;
+    const double slack = 1e-9 * std::abs(P.XMax - P.XMin);
+    for (int i = 0; i < count; ++i) {
+        double v = textual ? textual->XValue(i) : ticks[static_cast<size_t>(i)];
+        if (v < P.XMin - slack || v > P.XMax + slack) continue;
         int x = P.XPos(v);
+        // Cheap skips first: points whose label could not fit after the one before (many points per pixel).
+        if (x <= last.Right + 4 || x < nextX) continue;
+        std::string text = textual ? textual->XLabel(i) : bottomAxis_->LabelText(v);
         TSize sz = Canvas->TextExtent(text);
         TRect box = Rect(x - sz.cx / 2, r.Bottom + 6, x - sz.cx / 2 + sz.cx, r.Bottom + 6 + sz.cy);
         // Kept inside the chart at both ends; a label that would touch the one before is left out.
         int shift = std::max(0, (r.Left - 40) - box.Left) - std::max(0, box.Right - (r.Right + dx + 20));
         box.Left += shift;
         box.Right += shift;
+        if (Overlap(Rect(box.Left - 4, box.Top, box.Right + 4, box.Bottom), last)) {
+            nextX = last.Right + 5 + sz.cx / 2;
+            continue;
+        }
         Canvas->MoveTo(x, r.Bottom);
         Canvas->LineTo(x, r.Bottom + 4);
-        if (Overlap(Rect(box.Left - 4, box.Top, box.Right + 4, box.Bottom), last)) continue;
         Canvas->TextOut(box.Left, box.Top, text);
         last = box;
     }

@@ -7,6 +7,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numeric>
 
@@ -477,11 +478,13 @@ void TLineSeries::DrawSeries(TChartPainter& P)
     }
     TCanvas* c = P.Canvas;
     c->Pen()->SetStyle(psSolid);
-    c->Pen()->SetWidth(2);
+    // A bold line while the points stand apart; a fine one (much faster to draw) for dense data.
+    c->Pen()->SetWidth(n <= std::max(1, P.Plot.Width() / 4) ? 2 : 1);
     c->Pen()->SetColor(P.Color(SeriesColor()));
     if (pts.size() > 1) c->Polyline(pts);
     c->Pen()->SetWidth(1);
-    if (pointer_->Visible() || n == 1) {
+    // Pointers only where they stand apart; denser points would merge into a band.
+    if ((pointer_->Visible() && n <= std::max(1, P.Plot.Width() / 4)) || n == 1) {
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(P.Color(SeriesColor()));
         c->Pen()->SetColor(P.Color(clBlack));
@@ -527,7 +530,23 @@ void TAreaSeries::DrawSeries(TChartPainter& P)
     int n = Count();
     if (n == 0) return;
     std::vector<TPoint> top, poly;
-    for (int i = 0; i < n; ++i) top.push_back(TPoint{P.XPos(XValue(i)), P.YPos(StackedY(i))});
+    std::vector<int> source;  // the point each outline vertex stands for
+    bool dense = n > 2 * std::max(1, P.Plot.Width());
+    for (int i = 0; i < n; ++i) {
+        TPoint q{P.XPos(XValue(i)), P.YPos(StackedY(i))};
+        // Many points on one pixel column: the column's highest and lowest make the outline.
+        if (dense && !top.empty() && top.back().X == q.X) {
+            if (top.size() >= 2 && top[top.size() - 2].X == q.X) {
+                TPoint& lo = top[top.size() - 2];
+                TPoint& hi = top.back();
+                if (q.Y < std::min(lo.Y, hi.Y)) (lo.Y <= hi.Y ? lo : hi) = q;
+                else if (q.Y > std::max(lo.Y, hi.Y)) (lo.Y >= hi.Y ? lo : hi) = q;
+                continue;
+            }
+        }
+        top.push_back(q);
+        source.push_back(i);
+    }
     if (n == 1) {
         // One point has no width: a narrow column shows it.
         TPoint q = top[0];
@@ -535,7 +554,7 @@ void TAreaSeries::DrawSeries(TChartPainter& P)
     }
     poly = top;
     for (int i = static_cast<int>(top.size()) - 1; i >= 0; --i) {
-        int src = n == 1 ? 0 : i;
+        int src = n == 1 ? 0 : source[static_cast<size_t>(i)];
         poly.push_back(TPoint{top[static_cast<size_t>(i)].X, P.YPos(BaseY(src))});
     }
     TCanvas* c = P.Canvas;
@@ -548,14 +567,15 @@ void TAreaSeries::DrawSeries(TChartPainter& P)
         c->Brush()->SetColor(P.Color(Blend(SeriesColor(), clBlack, 0.25)));
         c->Pen()->SetColor(P.Color(Blend(SeriesColor(), clBlack, 0.5)));
         for (size_t i = 0; i + 1 < top.size(); ++i)
-            c->Polygon({top[i], top[i + 1], TPoint{top[i + 1].X + P.DepthX, top[i + 1].Y - P.DepthY},
+            if (top[i].X != top[i + 1].X || i + 2 == top.size())
+                c->Polygon({top[i], top[i + 1], TPoint{top[i + 1].X + P.DepthX, top[i + 1].Y - P.DepthY},
                         TPoint{top[i].X + P.DepthX, top[i].Y - P.DepthY}});
     }
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(color);
     c->Pen()->SetColor(P.Color(clBlack));
     c->Polygon(poly);
-    if (Marks()->Visible()) {
+    if (Marks()->Visible() && !dense) {
         std::vector<TPoint> anchors;
         for (int i = 0; i < n; ++i) anchors.push_back(TPoint{P.XPos(XValue(i)), P.YPos(StackedY(i))});
         DrawMarks(P, anchors);
@@ -601,6 +621,29 @@ void TBarSeries::DrawSeries(TChartPainter& P)
     TColor dark = P.Color(Blend(SeriesColor(), clBlack, 0.4));
     TColor light = P.Color(Blend(SeriesColor(), clWhite, 0.7));
     int dx = P.DepthX * 2 / 3, dy = P.DepthY * 2 / 3;
+    if (n > std::max(1, P.Plot.Width())) {
+        // More bars than pixels: each pixel column shows the span its bars cover, flat.
+        c->Pen()->SetColor(color);
+        int column = INT_MIN, lo = 0, hi = 0;
+        auto flush = [&] {
+            if (column != INT_MIN) {
+                c->MoveTo(column, lo);
+                c->LineTo(column, hi + 1);
+            }
+        };
+        for (int i = 0; i < n; ++i) {
+            int x = P.XPos(XValue(i)), top = P.YPos(YValue(i));
+            if (x != column) {
+                flush();
+                column = x;
+                lo = hi = base;
+            }
+            lo = std::min(lo, top);
+            hi = std::max(hi, top);
+        }
+        flush();
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         int x = P.XPos(XValue(i));
         int top = P.YPos(YValue(i));
