@@ -106,6 +106,39 @@ TEST_F(ChartViewTest, MouseDragZoomsBackDragUndoesAndAllowZoomForbids)
     Drag(a, b);
     EXPECT_EQ(zooms, 1);
     EXPECT_FALSE(chart->Zoomed());
+
+    // A double click is the form's business (it closes the chart window), never a zoom.
+    chart->SetAllowZoom(true);
+    int doubles = 0;
+    chart->OnDblClick = [&](TObject*) { ++doubles; };
+    HWND h = chart->Handle();
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.X, a.Y));
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(a.X, a.Y));
+    SendMessageW(h, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(a.X, a.Y));
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.X, b.Y));
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(b.X, b.Y));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_FALSE(chart->Zoomed());
+}
+
+TEST_F(ChartViewTest, MonochromeDrawsInGreysOnly)
+{
+    chart->Gradient()->SetVisible(true);
+    chart->Gradient()->SetStartColor(clYellow);
+    chart->BackWall()->SetColor(39168);
+    chart->SetView3D(true);
+    chart->SetMonochrome(true);
+    std::unique_ptr<TBitmap> bmp = chart->ChartBitmap();
+    int coloured = 0;
+    for (int y = 0; y < bmp->Height(); y += 3)
+        for (int x = 0; x < bmp->Width(); x += 3) {
+            auto c = static_cast<uint32_t>(bmp->Canvas()->Pixel(x, y));
+            if ((c & 0xFF) != ((c >> 8) & 0xFF) || (c & 0xFF) != ((c >> 16) & 0xFF)) ++coloured;
+        }
+    EXPECT_EQ(coloured, 0);
+    chart->SetMonochrome(false);
+    bmp = chart->ChartBitmap();
+    EXPECT_EQ(bmp->Canvas()->Pixel(chart->ChartRect().Right + 2, chart->ChartRect().Bottom - 20), 39168);
 }
 
 TEST_F(ChartViewTest, BitmapFileReadsBackAtTheChartsSize)
