@@ -455,7 +455,7 @@ void TCustomChart::SetZoomRange(double XMin, double XMax, double YMin, double YM
     }
     zoomed_ = true;
     zxMin_ = XMin; zxMax_ = XMax; zyMin_ = YMin; zyMax_ = YMax;
-    CalcScales(plot_.Width() > 0 ? plot_ : ClientRect(), nullptr);
+    CalcScales(scaleArea_.Width() > 0 ? scaleArea_ : ClientRect(), nullptr);
     Invalidate();
 }
 
@@ -469,7 +469,7 @@ void TCustomChart::ZoomPercent(int Percent)
     bool wasZoomed = zoomed_;
     double cxz = (zxMin_ + zxMax_) / 2, cyz = (zyMin_ + zyMax_) / 2;
     zoomed_ = false;
-    CalcScales(plot_.Width() > 0 ? plot_ : ClientRect(), nullptr);
+    CalcScales(scaleArea_.Width() > 0 ? scaleArea_ : ClientRect(), nullptr);
     double x0 = bottomAxis_->Minimum(), x1 = bottomAxis_->Maximum();
     double y0 = leftAxis_->Minimum(), y1 = leftAxis_->Maximum();
     // Around the middle of what is shown now.
@@ -497,7 +497,7 @@ void TCustomChart::ZoomRect(const TRect& R)
 void TCustomChart::UndoZoom()
 {
     zoomed_ = false;
-    CalcScales(plot_.Width() > 0 ? plot_ : ClientRect(), nullptr);
+    CalcScales(scaleArea_.Width() > 0 ? scaleArea_ : ClientRect(), nullptr);
     Invalidate();
 }
 
@@ -835,6 +835,7 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
         plot.Top += th / 2;
         plot.Bottom -= bottomAxis_->Visible() ? th + 10 : 2;
         CalcScales(plot, Canvas);
+        if (Rect_.Left == 0 && Rect_.Top == 0) scaleArea_ = plot;  // zooming scales as the drawing did
         int lw = 0;
         if (leftAxis_->Visible())
             for (double v : TicksInside(leftAxis_->Scale())) lw = std::max(lw, Canvas->TextWidth(leftAxis_->LabelText(v)));

@@ -278,6 +278,7 @@ private:
     bool zoomed_ = false;
     double zxMin_ = 0, zxMax_ = 1, zyMin_ = 0, zyMax_ = 1;  // the zoomed range
     TRect plot_;
+    TRect scaleArea_;        // what the axis steps were fitted to in the last drawing
     TChartPainter last_;     // mapping of the last drawing (mouse zoom works in it)
     bool dragging_ = false;
     TPoint dragFrom_, dragTo_;

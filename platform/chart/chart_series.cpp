@@ -345,7 +345,6 @@ void TChartSeries::ReadDataSet(TDataSet* ds)
     yValues_->values_ = std::move(ys);
     labels_ = std::move(labels);
     SortByX();
-    Changed();
 }
 
 void TChartSeries::SortByX()
