@@ -3,9 +3,9 @@
 // chart_series.h; the axis arithmetic in chart_scale.h.
 #pragma once
 
-#include "controls/controls.h"
-#include "controls/extctrls.h"
-#include "classes/string_list.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/classes/string_list.h"
 #include "platform/chart/chart_scale.h"
 #include "platform/chart/chart_series.h"
 

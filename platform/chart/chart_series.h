@@ -2,11 +2,11 @@
 // pie kinds that draw them.
 #pragma once
 
-#include "classes/component.h"
-#include "classes/persistent.h"
-#include "classes/typinfo.h"
-#include "graphics/canvas.h"
-#include "graphics/colors.h"
+#include "platform/classes/component.h"
+#include "platform/classes/persistent.h"
+#include "platform/classes/typinfo.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/colors.h"
 
 #include <memory>
 #include <string>

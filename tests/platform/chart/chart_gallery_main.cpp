@@ -2,8 +2,8 @@
 // "line" a month ledger's running balance, "bar3d" the ledger's rows as 3D bars, "area" the rows as a
 // stacked area, "pie" the twelve months of a year. Writes the file named by KASOMAT_READY_FILE once it
 // has painted.
-#include "controls/application.h"
-#include "controls/timer.h"
+#include "platform/controls/application.h"
+#include "platform/controls/timer.h"
 #include "platform/chart/chart.h"
 #include "tests/platform/chart/chart_fixture.h"
 
