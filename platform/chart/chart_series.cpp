@@ -1,0 +1,809 @@
+// The chart's series: their points, reading them from a dataset, and drawing the four kinds.
+#include "platform/chart/chart_series.h"
+
+#include "platform/chart/chart.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/sysutils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numeric>
+
+// ---- The data link ---------------------------------------------------------------------------------------
+// Every change of the dataset only marks the series: it reads the rows again before it is next drawn or asked.
+class TSeriesDataLink : public TDataLink {
+public:
+    explicit TSeriesDataLink(TChartSeries* Series) : series_(Series) {}
+
+protected:
+    void ActiveChanged() override { series_->DataChanged(); }
+    void DataSetChanged() override { series_->DataChanged(); }
+    void DataSetScrolled(int) override { series_->DataChanged(); }
+    void LayoutChanged() override { series_->DataChanged(); }
+
+private:
+    TChartSeries* series_;
+};
+
+// ---- Value lists, marks, pointer ---------------------------------------------------------------------------
+IMPLEMENT_CLASS(TChartValueList)
+IMPLEMENT_CLASS(TSeriesMarks)
+IMPLEMENT_CLASS(TSeriesPointer)
+
+void TChartValueList::Publish(TPublisher<TChartValueList>& p)
+{
+    p.String("ValueSource", &TChartValueList::ValueSource, &TChartValueList::SetValueSource);
+    p.Boolean("DateTime", &TChartValueList::DateTime, &TChartValueList::SetDateTime, false);
+    p.Enum("Order", &TChartValueList::Order, &TChartValueList::SetOrder, loNone);
+}
+
+void TChartValueList::Assign(const TPersistent* Source)
+{
+    if (auto* s = dynamic_cast<const TChartValueList*>(Source)) {
+        valueSource_ = s->valueSource_;
+        dateTime_ = s->dateTime_;
+        order_ = s->order_;
+        if (owner_) owner_->DataChanged();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TChartValueList::SetValueSource(const std::string& Value)
+{
+    if (valueSource_ == Value) return;
+    valueSource_ = Value;
+    if (owner_) owner_->DataChanged();
+}
+
+void TChartValueList::SetDateTime(bool Value)
+{
+    dateTime_ = Value;
+    if (owner_) owner_->Changed();
+}
+
+void TChartValueList::SetOrder(TChartListOrder Value)
+{
+    if (order_ == Value) return;
+    order_ = Value;
+    if (owner_) owner_->DataChanged();
+}
+
+double TChartValueList::MinValue() const
+{
+    return values_.empty() ? 0 : *std::min_element(values_.begin(), values_.end());
+}
+
+double TChartValueList::MaxValue() const
+{
+    return values_.empty() ? 0 : *std::max_element(values_.begin(), values_.end());
+}
+
+double TChartValueList::Total() const { return std::accumulate(values_.begin(), values_.end(), 0.0); }
+
+void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& p)
+{
+    p.Boolean("Visible", &TSeriesMarks::Visible, &TSeriesMarks::SetVisible, false);
+    p.Enum("Style", &TSeriesMarks::Style, &TSeriesMarks::SetStyle, smsLabel);
+    p.Color("BackColor", &TSeriesMarks::BackColor, &TSeriesMarks::SetBackColor, clInfoBk);
+}
+
+void TSeriesMarks::Assign(const TPersistent* Source)
+{
+    if (auto* s = dynamic_cast<const TSeriesMarks*>(Source)) {
+        visible_ = s->visible_;
+        style_ = s->style_;
+        backColor_ = s->backColor_;
+        if (owner_) owner_->Changed();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TSeriesMarks::SetVisible(bool Value) { visible_ = Value; if (owner_) owner_->Changed(); }
+void TSeriesMarks::SetStyle(TSeriesMarksStyle Value) { style_ = Value; if (owner_) owner_->Changed(); }
+void TSeriesMarks::SetBackColor(TColor Value) { backColor_ = Value; if (owner_) owner_->Changed(); }
+
+void TSeriesPointer::Publish(TPublisher<TSeriesPointer>& p)
+{
+    p.Boolean("Visible", &TSeriesPointer::Visible, &TSeriesPointer::SetVisible, true);
+}
+
+void TSeriesPointer::Assign(const TPersistent* Source)
+{
+    if (auto* s = dynamic_cast<const TSeriesPointer*>(Source)) {
+        SetVisible(s->visible_);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TSeriesPointer::SetVisible(bool Value) { visible_ = Value; if (owner_) owner_->Changed(); }
+
+// ---- TChartSeries ------------------------------------------------------------------------------------------
+IMPLEMENT_CLASS(TChartSeries)
+
+TChartSeries::TChartSeries(TComponent* AOwner)
+    : TComponent(AOwner), marks_(std::make_unique<TSeriesMarks>(this)),
+      xValues_(std::make_unique<TChartValueList>(this)), yValues_(std::make_unique<TChartValueList>(this)),
+      link_(std::make_unique<TSeriesDataLink>(this))
+{
+}
+
+TChartSeries::~TChartSeries()
+{
+    Destroying();
+    link_->SetDataSource(nullptr);
+    if (chart_) chart_->RemoveSeries(this);
+}
+
+void TChartSeries::Publish(TPublisher<TChartSeries>& p)
+{
+    p.Boolean("Active", &TChartSeries::Active, &TChartSeries::SetActive, true);
+    p.Color("SeriesColor", &TChartSeries::SeriesColor, &TChartSeries::SetSeriesColor, clRed);
+    p.String("Title", &TChartSeries::Title, &TChartSeries::SetTitle);
+    p.Object("Marks", &TChartSeries::Marks);
+    p.Component("DataSource", &TChartSeries::DataSource, &TChartSeries::SetDataSource);
+    p.String("XLabelsSource", &TChartSeries::XLabelsSource, &TChartSeries::SetXLabelsSource);
+    p.Object("XValues", &TChartSeries::XValues);
+    p.Object("YValues", &TChartSeries::YValues).stored = [](const TObject* o) {
+        return dynamic_cast<const TPieSeries*>(o) == nullptr;
+    };
+    p.Component("ParentChart", &TChartSeries::ParentChart, &TChartSeries::SetParentChart).Stored(false);
+}
+
+void TChartSeries::SetParentChart(TCustomChart* Value)
+{
+    if (chart_ == Value) return;
+    if (chart_) chart_->RemoveSeries(this);
+    if (Value) Value->AddSeries(this);
+}
+
+TComponent* TChartSeries::GetParentComponent() const { return chart_; }
+
+void TChartSeries::SetParentComponent(TComponent* Value)
+{
+    if (auto* chart = dynamic_cast<TCustomChart*>(Value)) SetParentChart(chart);
+}
+
+void TChartSeries::SetActive(bool Value)
+{
+    if (active_ == Value) return;
+    active_ = Value;
+    Changed();
+}
+
+void TChartSeries::SetSeriesColor(TColor Value)
+{
+    color_ = Value;
+    Changed();
+}
+
+void TChartSeries::SetTitle(const std::string& Value)
+{
+    title_ = Value;
+    Changed();
+}
+
+void TChartSeries::SetDataSource(TComponent* Value)
+{
+    if (dataSource_ == Value) return;
+    if (dataSource_) dataSource_->RemoveFreeNotification(this);
+    dataSource_ = Value;
+    if (Value) Value->FreeNotification(this);
+    TDataSource* source = dynamic_cast<TDataSource*>(Value);
+    if (auto* ds = dynamic_cast<TDataSet*>(Value)) {
+        if (!ownSource_) ownSource_ = std::make_unique<TDataSource>(nullptr);
+        ownSource_->SetDataSet(ds);
+        source = ownSource_.get();
+    } else if (ownSource_) {
+        ownSource_->SetDataSet(nullptr);
+    }
+    link_->SetDataSource(source);
+    if (!Value) Clear();  // the points came from the source that is gone
+    DataChanged();
+}
+
+void TChartSeries::SetXLabelsSource(const std::string& Value)
+{
+    if (xLabelsSource_ == Value) return;
+    xLabelsSource_ = Value;
+    DataChanged();
+}
+
+void TChartSeries::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == dataSource_) SetDataSource(nullptr);
+    if (AComponent == chart_) chart_ = nullptr;
+}
+
+void TChartSeries::Loaded()
+{
+    TComponent::Loaded();
+    DataChanged();
+}
+
+void TChartSeries::Changed()
+{
+    if (chart_) chart_->Invalidate();
+}
+
+void TChartSeries::DataChanged()
+{
+    if (reading_) return;
+    if (dataSource_) dirty_ = true;
+    Changed();
+}
+
+int TChartSeries::Count() const
+{
+    // A data source switched to another dataset tells its links nothing: the series notices here.
+    bool stale = dirty_ || link_->DataSet() != readFrom_;
+    if (stale && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying))
+        const_cast<TChartSeries*>(this)->CheckDataSource();
+    return yValues_->Count();
+}
+
+std::string TChartSeries::XLabel(int Index) const
+{
+    return Index >= 0 && Index < static_cast<int>(labels_.size()) ? labels_[static_cast<size_t>(Index)] : std::string();
+}
+
+int TChartSeries::Add(double Y, const std::string& Label)
+{
+    return AddXY(static_cast<double>(xValues_->Count()), Y, Label);
+}
+
+int TChartSeries::AddXY(double X, double Y, const std::string& Label)
+{
+    xValues_->values_.push_back(X);
+    yValues_->values_.push_back(Y);
+    labels_.push_back(Label);
+    Changed();
+    return yValues_->Count() - 1;
+}
+
+void TChartSeries::Clear()
+{
+    xValues_->values_.clear();
+    yValues_->values_.clear();
+    labels_.clear();
+    Changed();
+}
+
+void TChartSeries::CheckDataSource()
+{
+    TDataSet* ds = link_->DataSet();
+    if (!ds || !ds->Active()) {
+        dirty_ = false;
+        if (readFrom_ || dataSource_) Clear();
+        readFrom_ = ds;
+        return;
+    }
+    // A row being edited is read once it is posted (the post marks the series again).
+    if (ds->State() != dsBrowse) return;
+    ReadDataSet(ds);
+    readFrom_ = ds;
+    dirty_ = false;
+}
+
+namespace {
+
+// A field's value as a number: dates as TDateTime days; false when the row has none.
+bool FieldNumber(const TField* f, double& v)
+{
+    if (!f || f->IsNull()) return false;
+    try {
+        switch (f->DataType()) {
+        case ftDate: case ftTime: case ftDateTime: v = f->AsDateTime(); break;
+        default: v = f->AsFloat(); break;
+        }
+    } catch (const Exception&) {
+        return false;  // text that is no number
+    }
+    return std::isfinite(v);
+}
+
+}  // namespace
+
+void TChartSeries::ReadDataSet(TDataSet* ds)
+{
+    // The rows are walked with the dataset's own cursor, its controls held still, and the current row restored.
+    reading_ = true;
+    struct ReadingGuard {
+        bool& flag;
+        ~ReadingGuard() { flag = false; }
+    } readingGuard{reading_};
+    ds->DisableControls();
+    struct ControlsGuard {
+        TDataSet* ds;
+        ~ControlsGuard() { ds->EnableControls(); }
+    } controlsGuard{ds};
+
+    TField* xf = xValues_->ValueSource().empty() ? nullptr : ds->FindField(xValues_->ValueSource());
+    TField* yf = yValues_->ValueSource().empty() ? nullptr : ds->FindField(yValues_->ValueSource());
+    TField* lf = xLabelsSource_.empty() ? nullptr : ds->FindField(xLabelsSource_);
+    std::vector<double> xs, ys;
+    std::vector<std::string> labels;
+    if (yf) {
+        TBookmark here = ds->GetBookmark();
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            double y = 0, x = static_cast<double>(xs.size());
+            if (!FieldNumber(yf, y)) continue;
+            if (xf && !FieldNumber(xf, x)) continue;  // a row without a place on the X axis
+            xs.push_back(x);
+            ys.push_back(y);
+            labels.push_back(lf && !lf->IsNull() ? lf->AsString() : std::string());
+        }
+        if (here && ds->BookmarkValid(here)) ds->GotoBookmark(here);
+    }
+    xValues_->values_ = std::move(xs);
+    yValues_->values_ = std::move(ys);
+    labels_ = std::move(labels);
+    SortByX();
+}
+
+void TChartSeries::SortByX()
+{
+    TChartListOrder order = xValues_->Order();
+    if (order == loNone) return;
+    const auto& xs = xValues_->values_;
+    std::vector<size_t> idx(xs.size());
+    std::iota(idx.begin(), idx.end(), 0);
+    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
+        return order == loAscending ? xs[a] < xs[b] : xs[a] > xs[b];
+    });
+    std::vector<double> nx, ny;
+    std::vector<std::string> nl;
+    for (size_t i : idx) {
+        nx.push_back(xs[i]);
+        ny.push_back(yValues_->values_[i]);
+        nl.push_back(labels_[i]);
+    }
+    xValues_->values_ = std::move(nx);
+    yValues_->values_ = std::move(ny);
+    labels_ = std::move(nl);
+}
+
+std::string TChartSeries::MarkText(int Index) const
+{
+    double y = YValue(Index);
+    std::string value = FormatAxisValue(chart_ ? chart_->LeftAxis()->AxisValuesFormat() : std::string(), y);
+    double total = 0;
+    for (double v : yValues_->values_) total += std::abs(v);
+    std::string percent = total > 0 ? FormatFloat("0.## %", std::abs(y) / total * 100) : std::string();
+    std::string label = XLabel(Index);
+    switch (marks_->Style()) {
+    case smsValue: return value;
+    case smsPercent: return percent;
+    case smsLabel: return label.empty() ? value : label;
+    case smsLabelPercent: return label.empty() ? percent : label + " " + percent;
+    case smsLabelValue: return label.empty() ? value : label + " " + value;
+    }
+    return value;
+}
+
+// Mark boxes above the anchor points (below those of negative values), kept inside the plot; a box that
+// would cover one already drawn is left out.
+void TChartSeries::DrawMarks(TChartPainter& P, const std::vector<TPoint>& Anchors)
+{
+    if (!marks_->Visible()) return;
+    TCanvas* c = P.Canvas;
+    std::vector<TRect> drawn;
+    const TRect area = Rect(P.Plot.Left + 1, P.Plot.Top - P.DepthY + 1, P.Plot.Right + P.DepthX - 1, P.Plot.Bottom - 1);
+    for (int i = 0; i < static_cast<int>(Anchors.size()); ++i) {
+        std::string text = MarkText(i);
+        if (text.empty()) continue;
+        TSize sz = c->TextExtent(text);
+        TPoint a = Anchors[static_cast<size_t>(i)];
+        bool below = YValue(i) < 0;
+        TRect box = below ? Rect(a.X - sz.cx / 2 - 3, a.Y + 10, a.X + sz.cx / 2 + 3, a.Y + sz.cy + 12)
+                          : Rect(a.X - sz.cx / 2 - 3, a.Y - sz.cy - 12, a.X + sz.cx / 2 + 3, a.Y - 10);
+        int shiftX = std::max(0, area.Left - box.Left) - std::max(0, box.Right - area.Right);
+        int shiftY = std::max(0, area.Top - box.Top) - std::max(0, box.Bottom - area.Bottom);
+        box = Rect(box.Left + shiftX, box.Top + shiftY, box.Right + shiftX, box.Bottom + shiftY);
+        bool overlaps = false;
+        for (const TRect& r : drawn)
+            if (box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom && r.Top < box.Bottom) overlaps = true;
+        if (overlaps) continue;
+        drawn.push_back(box);
+        c->Pen()->SetColor(P.Color(clGray));
+        c->Pen()->SetStyle(psSolid);
+        c->Pen()->SetWidth(1);
+        c->MoveTo(a.X, a.Y);
+        c->LineTo(a.X, below ? box.Top : box.Bottom);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(P.Color(marks_->BackColor()));
+        c->Rectangle(box);
+        c->Brush()->SetStyle(bsClear);
+        c->TextOut(box.Left + 3, box.Top + 1, text);
+    }
+}
+
+namespace {
+
+TColor Blend(TColor A, TColor B, double t)
+{
+    auto a = static_cast<uint32_t>(ColorToRGB(A)), b = static_cast<uint32_t>(ColorToRGB(B));
+    auto ch = [&](int s) {
+        double va = (a >> s) & 0xFF, vb = (b >> s) & 0xFF;
+        return static_cast<uint32_t>(std::lround(va + (vb - va) * t)) << s;
+    };
+    return static_cast<TColor>(ch(0) | ch(8) | ch(16));
+}
+
+}  // namespace
+
+// ---- Line --------------------------------------------------------------------------------------------------
+IMPLEMENT_CLASS(TLineSeries)
+
+TLineSeries::TLineSeries(TComponent* AOwner) : TChartSeries(AOwner), pointer_(std::make_unique<TSeriesPointer>(this)) {}
+
+void TLineSeries::Publish(TPublisher<TLineSeries>& p) { p.Object("Pointer", &TLineSeries::Pointer); }
+
+void TLineSeries::DrawSeries(TChartPainter& P)
+{
+    int n = Count();
+    if (n == 0) return;
+    std::vector<TPoint> pts;
+    pts.reserve(static_cast<size_t>(std::min(n, 4 * std::max(P.Plot.Width(), 1) + 4)));
+    // Many points on one pixel column draw as that column's first, lowest, highest and last point.
+    bool thin = n > 4 * std::max(P.Plot.Width(), 1);
+    for (int i = 0; i < n;) {
+        TPoint first{P.XPos(XValue(i)), P.YPos(YValue(i))};
+        if (!thin) {
+            pts.push_back(first);
+            ++i;
+            continue;
+        }
+        TPoint lo = first, hi = first, last = first;
+        int j = i + 1;
+        for (; j < n; ++j) {
+            TPoint q{P.XPos(XValue(j)), P.YPos(YValue(j))};
+            if (q.X != first.X) break;
+            if (q.Y < lo.Y) lo = q;
+            if (q.Y > hi.Y) hi = q;
+            last = q;
+        }
+        pts.push_back(first);
+        pts.push_back(lo);
+        pts.push_back(hi);
+        pts.push_back(last);
+        i = j;
+    }
+    TCanvas* c = P.Canvas;
+    c->Pen()->SetStyle(psSolid);
+    // A bold line while the points stand apart; a fine one (much faster to draw) for dense data.
+    c->Pen()->SetWidth(n <= std::max(1, P.Plot.Width() / 4) ? 2 : 1);
+    c->Pen()->SetColor(P.Color(SeriesColor()));
+    if (pts.size() > 1) c->Polyline(pts);
+    c->Pen()->SetWidth(1);
+    // Pointers only where they stand apart; denser points would merge into a band.
+    if ((pointer_->Visible() && n <= std::max(1, P.Plot.Width() / 4)) || n == 1) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(P.Color(SeriesColor()));
+        c->Pen()->SetColor(P.Color(clBlack));
+        if (!thin)
+            for (const TPoint& q : pts) c->Rectangle(q.X - 3, q.Y - 3, q.X + 4, q.Y + 4);
+    }
+    if (Marks()->Visible() && !thin) DrawMarks(P, pts);
+}
+
+// ---- Area --------------------------------------------------------------------------------------------------
+IMPLEMENT_CLASS(TAreaSeries)
+
+TAreaSeries::TAreaSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+
+void TAreaSeries::Publish(TPublisher<TAreaSeries>& p)
+{
+    p.Enum("MultiArea", &TAreaSeries::MultiArea, &TAreaSeries::SetMultiArea, maNone);
+}
+
+void TAreaSeries::SetMultiArea(TMultiArea Value)
+{
+    multiArea_ = Value;
+    Changed();
+}
+
+double TAreaSeries::BaseY(int Index) const
+{
+    if (multiArea_ != maStacked || !ParentChart()) return 0;
+    // The stacked area just before this one in the chart, if any, is what this one stands on.
+    const TAreaSeries* below = nullptr;
+    for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+        TChartSeries* s = ParentChart()->Series(i);
+        if (s == this) break;
+        if (auto* a = dynamic_cast<const TAreaSeries*>(s); a && a->Active() && a->MultiArea() == maStacked) below = a;
+    }
+    return below && Index < below->Count() ? below->StackedY(Index) : 0;
+}
+
+double TAreaSeries::StackedY(int Index) const { return BaseY(Index) + YValue(Index); }
+
+void TAreaSeries::DrawSeries(TChartPainter& P)
+{
+    int n = Count();
+    if (n == 0) return;
+    std::vector<TPoint> top, poly;
+    std::vector<int> source;  // the point each outline vertex stands for
+    bool dense = n > 2 * std::max(1, P.Plot.Width());
+    for (int i = 0; i < n; ++i) {
+        TPoint q{P.XPos(XValue(i)), P.YPos(StackedY(i))};
+        // Many points on one pixel column: the column's highest and lowest make the outline.
+        if (dense && !top.empty() && top.back().X == q.X) {
+            if (top.size() >= 2 && top[top.size() - 2].X == q.X) {
+                TPoint& lo = top[top.size() - 2];
+                TPoint& hi = top.back();
+                if (q.Y < std::min(lo.Y, hi.Y)) (lo.Y <= hi.Y ? lo : hi) = q;
+                else if (q.Y > std::max(lo.Y, hi.Y)) (lo.Y >= hi.Y ? lo : hi) = q;
+                continue;
+            }
+        }
+        top.push_back(q);
+        source.push_back(i);
+    }
+    if (n == 1) {
+        // One point has no width: a narrow column shows it.
+        TPoint q = top[0];
+        top = {TPoint{q.X - 4, q.Y}, TPoint{q.X + 4, q.Y}};
+    }
+    poly = top;
+    for (int i = static_cast<int>(top.size()) - 1; i >= 0; --i) {
+        int src = n == 1 ? 0 : source[static_cast<size_t>(i)];
+        poly.push_back(TPoint{top[static_cast<size_t>(i)].X, P.YPos(BaseY(src))});
+    }
+    TCanvas* c = P.Canvas;
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetWidth(1);
+    TColor color = P.Color(SeriesColor());
+    if (P.DepthX > 0) {
+        // The area's top edge runs back into the depth.
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(P.Color(Blend(SeriesColor(), clBlack, 0.25)));
+        c->Pen()->SetColor(P.Color(Blend(SeriesColor(), clBlack, 0.5)));
+        for (size_t i = 0; i + 1 < top.size(); ++i)
+            if (top[i].X != top[i + 1].X || i + 2 == top.size())
+                c->Polygon({top[i], top[i + 1], TPoint{top[i + 1].X + P.DepthX, top[i + 1].Y - P.DepthY},
+                        TPoint{top[i].X + P.DepthX, top[i].Y - P.DepthY}});
+    }
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(color);
+    c->Pen()->SetColor(P.Color(clBlack));
+    c->Polygon(poly);
+    if (Marks()->Visible() && !dense) {
+        std::vector<TPoint> anchors;
+        for (int i = 0; i < n; ++i) anchors.push_back(TPoint{P.XPos(XValue(i)), P.YPos(StackedY(i))});
+        DrawMarks(P, anchors);
+    }
+}
+
+// ---- Bar ---------------------------------------------------------------------------------------------------
+IMPLEMENT_CLASS(TBarSeries)
+
+TBarSeries::TBarSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+
+void TBarSeries::Publish(TPublisher<TBarSeries>& p)
+{
+    p.Enum("BarStyle", &TBarSeries::BarStyle, &TBarSeries::SetBarStyle, bsRectangle);
+    p.Integer("BarWidthPercent", &TBarSeries::BarWidthPercent, &TBarSeries::SetBarWidthPercent, 70);
+}
+
+void TBarSeries::SetBarStyle(TBarStyle Value)
+{
+    barStyle_ = Value;
+    Changed();
+}
+
+void TBarSeries::SetBarWidthPercent(int Value)
+{
+    barWidthPercent_ = std::clamp(Value, 1, 100);
+    Changed();
+}
+
+
+void TBarSeries::DrawSeries(TChartPainter& P)
+{
+    int n = Count();
+    if (n == 0) return;
+    int width = std::max(1, P.PointSpacing(*this) * barWidthPercent_ / 100);
+    double zero = std::clamp(0.0, std::min(P.YMin, P.YMax), std::max(P.YMin, P.YMax));
+    int base = P.YPos(zero);
+    TCanvas* c = P.Canvas;
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetWidth(1);
+    std::vector<TPoint> anchors;
+    TColor color = P.Color(SeriesColor());
+    TColor dark = P.Color(Blend(SeriesColor(), clBlack, 0.4));
+    TColor light = P.Color(Blend(SeriesColor(), clWhite, 0.7));
+    int dx = P.DepthX * 2 / 3, dy = P.DepthY * 2 / 3;
+    if (n > std::max(1, P.Plot.Width())) {
+        // More bars than pixels: each pixel column shows the span its bars cover, flat.
+        c->Pen()->SetColor(color);
+        int column = INT_MIN, lo = 0, hi = 0;
+        auto flush = [&] {
+            if (column != INT_MIN) {
+                c->MoveTo(column, lo);
+                c->LineTo(column, hi + 1);
+            }
+        };
+        for (int i = 0; i < n; ++i) {
+            int x = P.XPos(XValue(i)), top = P.YPos(YValue(i));
+            if (x != column) {
+                flush();
+                column = x;
+                lo = hi = base;
+            }
+            lo = std::min(lo, top);
+            hi = std::max(hi, top);
+        }
+        flush();
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        int x = P.XPos(XValue(i));
+        int top = P.YPos(YValue(i));
+        TRect r = Rect(x - width / 2, std::min(top, base), x - width / 2 + width, std::max(top, base));
+        if (r.Bottom == r.Top) r.Bottom = r.Top + 1;
+        anchors.push_back(YValue(i) < 0 ? TPoint{x, r.Bottom} : TPoint{x + dx / 2, r.Top - dy});
+        c->Brush()->SetStyle(bsSolid);
+        if (dx > 0) {
+            c->Pen()->SetColor(dark);
+            c->Brush()->SetColor(dark);
+            c->Polygon({TPoint{r.Right, r.Top}, TPoint{r.Right + dx, r.Top - dy}, TPoint{r.Right + dx, r.Bottom - dy},
+                        TPoint{r.Right, r.Bottom}});
+            c->Brush()->SetColor(light);
+            c->Polygon({TPoint{r.Left, r.Top}, TPoint{r.Left + dx, r.Top - dy}, TPoint{r.Right + dx, r.Top - dy},
+                        TPoint{r.Right, r.Top}});
+        }
+        if (barStyle_ == bsRectGradient && r.Height() > 1) {
+            // From the series colour at the bar's foot to a light tone at its head.
+            c->Brush()->SetStyle(bsSolid);
+            for (int yy = r.Top; yy < r.Bottom; ++yy) {
+                double t = static_cast<double>(r.Bottom - 1 - yy) / std::max(1, r.Height() - 1);
+                c->Brush()->SetColor(P.Color(Blend(SeriesColor(), clWhite, 0.6 * t)));
+                c->FillRect(Rect(r.Left, yy, r.Right, yy + 1));
+            }
+            c->Brush()->SetStyle(bsClear);
+            c->Pen()->SetColor(P.Color(clBlack));
+            c->Rectangle(r);
+        } else {
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(color);
+            c->Pen()->SetColor(P.Color(clBlack));
+            c->Rectangle(r);
+        }
+    }
+    DrawMarks(P, anchors);
+}
+
+// ---- Pie ---------------------------------------------------------------------------------------------------
+IMPLEMENT_CLASS(TPieSeries)
+
+TPieSeries::TPieSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+
+void TPieSeries::Publish(TPublisher<TPieSeries>& p)
+{
+    p.Object("PieValues", &TPieSeries::PieValues);
+    p.Color("ShadowColor", &TPieSeries::ShadowColor, &TPieSeries::SetShadowColor, clGray);
+}
+
+void TPieSeries::SetShadowColor(TColor Value)
+{
+    shadowColor_ = Value;
+    Changed();
+}
+
+TColor TPieSeries::SliceColor(int Index) const
+{
+    static const TColor palette[] = {clRed, clGreen, clYellow, clBlue, clWhite, clGray, clFuchsia, clTeal,
+                                     clNavy, clMaroon, clLime, clOlive, clPurple, clSilver, clAqua, clBlack};
+    if (Index == 0) return SeriesColor();
+    // The series colour takes the first slice; the palette skips it so neighbours never match.
+    std::vector<TColor> rest;
+    for (TColor c : palette)
+        if (c != SeriesColor()) rest.push_back(c);
+    return rest[static_cast<size_t>(Index - 1) % rest.size()];
+}
+
+void TPieSeries::DrawSeries(TChartPainter& P)
+{
+    int n = Count();
+    TCanvas* c = P.Canvas;
+    int textH = c->TextHeight("Ág");
+    // Room for the marks around the pie.
+    int marginX = Marks()->Visible() ? std::min(P.Plot.Width() / 4, 12 * textH / 2 + 40) : 8;
+    int marginY = Marks()->Visible() ? 2 * textH + 8 : 8;
+    int rx = std::max(4, std::min(P.Plot.Width() / 2 - marginX, (P.Plot.Height() / 2 - marginY) * 10 / 7));
+    int depth = P.DepthY > 0 ? std::max(4, std::min(P.DepthY, rx / 4)) : 0;
+    int ry = depth > 0 ? rx * 7 / 10 : rx;
+    if (ry > P.Plot.Height() / 2 - marginY - depth / 2) {
+        ry = std::max(4, P.Plot.Height() / 2 - marginY - depth / 2);
+        if (depth == 0) rx = ry;
+    }
+    int cx = (P.Plot.Left + P.Plot.Right) / 2, cy = (P.Plot.Top + P.Plot.Bottom) / 2 - depth / 2;
+    TRect disc = Rect(cx - rx, cy - ry, cx + rx, cy + ry);
+
+    double total = 0;
+    for (int i = 0; i < n; ++i) total += std::abs(YValue(i));
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetWidth(1);
+    // The shadow under the pie.
+    c->Pen()->SetColor(P.Color(shadowColor_));
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(P.Color(shadowColor_));
+    c->Ellipse(disc.Left + 6, disc.Top + 6 + depth, disc.Right + 6, disc.Bottom + 6 + depth);
+    if (!(total > 0) || !std::isfinite(total)) {
+        // Nothing to share out: an empty disc.
+        c->Brush()->SetColor(P.Color(clWhite));
+        c->Pen()->SetColor(P.Color(clBlack));
+        c->Ellipse(disc);
+        return;
+    }
+    struct Slice { int index; double from, to; };
+    std::vector<Slice> slices;
+    double angle = 90;  // degrees counter-clockwise from the right: the slices run clockwise from the top
+    for (int i = 0; i < n; ++i) {
+        double sweep = std::abs(YValue(i)) / total * 360;
+        if (sweep <= 0) continue;
+        slices.push_back({i, angle - sweep, angle});
+        angle -= sweep;
+    }
+    auto radial = [&](const TRect& r, double deg) {
+        double a = deg * 3.14159265358979 / 180;
+        int x = (r.Left + r.Right) / 2 + static_cast<int>(std::lround(std::cos(a) * 1000));
+        int y = (r.Top + r.Bottom) / 2 - static_cast<int>(std::lround(std::sin(a) * 1000));
+        return TPoint{x, y};
+    };
+    auto drawDisc = [&](const TRect& r, bool darker) {
+        for (const Slice& s : slices) {
+            TColor col = SliceColor(s.index);
+            col = P.Color(darker ? Blend(col, clBlack, 0.35) : col);
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(col);
+            c->Pen()->SetColor(darker ? col : P.Color(clBlack));
+            if (slices.size() == 1) {
+                c->Ellipse(r);
+                continue;
+            }
+            TPoint p1 = radial(r, s.from), p2 = radial(r, s.to);
+            c->Pie(r.Left, r.Top, r.Right, r.Bottom, p1.X, p1.Y, p2.X, p2.Y);
+        }
+    };
+    for (int d = depth; d > 0; --d) drawDisc(Rect(disc.Left, disc.Top + d, disc.Right, disc.Bottom + d), true);
+    drawDisc(disc, false);
+
+    if (!Marks()->Visible()) return;
+    // Marks outside the rim, on the side of their slice, left out where they would cover another.
+    std::vector<TRect> drawn;
+    for (const Slice& s : slices) {
+        std::string text = MarkText(s.index);
+        if (text.empty()) continue;
+        double mid = (s.from + s.to) / 2 * 3.14159265358979 / 180;
+        double ca = std::cos(mid), sa = std::sin(mid);
+        // The front half's marks sit below the pie's side.
+        int drop = sa < 0 ? static_cast<int>(std::lround(-sa * depth)) : 0;
+        TPoint rim{cx + static_cast<int>(std::lround(ca * rx)), cy - static_cast<int>(std::lround(sa * ry)) + drop};
+        TPoint out{cx + static_cast<int>(std::lround(ca * (rx + 14))),
+                   cy - static_cast<int>(std::lround(sa * (ry + 14))) + drop};
+        TSize sz = c->TextExtent(text);
+        TRect box = ca >= 0 ? Rect(out.X, out.Y - sz.cy / 2 - 1, out.X + sz.cx + 6, out.Y + sz.cy / 2 + 1)
+                            : Rect(out.X - sz.cx - 6, out.Y - sz.cy / 2 - 1, out.X, out.Y + sz.cy / 2 + 1);
+        bool overlaps = false;
+        for (const TRect& r : drawn)
+            if (box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom && r.Top < box.Bottom) overlaps = true;
+        if (overlaps) continue;
+        drawn.push_back(box);
+        c->Pen()->SetColor(P.Color(clBlack));
+        c->MoveTo(rim.X, rim.Y);
+        c->LineTo(out.X, out.Y);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(P.Color(Marks()->BackColor()));
+        c->Rectangle(box);
+        c->Brush()->SetStyle(bsClear);
+        c->TextOut(box.Left + 3, box.Top + 1, text);
+    }
+}
