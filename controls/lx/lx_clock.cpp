@@ -12,6 +12,8 @@
 
 IMPLEMENT_CLASS(TLxClock)
 
+const char kLxClockLinked = 1;
+
 namespace {
 
 constexpr unsigned TickInterval = 450;

@@ -16,6 +16,11 @@
 #include "controls/lx/lx_timer.h"
 #include "platform/controls/extctrls.h"
 
+// Form data makes the clock by class name: a source that includes this header links the clock and the timer
+// into the program even when its code names neither.
+extern const char kLxClockLinked;
+[[gnu::used]] static const char* const kLxClockLink = &kLxClockLinked;
+
 enum TShowClock { scDigital, scAnalog };
 DECLARE_ENUM_NAMES(TShowClock, "scDigital", "scAnalog")
 

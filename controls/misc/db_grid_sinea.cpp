@@ -10,6 +10,11 @@
 
 IMPLEMENT_CLASS(TDbGridSinea)
 
+const char kLedgerGridLinked = 1;
+// The navigator comes with the grid (both are named by form data only).
+extern const char kCaptionedNavigatorLinked;
+[[gnu::used]] static const char* const kCaptionedNavigatorLink = &kCaptionedNavigatorLinked;
+
 namespace {
 
 // The marker bitmaps, in image-list order.

@@ -16,6 +16,11 @@
 #include "platform/controls/imglist.h"
 #include "platform/db/dbgrids.h"
 
+// Form data makes these controls by class name: a source that includes this header links the ledger grid and
+// the captioned navigator into the program even when its code names neither.
+extern const char kLedgerGridLinked;
+[[gnu::used]] static const char* const kLedgerGridLink = &kLedgerGridLinked;
+
 // The marked keys in the order of marking, each at most once. Nothing empties it: marks live with the grid.
 class TCheckedList {
 public:

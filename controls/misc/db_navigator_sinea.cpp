@@ -8,6 +8,9 @@
 
 IMPLEMENT_CLASS(TDBNavigatorSinea)
 
+extern const char kCaptionedNavigatorLinked;
+const char kCaptionedNavigatorLinked = 1;
+
 namespace {
 
 constexpr int MinButtonWidth = 20;

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "controls/misc/db_grid_sinea.h"
 #include "platform/classes/string_list.h"
 #include "platform/controls/buttons.h"
 #include "platform/db/dbctrls.h"

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/misc/db_navigator_sinea.h"
 #include "ledger_grid_fixture.h"
+#include "platform/classes/formdata.h"
 
 namespace {
 
@@ -287,6 +289,84 @@ TEST_F(LedgerGrid, LockedColumnsLeaveOneScrollingColumn)
     grid->SetLockedCols(0);
     EXPECT_EQ(grid->FixedCols(), ind);
     EXPECT_EQ(grid->Columns()->Items(0)->Color(), grid->Color());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LedgerGrid, AClickedTitleBecomesTheActiveTitleWhenEnabled)
+{
+    std::vector<std::string> clicked;
+    grid->OnClickTitle = [&](TObject*, const std::string& field, int index) {
+        clicked.push_back(field + "@" + std::to_string(index));
+    };
+    auto clickTitle = [&](int col) {
+        TRect r = grid->CellRect(col, 0);
+        LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        SendMessageW(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(grid->Handle(), WM_LBUTTONUP, 0, at);
+        Application()->ProcessMessages();
+    };
+    clickTitle(2);
+    EXPECT_TRUE(clicked.empty());   // off by default, as the ledger has it
+    grid->SetClickTitleEnabled(true);
+    grid->SetActiveTitleColor(clAqua);
+    clickTitle(2);
+    EXPECT_EQ(grid->ActiveTitleIndex(), 2);
+    EXPECT_EQ(grid->Columns()->Items(1)->Title()->Color(), clAqua);
+    clickTitle(2);   // the same title again: no change
+    // A handler may redirect the click.
+    grid->OnChangeTitle = [](TObject*, int& index) { index = 1; };
+    clickTitle(3);
+    EXPECT_EQ(grid->ActiveTitleIndex(), 1);
+    EXPECT_EQ(grid->Columns()->Items(1)->Title()->Color(), grid->FixedColor());
+    EXPECT_EQ(grid->Columns()->Items(0)->Title()->Color(), clAqua);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Text 80@2", "Datum@1"}));
+}
+
+TEST_F(LedgerGrid, FormDataSetsTheKeyFieldBeforeMarkingIsSwitchedOn)
+{
+    grid->SetCheckedColor(clSilver);
+    grid->SetCheckedSignum(true);
+    const std::string text = WriteComponentToText(form);
+    size_t key = text.find("KeyField = 'Autoincrement'");
+    size_t check = text.find("CheckEnabled = True");
+    ASSERT_NE(key, std::string::npos) << text;
+    ASSERT_NE(check, std::string::npos) << text;
+    EXPECT_LT(key, check);
+
+    // Read back: marking is on and no message box asked for the key field.
+    TScriptedUser user;
+    std::unique_ptr<TComponent> copy(ReadComponentFromText(
+        "object Kopie: TForm\n"
+        "  object Grid: TDbGridSinea\n"
+        "    KeyField = 'Autoincrement'\n"
+        "    CheckEnabled = True\n"
+        "    CheckedColor = clSilver\n"
+        "    CheckedSignum = True\n"
+        "  end\n"
+        "  object Nav: TDBNavigatorSinea\n"
+        "  end\n"
+        "  object Moves: TDBNavigatorSinea\n"
+        "    VisibleButtons = [nbFirst, nbPrior, nbNext, nbLast]\n"
+        "    NavigOrientation = noVertical\n"
+        "  end\n"
+        "end\n",
+        nullptr));
+    auto* g = static_cast<TDbGridSinea*>(copy->FindComponent("Grid"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->CheckEnabled());
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    EXPECT_EQ(g->CheckedColor(), clSilver);
+    auto* nav = static_cast<TDBNavigatorSinea*>(copy->FindComponent("Nav"));
+    auto* moves = static_cast<TDBNavigatorSinea*>(copy->FindComponent("Moves"));
+    EXPECT_EQ(nav->VisibleButtons(), kEditingNavButtons);
+    EXPECT_EQ(moves->VisibleButtons(), (TNavButtonSet{nbFirst, nbPrior, nbNext, nbLast}));
+    EXPECT_EQ(moves->NavigOrientation(), noVertical);
+    EXPECT_EQ(moves->Buttons(nbPrior)->Top(), moves->Buttons(nbFirst)->Height());   // stacked
+    static_cast<TForm*>(copy.get())->Free();
+    copy.release();
 }
 
 }  // namespace
