@@ -129,6 +129,15 @@ void TLxClock::SetAutoSize(bool Value)
         Changed(true);
 }
 
+void TLxClock::SetCtl3D(bool Value)
+{
+    if (Ctl3D() == Value)
+        return;
+    TCustomPanel::SetCtl3D(Value);
+    if (showMode_ == scAnalog)
+        Invalidate();
+}
+
 void TLxClock::FontChanged()
 {
     TCustomPanel::FontChanged();

@@ -46,6 +46,8 @@ public:
     // Digital: the font height follows the panel's size.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool Value);
+    // The analog face's 3D dots follow it.
+    void SetCtl3D(bool Value);
 
     bool AlarmEnabled() const { return alarmEnabled_; }
     void SetAlarmEnabled(bool Value);

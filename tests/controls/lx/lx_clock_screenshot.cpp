@@ -1,11 +1,12 @@
 // An analog and a digital clock on one form at a fixed time, for the screenshot under Xvfb.
-// Writes the file named by KASOMAT_READY_FILE once both clocks have ticked.
+// Writes the file named by KASOMAT_READY_FILE once the clocks have ticked through a few minutes.
 #include <cstdio>
 #include <cstdlib>
 
 #include "controls/lx/lx_clock.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/timer.h"
 #include "platform/rtl/clock.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -38,13 +39,21 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     twelve->Font()->SetHeight(22);
     twelve->Font()->SetColor(clNavy);
 
-    int ticks = 0;
-    digital->OnGetTime = [&](TObject*, TDateTime&) {
-        if (++ticks == 4)
+    // The time runs on quickly for a while, so what shows is drawn by the clocks' ticks (hands moved, the
+    // second hand taken off and put on again) and not by a first paint; then it stands at 10:09:35.
+    int steps = 0;
+    TTimer runner(nullptr);
+    runner.SetInterval(120);
+    runner.SetOnTimer([&](TObject*) {
+        ++steps;
+        if (steps <= 20) {
+            time.SetNow(EncodeDate(2026, 3, 10) + EncodeTime(10, 5, 15, 0) + steps * EncodeTime(0, 0, 13, 0));
+        } else if (steps == 30) {
             if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
                 if (FILE* f = std::fopen(ready, "w"))
                     std::fclose(f);
-    };
+        }
+    });
     Application()->Run();
     return 0;
 }
