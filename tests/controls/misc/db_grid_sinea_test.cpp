@@ -233,8 +233,9 @@ TEST_F(LedgerGrid, KeysReachTheirEventsAndDelNeverDeletes)
         Application()->ProcessMessages();
         EXPECT_EQ(fired, c.fired);
         EXPECT_EQ(table->State(), c.stateAfter);
-        if (c.enterIsTab)
+        if (c.enterIsTab) {
             EXPECT_EQ(grid->Col(), colBefore + 1);
+        }
         if (table->State() != dsBrowse)
             table->Cancel();
         grid->HideEditor();
