@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/classes/formdata.h"
 #include "platform/controls/application.h"
+#include "platform/controls/forms.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -287,6 +289,55 @@ TEST(LxClockAnalog, LighterColourOfTheHourDots)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(LighterColor(c.in), c.out);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LxClock, FormDataSetsTheAlarmAndTheLooksAndLoadingArmsIt)
+{
+    FakeClock time{At(10, 11, 0, 0)};
+    ScopedClock scope{time};
+    Application();
+    std::unique_ptr<TComponent> form(ReadComponentFromText("object Hlavni: TForm\n"
+                                                           "  object Alarm: TLxClock\n"
+                                                           "    Visible = False\n"
+                                                           "    AlarmEnabled = True\n"
+                                                           "    AlarmHour = 12\n"
+                                                           "  end\n"
+                                                           "  object Cas1: TLxClock\n"
+                                                           "    ShowMode = scAnalog\n"
+                                                           "    ShowSeconds = False\n"
+                                                           "    DotsColor = clRed\n"
+                                                           "    BevelInner = bvNone\n"
+                                                           "  end\n"
+                                                           "end\n",
+                                                           nullptr));
+    auto* alarm = static_cast<TLxClock*>(form->FindComponent("Alarm"));
+    auto* cas = static_cast<TLxClock*>(form->FindComponent("Cas1"));
+    ASSERT_NE(alarm, nullptr);
+    ASSERT_NE(cas, nullptr);
+    alarm->ClockTimer()->SetEnabled(false);
+    cas->ClockTimer()->SetEnabled(false);
+    EXPECT_EQ(alarm->AlarmHour(), 12);
+    EXPECT_EQ(alarm->AlarmMinute(), 0);
+    EXPECT_EQ(cas->ShowMode(), scAnalog);
+    EXPECT_FALSE(cas->ShowSeconds());
+    EXPECT_EQ(cas->DotsColor(), clRed);
+    EXPECT_EQ(cas->BevelInner(), bvNone);
+    EXPECT_EQ(cas->BevelOuter(), bvRaised);
+    int alarms = 0;
+    alarm->OnAlarm = [&](TObject*) { ++alarms; };
+    time.SetNow(At(10, 12, 0, 3));
+    alarm->CheckAlarm();
+    EXPECT_EQ(alarms, 1);
+    // Written back, only what differs from the defaults is stored.
+    const std::string text = WriteComponentToText(form.get());
+    EXPECT_NE(text.find("AlarmHour = 12"), std::string::npos) << text;
+    EXPECT_EQ(text.find("AlarmMinute"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BevelOuter"), std::string::npos) << text;
+    static_cast<TForm*>(form.release())->Free();
 }
 
 }  // namespace
