@@ -181,8 +181,10 @@ void TDataModule2::Table1AfterPost(TDataSet*)
 
 void TDataModule2::Table1FilterRecord(TDataSet* DataSet, bool& Accept)
 {
-    if (filterFlag_)
-        Accept = markedRows_ && markedRows_(DataSet->FieldByName("Kratky - Short")->AsInteger());
+    if (!filterFlag_)
+        return;
+    TField* key = DataSet->FieldByName(MarkKeyField);
+    Accept = markedRows_ && !key->IsNull() && markedRows_(key->AsInteger());
 }
 
 void TDataModule2::SwitchFilter(bool Down)
