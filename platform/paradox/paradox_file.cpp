@@ -1,6 +1,7 @@
 // The engine's small portable file layer: whole-file reads, positioned writes, size changes, flushes.
 #include "paradox/paradox_file.h"
 
+#include "paradox/paradox_texts.h"
 #include "rtl/exceptions.h"
 
 #include <cerrno>
@@ -59,15 +60,23 @@ bool PxFileExists(const std::string& path)
     return std::filesystem::is_regular_file(PxPath(path), ec);
 }
 
-std::vector<std::uint8_t> PxReadFile(const std::string& path)
+std::vector<std::uint8_t> PxReadFile(const std::string& path, std::uint64_t limit)
 {
     std::FILE* f = OpenStdio(PxPath(path), "rb");
     if (!f)
         throw EDBEngineError("Soubor " + path + " nelze otevřít: " + ErrnoText() + ".");
     std::vector<std::uint8_t> data;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(PxPath(path), ec);
+    if (!ec && size <= limit)
+        data.reserve(static_cast<std::size_t>(size));
     std::uint8_t buf[65536];
     for (;;) {
         const std::size_t n = std::fread(buf, 1, sizeof buf, f);
+        if (data.size() + n > limit) {
+            std::fclose(f);
+            throw EDBEngineError(PxText::TooLarge(path));
+        }
         data.insert(data.end(), buf, buf + n);
         if (n < sizeof buf)
             break;

@@ -8,12 +8,13 @@
 #include "paradox/paradox_codepage.h"
 #include "paradox/paradox_file.h"
 #include "paradox/paradox_image.h"
+#include "paradox/paradox_lock.h"
+#include "paradox/paradox_texts.h"
 #include "rtl/exceptions.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <set>
 
 namespace {
@@ -83,6 +84,7 @@ public:
     int Total = 0;
     std::int64_t AutoIncLast = 0;
 
+    std::unique_ptr<TPxFileLock> Lock;
     std::uint64_t ChangeCount = 0;
     int UpdateDepth = 0;
     int Handles = 0;
@@ -575,7 +577,6 @@ void TPxTableData::Discard()
 
 namespace {
 
-std::mutex RegistryLock;
 std::map<std::string, std::weak_ptr<TPxTableData>>& Registry()
 {
     static std::map<std::string, std::weak_ptr<TPxTableData>> registry;
@@ -603,18 +604,22 @@ TParadoxTable::TParadoxTable(const std::string& path, TMode mode, bool exclusive
     if (!PxFileExists(path))
         throw EDBEngineError("Tabulka " + path + " neexistuje.");
     const std::string key = RegistryKey(path);
-    std::lock_guard<std::mutex> lock(RegistryLock);
     auto& registry = Registry();
     if (auto it = registry.find(key); it != registry.end())
         data_ = it->second.lock();
     if (data_) {
         if (data_->Exclusive || (exclusive && data_->Handles > 0))
-            throw EDBEngineError("Tabulku " + path + " právě používá jiná část programu.");
+            throw EDBEngineError(PxText::InUseInThisProgram(path));
+        if (!readOnly_)
+            data_->Lock->Upgrade();
     } else {
         auto data = std::make_shared<TPxTableData>();
         data->Path = path;
         data->Key = key;
         data->JournalPath = path + "-journal";
+        // Before the journal is looked at: a journal may belong to a write another process is making.
+        data->Lock = std::make_unique<TPxFileLock>(
+            path, readOnly_ ? TPxFileLock::TKind::Shared : TPxFileLock::TKind::Exclusive);
         bool hasBlobFields = false;
         data->MbPath = SiblingFile(path, ".MB");
         data->HasMb = PxFileExists(data->MbPath);
@@ -633,15 +638,12 @@ TParadoxTable::TParadoxTable(const std::string& path, TMode mode, bool exclusive
 
 TParadoxTable::~TParadoxTable()
 {
-    if (updateDepth_ > 0) {
-        try {
-            data_->UpdateDepth -= updateDepth_ - 1;
-            updateDepth_ = 1;
-            EndUpdate();
-        } catch (...) {
-        }
+    // An update group still open here was not finished by its owner: its changes are dropped. Restoring
+    // the kept originals cannot fail short of running out of memory.
+    try {
+        CancelUpdate();
+    } catch (...) {
     }
-    std::lock_guard<std::mutex> lock(RegistryLock);
     --data_->Handles;
     if (exclusive_)
         data_->Exclusive = false;
