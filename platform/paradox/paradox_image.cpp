@@ -145,6 +145,8 @@ void WriteChanges(const TPxJournalTarget& t)
 
 } // namespace
 
+std::uint32_t PxJournalChecksum(const std::uint8_t* data, std::size_t size) { return Crc32(data, size); }
+
 bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::string>& paths)
 {
     if (!PxFileExists(journalPath))
