@@ -153,9 +153,7 @@ TParadoxValue TField::GetData() const
 {
     if (validating_) return *validating_;
     if (!dataSet_ || fieldNo_ < 0) return {};
-    const TParadoxRecord* rec = dataSet_->ActiveBuffer();
-    if (!rec || fieldNo_ >= static_cast<int>(rec->Count())) return {};
-    return (*rec)[fieldNo_];
+    return dataSet_->ActiveValue(fieldNo_);
 }
 
 void TField::SetData(const TParadoxValue& Value)

@@ -166,6 +166,8 @@ int TTable::InternalRecordCount() const { return table_ ? table_->RecordCount() 
 
 TParadoxRecord TTable::InternalRead(int Index) const { return table_->ReadRecord(Index); }
 
+TParadoxValue TTable::InternalReadField(int Index, int FieldNo) const { return table_->ReadField(Index, FieldNo); }
+
 TParadoxRecord TTable::InternalNewRecord() const { return table_ ? table_->NewRecord() : TParadoxRecord(); }
 
 int TTable::InternalInsert(int Before, const TParadoxRecord& Record) { return table_->Insert(Before, Record); }

@@ -39,6 +39,7 @@ protected:
     void InternalClose() override;
     int InternalRecordCount() const override;
     TParadoxRecord InternalRead(int Index) const override;
+    TParadoxValue InternalReadField(int Index, int FieldNo) const override;
     TParadoxRecord InternalNewRecord() const override;
     int InternalInsert(int Before, const TParadoxRecord& Record) override;
     void InternalUpdate(int Index, const TParadoxRecord& Record) override;
