@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "db/datasource.h"
+#include "db/db_texts.h"
 #include "db/fields.h"
 #include "db/filter_expression.h"
 #include "rtl/strings.h"
@@ -66,22 +67,22 @@ void TDataSet::Error(const std::string& Message) const
 
 void TDataSet::CheckActive() const
 {
-    if (state_ == dsInactive) Error("Cannot perform this operation on a closed dataset");
+    if (state_ == dsInactive) Error(DbText::DataSetClosed);
 }
 
 void TDataSet::CheckInactive() const
 {
-    if (state_ != dsInactive) Error("Cannot perform this operation on an open dataset");
+    if (state_ != dsInactive) Error(DbText::DataSetOpen);
 }
 
 void TDataSet::CheckCanModify() const
 {
-    if (!CanModify()) Error("Cannot modify a read-only dataset");
+    if (!CanModify()) Error(DbText::ReadOnly);
 }
 
 void TDataSet::CheckEditMode() const
 {
-    if (!EditModes(state_)) Error("Dataset not in edit or insert mode");
+    if (!EditModes(state_)) Error(DbText::NotEditing);
 }
 
 // ---- Opening and closing ----------------------------------------------------------------------------------
@@ -179,9 +180,9 @@ void TDataSet::BindFields()
     for (TField* f : fields_) {
         auto it = std::find_if(fieldDefs_.begin(), fieldDefs_.end(),
                                [f](const TFieldDef& d) { return AnsiSameText(d.Name, f->FieldName()); });
-        if (it == fieldDefs_.end()) Error(Format("Field '%s' not found", f->FieldName()));
+        if (it == fieldDefs_.end()) Error(Format(DbText::FieldNotFound, f->FieldName()));
         if (!f->AcceptsType(it->DataType))
-            Error(Format("Type mismatch for field '%s', expecting: %s actual: %s", f->DisplayName(),
+            Error(Format(DbText::TypeMismatch, f->DisplayName(),
                          FieldTypeName(f->DataType()), FieldTypeName(it->DataType)));
         f->Bind(it->FieldNo);
     }
@@ -213,7 +214,7 @@ TField* TDataSet::FindField(std::string_view FieldName) const
 TField* TDataSet::FieldByName(std::string_view FieldName) const
 {
     TField* f = FindField(FieldName);
-    if (!f) Error(Format("Field '%s' not found", std::string(FieldName)));
+    if (!f) Error(Format(DbText::FieldNotFound, std::string(FieldName)));
     return f;
 }
 
@@ -703,7 +704,7 @@ bool TDataSet::Locate(const std::string& KeyFields, const std::vector<std::strin
         if (!name.empty()) keys.push_back(FieldByName(name));
         start = end + 1;
     }
-    if (keys.empty() || keys.size() != KeyValues.size()) Error("Locate needs one value for each key field");
+    if (keys.empty() || keys.size() != KeyValues.size()) Error(DbText::LocateKeys);
     SyncExternalChanges();
     const int n = InternalRecordCount();
     for (int i = 0; i < n; ++i) {
@@ -784,7 +785,7 @@ void TDataSet::Edit()
 void TDataSet::InternalEditOp()
 {
     SyncExternalChanges();
-    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error("Record/key deleted");
+    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error(DbText::RecordDeleted);
     Own(CurrentBuffer(), InternalRead(cur_));
 }
 
@@ -794,7 +795,7 @@ void TDataSet::BeginInsertAppend(bool AtEnd)
     CheckCanModify();
     SyncExternalChanges();
     const int n = InternalRecordCount();
-    if (maxRecords_ > 0 && n >= maxRecords_) Error(Format("Table is full (%d rows)", maxRecords_));
+    if (maxRecords_ > 0 && n >= maxRecords_) Error(Format(DbText::TableFull, maxRecords_));
     DoNotify(BeforeInsert);
     DoNotify(BeforeScroll);
     TRowBuffer own = TakeBuffer(-1);
@@ -851,7 +852,7 @@ void TDataSet::Post()
     DoNotify(BeforePost);
     for (TField* f : fields_)
         if (f->Required() && !f->ReadOnly() && f->DataType() != ftAutoInc && f->IsNull())
-            Error(Format("Field '%s' must have a value", f->DisplayName()));
+            Error(Format(DbText::FieldRequired, f->DisplayName()));
     CheckOperation(&TDataSet::InternalPostOp, OnPostError);
     SetState(dsBrowse);
     Resync();
@@ -871,7 +872,7 @@ void TDataSet::InternalPostOp()
         windowReusable_ = false;
         RowInserted(at);
     } else {
-        if (cur_ < 0 || cur_ >= InternalRecordCount()) Error("Record/key deleted");
+        if (cur_ < 0 || cur_ >= InternalRecordCount()) Error(DbText::RecordDeleted);
         InternalUpdate(cur_, rec);
         knownChanges_ = InternalChangeCount();
         windowReusable_ = false;
@@ -897,7 +898,7 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
-    if (IsEmpty()) Error("Cannot perform this operation on an empty dataset");
+    if (IsEmpty()) Error(DbText::EmptyDataSet);
     CheckCanModify();
     DataEvent(deCheckBrowseMode);
     DoNotify(BeforeDelete);
@@ -915,7 +916,7 @@ void TDataSet::Delete()
 void TDataSet::InternalDeleteOp()
 {
     SyncExternalChanges();
-    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error("Record/key deleted");
+    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error(DbText::RecordDeleted);
     InternalDelete(cur_);
     ids_.erase(ids_.begin() + cur_);
     knownChanges_ = InternalChangeCount();
@@ -962,7 +963,7 @@ void TDataSet::GotoBookmark(const TBookmark& Bookmark)
     CheckBrowseMode();
     SyncExternalChanges();
     const int row = RowOf(Bookmark);
-    if (row < 0) Error("Record not found");
+    if (row < 0) Error(DbText::RecordNotFound);
     DoNotify(BeforeScroll);
     cur_ = row;
     bof_ = eof_ = false;

@@ -89,7 +89,7 @@ public:
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField* Fields(int Index) const;
     TField* FindField(std::string_view FieldName) const;
-    // EDatabaseError "Field '%s' not found" when there is none.
+    // EDatabaseError when there is none.
     TField* FieldByName(std::string_view FieldName) const;
     bool DefaultFields() const { return defaultFields_; }
 
@@ -165,7 +165,7 @@ public:
     // the one a filter looks at, or the one a grid draws. Decoded from the table when first asked for.
     const TParadoxValue& ActiveValue(int FieldNo) const;
     void SetFieldValue(TField* Field, const TParadoxValue& Value);
-    // EDatabaseError "Dataset not in edit or insert mode" otherwise.
+    // EDatabaseError otherwise.
     void CheckEditMode() const;
     void DataEvent(TDataEvent Event, std::intptr_t Info = 0);
     void AddDataSource(TDataSource* Source);
