@@ -154,6 +154,42 @@ int main(int argc, char** argv)
         table.First();
         table.EnableControls();
     });
+    // Every row renumbered (32 767 updates) as one grouped write: one journal, one flush.
+    int shift = 0;
+    Measure("renumbering, every row changed, one batch", nullptr, [&] {
+        ++shift;
+        TTableBatch batch(table);
+        table.DisableControls();
+        int k = 0;
+        for (table.First(); !table.Eof(); table.Next()) {
+            table.Edit();
+            kratky->SetAsInteger((++k + shift) % 32768);
+            table.Post();
+        }
+        table.First();
+        table.EnableControls();
+        batch.Commit();
+    });
+    Measure("100 rows renumbered without a batch", nullptr, [&] {
+        ++shift;
+        table.DisableControls();
+        int k = 0;
+        for (table.First(); k < 100; table.Next()) {
+            table.Edit();
+            kratky->SetAsInteger((++k + shift) % 32768);
+            table.Post();
+        }
+        table.EnableControls();
+    });
+    table.DisableControls();
+    int k = 0;
+    {
+        TTableBatch batch(table);
+        for (table.First(); !table.Eof(); table.Next()) table.Edit(), kratky->SetAsInteger(++k), table.Post();
+        batch.Commit();
+    }
+    table.First();
+    table.EnableControls();
     Measure("ledger total (two walks)", nullptr, [&] { sink += Sum(&table, "Castka") + Sum(&table, "Cena"); });
     Measure("move one row", [&] { table.SetRecNo(Rows / 2); }, [&] { table.Next(); });
     Measure("edit and post, total recomputed", [&] { table.SetRecNo(Rows / 2); }, [&] {
