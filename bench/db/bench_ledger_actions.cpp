@@ -182,14 +182,26 @@ int main(int argc, char** argv)
         table.EnableControls();
     });
     table.DisableControls();
-    int k = 0;
     {
+        int number = 0;
         TTableBatch batch(table);
-        for (table.First(); !table.Eof(); table.Next()) table.Edit(), kratky->SetAsInteger(++k), table.Post();
+        for (table.First(); !table.Eof(); table.Next()) table.Edit(), kratky->SetAsInteger(++number), table.Post();
         batch.Commit();
     }
     table.First();
     table.EnableControls();
+    // The renumbering as the ledger window describes it: every row put into edit and posted, none changed.
+    Measure("every row edited and posted unchanged", nullptr, [&] {
+        table.DisableControls();
+        int k = 0;
+        for (table.First(); !table.Eof(); table.Next()) {
+            table.Edit();
+            kratky->SetAsInteger(++k);
+            table.Post();
+        }
+        table.First();
+        table.EnableControls();
+    });
     Measure("ledger total (two walks)", nullptr, [&] { sink += Sum(&table, "Castka") + Sum(&table, "Cena"); });
     Measure("move one row", [&] { table.SetRecNo(Rows / 2); }, [&] { table.Next(); });
     Measure("edit and post, total recomputed", [&] { table.SetRecNo(Rows / 2); }, [&] {

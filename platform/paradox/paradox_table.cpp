@@ -748,6 +748,8 @@ void TParadoxTable::Update(int index, const TParadoxRecord& record)
         const std::vector<std::uint8_t> old(data_->RecordData(c, s), data_->RecordData(c, s) + data_->RecordSize);
         std::vector<std::uint8_t> bytes(data_->RecordSize);
         data_->EncodeRecord(record, bytes.data(), old.data());
+        if (bytes == old)
+            return;
         data_->FreeBlobs(old.data(), bytes.data());
         std::memcpy(data_->MutableRecord(c, s), bytes.data(), data_->RecordSize);
     });

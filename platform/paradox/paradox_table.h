@@ -64,7 +64,7 @@ public:
     // Autoincrement fields get the next value whatever the record holds.
     int Insert(int before, const TParadoxRecord& record);
     int Append(const TParadoxRecord& record) { return Insert(RecordCount(), record); }
-    // Autoincrement fields keep their value.
+    // Autoincrement fields keep their value. A record that stores as the row already does writes nothing.
     void Update(int index, const TParadoxRecord& record);
     void Delete(int index);
 

@@ -207,6 +207,9 @@ TEST(ParadoxTable, AFailedChangeLeavesTableAndMemoryAsTheyWere)
     EXPECT_THROW(t.Append(r), EDBEngineError);
     EXPECT_EQ(t.RecordCount(), 1);
     EXPECT_EQ(Bytes(path), db);
+    // An update that changes nothing needs no write at all, so the blocked journal does not matter.
+    t.Update(0, t.ReadRecord(0));
+    EXPECT_EQ(Bytes(path), db);
     std::filesystem::remove(PxPath(path + "-journal"));
     t.Append(r);
     EXPECT_EQ(TParadoxTable(path).RecordCount(), 2);
