@@ -38,7 +38,7 @@ bool Seek(std::FILE* f, std::uint64_t offset)
 
 std::string ErrnoText()
 {
-    return errno == ENOSPC ? std::string("disk je plný") : std::string(std::strerror(errno));
+    return errno == ENOSPC ? std::string(PxText::DiskFull) : std::string(std::strerror(errno));
 }
 
 } // namespace
@@ -64,7 +64,7 @@ std::vector<std::uint8_t> PxReadFile(const std::string& path, std::uint64_t limi
 {
     std::FILE* f = OpenStdio(PxPath(path), "rb");
     if (!f)
-        throw EDBEngineError("Soubor " + path + " nelze otevřít: " + ErrnoText() + ".");
+        throw EDBEngineError(PxText::CannotOpen(path, ErrnoText()));
     std::vector<std::uint8_t> data;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(PxPath(path), ec);
@@ -84,7 +84,7 @@ std::vector<std::uint8_t> PxReadFile(const std::string& path, std::uint64_t limi
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed)
-        throw EDBEngineError("Soubor " + path + " nelze přečíst.");
+        throw EDBEngineError(PxText::CannotRead(path));
     return data;
 }
 
@@ -93,7 +93,7 @@ void PxRemoveFile(const std::string& path)
     std::error_code ec;
     std::filesystem::remove(PxPath(path), ec);
     if (ec)
-        throw EDBEngineError("Soubor " + path + " nelze smazat: " + ec.message() + ".");
+        throw EDBEngineError(PxText::CannotDelete(path, ec.message()));
 }
 
 void PxRenameFile(const std::string& from, const std::string& to)
@@ -101,7 +101,7 @@ void PxRenameFile(const std::string& from, const std::string& to)
     std::error_code ec;
     std::filesystem::rename(PxPath(from), PxPath(to), ec);
     if (ec)
-        throw EDBEngineError("Soubor " + from + " nelze přejmenovat na " + to + ": " + ec.message() + ".");
+        throw EDBEngineError(PxText::CannotRename(from, to, ec.message()));
 }
 
 void PxSyncFolderOf(const std::string& path)
@@ -124,13 +124,13 @@ TPxFile::TPxFile(const std::string& path, TMode mode) : path_(path)
 {
     if (mode == TMode::CreateNew) {
         if (PxFileExists(path))
-            throw EDBEngineError("Soubor " + path + " už existuje.");
+            throw EDBEngineError(PxText::AlreadyExists(path));
         file_ = OpenStdio(PxPath(path), "w+b");
     } else {
         file_ = OpenStdio(PxPath(path), "r+b");
     }
     if (!file_)
-        throw EDBEngineError("Soubor " + path + " nelze otevřít pro zápis: " + ErrnoText() + ".");
+        throw EDBEngineError(PxText::CannotOpenForWriting(path, ErrnoText()));
 }
 
 TPxFile::~TPxFile()
@@ -141,7 +141,7 @@ TPxFile::~TPxFile()
 
 void TPxFile::Fail(const char* what)
 {
-    throw EDBEngineError(std::string("Do souboru ") + path_ + " nelze " + what + ": " + ErrnoText() + ".");
+    throw EDBEngineError(PxText::CannotWrite(path_, what, ErrnoText()));
 }
 
 void TPxFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size)
@@ -155,7 +155,7 @@ void TPxFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size)
 void TPxFile::ReadAt(std::uint64_t offset, void* data, std::size_t size)
 {
     if (!Seek(file_, offset) || std::fread(data, 1, size, file_) != size)
-        throw EDBEngineError("Soubor " + path_ + " nelze přečíst.");
+        throw EDBEngineError(PxText::CannotRead(path_));
 }
 
 std::uint64_t TPxFile::Size()
@@ -201,5 +201,5 @@ void TPxFile::Close()
     std::FILE* f = file_;
     file_ = nullptr;
     if (f && std::fclose(f) != 0)
-        throw EDBEngineError("Soubor " + path_ + " nelze zavřít: " + ErrnoText() + ".");
+        throw EDBEngineError(PxText::CannotClose(path_, ErrnoText()));
 }

@@ -34,7 +34,7 @@ void TPxImage::Keep(std::size_t piece)
 std::uint8_t* TPxImage::Modify(std::size_t offset, std::size_t size)
 {
     if (offset + size > bytes_.size())
-        throw EDBEngineError("Vnitřní chyba: zápis mimo soubor tabulky.");
+        throw EDBEngineError(PxText::WriteOutsideFile);
     if (size) {
         for (std::size_t p = offset / PieceSize; p <= (offset + size - 1) / PieceSize; ++p)
             Keep(p);
