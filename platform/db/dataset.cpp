@@ -319,6 +319,8 @@ const TParadoxValue& TDataSet::BufferValue(const TRowBuffer& Buffer, int FieldNo
     if (Buffer.Rec.Count() != n) Buffer.Rec = TParadoxRecord(n);
     if (Buffer.Have.size() != n) Buffer.Have.assign(n, false);
     if (!Buffer.Have[FieldNo]) {
+        // Rows another handle took away show empty until the dataset moves and sees the change.
+        if (Buffer.Row >= InternalRecordCount()) return kNull;
         Buffer.Rec[FieldNo] = InternalReadField(Buffer.Row, FieldNo);
         Buffer.Have[FieldNo] = true;
     }

@@ -1,5 +1,6 @@
 // TDataSet: the record cursor over a table: states, navigation, editing, bookmarks, record filters, the
 // notifications that data sources pass on to data-aware controls, and the dataset events.
+// Datasets, like the tables under them, are used from the program's main thread only.
 #pragma once
 
 #include <cstdint>
