@@ -68,7 +68,11 @@ std::vector<std::uint8_t> PxReadFile(const std::string& path, std::uint64_t limi
     std::vector<std::uint8_t> data;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(PxPath(path), ec);
-    if (!ec && size <= limit)
+    if (!ec && size > limit) {
+        std::fclose(f);
+        throw EDBEngineError(PxText::TooLarge(path));
+    }
+    if (!ec)
         data.reserve(static_cast<std::size_t>(size));
     std::uint8_t buf[65536];
     for (;;) {

@@ -192,4 +192,38 @@ TEST_F(ParadoxCrash, ADamagedJournalIsRefusedAndTheTableStaysAsItIs)
     }
 }
 
+// Files are read whole: one larger than any table could sensibly be is refused before it is read (the
+// files are sparse, so the test costs no disk).
+TEST(ParadoxDamage, AnOversizedTableOrJournalIsRefusedUnread)
+{
+    TScratchFolder dir;
+    const std::string path = dir.File("T.db"), journal = path + "-journal";
+    MakeTable(path);
+    const auto db = Bytes(path);
+    {
+        TPxFile j(journal, TPxFile::TMode::CreateNew);
+        j.SetSize(PxMaxFileSize + 1);
+        j.Close();
+    }
+    try {
+        TParadoxTable t(path);
+        ADD_FAILURE() << "opened";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "Žurnál " + journal + " je poškozený.");
+    }
+    EXPECT_EQ(Bytes(path), db);
+    PxRemoveFile(journal);
+    {
+        TPxFile f(path, TPxFile::TMode::OpenExisting);
+        f.SetSize(PxMaxFileSize + 1);
+        f.Close();
+    }
+    try {
+        TParadoxTable t(path);
+        ADD_FAILURE() << "opened";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "Soubor " + path + " je příliš velký; program ho neotevře.");
+    }
+}
+
 } // namespace
