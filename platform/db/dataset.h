@@ -135,11 +135,16 @@ public:
     int CompareBookmarks(const TBookmark& A, const TBookmark& B) const;
 
     // ---- Controls
+    // While disabled the links hear nothing and the dataset keeps no rows for them; a link that reads
+    // anyway (a paint) gets its rows put together then. EnableControls tells them the dataset changed.
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return disableCount_ > 0; }
 
     // ---- Filters
+    // Which rows pass is worked out once (Filter, FilterOptions, Filtered, Refresh, a change made through
+    // another handle) and kept current through this dataset's posts and deletes; an OnFilterRecord whose
+    // answers change for other reasons needs a Refresh.
     bool Filtered() const { return filtered_; }
     void SetFiltered(bool Value);
     const std::string& Filter() const { return filter_; }
