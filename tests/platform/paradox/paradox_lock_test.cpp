@@ -86,7 +86,9 @@ TEST(ParadoxLock, ASecondProcessCannotOpenATableTheFirstMayWrite)
         const TRun run = OtherProcess(dir, path, "rw", true);
         EXPECT_EQ(run.Exit, 3);
         EXPECT_EQ(run.Message.rfind(inUse, 0), 0u) << run.Message;
-        // Nor can this process start writing while the other one reads: covered by the same lock.
+        // A handle that may write joins the reading one: from now on the other process cannot even read.
+        TParadoxTable writer(path);
+        EXPECT_EQ(OtherProcess(dir, path, "ro").Exit, 3);
     }
     // Once the table is free the other process writes, and nothing of the first process's rows is lost.
     EXPECT_EQ(OtherProcess(dir, path, "rw", true).Exit, 0);
