@@ -292,7 +292,7 @@ TEST_F(LedgerFixture, FailedOpenRestoresTheCursor)
         reader_->Soubor("Kratka.db");
         FAIL() << "opened";
     } catch (const EDatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("Field 'Bytes' not found"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Pole 'Bytes' v tabulce není."), std::string::npos) << e.what();
     }
     EXPECT_EQ(Screen()->Cursor(), crDefault);
     EXPECT_FALSE(reader_->Table1->Active());
