@@ -1,5 +1,5 @@
-// A form's size constraints honoured by real resizes, the thread mouse hook fed by real mouse input, and a pop-up
-// that a real click leaves without activation.
+// Driven by real mouse and key input: a form's size constraints, the thread mouse hook, a pop-up that a click leaves
+// without activation, and drag and drop between controls.
 #include "classes/formdata.h"
 #include "controls/application.h"
 #include "controls/forms.h"
@@ -48,7 +48,118 @@ void RealClick(POINT p)
     SendInput(2, in, sizeof(INPUT));
 }
 
+void RealMouse(DWORD flags, POINT p = {})
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    if (flags & MOUSEEVENTF_MOVE) {
+        in.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
+        in.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    SendInput(1, &in, sizeof(INPUT));
+}
+
+// A plain self-painted control to drag from and drop on.
+class TPad : public TCustomControl {
+public:
+    TPad(TCustomForm* form, int left) : TCustomControl(form)
+    {
+        SetParent(form);
+        SetBounds(left, 20, 80, 60);
+    }
+    POINT Centre() const
+    {
+        const TPoint p = ClientToScreen(Point(40, 30));
+        return {p.X, p.Y};
+    }
+};
+
+// What the drag's events reported, in order.
+struct DragLog {
+    std::vector<std::string> lines;
+    void Wire(TPad* source, TPad* target, bool accept)
+    {
+        source->OnEndDrag = [this, target](TObject*, TObject* t, int, int) {
+            lines.push_back(t == target ? "end on target" : t ? "end elsewhere" : "end cancelled");
+        };
+        if (accept)
+            target->OnDragOver = [this, source](TObject*, TObject* s, int, int, TDragState st, bool& a) {
+                lines.push_back(st == dsDragEnter ? "enter" : st == dsDragLeave ? "leave" : "move");
+                a = s == source;
+            };
+        target->OnDragDrop = [this, source](TObject*, TObject* s, int x, int y) {
+            lines.push_back(s == source && x == 40 && y == 30 ? "drop at centre" : "drop elsewhere");
+        };
+    }
+};
+
 } // namespace
+
+TEST(DragDrop, AutomaticDragDropsOnAnAcceptingTarget)
+{
+    FormPtr f = ShownForm("Tažení");
+    auto* source = new TPad(f.get(), 20);
+    auto* target = new TPad(f.get(), 200);
+    source->SetDragMode(dmAutomatic);
+    DragLog log;
+    log.Wire(source, target, true);
+    int clicks = 0;
+    source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++clicks; };
+
+    RealMouse(MOUSEEVENTF_MOVE, source->Centre());
+    RealMouse(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&] { return source->Dragging(); }, 3000));
+    RealMouse(MOUSEEVENTF_MOVE, {source->Centre().x + 40, source->Centre().y});
+    RealMouse(MOUSEEVENTF_MOVE, target->Centre());
+    RealMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(PumpUntil([&] { return !log.lines.empty() && log.lines.back().rfind("end", 0) == 0; }, 3000));
+
+    ASSERT_GE(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines.front(), "enter");
+    EXPECT_EQ(log.lines[log.lines.size() - 2], "drop at centre");
+    EXPECT_EQ(log.lines.back(), "end on target");
+    EXPECT_FALSE(source->Dragging());
+    EXPECT_EQ(clicks, 0);   // the press started the drag instead
+}
+
+TEST(DragDrop, EscOrARefusingTargetEndsWithoutADrop)
+{
+    FormPtr f = ShownForm("Tažení");
+    auto* source = new TPad(f.get(), 20);
+    auto* target = new TPad(f.get(), 200);
+    {
+        DragLog log;
+        log.Wire(source, target, true);
+        RealMouse(MOUSEEVENTF_MOVE, source->Centre());
+        PumpUntil([] { return false; }, 50);
+        source->BeginDrag(true);
+        RealMouse(MOUSEEVENTF_MOVE, target->Centre());
+        ASSERT_TRUE(PumpUntil([&] { return !log.lines.empty(); }, 3000));
+        INPUT esc[2] = {};
+        esc[0].type = esc[1].type = INPUT_KEYBOARD;
+        esc[0].ki.wVk = esc[1].ki.wVk = VK_ESCAPE;
+        esc[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, esc, sizeof(INPUT));
+        ASSERT_TRUE(PumpUntil([&] { return log.lines.back() == "end cancelled"; }, 3000));
+        EXPECT_EQ(log.lines.front(), "enter");
+        EXPECT_EQ(log.lines[log.lines.size() - 2], "leave");
+        EXPECT_FALSE(source->Dragging());
+    }
+    {
+        DragLog log;
+        target->OnDragOver = nullptr;
+        log.Wire(source, target, false);   // no OnDragOver: the target refuses
+        RealMouse(MOUSEEVENTF_MOVE, source->Centre());
+        PumpUntil([] { return false; }, 50);
+        source->BeginDrag(false, 3);
+        RealMouse(MOUSEEVENTF_MOVE, target->Centre());
+        RealMouse(MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(PumpUntil([&] { return !log.lines.empty(); }, 3000));
+        EXPECT_EQ(log.lines, std::vector<std::string>{"end cancelled"});
+    }
+}
 
 TEST(FormConstraints, SetBoundsAndRealResizesKeepWithinThem)
 {
