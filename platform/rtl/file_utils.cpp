@@ -32,7 +32,8 @@ bool Match(const std::u32string& name, size_t n, const std::u32string& mask, siz
         }
         if (n == name.size()) {
             // A final ".*" also takes a name without a dot, as Windows does ("*.*" matches "README").
-            return mask.compare(m, std::u32string::npos, U".*") == 0 || mask.compare(m, std::u32string::npos, U".") == 0;
+            const std::u32string rest = mask.substr(m);
+            return rest == U".*" || rest == U".";
         }
         if (c != U'?' && c != name[n])
             return false;

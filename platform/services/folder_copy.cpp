@@ -14,6 +14,9 @@ namespace {
 constexpr const char* WorkSuffix = ".~kopie";   // the copy under way, beside its place
 
 bool IsDiskFull(int code) { return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL; }
+// The shell reports a cancel by the flag, or by one of these codes.
+constexpr int DeOpCancelled = 0x75;
+bool IsCancel(const TShellFileResult& r) { return r.Aborted || r.Code == DeOpCancelled || r.Code == ERROR_CANCELLED; }
 
 // Removes a folder tree without the shell: the clean-up must work whatever the shell does.
 void RemoveTree(const std::string& Folder)
@@ -75,7 +78,7 @@ void CopyFolder(const std::string& Source, const std::string& TargetParent, HWND
         throw EShellError(Format(ServiceTexts::TargetMissing, ExcludeTrailingBackslash(parent)));
     const int64_t needed = FolderSize(source);
     if (free >= 0 && needed > free)
-        throw EInOutError(Format(ServiceTexts::DiskFull, DriveName(parent), KiBUp(needed), KiBDown(free)));
+        throw EInOutError(Format(ServiceTexts::DiskFull, VolumeName(parent), KiBUp(needed), KiBDown(free)));
 
     const std::string name = ExtractFileName(source);
     const std::string final = parent + name;
@@ -83,7 +86,7 @@ void CopyFolder(const std::string& Source, const std::string& TargetParent, HWND
     if (DirectoryExists(work))
         RemoveTree(work);   // left by a copy that was cut off
     if (!ForceDirectories(work))
-        throw EShellError(Format(ServiceTexts::CopyFailed, source, final, static_cast<int>(GetLastError())));
+        throw EShellError(Format(ServiceTexts::CopyFailed, source, parent, static_cast<int>(GetLastError())));
 
     if (HasEntries(source)) {
         TShellFileOperation op;
@@ -98,10 +101,14 @@ void CopyFolder(const std::string& Source, const std::string& TargetParent, HWND
         const TShellFileResult r = ShellService().FileOperation(op);
         if (!r.Succeeded()) {
             RemoveTree(work);
-            if (r.Aborted)
+            if (IsCancel(r))
                 throw EFileOperationAborted(Format(ServiceTexts::CopyAborted, source));
             if (IsDiskFull(r.Code))
                 throw EInOutError(Format(ServiceTexts::CopyDiskFull, source, parent));
+            if (r.Code == ERROR_NOT_READY)
+                throw EInOutError(Format(ServiceTexts::NoDisk, VolumeName(parent)));
+            if (r.Code == ERROR_WRITE_PROTECT)
+                throw EInOutError(Format(ServiceTexts::WriteProtected, VolumeName(parent)));
             throw EShellError(Format(ServiceTexts::CopyFailed, source, parent, r.Code));
         }
     }
@@ -139,7 +146,7 @@ void DeleteFolder(const std::string& Folder, HWND Wnd)
     op.Flags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
     op.Wnd = Wnd;
     const TShellFileResult r = ShellService().FileOperation(op);
-    if (r.Aborted)
+    if (IsCancel(r))
         throw EFileOperationAborted(Format(ServiceTexts::DeleteAborted, folder));
     if (r.Code != 0 || DirectoryExists(folder))
         throw EShellError(Format(ServiceTexts::DeleteFailed, folder, r.Code));

@@ -9,10 +9,11 @@
 #include <string>
 
 // Copies the folder Source, with everything in it, into the existing folder TargetParent, as
-// TargetParent\<name of Source>; an earlier copy there is replaced only after the new one is complete.
+// TargetParent\<name of Source>; an earlier copy there is replaced only after the new one is complete, so the disk
+// needs room for the whole new copy beside the old one.
 // Raises (Czech messages, nothing half-copied left):
 //   EShellError           Source or TargetParent missing, the copy failed, or the old copy cannot be replaced;
-//   EInOutError           no disk in the drive, or not enough room for the copy (checked before copying);
+//   EInOutError           no disk in the drive, a write-protected or full disk (the room is checked first);
 //   EFileOperationAborted the user cancelled in the progress window.
 void CopyFolder(const std::string& Source, const std::string& TargetParent, HWND Wnd = nullptr,
                 const std::string& ProgressTitle = {});

@@ -64,9 +64,11 @@ TShellFileResult TRecordingShell::FileOperation(const TShellFileOperation& Opera
 bool TRecordingShell::NotifyIcon(DWORD Message, const NOTIFYICONDATAW& Data)
 {
     std::lock_guard guard(lock_);
-    std::string line = std::string("NotifyIcon ") +
-                       (Message == NIM_ADD ? "add" : Message == NIM_MODIFY ? "modify" : Message == NIM_DELETE ? "delete" : "other") +
-                       " " + IntToStr(Data.uID);
+    const char* what = Message == NIM_ADD      ? "add"
+                       : Message == NIM_MODIFY ? "modify"
+                       : Message == NIM_DELETE ? "delete"
+                                               : "other";
+    std::string line = std::string("NotifyIcon ") + what + " " + IntToStr(Data.uID);
     if (Data.uFlags & NIF_TIP)
         line += " tip=" + Utf16ToUtf8(Data.szTip);
     if (Data.uFlags & NIF_ICON)
@@ -142,6 +144,12 @@ void TRecordingShell::ClearCalls()
 
 // ---- TRecordingSystem ------------------------------------------------------------------------------------------
 
+TRecordingSystem::TRecordingSystem()
+    : gradientCaptions_(TSystemService::System().GradientCaptions()),
+      metrics_(TSystemService::System().NonClientMetrics())
+{
+}
+
 void TRecordingSystem::SetScreenSaverActive(bool Value)
 {
     calls_.push_back(std::string("SetScreenSaverActive ") + (Value ? "1" : "0"));
@@ -192,13 +200,13 @@ void TFakeRemovableMedia::CheckDisk()
 {
     calls_.push_back("CheckDisk");
     if (noDisk_)
-        throw EInOutError(Format(ServiceTexts::NoDisk, "A:"));
+        throw EInOutError(Format(ServiceTexts::NoDisk, Name()));
 }
 
 int64_t TFakeRemovableMedia::FreeBytes()
 {
     calls_.push_back("FreeBytes");
     if (noDisk_)
-        throw EInOutError(Format(ServiceTexts::NoDisk, "A:"));
+        throw EInOutError(Format(ServiceTexts::NoDisk, Name()));
     return freeBytes_ ? *freeBytes_ : VolumeFreeBytes(root_);
 }

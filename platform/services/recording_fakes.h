@@ -54,6 +54,9 @@ private:
 // System settings and actions, kept in the fake: nothing reaches the machine.
 class TRecordingSystem : public TSystemService {
 public:
+    // Starts with the system's metrics and gradient-caption setting (reading them is harmless), so code that
+    // measures title bars sees real sizes.
+    TRecordingSystem();
     bool ScreenSaverActive() override { return screenSaverActive_; }
     void SetScreenSaverActive(bool Value) override;
     int ScreenSaverTimeout() override { return screenSaverTimeout_; }
@@ -79,8 +82,8 @@ private:
     std::vector<std::string> calls_;
     bool screenSaverActive_ = false;
     int screenSaverTimeout_ = 600;
-    bool gradientCaptions_ = true;
-    NONCLIENTMETRICSW metrics_{};
+    bool gradientCaptions_;
+    NONCLIENTMETRICSW metrics_;
     DWORD exitError_ = 0;
     std::map<int, bool> toggles_;
 };
@@ -113,6 +116,7 @@ public:
     std::string Root() override { return root_; }
     void CheckDisk() override;
     int64_t FreeBytes() override;
+    std::string Name() override { return "A:"; }
 
     void SetNoDisk(bool Value) { noDisk_ = Value; }
     // A full disk: no byte free.

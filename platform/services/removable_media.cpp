@@ -42,6 +42,14 @@ TRemovableMedia& TRemovableMedia::System()
     return drive;
 }
 
+std::string TFloppyDrive::Name() { return DriveName(root_); }
+
+std::string VolumeName(const std::string& Path)
+{
+    TRemovableMedia& media = RemovableMedia();
+    return SamePrefix(Path, media.Root()) ? media.Name() : DriveName(Path);
+}
+
 void TFloppyDrive::CheckDisk()
 {
     TQuietErrors quiet;

@@ -16,6 +16,8 @@ public:
     virtual void CheckDisk() = 0;
     // Free bytes on the disk (CheckDisk first).
     virtual int64_t FreeBytes() = 0;
+    // How messages name the drive ("A:").
+    virtual std::string Name() = 0;
 
     static TRemovableMedia& System();
 };
@@ -30,6 +32,7 @@ public:
     std::string Root() override { return root_; }
     void CheckDisk() override;
     int64_t FreeBytes() override;
+    std::string Name() override;
 
 private:
     std::string root_;
@@ -38,7 +41,9 @@ private:
 // Free bytes on the volume that holds Path (an existing folder): the removable medium answers for paths on it,
 // the system for the others. -1 when the system cannot tell.
 int64_t FreeBytesAt(const std::string& Path);
-// "A:" for "A:\", a folder without its trailing "\" otherwise: how messages name a medium.
+// "A:" for "A:\...", a folder without its trailing "\" otherwise.
 std::string DriveName(const std::string& Root);
+// How messages name the disk that holds Path: the removable medium's name for paths on it, else DriveName.
+std::string VolumeName(const std::string& Path);
 // Free bytes the system reports for the volume of an existing folder, or -1.
 int64_t VolumeFreeBytes(const std::string& Folder);

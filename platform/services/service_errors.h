@@ -36,7 +36,8 @@ public:
 namespace ServiceTexts {
 
 // Removable media and disks. %s is the drive or folder.
-inline constexpr const char* NoDisk = "V jednotce %s není disketa nebo ji nelze číst. Vložte disketu a zkuste to znovu.";
+inline constexpr const char* NoDisk =
+    "V jednotce %s není disketa nebo ji nelze číst. Vložte disketu a zkuste to znovu.";
 inline constexpr const char* DiskFull =
     "Na disku %s není dost místa: je potřeba %s kB, volných je %s kB. Vložte prázdnou disketu nebo uvolněte místo.";
 inline constexpr const char* WriteProtected = "Disk %s je chráněn proti zápisu. Odemkněte disketu a zkuste to znovu.";

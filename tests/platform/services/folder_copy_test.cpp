@@ -68,8 +68,8 @@ TEST_F(FolderCopyTest, RefusesAFullOrMissingTargetBeforeCopyingAnything)
 {
     floppy.SetFreeBytes(10);
     std::string m = Failure<EInOutError>([&] { CopyFolder(scratch.Path("Kasomat\\Data"), floppy.Root()); });
-    EXPECT_EQ(m, "Na disku " + floppy.Root().substr(0, 2) +
-                     " není dost místa: je potřeba 1 kB, volných je 0 kB. Vložte prázdnou disketu nebo uvolněte místo.");
+    EXPECT_EQ(m, "Na disku A: není dost místa: je potřeba 1 kB, volných je 0 kB. "
+                 "Vložte prázdnou disketu nebo uvolněte místo.");
 
     floppy.SetNoDisk(true);
     m = Failure<EInOutError>([&] { CopyFolder(scratch.Path("Kasomat\\Data"), floppy.Root()); });
@@ -96,6 +96,8 @@ TEST_F(FolderCopyTest, AFailureOrCancelPartwayLeavesTheOldCopyAndNoPartialOne)
         {ERROR_DISK_FULL, false, "se nevešlo na disk. Nic nebylo zkopírováno, původní soubory zůstaly."},
         {ERROR_ACCESS_DENIED, false, "se nepodařilo (chyba 5). Nic nebylo zkopírováno, původní soubory zůstaly."},
         {0, true, "bylo zrušeno. Nic nebylo zkopírováno."},
+        {ERROR_NOT_READY, false, "V jednotce A: není disketa nebo ji nelze číst."},
+        {ERROR_WRITE_PROTECT, false, "Disk A: je chráněn proti zápisu."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -42,7 +42,10 @@ public:
     }
 
 private:
-    static std::filesystem::path Native(const std::string& s) { return std::filesystem::path(std::u8string(s.begin(), s.end())); }
+    static std::filesystem::path Native(const std::string& s)
+    {
+        return std::filesystem::path(std::u8string(s.begin(), s.end()));
+    }
     std::filesystem::path root_;
     std::string dir_;
 };
