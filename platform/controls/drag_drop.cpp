@@ -80,7 +80,11 @@ void TControlDragRun::Notification(TComponent* AComponent, TOperation Operation)
     if (AComponent == source_) {
         // The dragged control is going: the drag ends without telling it.
         source_ = nullptr;
-        Finish(false);
+        try {
+            Finish(false);
+        } catch (...) {
+            Application()->HandleException(this);
+        }
     }
 }
 
@@ -89,7 +93,12 @@ LRESULT CALLBACK TControlDragRun::KeyProc(int code, WPARAM wParam, LPARAM lParam
     TControlDragRun& d = Get();
     // Esc going down cancels the drag and goes no further.
     if (code == HC_ACTION && wParam == VK_ESCAPE && !(lParam & 0x80000000) && d.active_) {
-        d.Finish(false);
+        TControl* source = d.source_;
+        try {
+            d.Finish(false);
+        } catch (...) {
+            Application()->HandleException(source);
+        }
         return 1;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
