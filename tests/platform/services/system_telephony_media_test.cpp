@@ -118,4 +118,8 @@ TEST(RemovableMedia, NoDiskIsACzechMessageFromTheFakeAndFromAnAbsentDrive)
         EXPECT_EQ(e.Message(), "V jednotce Q: není disketa nebo ji nelze číst. Vložte disketu a zkuste to znovu.");
     }
     EXPECT_THROW(drive.FreeBytes(), EInOutError);
+    // A drive that is there answers with its room.
+    TFloppyDrive system("C:\\");
+    EXPECT_NO_THROW(system.CheckDisk());
+    EXPECT_GT(system.FreeBytes(), 0);
 }
