@@ -67,22 +67,20 @@ std::unique_ptr<TBitmap> PrintGlyph()
     return bmp;
 }
 
-// The printer with a wrench over its corner.
+// The printer with a cog over its lower right corner.
 std::unique_ptr<TBitmap> SetupGlyph()
 {
     auto bmp = NewGlyph();
     TCanvas* c = bmp->Canvas();
     DrawPrinter(c);
     c->Pen()->SetColor(clNavy);
-    c->Pen()->SetWidth(2);
-    c->MoveTo(7, 14);
-    c->LineTo(13, 8);
-    c->Pen()->SetWidth(1);
     c->Brush()->SetColor(clNavy);
-    c->Ellipse(11, 5, 16, 10);
-    c->Brush()->SetColor(clOlive);
-    c->Pen()->SetColor(clOlive);
-    c->Rectangle(13, 4, 16, 7);               // the wrench's open jaw
+    c->Rectangle(11, 6, 13, 16);   // the teeth, upright and across
+    c->Rectangle(7, 10, 16, 12);
+    c->Rectangle(8, 7, 15, 15);    // the wheel (teeth at the corners)
+    c->Pen()->SetColor(clWhite);
+    c->Brush()->SetColor(clWhite);
+    c->Rectangle(10, 9, 13, 13);   // the hole
     return bmp;
 }
 
