@@ -143,7 +143,14 @@ void TForm24::QRPreview(TObject*)
     preview_->Show();
 }
 
-void TForm24::NahledClick(TObject*) { QR->Preview(); }
+void TForm24::NahledClick(TObject*)
+{
+    if (preview_) {
+        preview_->Show();   // its pages are the ones laid out for it
+        return;
+    }
+    QR->Preview();
+}
 
 void TForm24::UvolnitClick(TObject*)
 {
