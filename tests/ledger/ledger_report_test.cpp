@@ -140,7 +140,8 @@ TEST_F(LedgerReport, PrintCodesChooseTheFileAndTheTitle)
     }
 
     // Anything else is refused by name before the table is touched.
-    for (const char* code : {"0", "13", "07", "S0", "S13", "S", "2S", "2S0", "2S13", "s3", "3S1", "1 ", "", "Leden.db"}) {
+    for (const char* code :
+         {"0", "13", "07", "S0", "S13", "S", "2S", "2S0", "2S13", "s3", "3S1", "1 ", "", "Leden.db"}) {
         SCOPED_TRACE(std::string("\"") + code + "\"");
         std::string message;
         try {
@@ -239,7 +240,7 @@ TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
 
 TEST_F(LedgerReport, PagesOfARealLedger)
 {
-    // 80 capitals: wider than the text column.
+    // Capitals, wider than the text column: the row wraps.
     const std::string longText = "NÁJEM A ZÁLOHY: VODNÉ, STOČNÉ, VÝTAH, OSVĚTLENÍ, ÚKLID SPOLEČNÝCH PROSTOR DOMU";
     TForm24* form = NewForm<TForm24>(Application());
 
@@ -268,8 +269,9 @@ TEST_F(LedgerReport, PagesOfARealLedger)
         // The long text breaks into lines inside its column.
         int lines = 0;
         for (const TPageItem& item : pages.Pages[0].Items)
-            if (item.Kind == TPageItemKind::Text && item.Box.Left >= 100 + 275 - 1 && item.Box.Right <= 100 + 275 + 1294 + 1 &&
-                longText.find(item.Text) != std::string::npos && !item.Text.empty())
+            if (item.Kind == TPageItemKind::Text && !item.Text.empty() &&
+                longText.find(item.Text) != std::string::npos && item.Box.Left >= 100 + 275 - 1 &&
+                item.Box.Right <= 100 + 275 + 1294 + 1)
                 ++lines;
         EXPECT_GE(lines, 2);
     }
