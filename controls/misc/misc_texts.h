@@ -10,4 +10,8 @@ inline constexpr const char* KeyFieldMissing = "Položka \"KeyField\" musí být
 // refresh).
 inline constexpr std::array<const char*, 10> NavigatorCaptions = {
     "První", "Předch", "Další", "Posled", "Přidat", "Smazat", "Opravit", "Uložit", "Storno", "Obnovit"};
+// The wizard's buttons.
+inline constexpr const char* WizardNext = "&Next >";
+inline constexpr const char* WizardFinish = "&Finish";
+inline constexpr const char* WizardBack = "< &Back";
 }  // namespace MiscTexts
