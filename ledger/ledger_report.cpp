@@ -9,6 +9,7 @@
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/report/report.h"
+#include "platform/report/report_preview.h"
 #include "platform/rtl/exceptions.h"
 
 IMPLEMENT_CLASS(TForm24)
@@ -178,4 +179,11 @@ TForm24* TiskSestavy(const std::string& Code, const std::string& Title)
     guard.form->PrMesic(Code, Title);
     guard.form->QR->Preview();
     return guard.form;
+}
+
+void RegisterLedgerReportClasses()
+{
+    RegisterClasses({TForm24::StaticClass(), TFrmPrw::StaticClass(), TReport::StaticClass(), TReportBand::StaticClass(),
+                     TReportLabel::StaticClass(), TReportDBText::StaticClass(), TReportSysData::StaticClass(),
+                     TReportShape::StaticClass(), TReportPreview::StaticClass()});
 }

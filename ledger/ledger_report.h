@@ -58,3 +58,6 @@ private:
 // preview. The report form lives until its preview closes. Failures (an unknown code, a missing table)
 // raise after the form is freed, for the application's handler to show.
 TForm24* TiskSestavy(const std::string& Code, const std::string& Title);
+
+// Registers the classes the two forms' form data names (and so links them into the program).
+void RegisterLedgerReportClasses();
