@@ -277,13 +277,13 @@ TBitmap* CreateDisabledBitmapEx(TBitmap* Bitmap, TColor OutlineColor, TColor Bac
     result->SetSize(w, h);
     HDC dc = result->Canvas()->Handle();
     FillSolid(dc, 0, 0, w, h, COLORREF(ColorToRGB(BackColor)));
-    // The picture in one bit: white is background (1, left alone), every other colour - the outline
-    // colour among them - is picture (0, painted).
+    // The picture in one bit: white is background (0, left alone), every other colour - the outline
+    // colour among them - is picture (1: the raster operation paints the brush there).
     (void)OutlineColor;
     TMemoryDC mono(dc, CreateBitmap(w, h, 1, 1, nullptr));
     HDC src = Bitmap->Canvas()->Handle();
     COLORREF oldBack = SetBkColor(src, RGB(255, 255, 255));
-    BitBlt(mono.dc, 0, 0, w, h, src, 0, 0, SRCCOPY);
+    BitBlt(mono.dc, 0, 0, w, h, src, 0, 0, NOTSRCCOPY);
     SetBkColor(src, oldBack);
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(255, 255, 255));

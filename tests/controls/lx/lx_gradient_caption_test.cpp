@@ -1,0 +1,181 @@
+// The gradient caption: title-bar geometry, banded gradients, and the region the system's own frame
+// painting is given.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_graphics.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testing.h"
+
+namespace {
+
+TEST(LxCaptionGeometry, ButtonCountOverBorderStyleAndIcons)
+{
+    const TBorderIcons all{biSystemMenu, biMinimize, biMaximize, biHelp};
+    struct Case {
+        TFormBorderStyle style;
+        TBorderIcons icons;
+        int buttons;
+    } cases[] = {
+        {bsSizeable, {biSystemMenu, biMinimize}, 3},   // minimize and maximize come as a pair
+        {bsSizeable, {biSystemMenu, biMinimize, biMaximize}, 3},
+        {bsSizeable, all, 3},                          // help gives way to minimize and maximize
+        {bsSizeable, {biSystemMenu, biHelp}, 2},
+        {bsSizeable, {biMinimize, biMaximize}, 0},     // no system menu, no buttons at all
+        {bsSingle, {biSystemMenu}, 1},
+        {bsDialog, all, 2},                            // a dialog keeps close and help
+        {bsDialog, {biSystemMenu}, 1},
+        {bsToolWindow, all, 1},
+        {bsSizeToolWin, {biMinimize}, 0},
+        {bsNone, {biSystemMenu}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + "/" + std::to_string(c.icons.Bits()));
+        EXPECT_EQ(CaptionButtonCount(CaptionButtons(c.style, c.icons)), c.buttons);
+    }
+}
+
+TEST(LxCaptionGeometry, TextRectLeavesFrameAndButtons)
+{
+    const TLxCaptionMetrics m{4, 4, 3, 3, 19, 18, 15, 14};
+    const TRect window = Rect(100, 50, 500, 350);
+    struct Case {
+        TFormBorderStyle style;
+        TBorderIcons icons;
+        TRect want;
+    } cases[] = {
+        {bsSizeable, {biSystemMenu, biMinimize}, Rect(104, 54, 496 - 3 * 18, 54 + 18)},
+        {bsDialog, {biSystemMenu}, Rect(103, 53, 497 - 18, 53 + 18)},
+        {bsToolWindow, {biSystemMenu}, Rect(103, 53, 497 - 14, 53 + 14)},
+        {bsSizeToolWin, {biSystemMenu}, Rect(104, 54, 496 - 14, 54 + 14)},
+        {bsNone, {}, Rect(100, 50, 500, 50 + 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style));
+        EXPECT_EQ(CaptionTextRect(window, c.style, c.icons, m), c.want);
+    }
+}
+
+// Pixel colour of a memory bitmap.
+COLORREF Pixel(TBitmap& b, int x, int y) { return GetPixel(b.Canvas()->Handle(), x, y); }
+
+TEST(LxGradientFill, BandsOnAMemoryBitmap)
+{
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(300, 4);
+    const TColor start = TColor(RGB(0, 0, 0)), end = TColor(RGB(252, 126, 63));
+    // The caption's ramp: a quarter of it left of the bar. Size 375, 64 bands of 5 pixels, 55 left over.
+    GradientFillRect(b.Canvas(), Rect(-75, 0, 300, 4), start, end, fdLeftToRight, 64);
+    auto band = [](int i) { return RGB(MulDiv(i, 252, 63), MulDiv(i, 126, 63), MulDiv(i, 63, 63)); };
+    EXPECT_EQ(Pixel(b, 0, 0), band(15));    // x 0 is the 16th band
+    EXPECT_EQ(Pixel(b, 4, 3), band(15));
+    EXPECT_EQ(Pixel(b, 5, 0), band(16));
+    EXPECT_EQ(Pixel(b, 244, 0), band(63));
+    EXPECT_EQ(Pixel(b, 245, 0), COLORREF(ColorToRGB(end)));   // the remainder takes the end colour
+    EXPECT_EQ(Pixel(b, 299, 3), COLORREF(ColorToRGB(end)));
+
+    // Reverse direction: the ramp runs from the end colour, the remainder takes the start colour.
+    GradientFillRect(b.Canvas(), Rect(0, 0, 300, 4), start, end, fdRightToLeft, 7);   // 7 bands of 42, 6 over
+    EXPECT_EQ(Pixel(b, 0, 0), COLORREF(ColorToRGB(end)));
+    EXPECT_EQ(Pixel(b, 293, 0), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(b, 294, 0), RGB(0, 0, 0));
+
+    // Fewer than two colours: one fill in the start colour; an empty rectangle draws nothing.
+    GradientFillRect(b.Canvas(), Rect(0, 0, 300, 4), TColor(RGB(9, 9, 9)), end, fdTopToBottom, 1);
+    EXPECT_EQ(Pixel(b, 150, 3), RGB(9, 9, 9));
+    GradientFillRect(b.Canvas(), Rect(10, 0, 10, 4), start, end, fdLeftToRight, 64);
+    GradientFillRect(b.Canvas(), Rect(-2000000000, 0, 2000000000, 4), start, end, fdLeftToRight, 64);   // no overflow
+    EXPECT_EQ(Pixel(b, 150, 3), band(32));   // bands of 62 500 000 pixels: x 150 lies in the 33rd
+}
+
+TEST(LxMinimizeText, CutsFromTheRightDownToDots)
+{
+    TBitmap b;
+    b.SetSize(10, 10);
+    TCanvas* c = b.Canvas();
+    const std::string text = "Měsíc prosinec";
+    EXPECT_EQ(MinimizeText(text, c, 1000), text);
+    std::string cut = MinimizeText(text, c, c->TextWidth(text) - 1);
+    EXPECT_EQ(cut, "Měsíc prosin...");   // the first cut already takes two characters
+    EXPECT_EQ(MinimizeText(text, c, 0), "...");
+}
+
+// A form whose default non-client painting notes the region it is given.
+class TRegionForm : public TForm {
+public:
+    explicit TRegionForm(TComponent* AOwner) : TForm(AOwner) {}
+    HRGN seen = nullptr;
+    bool barInSeen = true;
+    RECT bar{};
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_NCPAINT) {
+            seen = reinterpret_cast<HRGN>(Message.WParam);
+            barInSeen = RectInRegion(seen, &bar) != FALSE;
+        }
+        TForm::WndProc(Message);
+    }
+};
+
+TEST(LxGradientCaptionHook, TheFramePaintingGetsTheRegionWithoutTheBar)
+{
+    TRegionForm* f = NewForm<TRegionForm>(nullptr);
+    struct Free {
+        TForm* f;
+        ~Free() { f->Free(); }
+    } free{f};
+    f->SetBounds(40, 40, 320, 200);
+    f->SetCaption("Adresy");
+    auto* caption = new TLxGradientCaption(f);
+    f->Show();
+    caption->UpdateCaption();
+    RECT wr;
+    GetWindowRect(f->Handle(), &wr);
+    TRect r = CaptionTextRect(Rect(wr.left, wr.top, wr.right, wr.bottom), f->BorderStyle(), f->BorderIcons(),
+                              TLxCaptionMetrics::System());
+    f->bar = RECT{r.Left, r.Top, r.Right, r.Bottom};
+
+    HRGN region = CreateRectRgn(wr.left, wr.top, wr.right, wr.bottom);
+    SendMessageW(f->Handle(), WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+    EXPECT_NE(f->seen, region);
+    EXPECT_FALSE(f->barInSeen);
+    // The caller's region is untouched and still its own: it can be freed.
+    RECT probe{wr.left + 1, wr.bottom - 2, wr.left + 2, wr.bottom - 1};
+    EXPECT_TRUE(RectInRegion(region, &f->bar));
+    EXPECT_TRUE(RectInRegion(region, &probe));
+    EXPECT_TRUE(DeleteObject(region));
+
+    // Switched off, the system paints all of it.
+    bool deactivated = false;
+    caption->OnDeactivate = [&](TObject*) { deactivated = true; };
+    caption->SetActive(false);
+    EXPECT_TRUE(deactivated);
+    region = CreateRectRgn(wr.left, wr.top, wr.right, wr.bottom);
+    SendMessageW(f->Handle(), WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+    EXPECT_EQ(f->seen, region);
+    EXPECT_TRUE(f->barInSeen);
+    DeleteObject(region);
+}
+
+TEST(LxGradientCaptionHook, WindowTextChangesTheBar)
+{
+    TForm* f = NewForm<TForm>(nullptr);
+    struct Free {
+        TForm* f;
+        ~Free() { f->Free(); }
+    } free{f};
+    auto* caption = new TLxGradientCaption(f);
+    caption->SetFormCaption("Kalkulačka");
+    caption->UpdateCaption();
+    f->Show();
+    f->SetCaption("Měsíc leden");
+    EXPECT_EQ(caption->FormCaption(), "Měsíc leden");
+    f->RecreateWnd();
+    f->SetCaption("Měsíc únor");
+    EXPECT_EQ(caption->FormCaption(), "Měsíc únor");
+}
+
+}  // namespace
