@@ -5,6 +5,21 @@
 
 #include "platform/controls/application.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
+
+#include <dwmapi.h>
+
+namespace {
+
+// A composited desktop paints the frame itself and would hide ours: the window with our bar gets the
+// frame painted through its own non-client messages.
+void LetSystemPaintFrame(HWND wnd, bool system)
+{
+    DWORD policy = system ? DWMNCRP_USEWINDOWSTYLE : DWMNCRP_DISABLED;
+    DwmSetWindowAttribute(wnd, DWMWA_NCRENDERING_POLICY, &policy, sizeof policy);
+}
+
+}  // namespace
 
 // ---- Geometry -------------------------------------------------------------------------------------------
 
@@ -418,6 +433,8 @@ void TLxGradientCaption::UpdateCaption()
     bool active = Active();
     hook_->SetWinControl(active ? form : nullptr);
     windowActive_ = false;
+    if (form->HandleAllocated())
+        LetSystemPaintFrame(form->WindowHandle(), !active);
     if (!form->HandleAllocated() || !IsWindowVisible(form->WindowHandle()))
         return;
     if (active)
@@ -514,6 +531,10 @@ void TLxGradientCaption::AfterHook(TObject*, TMessage& Msg, bool&)
     if (!Active())
         return;
     switch (Msg.Msg) {
+    case WM_CREATE:
+        if (TCustomForm* form = Form())
+            LetSystemPaintFrame(form->WindowHandle(), false);
+        break;
     case WM_NCPAINT:
         if (regionChanged_) {
             DeleteObject(reinterpret_cast<HRGN>(Msg.WParam));

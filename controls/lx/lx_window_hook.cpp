@@ -57,11 +57,12 @@ private:
 
 namespace {
 
-// Every control hook of the process.
+// Every control hook of the process. The list lives as long as the process: forms freed by the
+// application at exit (after function statics made later are gone) still leave their chains through it.
 std::vector<std::unique_ptr<TControlHook>>& HookList()
 {
-    static std::vector<std::unique_ptr<TControlHook>> list;
-    return list;
+    static auto* list = new std::vector<std::unique_ptr<TControlHook>>;
+    return *list;
 }
 
 TControlHook* FindControlHook(const TWinControl* control)
