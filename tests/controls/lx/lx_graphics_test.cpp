@@ -3,7 +3,9 @@
 
 #include <memory>
 
+#include "controls/lx/lx_cursors.h"
 #include "controls/lx/lx_graphics.h"
+#include "platform/controls/application.h"
 
 namespace {
 
@@ -106,6 +108,28 @@ TEST(LxWindowUtils, KillMessagePostsWmQuitAgainAndMemoryHelpers)
     EXPECT_FALSE(CompareMem(p, zeros, 64));
     FreeMemo(p);
     EXPECT_EQ(p, nullptr);
+}
+
+TEST(LxCursors, InstalledFromTheProgramsResourcesAtStartUp)
+{
+    struct Case {
+        TCursor cursor;
+        DWORD hotX, hotY;
+    } cases[] = {{crHand, 5, 0}, {crDragHand, 8, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        HCURSOR h = Screen()->Cursors(c.cursor);
+        ASSERT_NE(h, nullptr);
+        EXPECT_NE(h, Screen()->Cursors(crDefault));
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(h, &info));
+        EXPECT_FALSE(info.fIcon);
+        EXPECT_EQ(info.xHotspot, c.hotX);
+        EXPECT_EQ(info.yHotspot, c.hotY);
+        DeleteObject(info.hbmMask);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+    }
 }
 
 }  // namespace
