@@ -606,6 +606,16 @@ void TLxGradientCaption::DrawCaption(HDC DC)
     BitBlt(DC, r.Left - wr.left, r.Top - wr.top, w, h, canvas->Handle(), 0, 0, SRCCOPY);
 }
 
+void ApplyGradientCaptionSettings(TComponent* Form, bool On, int StartColor)
+{
+    auto* caption = Form ? dynamic_cast<TLxGradientCaption*>(Form->FindComponent("LxGradientCaption1")) : nullptr;
+    if (!caption)
+        return;
+    if (StartColor >= 0 && StartColor <= 0xFFFFFF)
+        caption->SetStartColor(TColor(StartColor));
+    caption->SetActive(On);
+}
+
 // Index -1 is the form caption.
 void TLxGradientCaption::SetCaptionFont(TCanvas* Canvas, int Index)
 {

@@ -78,6 +78,11 @@ struct TLxCaptionMetrics {
 // The rectangle of the title bar's text part, in WindowRect's coordinates.
 TRect CaptionTextRect(const TRect& WindowRect, TFormBorderStyle Style, TBorderIcons Icons, const TLxCaptionMetrics& M);
 
+class TLxGradientCaption;
+// Switches and colours a form's gradient caption (found by its name, "LxGradientCaption1") from the
+// program's settings; a start colour that is no RGB value - a missing setting - keeps the one it has.
+void ApplyGradientCaptionSettings(TComponent* Form, bool On, int StartColor);
+
 class TLxGradientCaption : public TComponent {
     DECLARE_CLASS(TLxGradientCaption, TComponent)
 public:

@@ -9,6 +9,7 @@
 #include "controls/lx/lx_texts.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/imglist.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 
@@ -305,6 +306,33 @@ TBitmap* CreateDisabledBitmap(TBitmap* Bitmap, TColor OutlineColor)
     return CreateDisabledBitmapEx(Bitmap, OutlineColor, clBtnFace, clBtnHighlight, clBtnShadow, true);
 }
 
+void ImageListDrawDisabled(TCustomImageList* Images, TCanvas* Canvas, int X, int Y, int Index,
+                           TColor HighlightColor, TColor GrayColor, bool DrawHighlight)
+{
+    constexpr DWORD kDSPDxax = 0x00E20746;
+    int w = Images->Width(), h = Images->Height();
+    HDC dc = Canvas->Handle();
+    // The image's mask: black where it draws, white where it is transparent; inverted, 1 marks the image.
+    TMemoryDC mono(dc, CreateBitmap(w, h, 1, 1, nullptr));
+    PatBlt(mono.dc, 0, 0, w, h, WHITENESS);
+    ImageList_Draw(Images->Handle(), Index, mono.dc, 0, 0, ILD_MASK);
+    PatBlt(mono.dc, 0, 0, w, h, DSTINVERT);
+    COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+    COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+    auto emboss = [&](int x, int y, TColor color) {
+        HBRUSH brush = CreateSolidBrush(COLORREF(ColorToRGB(color)));
+        HGDIOBJ old = SelectObject(dc, brush);
+        BitBlt(dc, x, y, w, h, mono.dc, 0, 0, kDSPDxax);
+        SelectObject(dc, old);
+        DeleteObject(brush);
+    };
+    if (DrawHighlight)
+        emboss(X + 1, Y + 1, HighlightColor);
+    emboss(X, Y, GrayColor);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+}
+
 TBitmap* CreateTwoColorsBrush(TColor Color1, TColor Color2)
 {
     auto result = std::make_unique<TBitmap>();
@@ -368,3 +396,9 @@ void FreeMemo(void*& MemPtr)
 }
 
 bool CompareMem(const void* P1, const void* P2, size_t Length) { return std::memcmp(P1, P2, Length) == 0; }
+
+void* HugeOffset(void* Ptr, long Offset) { return static_cast<char*>(Ptr) + Offset; }
+
+void HugeMove(void* Dest, const void* Source, size_t Count) { std::memmove(Dest, Source, Count); }
+
+void AssignStr(std::string& Target, const std::string& Value) { Target = Value; }

@@ -12,6 +12,8 @@
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/graphic.h"
 
+class TCustomImageList;
+
 
 enum TFillDirection { fdTopToBottom, fdBottomToTop, fdLeftToRight, fdRightToLeft };
 
@@ -46,6 +48,10 @@ void DrawBitmapTransparent(TCanvas* Dest, int DstX, int DstY, TBitmap* Bitmap, T
 TBitmap* CreateDisabledBitmapEx(TBitmap* Bitmap, TColor OutlineColor, TColor BackColor, TColor HighlightColor,
                                 TColor ShadowColor, bool DrawHighlight);
 TBitmap* CreateDisabledBitmap(TBitmap* Bitmap, TColor OutlineColor);
+// Image Index of the list embossed onto the canvas: with highlight first at (X+1, Y+1) in HighlightColor,
+// then at (X, Y) in GrayColor.
+void ImageListDrawDisabled(TCustomImageList* Images, TCanvas* Canvas, int X, int Y, int Index,
+                           TColor HighlightColor, TColor GrayColor, bool DrawHighlight);
 // An 8 x 8 checkerboard: Color2 where x and y are both even or both odd, Color1 elsewhere.
 TBitmap* CreateTwoColorsBrush(TColor Color1, TColor Color2);
 
@@ -59,3 +65,6 @@ void SwitchToWindow(HWND Wnd, bool Restore);
 void* AllocMemo(long Size);
 void FreeMemo(void*& MemPtr);
 bool CompareMem(const void* P1, const void* P2, size_t Length);
+void* HugeOffset(void* Ptr, long Offset);
+void HugeMove(void* Dest, const void* Source, size_t Count);
+void AssignStr(std::string& Target, const std::string& Value);

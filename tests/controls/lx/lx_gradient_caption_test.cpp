@@ -7,6 +7,7 @@
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_graphics.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/menus.h"
 #include "platform/controls/testing.h"
 
 namespace {
@@ -158,6 +159,64 @@ TEST(LxGradientCaptionHook, TheFramePaintingGetsTheRegionWithoutTheBar)
     EXPECT_EQ(f->seen, region);
     EXPECT_TRUE(f->barInSeen);
     DeleteObject(region);
+}
+
+// A pop-up menu that notes where it would open instead of running the menu loop.
+class TNotedPopup : public TPopupMenu {
+public:
+    explicit TNotedPopup(TComponent* AOwner) : TPopupMenu(AOwner) {}
+    int shown = 0, x = 0, y = 0;
+    void Popup(int X, int Y) override
+    {
+        ++shown;
+        x = X;
+        y = Y;
+    }
+};
+
+// A form that notes the right clicks of its frame that reach it.
+class TClickForm : public TForm {
+public:
+    explicit TClickForm(TComponent* AOwner) : TForm(AOwner) {}
+    int downs = 0;
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_NCRBUTTONDOWN)
+            ++downs;
+        TForm::WndProc(Message);
+    }
+};
+
+TEST(LxGradientCaptionHook, RightClickInTheTitleBarOnlyOpensTheMenu)
+{
+    TClickForm* f = NewForm<TClickForm>(nullptr);
+    struct Free {
+        TForm* f;
+        ~Free() { f->Free(); }
+    } free{f};
+    auto* caption = new TLxGradientCaption(f);
+    auto* menu = new TNotedPopup(f);
+    caption->SetPopupMenu(menu);
+    caption->UpdateCaption();
+    f->Show();
+    HWND h = f->Handle();
+    // In the title bar: the press never reaches the form (no system menu), the release opens ours at the
+    // cursor, signed coordinates kept (a second monitor on the left).
+    SendMessageW(h, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(-5, 300));
+    SendMessageW(h, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(-5, 300));
+    EXPECT_EQ(f->downs, 0);
+    ASSERT_EQ(menu->shown, 1);
+    EXPECT_EQ(menu->x, -5);
+    EXPECT_EQ(menu->y, 300);
+    EXPECT_EQ(menu->PopupComponent(), caption);
+    // On the frame's border the click is the frame's own.
+    SendMessageW(h, WM_NCRBUTTONDOWN, HTBOTTOM, MAKELPARAM(50, 50));
+    SendMessageW(h, WM_NCRBUTTONUP, HTBOTTOM, MAKELPARAM(50, 50));
+    EXPECT_EQ(f->downs, 1);
+    EXPECT_EQ(menu->shown, 1);
+    // A menu that goes is forgotten.
+    delete menu;
+    EXPECT_EQ(caption->PopupMenu(), nullptr);
 }
 
 TEST(LxGradientCaptionHook, WindowTextChangesTheBar)

@@ -6,6 +6,9 @@
 #include "controls/lx/lx_cursors.h"
 #include "controls/lx/lx_graphics.h"
 #include "platform/controls/application.h"
+#include "platform/controls/imglist.h"
+#include "platform/controls/testing.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
@@ -87,6 +90,37 @@ TEST(LxBitmaps, CellsTwoColourBrushAndEmbossing)
     EXPECT_EQ(Pixel(*disabled, 2, 2), light);
     EXPECT_EQ(Pixel(*disabled, 0, 0), back);
     EXPECT_EQ(Pixel(*disabled, 3, 1), back);
+}
+
+TEST(LxBitmaps, ImageListDrawnDisabled)
+{
+    // One 4 x 4 image: a red 2 x 2 square on magenta, magenta being the mask colour.
+    TCustomImageList images(4, 4);
+    auto image = Filled(4, 4, kMagenta);
+    for (int y = 1; y < 3; ++y)
+        for (int x = 1; x < 3; ++x)
+            SetPixel(image->Canvas()->Handle(), x, y, kRed);
+    images.AddMasked(image.get(), TColor(kMagenta));
+    auto dest = Filled(8, 8, kGreen);
+    dest->Canvas()->Brush()->SetColor(clYellow);
+    const COLORREF light = RGB(255, 255, 255), grey = RGB(128, 128, 128);
+    ImageListDrawDisabled(&images, dest->Canvas(), 2, 2, 0, TColor(light), TColor(grey), true);
+    EXPECT_EQ(Pixel(*dest, 3, 3), grey);
+    EXPECT_EQ(Pixel(*dest, 4, 4), grey);
+    EXPECT_EQ(Pixel(*dest, 5, 5), light);   // the highlight shows where the grey does not cover it
+    EXPECT_EQ(Pixel(*dest, 2, 2), kGreen);  // the image's transparent part stays
+    EXPECT_EQ(dest->Canvas()->Brush()->Color(), clYellow);
+}
+
+TEST(LxWindowUtils, NotImplementedTellsTheUserAndEndsTheOperation)
+{
+    TScriptedUser user;
+    user.AnswerMessageBox("Funkce ještě není implementovaná", IDOK);
+    Screen()->SetCursor(crHourGlass);
+    EXPECT_THROW(NotImplemented(), EAbort);
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
 }
 
 TEST(LxWindowUtils, KillMessagePostsWmQuitAgainAndMemoryHelpers)
