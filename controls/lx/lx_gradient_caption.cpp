@@ -239,8 +239,6 @@ TLxGradientCaption::~TLxGradientCaption()
     OnActivate = {};
     OnDeactivate = {};
     hook_->SetWinControl(nullptr);
-    if (savedRegion_ && regionChanged_)
-        savedRegion_ = nullptr;   // the system's region: never ours to free
     font_->OnChange = {};
     captions_.reset();
 }
@@ -548,9 +546,11 @@ void TLxGradientCaption::AfterHook(TObject*, TMessage& Msg, bool&)
         break;
     case WM_SETTEXT:
         // The system painted its own caption for the new text: the bar shows the new text, drawn again.
-        if (Msg.LParam)
-            SetFormCaption(Utf16ToUtf8(reinterpret_cast<const wchar_t*>(Msg.LParam)));
-        DrawOnWindow();
+        if (std::string text = Msg.LParam ? Utf16ToUtf8(reinterpret_cast<const wchar_t*>(Msg.LParam)) : "";
+            text != formCaption_)
+            SetFormCaption(text);
+        else
+            DrawOnWindow();
         break;
     }
 }
