@@ -633,73 +633,81 @@ void TLxGradientCaption::SetCaptionFont(TCanvas* Canvas, int Index)
         Canvas->Font()->SetColor(item->InactiveColor());
 }
 
-bool TLxGradientCaption::DrawTextPart(TCanvas* Canvas, const std::string& Text, int& Left, int Right, int Height,
-                                      bool First, bool Glued, int PrevIndex)
-{
-    if (Text.empty())
-        return true;
-    int room = Right - Left;
-    std::string t = MinimizeText(Text, Canvas, room);
-    if (Glued && t == Text && Canvas->TextWidth(Text + ".") >= room)
-        t = First ? "..." : t + "...";
-    if (t != "..." || First) {
-        if (t == "..." && First) {
-            Canvas->SetFont(font_.get());
-            if (PrevIndex > 0) {
-                TLxCaption* prev = captions_->Items(PrevIndex);
-                Canvas->Font()->SetColor(windowActive_ ? prev->Font()->Color() : prev->InactiveColor());
-            }
-        }
-        std::wstring wide = Utf8ToUtf16(t);
-        RECT rc{Left, 0, Right, Height};
-        SetBkMode(Canvas->Handle(), TRANSPARENT);
-        DrawTextW(Canvas->Handle(), wide.c_str(), int(wide.size()), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        Left += Canvas->TextWidth(t);
-    }
-    return t == Text;
-}
+namespace {
 
-void TLxGradientCaption::DrawTexts(TCanvas* Canvas, int& Left, int Right, int Height)
+// Lays out the parts one after another from the left, as DrawTextPart of the caption line does.
+class TLineLayout {
+public:
+    TLineLayout(int room, const TLxCaptionMeasure& measure) : right_(room), measure_(measure) {}
+    std::vector<TLxCaptionText> parts;
+
+    int Room() const { return right_ - left_; }
+    // Draws one text (Index -1: the form caption); true when it went in whole.
+    bool Part(int index, const std::string& text, bool first, bool glued, int prevIndex)
+    {
+        if (text.empty())
+            return true;
+        int room = Room();
+        auto width = [&](const std::string& t) { return measure_(index, t); };
+        std::string t = MinimizeText(text, width, room);
+        if (glued && t == text && width(text + ".") >= room)
+            t = first ? "..." : t + "...";
+        if (t != "..." || first) {
+            TLxCaptionText part{index, index, t};
+            if (t == "..." && first) {
+                // A lone "..." stands for what gave way: the form caption's font, the colour of the item before.
+                part.FontIndex = -1;
+                part.ColorIndex = prevIndex > 0 ? prevIndex : -1;
+            }
+            left_ += measure_(part.FontIndex, t);
+            parts.push_back(std::move(part));
+        }
+        return t == text;
+    }
+
+private:
+    int left_ = 0;
+    int right_;
+    const TLxCaptionMeasure& measure_;
+};
+
+}  // namespace
+
+std::vector<TLxCaptionText> LayoutCaptionLine(const std::vector<TLxCaptionItemInfo>& Items,
+                                              const std::string& FormCaption, THideDirection Direction, int Room,
+                                              const TLxCaptionMeasure& Measure)
 {
-    int count = captions_->Count();
-    auto width = [&](int index) {
-        SetCaptionFont(Canvas, index);
-        return Canvas->TextWidth(index < 0 ? formCaption_ : captions_->Items(index)->Caption());
-    };
-    auto drawItem = [&](int j, bool first, bool glued) {
-        SetCaptionFont(Canvas, j);
-        return DrawTextPart(Canvas, captions_->Items(j)->Caption(), Left, Right, Height, first, glued, j - 1);
-    };
-    int room = Right - Left;
-    if (hideDirection_ == hdLeftToRight) {
-        // The leftmost items give way first.
-        int64_t sum = 2 + int64_t(width(-1));
+    TLineLayout line(Room, Measure);
+    int count = int(Items.size());
+    auto width = [&](int i) { return int64_t(Measure(i, Items[size_t(i)].Caption)); };
+    if (Direction == hdLeftToRight) {
+        // The leftmost items give way first (a glued pair together).
+        int64_t sum = 2 + int64_t(Measure(-1, FormCaption));
         for (int j = 0; j < count; ++j)
-            if (captions_->Items(j)->Visible())
+            if (Items[size_t(j)].Visible)
                 sum += width(j);
         int i = 0;
-        while (sum > room && i < count) {
+        while (sum > Room && i < count) {
             sum -= width(i);
-            while (i < count - 1 && captions_->Items(i)->GlueNext()) {
+            while (i < count - 1 && Items[size_t(i)].GlueNext) {
                 ++i;
                 sum -= width(i);
             }
             ++i;
         }
         for (int j = i; j < count; ++j)
-            if (captions_->Items(j)->Visible())
-                drawItem(j, false, false);
-        SetCaptionFont(Canvas, -1);
-        DrawTextPart(Canvas, formCaption_, Left, Right, Height, true, false, count - 1);
-        return;
+            if (Items[size_t(j)].Visible)
+                line.Part(j, Items[size_t(j)].Caption, false, false, j - 1);
+        line.Part(-1, FormCaption, true, false, count - 1);
+        return std::move(line.parts);
     }
     // hdRightToLeft: the rightmost parts give way first.
     int64_t sum = 2;
     int i = 0;
-    while (sum < room && i < count) {
-        if (captions_->Items(i)->Visible()) {
+    while (sum < Room && i < count) {
+        if (Items[size_t(i)].Visible) {
             sum += width(i);
-            while (i < count - 1 && captions_->Items(i)->GlueNext()) {
+            while (i < count - 1 && Items[size_t(i)].GlueNext) {
                 ++i;
                 sum += width(i);
             }
@@ -708,15 +716,40 @@ void TLxGradientCaption::DrawTexts(TCanvas* Canvas, int& Left, int Right, int He
     }
     bool whole = true, goOn = true;
     for (int j = 0; j < i && whole && goOn; ++j) {
-        TLxCaption* item = captions_->Items(j);
-        if (!item->Visible() || item->Caption().empty())
+        const TLxCaptionItemInfo& item = Items[size_t(j)];
+        if (!item.Visible || item.Caption.empty())
             continue;
-        bool first = j == 0 || captions_->Items(j - 1)->GlueNext();
-        whole = drawItem(j, first, item->GlueNext());
-        goOn = whole && (item->GlueNext() || Left < Right);
+        bool first = j == 0 || Items[size_t(j - 1)].GlueNext;
+        whole = line.Part(j, item.Caption, first, item.GlueNext, j - 1);
+        goOn = whole && (item.GlueNext || line.Room() > 0);
     }
-    if (Left < Right && whole && goOn && !formCaption_.empty()) {
-        SetCaptionFont(Canvas, -1);
-        DrawTextPart(Canvas, formCaption_, Left, Right, Height, false, false, count - 1);
+    if (line.Room() > 0 && whole && goOn && !FormCaption.empty())
+        line.Part(-1, FormCaption, false, false, count - 1);
+    return std::move(line.parts);
+}
+
+void TLxGradientCaption::DrawTexts(TCanvas* Canvas, int& Left, int Right, int Height)
+{
+    std::vector<TLxCaptionItemInfo> items;
+    for (int i = 0; i < captions_->Count(); ++i) {
+        TLxCaption* c = captions_->Items(i);
+        items.push_back({c->Caption(), c->Visible(), c->GlueNext()});
+    }
+    auto measure = [&](int index, const std::string& text) {
+        SetCaptionFont(Canvas, index);
+        return Canvas->TextWidth(text);
+    };
+    for (const TLxCaptionText& part : LayoutCaptionLine(items, formCaption_, hideDirection_, Right - Left, measure)) {
+        SetCaptionFont(Canvas, part.FontIndex);
+        if (part.ColorIndex != part.FontIndex && part.ColorIndex >= 0) {
+            TLxCaption* prev = captions_->Items(part.ColorIndex);
+            Canvas->Font()->SetColor(windowActive_ ? prev->Font()->Color() : prev->InactiveColor());
+        }
+        std::wstring wide = Utf8ToUtf16(part.Text);
+        RECT rc{Left, 0, Right, Height};
+        int width = Canvas->TextWidth(part.Text);   // selects the font and its colour
+        SetBkMode(Canvas->Handle(), TRANSPARENT);
+        DrawTextW(Canvas->Handle(), wide.c_str(), int(wide.size()), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        Left += width;
     }
 }

@@ -2,8 +2,10 @@
 // caption colour, the small icon, extra caption items and the form caption - through a window hook.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/lx/lx_graphics.h"
 #include "controls/lx/lx_window_hook.h"
@@ -78,6 +80,25 @@ struct TLxCaptionMetrics {
 // The rectangle of the title bar's text part, in WindowRect's coordinates.
 TRect CaptionTextRect(const TRect& WindowRect, TFormBorderStyle Style, TBorderIcons Icons, const TLxCaptionMetrics& M);
 
+// The caption line laid out into Room pixels: the items (by HideDirection some give way) and then the form
+// caption, texts cut to the room with "...". Measure gives a text's width in a part's font (-1: the form
+// caption's). Each part drawn tells whose font (FontIndex) and colour (ColorIndex) it takes.
+struct TLxCaptionItemInfo {
+    std::string Caption;
+    bool Visible = true;
+    bool GlueNext = false;
+};
+struct TLxCaptionText {
+    int FontIndex;
+    int ColorIndex;
+    std::string Text;
+    bool operator==(const TLxCaptionText&) const = default;
+};
+using TLxCaptionMeasure = std::function<int(int Index, const std::string& Text)>;
+std::vector<TLxCaptionText> LayoutCaptionLine(const std::vector<TLxCaptionItemInfo>& Items,
+                                              const std::string& FormCaption, THideDirection Direction, int Room,
+                                              const TLxCaptionMeasure& Measure);
+
 class TLxGradientCaption;
 // Switches and colours a form's gradient caption (found by its name, "LxGradientCaption1") from the
 // program's settings; a start colour that is no RGB value - a missing setting - keeps the one it has.
@@ -137,8 +158,6 @@ private:
     void AfterHook(TObject*, TMessage& Msg, bool& Handled);
     void DrawOnWindow();
     void DrawTexts(TCanvas* Canvas, int& Left, int Right, int Height);
-    bool DrawTextPart(TCanvas* Canvas, const std::string& Text, int& Left, int Right, int Height, bool First,
-                      bool Glued, int PrevIndex);
     void SetCaptionFont(TCanvas* Canvas, int Index);
     bool FontStored() const { return !defaultFont_; }
     bool StoredActive() const { return active_; }

@@ -83,15 +83,20 @@ void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TC
         fillBand(edge + size - remainder, edge + size, forward ? end : start);
 }
 
-std::string MinimizeText(const std::string& Text, TCanvas* Canvas, int MaxWidth)
+std::string MinimizeText(const std::string& Text, const std::function<int(const std::string&)>& Width, int MaxWidth)
 {
     std::string result = Text;
     size_t length = Utf8Length(Text);
-    for (size_t i = 1; i <= length && Canvas->TextWidth(result) > MaxWidth;) {
+    for (size_t i = 1; i <= length && Width(result) > MaxWidth;) {
         ++i;
         result = Utf8Left(Text, i < length ? length - i : 0) + "...";
     }
     return result;
+}
+
+std::string MinimizeText(const std::string& Text, TCanvas* Canvas, int MaxWidth)
+{
+    return MinimizeText(Text, [Canvas](const std::string& t) { return Canvas->TextWidth(t); }, MaxWidth);
 }
 
 namespace {

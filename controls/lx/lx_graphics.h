@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/controls/controls.h"
@@ -23,6 +24,7 @@ void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TC
                       TFillDirection Direction, int Colors);
 // Text cut from the right until, followed by "...", it fits MaxWidth on the canvas; "..." at the least.
 std::string MinimizeText(const std::string& Text, TCanvas* Canvas, int MaxWidth);
+std::string MinimizeText(const std::string& Text, const std::function<int(const std::string&)>& Width, int MaxWidth);
 // True when the active window belongs to the calling thread.
 bool IsForegroundTask();
 

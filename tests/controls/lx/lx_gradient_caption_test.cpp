@@ -9,6 +9,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/testing.h"
+#include "platform/rtl/strings.h"
 
 namespace {
 
@@ -102,6 +103,38 @@ TEST(LxMinimizeText, CutsFromTheRightDownToDots)
     std::string cut = MinimizeText(text, c, c->TextWidth(text) - 1);
     EXPECT_EQ(cut, "Měsíc prosin...");   // the first cut already takes two characters
     EXPECT_EQ(MinimizeText(text, c, 0), "...");
+}
+
+TEST(LxCaptionLine, PartsGiveWayByDirection)
+{
+    // Every character 10 pixels wide in every font.
+    auto measure = [](int, const std::string& t) { return int(10 * Utf8Length(t)); };
+    using Parts = std::vector<TLxCaptionText>;
+    const TLxCaptionItemInfo a{"aaa"}, b{"bbbb"}, aGlued{"aaa", true, true}, aHidden{"aaa", false, false};
+    struct Case {
+        const char* name;
+        std::vector<TLxCaptionItemInfo> items;
+        THideDirection direction;
+        int room;
+        Parts want;
+    } cases[] = {
+        {"all fit", {a, b}, hdLeftToRight, 200, {{0, 0, "aaa"}, {1, 1, "bbbb"}, {-1, -1, "Form"}}},
+        {"leftmost goes", {a, b}, hdLeftToRight, 90, {{1, 1, "bbbb"}, {-1, -1, "Form"}}},
+        {"glued pair goes", {aGlued, b}, hdLeftToRight, 90, {{-1, -1, "Form"}}},
+        {"hidden item", {aHidden, b}, hdLeftToRight, 200, {{1, 1, "bbbb"}, {-1, -1, "Form"}}},
+        // No room even for the caption: dots alone, coloured like the last item.
+        {"only dots", {a, b}, hdLeftToRight, 30, {{-1, 1, "..."}}},
+        {"all fit", {a, b}, hdRightToLeft, 200, {{0, 0, "aaa"}, {1, 1, "bbbb"}, {-1, -1, "Form"}}},
+        {"rightmost goes", {a, b}, hdRightToLeft, 60, {{0, 0, "aaa"}}},
+        // The item glued to the one before stands in as dots, in the caption's font and colour.
+        {"glued stands in", {aGlued, b}, hdRightToLeft, 65, {{0, 0, "aaa"}, {-1, -1, "..."}}},
+        {"cut caption", {}, hdLeftToRight, 35, {{-1, -1, "..."}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(c.room));
+        EXPECT_EQ(LayoutCaptionLine(c.items, "Form", c.direction, c.room, measure), c.want);
+    }
+    EXPECT_EQ(LayoutCaptionLine({}, "Formulář", hdLeftToRight, 65, measure), (Parts{{-1, -1, "For..."}}));
 }
 
 // A form whose default non-client painting notes the region it is given.
