@@ -6,6 +6,8 @@
 #include "controls/lx/lx_cursors.h"
 #include "controls/lx/lx_graphics.h"
 #include "platform/controls/application.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/forms.h"
 #include "platform/controls/imglist.h"
 #include "platform/controls/testing.h"
 #include "platform/rtl/exceptions.h"
@@ -90,6 +92,35 @@ TEST(LxBitmaps, CellsTwoColourBrushAndEmbossing)
     EXPECT_EQ(Pixel(*disabled, 2, 2), light);
     EXPECT_EQ(Pixel(*disabled, 0, 0), back);
     EXPECT_EQ(Pixel(*disabled, 3, 1), back);
+}
+
+TEST(LxBitmaps, ParentBackgroundAndEarlierSiblingsShowThrough)
+{
+    TForm* form = NewForm<TForm>(nullptr);
+    struct Free {
+        TForm* f;
+        ~Free() { f->Free(); }
+    } free{form};
+    form->SetColor(TColor(kGreen));
+    form->SetBounds(0, 0, 200, 150);
+    auto shape = [form](int left, COLORREF color) {
+        auto* s = new TShape(form);
+        s->SetParent(form);
+        s->SetBounds(left, 10, 20, 20);
+        s->Brush()->SetColor(TColor(color));
+        s->Pen()->SetStyle(psClear);
+        return s;
+    };
+    shape(0, kRed);                          // before the control, overlapping its left half
+    auto* control = shape(10, kMagenta);     // the transparent control itself
+    shape(20, RGB(0, 0, 255));               // after it: never painted under it
+    form->HandleNeeded();
+    auto under = Filled(20, 20, RGB(1, 2, 3));
+    PaintParentBackground(control, under->Canvas());
+    EXPECT_EQ(Pixel(*under, 5, 5), kRed);
+    EXPECT_EQ(Pixel(*under, 15, 5), kGreen);
+    EXPECT_FALSE(control->ControlState().Contains(csPaintCopy));
+    EXPECT_FALSE(form->ControlState().Contains(csPaintCopy));
 }
 
 TEST(LxBitmaps, ImageListDrawnDisabled)
