@@ -6,6 +6,7 @@
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_graphics.h"
+#include "platform/classes/formdata.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/testing.h"
@@ -250,6 +251,45 @@ TEST(LxGradientCaptionHook, RightClickInTheTitleBarOnlyOpensTheMenu)
     // A menu that goes is forgotten.
     delete menu;
     EXPECT_EQ(caption->PopupMenu(), nullptr);
+}
+
+TEST(LxGradientCaptionFormData, StoredValuesAndTheOwnerFormAsAFlag)
+{
+    TForm* f = NewForm<TForm>(nullptr);
+    struct Free {
+        TComponent* c;
+        ~Free() { delete c; }
+    } free{f};
+    auto* hook = new TLxWindowHook(f);
+    hook->SetName("Hook1");
+    hook->SetWinControl(f);
+    auto* caption = new TLxGradientCaption(f);
+    caption->SetName("LxGradientCaption1");
+    caption->SetFormCaption("Adresy");
+    caption->SetGradientSteps(32);
+    caption->SetActive(false);
+    caption->Font()->SetName("Arial");
+    const std::string text = WriteComponentToText(f);
+    SCOPED_TRACE(text);
+    EXPECT_NE(text.find("IsForm = True"), std::string::npos);
+    EXPECT_EQ(text.find("WinControl"), std::string::npos);   // a form cannot name itself
+    EXPECT_NE(text.find("FormCaption = 'Adresy'"), std::string::npos);
+    EXPECT_NE(text.find("DefaultFont = False"), std::string::npos);
+    EXPECT_NE(text.find("Font.Name = 'Arial'"), std::string::npos);
+    EXPECT_EQ(text.find("StartColor"), std::string::npos);    // defaults are left out
+    EXPECT_EQ(text.find("HideDirection"), std::string::npos);
+
+    TComponent* read = ReadComponentFromText(text, nullptr);
+    Free freeRead{read};
+    auto* hookRead = dynamic_cast<TLxWindowHook*>(read->FindComponent("Hook1"));
+    auto* captionRead = dynamic_cast<TLxGradientCaption*>(read->FindComponent("LxGradientCaption1"));
+    ASSERT_TRUE(hookRead && captionRead);
+    EXPECT_EQ(hookRead->WinControl(), read);
+    EXPECT_EQ(captionRead->FormCaption(), "Adresy");
+    EXPECT_EQ(captionRead->GradientSteps(), 32);
+    EXPECT_FALSE(captionRead->Active());
+    EXPECT_FALSE(captionRead->DefaultFont());
+    EXPECT_EQ(captionRead->Font()->Name(), "Arial");
 }
 
 TEST(LxGradientCaptionHook, WindowTextChangesTheBar)
