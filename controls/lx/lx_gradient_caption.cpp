@@ -635,7 +635,7 @@ void TLxGradientCaption::SetCaptionFont(TCanvas* Canvas, int Index)
 
 namespace {
 
-// Lays out the parts one after another from the left, as DrawTextPart of the caption line does.
+// Lays out the parts of the caption line one after another from the left.
 class TLineLayout {
 public:
     TLineLayout(int room, const TLxCaptionMeasure& measure) : right_(room), measure_(measure) {}
