@@ -39,7 +39,14 @@ std::filesystem::path WorkDir(const char* name)
 
 TEST(Routines, CrcScrambleAndBits)
 {
-    EXPECT_EQ(~CRC32(0xFFFFFFFFu, "123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(~CRC32(0xFFFFFFFFu, "123456789", 9), 0xCBF43926u);   // the CRC catalogue's check value
+    // Eight bytes at a time plus a tail, from any starting offset: every split gives the whole's CRC
+    // (0x414FA339 is the widely published CRC-32 of this sentence).
+    const std::string fox = "The quick brown fox jumps over the lazy dog";
+    for (size_t cut = 0; cut <= fox.size(); ++cut) {
+        const uint32_t head = CRC32(0xFFFFFFFFu, fox.data(), cut);
+        EXPECT_EQ(~CRC32(head, fox.data() + cut, fox.size() - cut), 0x414FA339u) << cut;
+    }
     EXPECT_EQ(CRC16(0, "123456789", 9), 0xBB3D);
     EXPECT_EQ(CRC32(5, nullptr, 3), 5u);
     EXPECT_EQ(BitsHighest(0), 0u);
