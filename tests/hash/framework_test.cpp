@@ -27,13 +27,26 @@ void WriteFile(const std::filesystem::path& p, const std::string& data)
     std::ofstream(p, std::ios::binary) << data;
 }
 
-std::filesystem::path WorkDir(const char* name)
-{
-    auto dir = std::filesystem::path(KASOMAT_BINARY_DIR) / "tests" / "hash" / "work" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+// A folder of the test's own under the build tree: emptied first, removed when the test ends.
+class TWorkDir {
+public:
+    explicit TWorkDir(const char* name)
+        : path_(std::filesystem::path(KASOMAT_BINARY_DIR) / "tests" / "hash" / "work" / name)
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TWorkDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove(path_.parent_path(), ec);   // "work" too, when no other test uses it
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace
 
@@ -202,7 +215,8 @@ TEST(StreamsAndFiles, ProgressAndShortSources)
 
 TEST(StreamsAndFiles, InPlaceAndSeparateDestination)
 {
-    const auto dir = WorkDir("files");
+    const TWorkDir work("files");
+    const auto& dir = work.Path();
     const std::string data = Pattern(4096 * 2 + 1, 4);
     const auto src = dir / "data.bin";
     WriteFile(src, data);
@@ -230,7 +244,8 @@ TEST(StreamsAndFiles, InPlaceAndSeparateDestination)
 
 TEST(StreamsAndFiles, OneFileUnderTwoSpellingsIsProcessedInPlace)
 {
-    const auto dir = WorkDir("spellings");
+    const TWorkDir work("spellings");
+    const auto& dir = work.Path();
     const std::string data = Pattern(10000, 2);
     const auto src = dir / "data.bin";
     WriteFile(src, data);
