@@ -1,5 +1,6 @@
 // Low-level routines of the hash library.
 #include "hash/hash_routines.h"
+#include "hash/crc32_x86.h"
 
 #include <array>
 
@@ -42,6 +43,14 @@ uint32_t CRC32(uint32_t crc, const void* buffer, size_t length)
 {
     if (!buffer) return crc;
     auto p = static_cast<const uint8_t*>(buffer);
+#ifdef KASOMAT_CRC32_X86
+    if (length >= 64 && Crc32UsesX86()) {
+        const size_t folded = length & ~size_t{15};
+        crc = Crc32FoldX86(crc, p, folded);
+        p += folded;
+        length -= folded;
+    }
+#endif
     const auto& t = kCRC32;
     auto word = [](const uint8_t* q) {
         return q[0] | q[1] << 8 | q[2] << 16 | static_cast<uint32_t>(q[3]) << 24;

@@ -22,7 +22,7 @@ inline uint32_t Expand(uint32_t* w, int i)
 #define SHA_F1(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
 #define SHA_F2(x, y, z) ((x) ^ (y) ^ (z))
 #define SHA_F3(x, y, z) (((x) & (y)) | ((z) & ((x) | (y))))
-#define SHA_W(i) w[i]
+#define SHA_W(i) (w[i] = LoadBE32(blocks + 4 * (i)))
 #define SHA_X(i) Expand<Rotate>(w, i)
 #define SHA_STEP(a, b, c, d, e, F, K, W)        \
     e += Rol<5>(a) + F(b, c, d) + (K) + (W); \
@@ -39,13 +39,12 @@ template <bool Rotate>
 void Compress(uint32_t* h, const uint8_t* blocks, size_t count)
 {
     for (; count; --count, blocks += 64) {
-        uint32_t w[16];
-        for (int i = 0; i < 16; ++i) w[i] = LoadBE32(blocks + 4 * i);
+        uint32_t w[16];   // loaded as the first sixteen steps use them
         uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
         SHA_FIVE(SHA_F1, 0x5A827999u, SHA_W, 0)
         SHA_FIVE(SHA_F1, 0x5A827999u, SHA_W, 5)
         SHA_FIVE(SHA_F1, 0x5A827999u, SHA_W, 10)
-        SHA_STEP(a, b, c, d, e, SHA_F1, 0x5A827999u, w[15])
+        SHA_STEP(a, b, c, d, e, SHA_F1, 0x5A827999u, SHA_W(15))
         SHA_STEP(e, a, b, c, d, SHA_F1, 0x5A827999u, SHA_X(16))
         SHA_STEP(d, e, a, b, c, SHA_F1, 0x5A827999u, SHA_X(17))
         SHA_STEP(c, d, e, a, b, SHA_F1, 0x5A827999u, SHA_X(18))

@@ -1,6 +1,7 @@
 // Throughput of the digests on a 64 MiB buffer, beside independent peers in the same run: OpenSSL's libcrypto,
 // mhash (HAVAL, RIPEMD-128), zlib (CRC-32) and rhash (Snefru).
 #include "hash/checksum.h"
+#include "hash/crc32_x86.h"
 #include "hash/haval.h"
 #include "hash/md5.h"
 #include "hash/ripemd.h"
@@ -52,6 +53,14 @@ void PortableSha1(benchmark::State& state)
     Sha1ForcePortable(true);
     Ours<THashSHA1>(state);
     Sha1ForcePortable(false);
+}
+
+// The table code, for processors without carry-less multiplication.
+void TableCrc32(benchmark::State& state)
+{
+    Crc32ForcePortable(true);
+    Ours<THashCRC32>(state);
+    Crc32ForcePortable(false);
 }
 
 void OpenSsl(benchmark::State& state, const char* name)
@@ -140,6 +149,7 @@ BENCHMARK_CAPTURE(Mhash, ripemd128, MHASH_RIPEMD128)->Name("RIPEMD128/mhash")->U
 BENCHMARK(Ours<THashRipeMD256>)->Name("RIPEMD256/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Mhash, ripemd256, MHASH_RIPEMD256)->Name("RIPEMD256/mhash")->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours<THashCRC32>)->Name("CRC32/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(TableCrc32)->Name("CRC32/ours-table")->Unit(benchmark::kMillisecond);
 BENCHMARK(Zlib)->Name("CRC32/zlib")->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours<THashSnefru>)->Name("Snefru256/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Rhash, snefru256, RHASH_SNEFRU256)->Name("Snefru256/rhash")->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Throughput of our digests in the Windows build (run it under Wine): a plain timer, since the benchmark
 // library exists only natively. Prints one line per digest in MB/s, the best of several rounds.
 #include "hash/checksum.h"
+#include "hash/crc32_x86.h"
 #include "hash/haval.h"
 #include "hash/md5.h"
 #include "hash/ripemd.h"
@@ -60,7 +61,10 @@ int main()
     Measure<THashTiger>("Tiger");
     Measure<THashHaval256>("HAVAL256 (5 passes)");
     Measure<THashHaval128>("HAVAL128 (3 passes)");
-    Measure<THashCRC32>("CRC32");
+    Measure<THashCRC32>(Crc32UsesX86() ? "CRC32 (carry-less)" : "CRC32");
+    Crc32ForcePortable(true);
+    Measure<THashCRC32>("CRC32 table");
+    Crc32ForcePortable(false);
     Measure<THashSnefru>("Snefru256");
     return 0;
 }

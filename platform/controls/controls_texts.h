@@ -14,6 +14,10 @@ inline constexpr const char* MsgDlgCaptions[] = {"Upozornění", "Chyba", "Infor
 inline constexpr const char* MsgDlgButtons[] = {"&Ano",  "&Ne",   "OK",       "Storno",   "&Přerušit", "&Opakovat",
                                                 "&Ignorovat", "&Vše", "Ne vš&em", "Ano vše&m", "Nápově&da"};
 
+// Captions of the bitmap buttons' kinds, by TBitBtnKind (bkCustom has none).
+inline constexpr const char* BitBtnCaptions[] = {"",          "OK",         "Storno", "&Nápověda", "&Ano", "&Ne",
+                                                 "&Zavřít",   "Přerušit",   "&Opakovat", "&Ignorovat", "&Vše"};
+
 inline constexpr const char* UnknownError = "Neznámá chyba";
 inline constexpr const char* NotEnoughTimers = "Not enough timers available";
 inline constexpr const char* OutOfSystemResources = "Nedostatek systémových prostředků.";

@@ -1,6 +1,7 @@
 // The processing chain, the hash framework, the registry and the checksums.
 #include "classes/stream.h"
 #include "hash/checksum.h"
+#include "hash/crc32_x86.h"
 #include "hash/hash_library.h"
 #include "hash/hash_routines.h"
 #include "hash/md5.h"
@@ -49,6 +50,30 @@ private:
 };
 
 }  // namespace
+
+// The folding path (long runs, where the processor has carry-less multiplication) and the table path give
+// the same CRC for every length and alignment around the block sizes; long runs match zlib's crc32 (values
+// pinned by us with Python's zlib module).
+TEST(Routines, Crc32PathsAgree)
+{
+    std::string data(100000, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + (i >> 11));
+    EXPECT_EQ(~CRC32(0xFFFFFFFFu, data.data(), data.size()), 0xE94D25AFu);
+    EXPECT_EQ(~CRC32(0xFFFFFFFFu, std::string(1000000, 'a').data(), 1000000), 0xDC25BFBCu);
+    for (size_t offset : {0, 1, 7}) {
+        for (size_t length = 0; length <= 300; ++length) {
+            const char* p = data.data() + offset;
+            const uint32_t fast = CRC32(0x12345678u, p, length);
+            Crc32ForcePortable(true);
+            const uint32_t table = CRC32(0x12345678u, p, length);
+            Crc32ForcePortable(false);
+            ASSERT_EQ(fast, table) << offset << " + " << length;
+        }
+    }
+    Crc32ForcePortable(true);
+    EXPECT_EQ(~CRC32(0xFFFFFFFFu, data.data(), data.size()), 0xE94D25AFu);
+    Crc32ForcePortable(false);
+}
 
 TEST(Routines, CrcScrambleAndBits)
 {
