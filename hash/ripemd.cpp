@@ -106,8 +106,10 @@ inline __attribute__((always_inline)) void Step128(uint32_t (&l)[4], uint32_t (&
 {
     constexpr int R = S / 16, J = S % 4;
     constexpr int A = (4 - J) % 4, B = (5 - J) % 4, C = (6 - J) % 4, D = (7 - J) % 4;
-    l[A] = Rol<kS[S]>(l[A] + Fn<R>(l[B], l[C], l[D]) + x[kR[S]] + kK160[R]);
-    r[A] = Rol<kSP[S]>(r[A] + Fn<3 - R>(r[B], r[C], r[D]) + x[kRP[S]] + kKP128[R]);
+    // The word and the constant are added first: only the boolean function waits for the previous step.
+    const uint32_t lt = l[A] + x[kR[S]] + kK160[R], rt = r[A] + x[kRP[S]] + kKP128[R];
+    l[A] = Rol<kS[S]>(lt + Fn<R>(l[B], l[C], l[D]));
+    r[A] = Rol<kSP[S]>(rt + Fn<3 - R>(r[B], r[C], r[D]));
 }
 
 template <int... S>
