@@ -102,13 +102,15 @@ inline __attribute__((always_inline)) void Step(uint32_t (&t)[8], const uint32_t
     constexpr int x4 = (4 - I) & 7, x5 = (5 - I) & 7, x6 = (6 - I) & 7, x7 = (7 - I) & 7;
     constexpr int word = P == 1 ? I : kOrder[P - 2][I];
     constexpr uint32_t k = P == 1 ? 0 : kConstants[(P - 2) * 32 + I];
+    // The parts that do not wait for the previous step are summed first.
+    const uint32_t rest = Ror(t[x7], 11) + w[word] + k;
     uint32_t f;
     if constexpr (P == 1) f = Phi1<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
     else if constexpr (P == 2) f = Phi2<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
     else if constexpr (P == 3) f = Phi3<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
     else if constexpr (P == 4) f = Phi4<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
     else f = Phi5<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
-    t[x7] = Ror(f, 7) + Ror(t[x7], 11) + w[word] + k;
+    t[x7] = Ror(f, 7) + rest;
 }
 
 template <int N, int P, int... I>
