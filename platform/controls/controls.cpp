@@ -6,6 +6,7 @@
 #include "controls/forms.h"
 #include "controls/menus.h"
 #include "rtl/strings.h"
+#include "platform/controls/controls_texts.h"
 
 #include <algorithm>
 #include <utility>
@@ -626,11 +627,11 @@ void TWinControl::CreateWnd()
         wc.hInstance = inst;
         wc.lpszClassName = params.WinClassName.c_str();
         if (!RegisterClassW(&wc))
-            throw EOutOfResources("Cannot register the window class " + Utf16ToUtf8(params.WinClassName));
+            throw EOutOfResources(ControlsText::CannotCreateWindow);
     }
     CreateWindowHandle(params);
     if (!handle_)
-        throw EOutOfResources("Error creating window");
+        throw EOutOfResources(ControlsText::CannotCreateWindow);
     InitializeHandle();
 }
 
