@@ -150,7 +150,12 @@ void TPopupSelector::Measure()
 {
     Font()->Assign(calendar_->Font());
     SetColor(calendar_->Color());
-    const TSize size = ScreenTextSize(Font(), FormatSettings.LongMonthNames[8] + " 2000");
+    // The widest month: September is not the longest name in every language.
+    TSize size;
+    for (const std::string& name : FormatSettings.LongMonthNames) {
+        const TSize s = ScreenTextSize(Font(), name + " 2000");
+        size = {std::max(size.cx, s.cx), std::max(size.cy, s.cy)};
+    }
     itemWidth_ = size.cx + 16;
     itemHeight_ = size.cy + 4;
     // The thin border lies outside the items.

@@ -335,6 +335,11 @@ TEST_F(CalendarOnForm, DropListKeysNeverActivateIt)
     EXPECT_EQ(GetActiveWindow(), form->Handle());
     EXPECT_TRUE(cal->Focused());
     EXPECT_TRUE(GetWindowLongW(list->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // Every Czech month with its year fits in an item.
+    list->Canvas()->Font()->Assign(list->Font());
+    for (const std::string& month : FormatSettings.LongMonthNames)
+        EXPECT_LE(list->Canvas()->TextWidth(month + " 2026"), list->ItemWidth() - 8) << month;
+    EXPECT_GE(list->ClientWidth(), list->ItemWidth() + list->ScrollBar()->Width());
     // Centred over the title.
     RECT lr;
     GetWindowRect(list->Handle(), &lr);
