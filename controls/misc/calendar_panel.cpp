@@ -41,6 +41,8 @@ bool Weekend(int Column) { return Column == 0 || Column == 6; }
 
 TCalenPnl::TCalenPnl(TComponent* AOwner) : TCustomPanel(AOwner)
 {
+    // A picture of its own: no caption, no child controls.
+    controlStyle_.Exclude(csSetCaption).Exclude(csAcceptsControls);
     SetBevelOuter(bvRaised);
     SetBevelInner(bvLowered);
     SetBounds(left_, top_, 160, 160);
