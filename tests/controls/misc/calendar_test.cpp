@@ -435,6 +435,33 @@ TEST_F(CalendarOnForm, DropListByMouse)
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(CalendarOnForm, MultiSelectFollowsTheDraggedMouse)
+{
+    cal->SetMultiSelect(true);
+    cal->SetDate(EncodeDate(2026, 2, 3));
+    auto at = [&](int day) {
+        const TRect r = cal->DayRect(day);
+        return MAKELPARAM(r.Left + 4, r.Top + 4);
+    };
+    HWND w = cal->Handle();
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(10));
+    EXPECT_EQ(Shown(), EncodeDate(2026, 2, 10));   // the press sets the date and anchors there
+    SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, at(18));
+    SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, at(12));
+    SendMessageW(w, WM_LBUTTONUP, 0, at(12));
+    EXPECT_EQ(Shown(), EncodeDate(2026, 2, 12));
+    EXPECT_EQ(cal->Anchor(), EncodeDate(2026, 2, 10));
+    TDateTime low, high;
+    cal->GetSelectionBound(low, high);
+    EXPECT_EQ(low, EncodeDate(2026, 2, 10));
+    EXPECT_EQ(high, EncodeDate(2026, 2, 12));
+    // The same drag selecting whole weeks.
+    cal->SetSelectType(stWeek);
+    cal->GetSelectionBound(low, high);
+    EXPECT_EQ(low, EncodeDate(2026, 2, 8));
+    EXPECT_EQ(high, EncodeDate(2026, 2, 14));
+}
+
 TEST_F(CalendarOnForm, DestroyingTheCalendarWithItsListOpen)
 {
     SimulateKey(cal, VK_F2);
