@@ -784,11 +784,11 @@ void TDCCalendar::MouseMove(TShiftState Shift, int X, int Y)
         const int top = CellRect(0, 2).Top, bottom = CellRect(0, 7).Bottom;
         const int gridLeft = CellRect(0, 2).Left, gridRight = CellRect(6, 2).Right;
         if (day != NoFocusDay && DayShown(day)) {
-            if (day != focusDay_ || Current() != DayNumberDate(day).value_or(Current())) {
+            // The date follows the mouse, which is kept on the centre of its cell.
+            if (const auto target = DayNumberDate(day); target && *target != Current()) {
                 InvalidateSelection();
-                focusDay_ = day;
-                if (SetDateFromDay(day))
-                    MoveCursorToDay(focusDay_);
+                SetDateFromDay(day);
+                MoveCursorToDay(focusDay_);
             }
         } else if (X >= gridLeft && X < gridRight && (Y < top - 6 || Y > bottom + 6)) {
             // Above the rows: the week before the top row; below: the week after the bottom one.
