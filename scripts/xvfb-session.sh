@@ -16,7 +16,8 @@ while [ $# -gt 0 ]; do
 done
 [ $# -ge 1 ] || { echo "usage: xvfb-session.sh BUILD [--shot PNG] [--close TITLE] [--workdir DIR] EXE [ARGS]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
-export WINEPREFIX="$build/wineprefix-desktop"
+# A prefix of the build tree with a Wine virtual desktop; WINEPREFIX is set for this script's own wineserver calls.
+export KASOMAT_WINEPREFIX="$build/wineprefix-desktop" WINEPREFIX="$build/wineprefix-desktop"
 "$here/wine-prefix.sh" init "$WINEPREFIX" desktop
 [ -n "$workdir" ] || workdir=$(mktemp -d)
 mkdir -p "$workdir"
