@@ -137,6 +137,13 @@ void THlavni_Formular::FormCreate(TObject*)
     INISet->WriteString("Directory", workingFolder_ + "\\Kasomat.ini");
     INISet->WriteString("ParentDirectory", workingFolder_ + "\\");
 
+    // One alignment pass for everything placed below instead of one per moved or hidden control.
+    DisableAlign();
+    struct TAlignAfter {
+        THlavni_Formular* Form;
+        ~TAlignAfter() { Form->EnableAlign(); }
+    } alignAfter{this};
+
     // Each step stands on its own: one that fails is reported and the rest still run.
     auto step = [this](auto&& Work) {
         try {

@@ -97,7 +97,7 @@ int RunKasomat()
 
     TFormLoad* load = NewForm<TFormLoad>(nullptr);
     load->VerzePg->SetCaption("Verze " + version);
-    load->Show();
+    load->SetVisible(true);   // not Show(): the loading window never takes the focus
     load->Update();
 
     Application()->Initialize();
