@@ -25,18 +25,6 @@
 
 namespace {
 
-// The long-lived modules and forms for the length of a test.
-struct TStarted {
-    TStarted()
-    {
-        Application()->ResetTerminated();
-        CreateStartUpModules(nullptr);
-    }
-    ~TStarted() { FreeStartUpModules(); }
-    TComponent* Find(const std::string& Name) const { return Hlavni_Formular->FindComponent(Name); }
-    TMenuItem* Item(const std::string& Name) const { return dynamic_cast<TMenuItem*>(Find(Name)); }
-};
-
 std::unique_ptr<TZKVRegEntry> RunStateFlags()
 {
     auto reg = std::make_unique<TZKVRegEntry>(nullptr);
