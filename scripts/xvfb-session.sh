@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-[ $# -ge 1 ] || { echo "usage: xvfb-session.sh BUILD [--shot PNG] [--close TITLE] [--workdir DIR] EXE [ARGS]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: xvfb-session.sh BUILD [--shot PNG] [--close TITLE] [--whole] [--via-run] [--workdir DIR] EXE [ARGS]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 # A prefix of the build tree with a Wine virtual desktop; WINEPREFIX is set for this script's own wineserver calls.
 export KASOMAT_WINEPREFIX="$build/wineprefix-desktop" WINEPREFIX="$build/wineprefix-desktop"
