@@ -45,6 +45,23 @@ void RegisterFormClasses()
 
 namespace {
 
+// What the start tells the user about the working folder.
+namespace Texts {
+const char* const Caption = "Kasomat";
+const char* const CannotStartIn = "Kasomat nelze spustit ve složce „";
+const char* const CodePage = "“: její cesta obsahuje znaky, které Windows v české kódové stránce (1250) neumí zapsat. "
+                             "Přesuňte pracovní složku do cesty jen s českými či anglickými písmeny, číslicemi a "
+                             "běžnými znaky.";
+const char* const NotWritableIn = "Do pracovní složky „";
+const char* const NotWritable = "“ nelze zapisovat. Kasomat v ní ukládá nastavení a data: spusťte jej ve složce, "
+                                "do které smíte zapisovat, nebo této složce zápis povolte.";
+const char* const SettingsMadeAgain = "Soubor nastavení „Kasomat.ini“ v pracovní složce chyběl. Byl vytvořen znovu "
+                                      "s výchozím nastavením.";
+const char* const SettingsCannotBeMade = "Soubor nastavení „Kasomat.ini“ v pracovní složce chybí a nelze jej "
+                                         "vytvořit: ";
+const char* const GoesOnWithoutTable = "\n\nProgram pokračuje bez dat této tabulky; soubor zůstal beze změny.";
+} // namespace Texts
+
 // Messages of the start: the working folder's own path left out, and a table that cannot be opened told as
 // one the program goes on without. The box stays above the loading window.
 std::string startFolder;
@@ -55,8 +72,8 @@ void ShowStartUpException(TObject*, const std::exception& E)
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
     if (dynamic_cast<const EDatabaseError*>(&E))
-        text += "\n\nProgram pokračuje bez dat této tabulky; soubor zůstal beze změny.";
-    Application()->MessageBox(text, "Kasomat", MB_OK | MB_ICONERROR | MB_TOPMOST);
+        text += Texts::GoesOnWithoutTable;
+    Application()->MessageBox(text, Texts::Caption, MB_OK | MB_ICONERROR | MB_TOPMOST);
 }
 
 } // namespace
@@ -95,10 +112,7 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
     const int n = WideCharToMultiByte(1250, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
                                       nullptr, 0, nullptr, &lost);
     if (lost || (n == 0 && !wide.empty())) {
-        result.Error = "Kasomat nelze spustit ve složce „" + Folder +
-                       "“: její cesta obsahuje znaky, které Windows v české kódové stránce (1250) neumí zapsat. "
-                       "Přesuňte pracovní složku do cesty jen s českými či anglickými písmeny, číslicemi a "
-                       "běžnými znaky.";
+        result.Error = Texts::CannotStartIn + Folder + Texts::CodePage;
         return result;
     }
     // Settings and tables are written in this folder.
@@ -108,9 +122,7 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
     if (h != INVALID_HANDLE_VALUE) {
         CloseHandle(h);
     } else if (const DWORD e = GetLastError(); e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) {
-        result.Error = "Do pracovní složky „" + Folder +
-                       "“ nelze zapisovat. Kasomat v ní ukládá nastavení a data: spusťte jej ve složce, do které "
-                       "smíte zapisovat, nebo této složce zápis povolte.";
+        result.Error = Texts::NotWritableIn + Folder + Texts::NotWritable;
         return result;
     }
     const std::wstring ini = wide + L"\\Kasomat.ini";
@@ -120,11 +132,9 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
             return result;
         try {
             WriteKasomatIni(Folder);
-            result.Notice = "Soubor nastavení „Kasomat.ini“ v pracovní složce chyběl. Byl vytvořen znovu "
-                            "s výchozím nastavením.";
+            result.Notice = Texts::SettingsMadeAgain;
         } catch (const std::exception& x) {
-            result.Error = "Soubor nastavení „Kasomat.ini“ v pracovní složce chybí a nelze jej vytvořit: " +
-                           RelativeToWorkingFolder(x.what(), Folder);
+            result.Error = Texts::SettingsCannotBeMade + RelativeToWorkingFolder(x.what(), Folder);
         }
     }
     return result;
@@ -196,11 +206,11 @@ int RunKasomat()
     // A folder the program cannot work in is refused before any window is made.
     const TFolderCheck check = CheckWorkingFolder(CurrentWorkingFolder());
     if (!check.Error.empty()) {
-        Application()->MessageBox(check.Error, "Kasomat", MB_OK | MB_ICONSTOP);
+        Application()->MessageBox(check.Error, Texts::Caption, MB_OK | MB_ICONSTOP);
         return 1;
     }
     if (!check.Notice.empty())
-        Application()->MessageBox(check.Notice, "Kasomat", MB_OK | MB_ICONINFORMATION);
+        Application()->MessageBox(check.Notice, Texts::Caption, MB_OK | MB_ICONINFORMATION);
 
     TFormLoad* load = NewForm<TFormLoad>(nullptr);
     load->VerzePg->SetCaption("Verze " + version);
