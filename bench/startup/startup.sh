@@ -42,7 +42,6 @@ finish() {
 trap finish EXIT
 
 now() { date +%s%N; }
-winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 
 # once MODE EXE TITLE SERVER: one launch, its time appended to the results.
 once() {
@@ -53,11 +52,7 @@ once() {
   rm -f "$ready"
   cd "$work"
   t0=$(now)
-  if [ "$mode" = desktop ]; then
-    "$run" explorer "/desktop=Default,${size:-1024x768}" "$(winpath "$exe")" </dev/null >/dev/null 2>&1 &
-  else
-    "$run" "$exe" </dev/null >/dev/null 2>&1 &
-  fi
+  "$run" "$exe" </dev/null >/dev/null 2>&1 &
   pid=$!
   i=0
   while [ ! -e "$ready" ] && [ $i -lt 3000 ]; do sleep 0.005; i=$((i+1)); done
@@ -69,6 +64,13 @@ once() {
 }
 
 for mode in window desktop; do
+  # The virtual desktop is chosen the way ./run chooses it: in the prefix's settings, read as Wine starts.
+  if [ $mode = desktop ]; then
+    "$run" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    "$run" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${size:-1024x768}" /f >/dev/null 2>&1
+  else
+    "$run" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+  fi
   wineserver -k 2>/dev/null || true; wineserver -w
   for r in $(seq "$runs"); do
     for server in warm cold; do
