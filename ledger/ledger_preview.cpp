@@ -3,6 +3,9 @@
 
 #include <memory>
 
+#include "controls/lx/lx_gradient_caption.h"
+#include "controls/zkv/ini_entry.h"
+#include "platform/controls/application.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/extctrls.h"
 #include "platform/db/dataset.h"
@@ -89,7 +92,8 @@ std::unique_ptr<TBitmap> SetupGlyph()
 TFrmPrw::TFrmPrw(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the window.
-    RegisterClasses({TPanel::StaticClass(), TSpeedButton::StaticClass(), TReportPreview::StaticClass()});
+    RegisterClasses({TPanel::StaticClass(), TSpeedButton::StaticClass(), TReportPreview::StaticClass(),
+                     TLxGradientCaption::StaticClass()});
 }
 
 void TFrmPrw::Publish(TPublisher<TFrmPrw>& p)
@@ -113,6 +117,10 @@ void TFrmPrw::AfterConstruction()
     tisk->SetGlyph(PrintGlyph().get());
     nastaveni->SetGlyph(SetupGlyph().get());
     SetActiveControl(QRPreview1);   // page keys go to the pages
+    // The title bar as the main window's settings say.
+    TCustomForm* main = Application()->MainForm();
+    if (auto* settings = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr)
+        ApplyGradientCaptionSettings(this, settings->ReadBool("GradientCaption1"), settings->ReadInteger("GradientColor"));
 }
 
 void TFrmPrw::SetReport(TReport* Value)
