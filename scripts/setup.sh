@@ -6,7 +6,7 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES="cmake ninja-build g++ googletest libbenchmark-dev dpkg-dev
 g++-mingw-w64-i686-posix wine wine32:i386 wine64
 xvfb xauth imagemagick nasm locales fonts-wine fonts-liberation
-libjpeg62-turbo-dev pxlib-dev libssl-dev clang libclang-rt-14-dev"
+libjpeg62-turbo-dev libgif-dev pxlib-dev libssl-dev clang libclang-rt-14-dev"
 
 SUDO=
 [ "$(id -u)" = 0 ] || SUDO=sudo

@@ -1,0 +1,6 @@
+# The GIF picture format: the codec and the file model are portable (native tests, fuzz target, benchmark);
+# the picture class and the animator are the Windows flavour's.
+add_library(controls_lx_gif_codec STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/lx_gif_codec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lx_gif_format.cpp)
+target_link_libraries(controls_lx_gif_codec PUBLIC platform_graphics platform_rtl)
