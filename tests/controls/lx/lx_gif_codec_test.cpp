@@ -209,7 +209,7 @@ TEST(GifColorReduction, AdaptivePalettesKeepFewColoursExact)
         SCOPED_TRACE(int(m));
         uint32_t used = 0;
         const DibImage out = ReduceColors(rgb, m, &used);
-        if (m == rmMedianCut) EXPECT_EQ(used, 16u);
+        if (m == rmMedianCut) { EXPECT_EQ(used, 16u); }
         std::vector<uint32_t> back;
         for (int v : Pixels(out)) back.push_back(out.colors[size_t(v)]);
         EXPECT_EQ(back, source);
