@@ -17,3 +17,10 @@ if(NOT KASOMAT_WIN32)
     target_include_directories(lx_gif_peer_tests PRIVATE ${GIFLIB_INCLUDE_DIR})
   endif()
 endif()
+
+# The picture class and the animator (Windows flavour).
+if(KASOMAT_WIN32)
+  kasomat_test(NAME lx_gif_tests AREA controls.lx.gif
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_gif_image_test.cpp ${CMAKE_CURRENT_LIST_DIR}/lx_gif_animator_test.cpp
+    LIBS controls_lx_gif)
+endif()
