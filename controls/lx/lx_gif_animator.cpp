@@ -12,7 +12,8 @@ IMPLEMENT_CLASS(TLxGIFAnimator)
 TLxImageControl::TLxImageControl(TComponent* AOwner) : TGraphicControl(AOwner)
 {
     controlStyle_.Include(csOpaque);
-    SetBounds(Left(), Top(), 105, 105);
+    width_ = 105;
+    height_ = 105;
     SetParentColor(true);
 }
 

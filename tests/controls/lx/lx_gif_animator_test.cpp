@@ -94,6 +94,7 @@ TEST_F(AnimatorFixture, IntervalsFollowTheFrameDelays)
 
     // One frame: no interval, so the timer has nothing to wait for even when animating.
     Load({{0, 0, 2, 2, 0, 0, 500}});
+    shown.clear();
     anim->SetAnimate(true);
     EXPECT_EQ(anim->FrameInterval(), 0u);
     EXPECT_EQ(anim->AnimationTimer()->Interval(), 0u);
