@@ -29,6 +29,9 @@ inline const char* Text(int id)
     }
 }
 
+// Animated cursors are read only.
+inline const char* AniSaveText() { return "Animovaný kurzor nelze uložit"; }
+
 // The stream class's own text for data that end early or make no sense.
 inline const char* ReadErrorText() { return "Stream read error"; }
 

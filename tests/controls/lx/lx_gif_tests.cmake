@@ -2,10 +2,13 @@
 # with the system GIF library (native only).
 kasomat_test(NAME lx_gif_codec_tests AREA controls.lx.gif
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_gif_codec_test.cpp ${CMAKE_CURRENT_LIST_DIR}/lx_gif_format_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/lx_ani_format_test.cpp
   LIBS controls_lx_gif_codec)
 
 kasomat_fuzz(NAME fuzz_gif AREA controls.lx.gif SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_gif.cpp
              LIBS controls_lx_gif_codec CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/gif)
+kasomat_fuzz(NAME fuzz_ani AREA controls.lx.gif SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_ani.cpp
+             LIBS controls_lx_gif_codec CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/ani)
 
 if(NOT KASOMAT_WIN32)
   find_path(GIFLIB_INCLUDE_DIR gif_lib.h)
