@@ -1,12 +1,17 @@
 // TGIFImage as a picture of the class library: the registry, frames and their bitmaps, writing, form data and
-// the clipboard.
+// the clipboard; animated cursors read into frames.
+#include "controls/lx/lx_ani_image.h"
 #include "controls/lx/lx_gif_image.h"
 #include "controls/lx/lx_gif_texts.h"
 #include "platform/classes/stream.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/controls/lx/lx_ani_test_support.h"
 #include "tests/controls/lx/lx_gif_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace giftest;
 
@@ -221,4 +226,36 @@ TEST(GifImage, AssignmentBetweenImagesFramesAndBitmaps)
     EXPECT_EQ(single.Width(), 6);
     single.Assign(nullptr);
     EXPECT_TRUE(single.Empty());
+}
+
+TEST(AnimatedCursor, FramesBecomeGifFramesAndAStrip)
+{
+    std::ifstream in(std::string(KASOMAT_SOURCE_DIR) + "/resources/icons/kasomat.ico", std::ios::binary);
+    const std::string ico((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(ico.empty());
+    AniBuilder b;
+    b.icons = {ico, ico};
+    b.rates = {6, 12};
+    b.title = "Mince";
+    const std::vector<uint8_t> bytes = b.Build();
+    TMemoryStream s;
+    s.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    s.SetPosition(0);
+    TAnimatedCursorImage ani;
+    ani.LoadFromStream(s);
+    ASSERT_EQ(ani.Count(), 2);
+    EXPECT_EQ(ani.Frame(1)->Rate(), 12u);
+    EXPECT_EQ(ani.Title(), "Mince");
+
+    TGIFImage gif;
+    gif.Assign(&ani);
+    ASSERT_EQ(gif.Count(), 2);
+    EXPECT_EQ(gif.Frame(0)->Delay(), 100u);    // 6/60 s
+    EXPECT_EQ(gif.Frame(1)->Delay(), 200u);
+    EXPECT_EQ(gif.Width(), ani.Frame(0)->Icon()->Width());
+
+    TBitmap strip;
+    ani.AssignToBitmap(&strip, clWhite, true);
+    EXPECT_EQ(strip.Height(), 2 * ani.Frame(0)->Icon()->Height());
+    EXPECT_EQ(RaisedText([&] { ani.SaveToStream(s); }), "Animovaný kurzor nelze uložit");
 }
