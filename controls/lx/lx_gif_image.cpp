@@ -26,7 +26,13 @@ TBitmap* TGIFFrame::Bitmap()
         bitmap_ = std::make_unique<TBitmap>();
         if (!data_.lzw.empty()) {
             bool corrupted = false;
-            const DibImage dib = FrameToDib(data_, GIFTolerateCorruption, &corrupted);
+            ProgressFn progress;
+            if (owner_ && owner_->OnProgress) {
+                progress = [this](int percent) {
+                    owner_->Progress(owner_, psRunning, uint8_t(percent), false, TRect(), "");
+                };
+            }
+            const DibImage dib = FrameToDib(data_, GIFTolerateCorruption, &corrupted, progress);
             bitmap_->FromDib(dib);
             data_.corrupted = data_.corrupted || corrupted;
         }
