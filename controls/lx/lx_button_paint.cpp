@@ -8,6 +8,12 @@
 
 namespace LxPaint {
 
+HDC TextDC(TCanvas* Canvas)
+{
+    Canvas->TextExtent(" ");
+    return Canvas->Handle();
+}
+
 int DrawTextUtf8(HDC DC, const std::string& Text, TRect& R, UINT Flags)
 {
     std::wstring w = Utf8ToUtf16(Text);

@@ -14,6 +14,8 @@
 
 namespace LxPaint {
 
+// The canvas's DC with its font selected, for drawing text on it with the API.
+HDC TextDC(TCanvas* Canvas);
 // DrawTextW over UTF-8 text; returns the height DrawText gives.
 int DrawTextUtf8(HDC DC, const std::string& Text, TRect& R, UINT Flags);
 // Text cut from the right until, followed by "...", it is no wider than MaxWidth; "..." at the least.

@@ -98,7 +98,7 @@ void TLxCustomLabel::DoDrawText(TRect& R, UINT Flags)
             pos = spRightBottom;
         }
     }
-    HDC dc = c->Handle();
+    HDC dc = LxPaint::TextDC(c);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(c->Font()->Color())));
     DrawShadowedText(dc, text, R, Flags, size, shadow, pos);
@@ -151,7 +151,7 @@ void TLxCustomLabel::AdjustBounds()
         TCanvas measure;
         measure.SetHandle(dc);
         measure.SetFont(Font());
-        HDC mdc = measure.Handle();
+        HDC mdc = LxPaint::TextDC(&measure);
         DrawShadowedText(mdc, text, r, flags, shadowSize_, shadowColor_, shadowPos_);
         measure.SetHandle(nullptr);
     }

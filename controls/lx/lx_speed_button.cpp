@@ -326,7 +326,7 @@ void TLxButtonGlyph::DrawButtonText(TCanvas* Canvas, const std::string& Caption,
         return;
     static const UINT align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     UINT flags = DT_VCENTER | align[alignment_] | (wordWrap_ ? DT_WORDBREAK : 0);
-    HDC dc = Canvas->Handle();
+    HDC dc = LxPaint::TextDC(Canvas);
     SetBkMode(dc, TRANSPARENT);
     if (State == lbsDisabled) {
         TRect shifted = Rect(R.Left + 1, R.Top + 1, R.Right + 1, R.Bottom + 1);
@@ -389,7 +389,7 @@ TRect TLxButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, 
     if (!text.empty()) {
         static const UINT align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
         TRect r = Rect(0, 0, room.cx, 0);
-        LxPaint::DrawTextUtf8(Canvas->Handle(), text, r,
+        LxPaint::DrawTextUtf8(LxPaint::TextDC(Canvas), text, r,
                               DT_CALCRECT | DT_CENTER | DT_VCENTER | align[alignment_] | (wordWrap_ ? DT_WORDBREAK : 0));
         textSize = {std::min(r.Width(), room.cx), std::min(r.Height(), room.cy)};
     }
