@@ -200,16 +200,24 @@ bool SameDeviceColor(HDC DC, TColor A, TColor B)
            GetNearestColor(DC, static_cast<COLORREF>(ColorToRGB(B)));
 }
 
+// A text's width with its tabs expanded, as the items draw it.
+int ExpandedWidth(TCanvas* Canvas, const std::string& Text)
+{
+    TRect r = Rect(0, 0, 0, 0);
+    LxPaint::DrawTextUtf8(LxPaint::TextDC(Canvas), Text, r, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX);
+    return r.Width();
+}
+
 // The widest text of Part over the visible siblings of Item.
 int WidestOverSiblings(TCanvas* Canvas, TMenuItem* Item, const std::function<std::string(TMenuItem*)>& Part)
 {
     TMenuItem* parent = Item->Parent();
     if (!parent)
-        return Canvas->TextWidth(Part(Item));
+        return ExpandedWidth(Canvas, Part(Item));
     int w = 0;
     for (int i = 0; i < parent->Count(); ++i)
         if (parent->Items(i)->Visible())
-            w = std::max(w, Canvas->TextWidth(Part(parent->Items(i))));
+            w = std::max(w, ExpandedWidth(Canvas, Part(parent->Items(i))));
     return w;
 }
 
@@ -507,10 +515,10 @@ bool TLxPopupMenu::WMMeasureItem(MEASUREITEMSTRUCT& M)
     if (images_)
         textOffset = std::max(minTextOffset_, images_->Width() + 2);
     bool hasShortCut = item->ShortCut() != scNone;
-    w += hasShortCut ? WidestOverSiblings(c, item, CaptionPart) : c->TextWidth(CaptionPart(item));
-    w += hasShortCut ? WidestOverSiblings(c, item, ShortCutPart) : c->TextWidth(" ");
+    w += hasShortCut ? WidestOverSiblings(c, item, CaptionPart) : ExpandedWidth(c, CaptionPart(item));
+    w += hasShortCut ? WidestOverSiblings(c, item, ShortCutPart) : ExpandedWidth(c, " ");
     if (item->Count() > 0)
-        w += c->TextWidth("\t\t");
+        w += ExpandedWidth(c, "\t\t");
     if (showCheckMarks_)
         w += CheckSize().cx;
     if (item->IsLine()) {
