@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/lx/lx_button_paint.h"
+#include "controls/lx/lx_graphics.h"
 #include "platform/controls/controls_publish.h"
 #include "platform/controls/stdctrls.h"
 
@@ -49,7 +50,7 @@ bool MouseIsOverControl(TControl* Control)
         return false;
     POINT p{};
     GetCursorPos(&p);
-    return FindDragTarget(Point(p.x, p.y), true) == Control && LxPaint::IsForegroundTask();
+    return FindDragTarget(Point(p.x, p.y), true) == Control && IsForegroundTask();
 }
 
 // ---- TLxCustomLabel ----------------------------------------------------------------------------------------
@@ -326,7 +327,7 @@ void TLxCustomLabel::Dispatch(TMessage& Message)
         UpdateTracking();
         return;
     case CM_MOUSEENTER:
-        if (!mouseInControl_ && Enabled() && LxPaint::IsForegroundTask()) {
+        if (!mouseInControl_ && Enabled() && IsForegroundTask()) {
             mouseInControl_ = true;
             MouseEnter();
         }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controls/lx/lx_button_paint.h"
+#include "controls/lx/lx_graphics.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
@@ -607,7 +608,7 @@ void TLxPopupMenu::DrawMargin(TRect R)
     TRect band = R;
     if (NewStyleSystem())
         band.Right -= 3;
-    LxPaint::GradientFillRect(c, band, clBlue, static_cast<TColor>(RGB(0, 0, 255 / 4)), 32);
+    ::GradientFillRect(c, band, clBlue, static_cast<TColor>(RGB(0, 0, 255 / 4)), fdTopToBottom, 32);
     if (NewStyleSystem()) {
         FillWith(c->Handle(), Rect(R.Right - 2, R.Top, R.Right - 1, R.Bottom), clBtnShadow);
         FillWith(c->Handle(), Rect(R.Right - 1, R.Top, R.Right, R.Bottom), clBtnHighlight);
@@ -652,7 +653,7 @@ void TLxPopupMenu::Paint(TMenuItem* Item, TRect R, TGraphic* Graphic, int NumGly
         if (selected) {
             FillWith(dc, box, clMenu);
         } else {
-            auto pattern = LxPaint::CreateTwoColorsBrush(clMenu, clBtnHighlight);
+            std::unique_ptr<TBitmap> pattern(CreateTwoColorsBrush(clMenu, clBtnHighlight));
             HBRUSH b = CreatePatternBrush(pattern->Handle());
             RECT r{box.Left, box.Top, box.Right, box.Bottom};
             FillRect(dc, &r, b);
@@ -669,7 +670,7 @@ void TLxPopupMenu::Paint(TMenuItem* Item, TRect R, TGraphic* Graphic, int NumGly
         paintPressedBox(Bounds(R.Left + x - 1, R.Top, w + 2, R.Height()));
         int ix = R.Left + x + (w - images_->Width()) / 2, iy = (R.Top + R.Bottom - images_->Height()) / 2;
         if (disabled)
-            images_->Draw(c, ix, iy, ImageIndex, false);
+            ImageListDrawDisabled(images_, c, ix, iy, ImageIndex, clBtnHighlight, pictureShadow, pictureHighlight);
         else
             ImageList_Draw(images_->Handle(), ImageIndex, dc, ix, iy, ILD_NORMAL);
         x += w + gap;
@@ -681,19 +682,18 @@ void TLxPopupMenu::Paint(TMenuItem* Item, TRect R, TGraphic* Graphic, int NumGly
         if (auto* bitmap = dynamic_cast<TBitmap*>(Graphic)) {
             TColor key = bitmap->TransparentColor();
             if (NumGlyphs >= 2 && NumGlyphs <= 5) {
-                int cell = MenuPictureCell(State, NumGlyphs);
                 TBitmap part;
-                part.SetSize(s.cx, s.cy);
-                BitBlt(part.Canvas()->Handle(), 0, 0, s.cx, s.cy, bitmap->Canvas()->Handle(), cell * s.cx, 0, SRCCOPY);
-                LxPaint::DrawTransparent(dc, px, py, &part, key);
+                AssignBitmapCell(bitmap, &part, NumGlyphs, 1, MenuPictureCell(State, NumGlyphs));
+                DrawBitmapTransparent(c, px, py, &part, key);
             } else if (disabled) {
-                auto embossed = LxPaint::CreateDisabledBitmap(bitmap, key, clMenu, clBtnHighlight, pictureShadow,
-                                                              pictureHighlight);
-                LxPaint::DrawTransparent(dc, px, py, embossed.get(), clMenu);
+                auto white = LxPaint::OnWhite(bitmap, key);
+                std::unique_ptr<TBitmap> embossed(CreateDisabledBitmapEx(white.get(), clBlack, clMenu, clBtnHighlight,
+                                                                         pictureShadow, pictureHighlight));
+                DrawBitmapTransparent(c, px, py, embossed.get(), clMenu);
             } else if (bitmap->Monochrome() && !pressedBox) {
                 BitBlt(dc, px, py, s.cx, s.cy, bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
             } else {
-                LxPaint::DrawTransparent(dc, px, py, bitmap, key);
+                DrawBitmapTransparent(c, px, py, bitmap, key);
             }
         } else if (auto* icon = dynamic_cast<TIcon*>(Graphic)) {
             DrawIconEx(dc, px, py, icon->Handle(), s.cx, s.cy, 0, nullptr, DI_NORMAL);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/lx/lx_button_paint.h"
+#include "controls/lx/lx_graphics.h"
 #include "controls/lx/lx_label.h"
 #include "platform/controls/application.h"
 #include "platform/controls/controls_publish.h"
@@ -289,8 +290,8 @@ int TLxButtonGlyph::CreateButtonGlyph(TLxButtonState State)
         if (numGlyphs_ > 1) {
             slot = glyphList_->AddMasked(&image, transparentColor_);
         } else {
-            auto embossed = LxPaint::CreateDisabledBitmap(&image, transparentColor_, clBtnFace, clBtnHighlight,
-                                                          clBtnShadow, true);
+            auto white = LxPaint::OnWhite(&image, transparentColor_);
+            std::unique_ptr<TBitmap> embossed(CreateDisabledBitmap(white.get(), clBlack));
             slot = glyphList_->AddMasked(embossed.get(), clBtnFace);
         }
         break;
@@ -373,7 +374,7 @@ TRect TLxButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, 
             std::string line = Caption.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            line = LxPaint::MinimizeText(line, [&](const std::string& s) { return Canvas->TextWidth(s); }, room.cx);
+            line = MinimizeText(line, [&](const std::string& s) { return Canvas->TextWidth(s); }, room.cx);
             if (!joined.empty())
                 joined += "\r\n";
             joined += line;
@@ -813,11 +814,8 @@ void TLxSpeedButton::Paint()
     fc->Brush()->SetColor(clBtnFace);
     TRect r = Rect(0, 0, Width(), Height());
     fc->FillRect(r);
-    if (transparent_ && Parent()) {
-        // What lies behind a transparent button: the parent's colour.
-        fc->Brush()->SetColor(Parent()->Color());
-        fc->FillRect(r);
-    }
+    if (transparent_)
+        PaintParentBackground(this, fc);
     bool pressed = state_ == lbsDown || state_ == lbsExclusive;
     bool newLook = style_ == bsNew || (style_ == bsAutoDetect && kNewStyleControls);
     if (!(painted == lbsInactive && state_ != lbsExclusive))
@@ -826,7 +824,7 @@ void TLxSpeedButton::Paint()
         r = Rect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
     if (state_ == lbsExclusive && !transparent_ && (!flat_ || painted == lbsInactive)) {
         if (!exclusivePattern)
-            exclusivePattern = LxPaint::CreateTwoColorsBrush(clBtnFace, clBtnHighlight);
+            exclusivePattern.reset(CreateTwoColorsBrush(clBtnFace, clBtnHighlight));
         HBRUSH b = CreatePatternBrush(exclusivePattern->Handle());
         RECT fill{r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1};
         FillRect(fc->Handle(), &fill, b);
@@ -874,7 +872,7 @@ void TLxSpeedButton::Dispatch(TMessage& Message)
         Invalidate();
         return;
     case CM_MOUSEENTER:
-        if (!mouseInControl_ && Enabled() && LxPaint::IsForegroundTask()) {
+        if (!mouseInControl_ && Enabled() && IsForegroundTask()) {
             mouseInControl_ = true;
             MouseEnter();
         }
