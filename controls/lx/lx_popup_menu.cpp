@@ -77,13 +77,13 @@ void TLxPopupList::WndProc(TMessage& Message)
                     }
             break;
         }
-        case WM_MENUCHAR:
+        case WM_MENUCHAR: {
+            auto key = static_cast<wchar_t>(LOWORD(Message.WParam));
             for (TLxPopupMenu* menu : menus)
-                if (menu->IsOwnerDrawn() &&
-                    menu->WMMenuChar(reinterpret_cast<HMENU>(Message.LParam), static_cast<wchar_t>(LOWORD(Message.WParam)),
-                                     Message.Result))
+                if (menu->IsOwnerDrawn() && menu->WMMenuChar(reinterpret_cast<HMENU>(Message.LParam), key, Message.Result))
                     return;
             break;
+        }
         case WM_COMMAND:
             for (TLxPopupMenu* menu : menus)
                 if (menu->DispatchCommand(LOWORD(Message.WParam)))

@@ -390,8 +390,8 @@ TRect TLxButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, 
     if (!text.empty()) {
         static const UINT align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
         TRect r = Rect(0, 0, room.cx, 0);
-        LxPaint::DrawTextUtf8(LxPaint::TextDC(Canvas), text, r,
-                              DT_CALCRECT | DT_CENTER | DT_VCENTER | align[alignment_] | (wordWrap_ ? DT_WORDBREAK : 0));
+        UINT flags = DT_CALCRECT | DT_CENTER | DT_VCENTER | align[alignment_] | (wordWrap_ ? DT_WORDBREAK : 0);
+        LxPaint::DrawTextUtf8(LxPaint::TextDC(Canvas), text, r, flags);
         textSize = {std::min(r.Width(), room.cx), std::min(r.Height(), room.cy)};
     }
     TGlyphCaptionLayout L = LayoutGlyphAndCaption(Client, Offset, glyphSize, textSize, Layout, Margin, Spacing, Mark);

@@ -254,7 +254,8 @@ TEST(LxPopupMenu, MenuCharacterThroughTheListWindowKnowsTheHighlightedItem)
     f.menu->SetStyle(msBtnRaised);
     HMENU h = f.menu->Handle();
     auto ask = [&](HMENU menu, wchar_t key) {
-        return SendMessageW(LxPopupListWindow(), WM_MENUCHAR, MAKEWPARAM(key, MF_POPUP), reinterpret_cast<LPARAM>(menu));
+        auto list = LxPopupListWindow();
+        return SendMessageW(list, WM_MENUCHAR, MAKEWPARAM(key, MF_POPUP), reinterpret_cast<LPARAM>(menu));
     };
     EXPECT_EQ(ask(h, L'k'), MAKELRESULT(0, MNC_SELECT));
     MENUITEMINFOW mii{};
