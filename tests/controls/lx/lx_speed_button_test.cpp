@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/lx/lx_label.h"
+#include "controls/lx/lx_popup_menu.h"
+#include "platform/classes/formdata.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 
 namespace {
 
@@ -304,6 +308,60 @@ TEST(LxSpeedButtonStates, DropDownPositionFollowsAlignmentAndSide)
     menu.SetAlignment(paLeft);
     EXPECT_EQ(f.a->DropDownPosition(), Point(25, -1));
     f.a->SetDropDownMenu(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LxFormData, LabelsButtonsAndMenusLoadAndStoreOnlyWhatDiffers)
+{
+    Application();
+    std::unique_ptr<TComponent> form(ReadComponentFromText("object Okno: TForm\n"
+                                                           "  object Popis: TLxLabel\n"
+                                                           "    Caption = '&Částka'\n"
+                                                           "    ShadowPos = spRightBottom\n"
+                                                           "    Transparent = True\n"
+                                                           "    FocusControl = Castka\n"
+                                                           "  end\n"
+                                                           "  object Castka: TEdit\n"
+                                                           "  end\n"
+                                                           "  object Tucne: TLxSpeedButton\n"
+                                                           "    Down = True\n"
+                                                           "    GroupIndex = 4\n"
+                                                           "    Flat = True\n"
+                                                           "    NumGlyphs = 2\n"
+                                                           "  end\n"
+                                                           "  object Nabidka: TLxPopupMenu\n"
+                                                           "    Style = msBtnRaised\n"
+                                                           "    ShowCheckMarks = False\n"
+                                                           "    object Konec: TMenuItem\n"
+                                                           "      Caption = '&Konec'\n"
+                                                           "    end\n"
+                                                           "  end\n"
+                                                           "end\n",
+                                                           nullptr));
+    auto* label = static_cast<TLxLabel*>(form->FindComponent("Popis"));
+    auto* button = static_cast<TLxSpeedButton*>(form->FindComponent("Tucne"));
+    auto* menu = static_cast<TLxPopupMenu*>(form->FindComponent("Nabidka"));
+    ASSERT_TRUE(label && button && menu);
+    EXPECT_TRUE(label->Transparent());
+    EXPECT_EQ(label->ShadowPos(), spRightBottom);
+    EXPECT_EQ(label->FocusControl(), form->FindComponent("Castka"));
+    EXPECT_TRUE(button->Down());   // given before its group index
+    EXPECT_EQ(button->State(), lbsExclusive);
+    EXPECT_EQ(button->NumGlyphs(), 2);
+    EXPECT_TRUE(menu->IsOwnerDrawn());
+    EXPECT_TRUE(menu->OwnerDraw());
+
+    const std::string text = WriteComponentToText(form.get());
+    for (const char* stored : {"Transparent = True", "ShadowPos = spRightBottom", "FocusControl = Castka",
+                               "GroupIndex = 4", "Down = True", "Style = msBtnRaised", "ShowCheckMarks = False"})
+        EXPECT_NE(text.find(stored), std::string::npos) << stored << "\n" << text;
+    for (const char* dflt : {"ShadowSize", "AutoSize", "Layout", "Margin", "Spacing", "MarkDropDown", "InitPause",
+                             "LeftMargin", "GrayedInactive"})
+        EXPECT_EQ(text.find(dflt), std::string::npos) << dflt << "\n" << text;
+    static_cast<TForm*>(form.release())->Free();
 }
 
 }  // namespace
