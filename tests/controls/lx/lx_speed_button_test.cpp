@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +293,42 @@ TEST(LxSpeedButtonStates, ClickGivesTheModalResultAndSimulateClickToggles)
     f.a->SimulateClick();
     f.Run("ad5,5 au5,5");
     EXPECT_EQ(f.clicksA, 1);
+}
+
+// Runs the thread's messages (the repeat timer's among them) for a while, or until Done says so.
+void PumpFor(DWORD ms, const std::function<bool()>& Done = [] { return false; })
+{
+    DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < ms && !Done()) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+TEST(LxSpeedButtonStates, HeldWithAllowTimerRepeatsTheClickUntilReleased)
+{
+    ButtonFixture f;
+    f.a->SetAllowTimer(true);
+    f.a->SetInitPause(400);
+    f.a->SetRepeatInterval(20);
+    // Through the parent, which takes the mouse capture for its graphic child.
+    f.form->HandleNeeded();
+    f.form->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PumpFor(50);
+    EXPECT_EQ(f.clicksA, 0);   // still in the first pause
+    PumpFor(5000, [&] { return f.clicksA >= 3; });
+    int held = f.clicksA;
+    EXPECT_GE(held, 3);
+    f.form->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(f.clicksA, held + 1);
+    PumpFor(100);
+    EXPECT_EQ(f.clicksA, held + 1);
+    f.a->SetAllowTimer(false);
+    EXPECT_EQ(f.a->RepeatTimer(), nullptr);
 }
 
 TEST(LxSpeedButtonStates, DropDownPositionFollowsAlignmentAndSide)
