@@ -293,3 +293,31 @@ TEST(LxPopupMenu, SeparatorsNeverGetAPicture)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LxPopupMenu, ListWindowRunsCommandsAndShowsTheSelectedItemsHint)
+{
+    MenuFixture f;
+    int opened = 0, exported = 0;
+    f.open->OnClick = [&](TObject*) { ++opened; };
+    f.exportItem->OnClick = [&](TObject*) { ++exported; };   // runs as its sub-menu opens
+    f.open->SetHint("Otevře soubor");
+    f.exportItem->SetHint("Uloží do jiného formátu");
+    HWND list = LxPopupListWindow();
+    SendMessageW(list, WM_COMMAND, f.open->Command(), 0);
+    EXPECT_EQ(opened, 1);
+    SendMessageW(list, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(f.exportItem->Handle()), 3);
+    EXPECT_EQ(exported, 1);
+
+    HMENU h = f.menu->Handle();
+    SendMessageW(list, WM_MENUSELECT, MAKEWPARAM(f.open->Command(), MF_STRING), reinterpret_cast<LPARAM>(h));
+    EXPECT_EQ(Application()->Hint(), "Otevře soubor");
+    // An item that opens a sub-menu is named by its position.
+    SendMessageW(list, WM_MENUSELECT, MAKEWPARAM(3, MF_POPUP), reinterpret_cast<LPARAM>(h));
+    EXPECT_EQ(Application()->Hint(), "Uloží do jiného formátu");
+    SendMessageW(list, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);   // the menu closed
+    EXPECT_EQ(Application()->Hint(), "");
+}
+
+}  // namespace
