@@ -331,6 +331,33 @@ TEST(LxSpeedButtonStates, HeldWithAllowTimerRepeatsTheClickUntilReleased)
     EXPECT_EQ(f.a->RepeatTimer(), nullptr);
 }
 
+TEST(LxSpeedButtonStates, MouseEnterAndLeaveNoticesWhileTheProgramIsActive)
+{
+    ButtonFixture f;
+    f.form->Show();
+    SetForegroundWindow(f.form->Handle());
+    int entered = 0, left = 0;
+    f.a->OnMouseEnter = [&](TObject*) { ++entered; };
+    f.a->OnMouseLeave = [&](TObject*) { ++left; };
+    f.a->SetFlat(true);
+    f.a->Perform(CM_MOUSEENTER);
+    EXPECT_TRUE(f.a->MouseInControl());
+    f.a->Perform(CM_MOUSEENTER);   // told twice, entered once
+    EXPECT_EQ(entered, 1);
+    // A held press keeps the button under the mouse until it is released.
+    f.Run("ad5,5");
+    f.a->Perform(CM_MOUSELEAVE);
+    EXPECT_TRUE(f.a->MouseInControl());
+    EXPECT_EQ(left, 0);
+    f.Run("au5,5");
+    f.a->Perform(CM_MOUSELEAVE);
+    EXPECT_FALSE(f.a->MouseInControl());
+    f.a->SetEnabled(false);
+    f.a->Perform(CM_MOUSEENTER);   // a disabled button never has the mouse
+    EXPECT_FALSE(f.a->MouseInControl());
+    EXPECT_EQ(entered, 1);
+}
+
 TEST(LxSpeedButtonStates, DropDownPositionFollowsAlignmentAndSide)
 {
     ButtonFixture f;
