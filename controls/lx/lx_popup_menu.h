@@ -3,6 +3,7 @@
 // window that owns these menus while they are open and hands their owner-draw messages to the right menu.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

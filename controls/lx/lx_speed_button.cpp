@@ -890,9 +890,6 @@ void TLxSpeedButton::Dispatch(TMessage& Message)
             Message.Result = 1;
         }
         return;
-    case WM_LBUTTONDBLCLK:
-        TGraphicControl::Dispatch(Message);
-        return;
     }
     TGraphicControl::Dispatch(Message);
 }
