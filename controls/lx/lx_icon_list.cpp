@@ -214,9 +214,6 @@ void TIconList::LoadFromStream(TStream& Stream)
         } catch (const EInvalidGraphic&) {
             Damaged(Format(LxTrayTexts::IconsBadImage, i));
         }
-        // The icon's stream must be the whole entry, or the next entry's length is read from the wrong place.
-        if (bytes.Position() != size)
-            Damaged(Format(LxTrayTexts::IconsBadImage, i));
         icon->OnChange = TNotifyEvent(this, &TIconList::IconChanged);
         loaded.push_back(std::move(icon));
     }

@@ -1,0 +1,221 @@
+// Form placement on real windows and the test program's own registry key ("Software\lx_placement_tests",
+// emptied before each test): save and restore, the screen-size names, dialogs, refused closing, windows saved
+// off this screen, and the tracking sizes through the window hook.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/lx/lx_placement.h"
+#include "platform/classes/registry.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// Each form class is its own section.
+class TPlacedForm : public TForm {
+    DECLARE_CLASS(TPlacedForm, TForm)
+public:
+    using TForm::TForm;
+};
+IMPLEMENT_CLASS(TPlacedForm)
+
+const std::string kKey = "Software\\lx_placement_tests";
+
+struct PlacementFixture : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_EQ(TFormPlacement::ProgramName(), "lx_placement_tests") << "the tests' own key only";
+        TRegistry().DeleteKey("\\" + kKey);
+    }
+    void TearDown() override { TRegistry().DeleteKey("\\" + kKey); }
+
+    // A form with its placement, as form data would make it.
+    static TPlacedForm* MakeForm(TFormBorderStyle Style, int Left, int Top, int Width, int Height,
+                                 TFormPlacement** Placement = nullptr)
+    {
+        auto* form = NewForm<TPlacedForm>(nullptr);
+        form->SetBorderStyle(Style);
+        form->SetBounds(Left, Top, Width, Height);
+        auto* placement = new TFormPlacement(form);
+        placement->SetName("FormPlacement1");
+        placement->SetUseRegistry(true);
+        placement->Loaded();
+        if (Placement)
+            *Placement = placement;
+        return form;
+    }
+    static std::string Value(const std::string& Name)
+    {
+        TRegIniFile reg(kKey);
+        return reg.ReadString("TPlacedForm", Name, "<none>");
+    }
+    static void Store(const std::string& Name, const std::string& Value)
+    {
+        TRegIniFile reg(kKey);
+        reg.WriteString("TPlacedForm", Name, Value);
+    }
+    static RECT Normal(TCustomForm* Form)
+    {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        GetWindowPlacement(Form->Handle(), &wp);
+        return wp.rcNormalPosition;
+    }
+};
+
+TEST_F(PlacementFixture, SizeableFormComesBackWhereItWasLeft)
+{
+    TPlacedForm* form = MakeForm(bsSizeable, 100, 100, 300, 200);
+    form->Show();
+    SetWindowPos(form->Handle(), nullptr, 150, 130, 420, 310, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT moved = Normal(form);
+    form->Close();
+    const std::string norm = Format("%d,%d,%d,%d", moved.left, moved.top, moved.right, moved.bottom);
+    EXPECT_EQ(Value("NormPos"), norm);
+    EXPECT_EQ(Value("NormPos" + PlacementScreenSuffix()), norm);
+    EXPECT_EQ(Value("Visible"), "0") << "saved by the close, not by the destruction";
+    EXPECT_EQ(Value("ShowCmd"), "1");
+    form->Free();
+
+    form = MakeForm(bsSizeable, 10, 10, 200, 150);
+    form->Show();
+    RECT back = Normal(form);
+    EXPECT_EQ(back.left, moved.left);
+    EXPECT_EQ(back.top, moved.top);
+    EXPECT_EQ(back.right, moved.right);
+    EXPECT_EQ(back.bottom, moved.bottom);
+    form->Free();
+}
+
+TEST_F(PlacementFixture, DialogKeepsItsSizeAndIsNeverRestoredMinimised)
+{
+    Store("NormPos", "50,60,650,560");
+    Store("ShowCmd", "2");
+    TPlacedForm* form = MakeForm(bsDialog, 200, 200, 300, 180);
+    form->Show();
+    RECT r = Normal(form);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(r.right - r.left, 300) << "designed width";
+    EXPECT_EQ(r.bottom - r.top, 180) << "designed height";
+    EXPECT_EQ(form->WindowState(), wsNormal);
+    EXPECT_FALSE(IsIconic(form->Handle()));
+    form->Free();
+}
+
+TEST_F(PlacementFixture, ScreenSizedNameComesFirstAndPlainNameIsTheFallback)
+{
+    Store("NormPos", "30,40,330,240");
+    {
+        TPlacedForm* form = MakeForm(bsSizeable, 200, 200, 100, 100);
+        form->Show();
+        EXPECT_EQ(Normal(form).left, 30) << "no value for this screen: the plain name";
+        form->Free();
+    }
+    Store("NormPos" + PlacementScreenSuffix(), "70,80,370,280");
+    TPlacedForm* form = MakeForm(bsSizeable, 200, 200, 100, 100);
+    form->Show();
+    EXPECT_EQ(Normal(form).left, 70);
+    EXPECT_EQ(Normal(form).top, 80);
+    form->Free();
+}
+
+TEST_F(PlacementFixture, WindowSavedOffThisScreenIsPulledBackOntoIt)
+{
+    // Saved on a 2560 x 1440 screen, near its bottom right corner; this screen is smaller.
+    Store("NormPos", "2000,1100,2400,1400");
+    TPlacedForm* form = MakeForm(bsSizeable, 10, 10, 100, 100);
+    form->Show();
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(r.right - r.left, 400) << "size kept";
+    EXPECT_EQ(r.bottom - r.top, 300);
+    EXPECT_GE(r.left, work.left);
+    EXPECT_GE(r.top, work.top);
+    EXPECT_LE(r.right, work.right);
+    EXPECT_LE(r.bottom, work.bottom);
+    form->Free();
+}
+
+TEST_F(PlacementFixture, OtherTextSizeIgnoresThePositionButNotTheState)
+{
+    Store("NormPos", "30,40,330,240");
+    Store("PixelsPerInch", std::to_string(Screen()->PixelsPerInch() + 24));
+    Store("ShowCmd", "3");
+    TPlacedForm* form = MakeForm(bsSizeable, 200, 210, 300, 200);
+    form->Show();
+    EXPECT_EQ(Normal(form).left, 200);
+    EXPECT_EQ(form->WindowState(), wsMaximized);
+    form->Free();
+}
+
+TEST_F(PlacementFixture, RefusedCloseWritesNothingAndDestructionSavesVisible)
+{
+    bool allow = false;
+    int ownShows = 0;
+    auto* form = NewForm<TPlacedForm>(nullptr);
+    form->SetBounds(100, 100, 300, 200);
+    form->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = allow; };
+    form->OnShow = [&](TObject*) { ++ownShows; };
+    auto* placement = new TFormPlacement(form);
+    placement->SetUseRegistry(true);
+    placement->Loaded();
+    form->Show();
+    EXPECT_EQ(ownShows, 1) << "the form's own handler still runs";
+    form->Close();
+    EXPECT_EQ(Value("NormPos"), "<none>");
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    form->Free();   // destroyed without a save since the restore
+    EXPECT_EQ(Value("Visible"), "1");
+    EXPECT_NE(Value("NormPos"), "<none>");
+}
+
+TEST_F(PlacementFixture, MinMaxInfoOverridesOnlyItsNonZeroMembers)
+{
+    TFormPlacement* placement = nullptr;
+    TPlacedForm* form = MakeForm(bsSizeable, 100, 100, 300, 200, &placement);
+    form->Show();
+    auto ask = [&] {
+        MINMAXINFO info{};
+        SendMessageW(form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return info;
+    };
+    MINMAXINFO before = ask();
+    placement->MinMaxInfo()->SetMinTrackWidth(333);
+    MINMAXINFO after = ask();
+    EXPECT_EQ(after.ptMinTrackSize.x, 333);
+    EXPECT_EQ(after.ptMinTrackSize.y, before.ptMinTrackSize.y);
+    EXPECT_EQ(after.ptMaxTrackSize.x, before.ptMaxTrackSize.x);
+    EXPECT_EQ(after.ptMaxSize.x, before.ptMaxSize.x);
+    EXPECT_EQ(after.ptMaxPosition.x, before.ptMaxPosition.x);
+
+    placement->MinMaxInfo()->SetMinTrackWidth(0);
+    EXPECT_EQ(ask().ptMinTrackSize.x, before.ptMinTrackSize.x) << "back to Windows' value";
+    form->Free();
+}
+
+TEST_F(PlacementFixture, PreventResizeFixesTheSize)
+{
+    TFormPlacement* placement = nullptr;
+    TPlacedForm* form = MakeForm(bsSizeable, 100, 100, 300, 200, &placement);
+    form->Show();
+    placement->SetPreventResize(true);
+    EXPECT_FALSE(form->BorderIcons().Contains(biMaximize));
+    MINMAXINFO info{};
+    SendMessageW(form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, form->Width());
+    EXPECT_EQ(info.ptMaxTrackSize.y, form->Height());
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    LRESULT hit = SendMessageW(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(r.right - 1, r.bottom - 1));
+    EXPECT_EQ(hit, HTNOWHERE) << "no sizing corner";
+    placement->SetPreventResize(false);
+    EXPECT_TRUE(form->BorderIcons().Contains(biMaximize)) << "the maximise button the form had";
+    form->Free();
+}
+
+}  // namespace
