@@ -124,21 +124,49 @@ TEST_F(PlacementFixture, ScreenSizedNameComesFirstAndPlainNameIsTheFallback)
 
 TEST_F(PlacementFixture, WindowSavedOffThisScreenIsPulledBackOntoIt)
 {
-    // Saved on a 2560 x 1440 screen, near its bottom right corner; this screen is smaller.
-    Store("NormPos", "2000,1100,2400,1400");
-    TPlacedForm* form = MakeForm(bsSizeable, 10, 10, 100, 100);
-    form->Show();
-    RECT r;
-    GetWindowRect(form->Handle(), &r);
+    // Saved on a larger screen: near its far corner (off this one), or hanging over this one's edge.
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    struct Case { const char* name; int left, top; };
+    for (const Case& c : {Case{"off the screen", w + 600, h + 300}, Case{"over the edge", w - 100, h - 80}}) {
+        SCOPED_TRACE(c.name);
+        Store("NormPos", Format("%d,%d,%d,%d", c.left, c.top, c.left + 400, c.top + 300));
+        TPlacedForm* form = MakeForm(bsSizeable, 10, 10, 100, 100);
+        form->Show();
+        RECT r;
+        GetWindowRect(form->Handle(), &r);
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        EXPECT_EQ(r.right - r.left, 400) << "size kept";
+        EXPECT_EQ(r.bottom - r.top, 300);
+        EXPECT_GE(r.left, work.left);
+        EXPECT_GE(r.top, work.top);
+        EXPECT_LE(r.right, work.right);
+        EXPECT_LE(r.bottom, work.bottom);
+        form->Free();
+    }
+}
+
+TEST(PlacementOnScreen, KeepsTheWholeWindowOnTheWorkArea)
+{
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    EXPECT_EQ(r.right - r.left, 400) << "size kept";
-    EXPECT_EQ(r.bottom - r.top, 300);
-    EXPECT_GE(r.left, work.left);
-    EXPECT_GE(r.top, work.top);
-    EXPECT_LE(r.right, work.right);
-    EXPECT_LE(r.bottom, work.bottom);
-    form->Free();
+    const int w = work.right - work.left, h = work.bottom - work.top;
+    struct Case { const char* name; RECT in, out; };
+    const Case cases[] = {
+        {"inside stays", {10, 20, 410, 320}, {10, 20, 410, 320}},
+        {"off the far corner", {w + 500, h + 500, w + 900, h + 800}, {w - 400, h - 300, w, h}},
+        {"over the right edge", {w - 100, 50, w + 300, 350}, {w - 400, 50, w, 350}},
+        {"above and left", {-500, -50, -100, 250}, {0, 0, 400, 300}},
+        {"larger than the screen", {-10, -10, w + 90, h + 10}, {0, 0, w, h}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT r = PlacementOnScreen(c.in);
+        EXPECT_EQ(r.left, c.out.left);
+        EXPECT_EQ(r.top, c.out.top);
+        EXPECT_EQ(r.right, c.out.right);
+        EXPECT_EQ(r.bottom, c.out.bottom);
+    }
 }
 
 TEST_F(PlacementFixture, OtherTextSizeIgnoresThePositionButNotTheState)
