@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/lx/lx_placement.h"
+#include "platform/classes/formdata.h"
 #include "platform/classes/registry.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
@@ -20,6 +21,14 @@ public:
     using TForm::TForm;
 };
 IMPLEMENT_CLASS(TPlacedForm)
+
+// A form whose placement comes from its form data.
+class TPlacedDataForm : public TForm {
+    DECLARE_CLASS(TPlacedDataForm, TForm)
+public:
+    using TForm::TForm;
+};
+IMPLEMENT_CLASS(TPlacedDataForm)
 
 const std::string kKey = "Software\\lx_placement_tests";
 
@@ -243,6 +252,37 @@ TEST_F(PlacementFixture, PreventResizeFixesTheSize)
     EXPECT_EQ(hit, HTNOWHERE) << "no sizing corner";
     placement->SetPreventResize(false);
     EXPECT_TRUE(form->BorderIcons().Contains(biMaximize)) << "the maximise button the form had";
+    form->Free();
+}
+
+TEST_F(PlacementFixture, FormDataPlacementTakesOverTheFormsEvents)
+{
+    RegisterFormData("TPlacedDataForm", R"(object PlacedDataForm: TPlacedDataForm
+  Left = 120
+  Top = 110
+  Width = 300
+  Height = 200
+  Caption = 'Spotřeba vody'
+  Position = poScreenCenter
+  object FormPlacement1: TFormPlacement
+    MinMaxInfo.MinTrackWidth = 333
+    UseRegistry = True
+  end
+end
+)");
+    TRegIniFile(kKey).WriteString("TPlacedDataForm", "NormPos", "40,50,440,250");
+    auto* form = NewForm<TPlacedDataForm>(nullptr);
+    form->Show();
+    RECT r = Normal(form);
+    EXPECT_EQ(r.left, 40) << "restored on the first show, not centred";
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(form->Position(), poDesigned);
+    MINMAXINFO info{};
+    SendMessageW(form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 333) << "the hook follows the form data";
+    SetWindowPos(form->Handle(), nullptr, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    form->Close();
+    EXPECT_EQ(TRegIniFile(kKey).ReadString("TPlacedDataForm", "NormPos", ""), "60,70,460,270");
     form->Free();
 }
 

@@ -8,7 +8,10 @@
 
 #include "controls/lx/lx_icon_list.h"
 #include "controls/lx/lx_tray_icon.h"
+#include "platform/classes/formdata.h"
 #include "platform/classes/stream.h"
+#include "platform/classes/typinfo.h"
+#include "platform/controls/forms.h"
 #include "platform/controls/application.h"
 #include "platform/services/recording_fakes.h"
 
@@ -372,6 +375,55 @@ TEST(IconList, ChangesAreReportedOncePerUpdate)
     list.Put(1, b.get());
     EXPECT_EQ(list.Count(), 2) << "putting at the end appends";
     EXPECT_THROW(list.Delete(5), EListError);
+}
+
+}  // namespace
+
+namespace {
+
+class TTrayForm : public TForm {
+    DECLARE_CLASS(TTrayForm, TForm)
+public:
+    using TForm::TForm;
+};
+IMPLEMENT_CLASS(TTrayForm)
+
+// The form data of a form holding an inactive tray icon with three frames: the frames are written as the
+// "Icons" data and come back, and the icon stays out of the tray.
+TEST_F(TrayFixture, FormDataKeepsTheFramesAndTheInactiveIcon)
+{
+    std::string text;
+    {
+        auto* form = NewForm<TTrayForm>(nullptr);
+        form->SetName("TrayForm");
+        auto* tray = new TLxTrayIcon(form);
+        tray->SetName("AlarmIco");
+        tray->SetActive(false);
+        tray->SetHint("Budík - Kasomat");
+        tray->SetInterval(500);
+        for (uint8_t shade : {1, 2, 3}) {
+            auto icon = MakeIcon(shade);
+            tray->Icons()->Add(icon.get());
+        }
+        text = WriteComponentToText(form);
+        form->Free();
+    }
+    EXPECT_NE(text.find("Icons.Icons"), std::string::npos) << text;
+    EXPECT_NE(text.find("Active = False"), std::string::npos) << text;
+    RegisterFormData("TTrayForm", text);
+    auto* form = NewForm<TTrayForm>(nullptr);
+    auto* tray = dynamic_cast<TLxTrayIcon*>(form->FindComponent("AlarmIco"));
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->Icons()->Count(), 3);
+    EXPECT_EQ(tray->Interval(), 500u);
+    EXPECT_FALSE(tray->IconAdded());
+    EXPECT_TRUE(shell.Calls().empty());
+    tray->SetAnimated(true);
+    tray->SetActive(true);
+    EXPECT_TRUE(tray->IconAdded());
+    EXPECT_EQ(shell.Icons().at(0).hIcon, tray->Icons()->Get(0)->Handle()) << "the first frame";
+    form->Free();
+    EXPECT_TRUE(shell.Icons().empty());
 }
 
 }  // namespace
