@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "controls/lx/lx_placement.h"
 #include "platform/classes/formdata.h"
@@ -284,6 +285,56 @@ end
     form->Close();
     EXPECT_EQ(TRegIniFile(kKey).ReadString("TPlacedDataForm", "NormPos", ""), "60,70,460,270");
     form->Free();
+}
+
+// Values stored beside the placement: saved after it is written, loaded after it is read, in the same store.
+class TRecordingLink : public TPlacementLink {
+public:
+    std::vector<std::string> log;
+
+protected:
+    void SavePlacement() override
+    {
+        log.push_back("save NormPos=" + FormPlacement()->ReadString("TPlacedForm", "NormPos", "-"));
+        FormPlacement()->WriteString("TPlacedForm", "Sloupce", "120;80");
+    }
+    void LoadPlacement() override
+    {
+        log.push_back("load " + FormPlacement()->ReadString("TPlacedForm", "Sloupce", "-"));
+    }
+};
+
+TEST_F(PlacementFixture, LinkedStorageFollowsThePlacement)
+{
+    TRecordingLink link;
+    TFormPlacement* placement = nullptr;
+    TPlacedForm* form = MakeForm(bsSizeable, 100, 100, 300, 200, &placement);
+    link.SetFormPlacement(placement);
+    form->Show();
+    form->Close();
+    form->Show();
+    ASSERT_EQ(link.log.size(), 3u);
+    EXPECT_EQ(link.log[0], "load -");
+    EXPECT_NE(link.log[1], "save NormPos=-") << "the placement is written first";
+    EXPECT_EQ(link.log[2], "load 120;80");
+    form->Free();
+    EXPECT_EQ(link.FormPlacement(), nullptr) << "the placement that went let go of the link";
+}
+
+TEST_F(PlacementFixture, IniStoreKeepsQuotedValues)
+{
+    char folder[MAX_PATH]{};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string file = std::string(folder) + "lx_placement_tests.ini";
+    DeleteFileA(file.c_str());
+    TFormPlacement placement(nullptr);
+    placement.SetIniFileName(file);
+    for (const std::string value : {"\"uvozovky\"", "'apostrofy'", "prostý text"}) {
+        SCOPED_TRACE(value);
+        placement.WriteString("Sekce", "Hodnota", value);
+        EXPECT_EQ(placement.ReadString("Sekce", "Hodnota", ""), value);
+    }
+    DeleteFileA(file.c_str());
 }
 
 }  // namespace
