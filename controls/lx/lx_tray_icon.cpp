@@ -1,6 +1,8 @@
 // TLxTrayIcon: the notification-area icon with its mouse events, popup menu and animation.
 #include "controls/lx/lx_tray_icon.h"
 
+#include <algorithm>
+
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/window_proc.h"
