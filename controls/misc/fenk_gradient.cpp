@@ -49,6 +49,8 @@ struct PatternPainter {
         const int cx = w / 2, cy = h / 2, r = w > h ? w / 2 : h / 2;
         const int x1 = -(w / 4), y1 = -(h / 4), x2 = w + w / 4, y2 = h + h / 4;
         const int part = 360 / quarters, s = look.StartAngle;
+        // The wedges meet in the centre without covering its pixel: it takes the begin colour.
+        Fill(Rect(0, 0, w, h), 0, 1);
         // Wedges this thin leave gaps when filled without their outline: they are outlined in their colour.
         c->Pen()->SetStyle(psSolid);
         for (int a = s; a <= s + 359; ++a) {
