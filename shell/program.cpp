@@ -18,6 +18,7 @@
 #include "ledger/item_names_module.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
+#include "ledger/ledger_report.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
 #include "shell/intro_card.h"
@@ -37,6 +38,7 @@ void RegisterFormClasses()
                      TProgressBar::StaticClass(), TMainMenu::StaticClass(), TPopupMenu::StaticClass(),
                      TMenuItem::StaticClass(), TTable::StaticClass(), TStringField::StaticClass(),
                      TDataSource::StaticClass(), TZKVINIEntry::StaticClass(), TZKVRegEntry::StaticClass()});
+    RegisterLedgerReportClasses();
 }
 
 void CreateStartUpModules(TFormLoad* Load)

@@ -14,4 +14,8 @@ inline constexpr std::array<const char*, 10> NavigatorCaptions = {
 inline constexpr const char* HandlesNotAttachable = "Handles can not be attached to this component.";
 // A caption-bar widget made with an owner that is not a form.
 inline constexpr const char* WidgetNeedsForm = "A Widget must be owned by a form";
+// The wizard's buttons.
+inline constexpr const char* WizardNext = "&Next >";
+inline constexpr const char* WizardFinish = "&Finish";
+inline constexpr const char* WizardBack = "< &Back";
 }  // namespace MiscTexts
