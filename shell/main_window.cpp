@@ -4,6 +4,7 @@
 #include "controls/application.h"
 #include "controls/buttons.h"
 #include "controls/comctrls.h"
+#include "controls/lx/lx_gradient_caption.h"
 #include "controls/extctrls.h"
 #include "controls/menus.h"
 #include "controls/zkv/ini_entry.h"
@@ -234,6 +235,7 @@ void THlavni_Formular::ApplySettings()
     StatusBar1->SetVisible(s.ReadBool("StatusBar1"));
     look_.GradientCaption = s.ReadBool("GradientCaption1");
     look_.GradientColor = s.ReadInteger("GradientColor");
+    ApplyGradientCaptionSettings(this, look_.GradientCaption, look_.GradientColor);
     FillBckg1->SetVisible(s.ReadBool("GradientBckg1"));
     look_.BkgStartColor = s.ReadInteger("BkgStartColor");
     look_.BkgEndColor = s.ReadInteger("BkgEndColor");
@@ -324,6 +326,8 @@ void THlavni_Formular::NastavJmenaStareDatabaze()
 void THlavni_Formular::FormActivate(TObject*)
 {
     SetCaption("Kasomat " + VerzeProgramu);
+    if (auto* caption = dynamic_cast<TLxGradientCaption*>(FindComponent("LxGradientCaption1")))
+        caption->SetFormCaption("Kasomat " + VerzeProgramu);
     const std::string hint = "Verze " + VerzeProgramu;
     Pozadi->SetHint(hint);
     FillBckg1->SetHint(hint);
