@@ -1,5 +1,6 @@
 // Forms for the screenshots under Xvfb: "gradients" shows the eight gradient patterns with box gauges and
-// progress bars half-way; "handles" shows the move and resize handles around a panel beside a greyed form.
+// progress bars half-way; "handles" shows caption-bar widgets and the move and resize handles around a
+// panel beside a greyed form.
 // Writes the file named by KASOMAT_READY_FILE once the windows are painted.
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "controls/misc/fenk_gradient.h"
 #include "controls/misc/gauge95.h"
 #include "controls/misc/stretch_handle.h"
+#include "controls/misc/widget.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"
@@ -93,6 +95,21 @@ void HandlesForm(TForm* form, TForm* greyed)
     button->SetCaption("Tlačítko");
     auto* handles = new TStretchHandle(form);
     handles->Attach(panel);
+
+    // Caption-bar widgets: a bold letter, the drop-down arrow of the symbol font, and a disabled one.
+    auto* saver = new TWidget(form);
+    saver->SetGlyph(U'S');
+    TFont bold;
+    bold.SetName("Arial");
+    bold.SetStyle({fsBold});
+    bold.SetColor(clBtnText);
+    saver->SetFont(&bold);
+    auto* drop = new TWidget(form);
+    drop->SetGlyph(U'6');
+    auto* off = new TWidget(form);
+    off->SetGlyph(U'S');
+    off->SetFont(&bold);
+    off->SetEnabled(false);
 
     greyed->SetCaption("Ztlumené okno");
     greyed->SetBounds(460, 20, 320, 200);
