@@ -18,6 +18,11 @@ std::vector<TTableLayout> KasomatTables();
 // The settings file's text (UTF-8, CR LF) for a working folder `folder` whose separator is `separator`.
 std::string KasomatIniText(const std::string& folder, char separator);
 
+// Writes "Kasomat.ini" with the fresh working folder's settings into `folder` (which must exist), whole or not
+// at all: the text goes to a temporary file that is renamed into place. The installer and the program (when
+// the file has gone missing) both use it. Raises EInOutError / EDBEngineError with a Czech message on failure.
+void WriteKasomatIni(const std::string& folder);
+
 // Creates whatever is missing below `folder` (which is created too) and never touches an existing file.
 // Returns the paths it created. Raises EDBEngineError / EInOutError with a Czech message on failure.
 std::vector<std::string> LayOutWorkingFolder(const std::string& folder);

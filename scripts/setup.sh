@@ -6,7 +6,7 @@ export DEBIAN_FRONTEND=noninteractive
 # zlib1g-dev, libmhash-dev and librhash-dev are only the native digest benchmark's peers.
 PACKAGES="cmake ninja-build g++ googletest libbenchmark-dev dpkg-dev
 g++-mingw-w64-i686-posix wine wine32:i386 wine64
-xvfb xauth imagemagick nasm locales fonts-wine fonts-liberation
+xvfb xauth x11-utils imagemagick nasm locales fonts-wine fonts-liberation clang-format
 libjpeg62-turbo-dev pxlib-dev libssl-dev clang libclang-rt-14-dev
 zlib1g-dev libmhash-dev librhash-dev"
 

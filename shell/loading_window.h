@@ -21,4 +21,7 @@ public:
 
 protected:
     void Loaded() override;
+    // Shown centred and on top but never activated: such a popup stays out of the window manager's hands
+    // (Wine maps it unmanaged), so hiding it does not wait for a window manager to withdraw it.
+    void UpdateShowing() override;
 };

@@ -16,6 +16,7 @@
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
 #include "shell/password_prompt.h"
+#include "shell/program.h"
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
@@ -39,17 +40,6 @@ bool DirectoryExists(const std::string& Path)
 {
     const DWORD a = GetFileAttributesW(Utf8ToUtf16(Path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::string CurrentFolder()
-{
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-    std::string folder = (n > 0 && n <= MAX_PATH) ? Utf16ToUtf8(std::wstring_view(buffer, n)) : std::string(".");
-    // A drive root comes with its separator ("C:\"); the folder is kept without one.
-    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
-    return folder;
 }
 
 // A stored value the settings file did not have (or had in no usable form).
@@ -133,10 +123,17 @@ void THlavni_Formular::FormCreate(TObject*)
     DatabazeViditelna = "False";
 
     // The working folder is fixed once: dialogs may change the current folder later.
-    workingFolder_ = CurrentFolder();
+    workingFolder_ = CurrentWorkingFolder();
     INISet->SetFilename(workingFolder_ + "\\Kasomat.ini");
     INISet->WriteString("Directory", workingFolder_ + "\\Kasomat.ini");
     INISet->WriteString("ParentDirectory", workingFolder_ + "\\");
+
+    // One alignment pass for everything placed below instead of one per moved or hidden control.
+    DisableAlign();
+    struct TAlignAfter {
+        THlavni_Formular* Form;
+        ~TAlignAfter() { Form->EnableAlign(); }
+    } alignAfter{this};
 
     // Each step stands on its own: one that fails is reported and the rest still run.
     auto step = [this](auto&& Work) {
