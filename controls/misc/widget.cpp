@@ -138,7 +138,13 @@ TWidget::~TWidget()
 {
     if (tracking_)
         ReleaseCapture();
-    // The hook goes with the widget (it is one of its components); its window procedure link is undone there.
+    // The hook is one of the widget's components and outlives this body: it lets go of the form now, so no
+    // message reaches a widget half taken down.
+    if (hook_) {
+        hook_->BeforeMessage = THookMessageEvent();
+        hook_->AfterMessage = THookMessageEvent();
+        hook_->SetWinControl(nullptr);
+    }
 }
 
 TCustomForm* TWidget::Form() const { return dynamic_cast<TCustomForm*>(Owner()); }
