@@ -44,27 +44,28 @@ void DrawEmbossed(TCanvas* Canvas, int X, int Y, TBitmap* Source)
     }
 }
 
-// The 8 by 8 pattern of held-down buttons, shared while any button lives.
+// The 8 by 8 pattern of held-down buttons, shared while any button lives. Plain pointers: buttons of forms
+// that the application frees at exit outlive this file's static objects.
 int patternUsers = 0;
-std::unique_ptr<TBitmap> pattern;
+TBitmap* pattern = nullptr;
 
 TBitmap* Pattern()
 {
     if (!pattern) {
-        pattern = std::make_unique<TBitmap>();
+        pattern = new TBitmap();
         pattern->SetSize(8, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 pattern->Canvas()->SetPixel(x, y, (x % 2) == (y % 2) ? clBtnHighlight : clBtnFace);
     }
-    return pattern.get();
+    return pattern;
 }
 
 // Group numbers held by living popup buttons.
 std::set<int>& PopupGroups()
 {
-    static std::set<int> groups;
-    return groups;
+    static auto* groups = new std::set<int>;
+    return *groups;
 }
 
 }  // namespace
@@ -213,8 +214,10 @@ TitaSpeedButton::TitaSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner)
 
 TitaSpeedButton::~TitaSpeedButton()
 {
-    if (--patternUsers == 0)
-        pattern.reset();
+    if (--patternUsers == 0) {
+        delete pattern;
+        pattern = nullptr;
+    }
 }
 
 void TitaSpeedButton::SetGlyphs(TitaGlyphs* Value)

@@ -20,12 +20,12 @@ bool ItaToolbarsLoading = false;
 
 namespace {
 
-// The grip's cursor: the program's "HAND" cursor under number 10.
+// The grip's cursor: the program's hand cursor under number 10.
 constexpr TCursor crGripHand = 10;
 
 void InstallGripCursor()
 {
-    if (HCURSOR hand = LoadCursorW(GetModuleHandleW(nullptr), L"HAND"))
+    if (HCURSOR hand = LoadCursorW(GetModuleHandleW(nullptr), L"LX_HANDCUR"))
         Screen()->SetCursors(crGripHand, hand);
 }
 

@@ -127,8 +127,9 @@ TLedgerBars BuildLedger(TForm* form)
 
     bars.text = Place<TitaToolBar>(form, bars.dock, 0, 0, w, 29);
     bars.text->SetName("ToolTxt");
+    bars.text->SetCaption("Text");
     auto* supplement = Place<TLabel>(form, bars.text, 16, 3, 305, 22);
-    supplement->SetAlign(alNone);
+    supplement->SetAutoSize(false);
     supplement->SetCaption("Záloha na elektřinu");
     supplement->Font()->SetName("Times New Roman");
     supplement->Font()->SetHeight(-19);
@@ -137,6 +138,7 @@ TLedgerBars BuildLedger(TForm* form)
     supplement->SetAlignment(taCenter);
     supplement->SetAutoSize(false);
     auto* total = Place<TLabel>(form, bars.text, 337, 3, 293, 22);
+    total->SetAutoSize(false);
     total->SetCaption("Celkem: 12 480,00 Kč");
     total->Font()->SetName("Arial");
     total->Font()->SetHeight(-19);
@@ -149,6 +151,7 @@ TLedgerBars BuildLedger(TForm* form)
 
     bars.buttons = Place<TitaToolBar>(form, bars.dock, 0, 29, w, 30);
     bars.buttons->SetName("ToolBar1");
+    bars.buttons->SetCaption("Tlačítka");
     struct Item {
         int left;
         int glyph;   // -1: a separator
