@@ -176,13 +176,11 @@ void TitaGlyphs::Draw(TCanvas* Canvas, int X, int Y, int Index)
     if (!g || g->Empty())
         return;
     auto* bitmap = dynamic_cast<TBitmap*>(g);
-    TBitmap* cell = bitmap;
-    if (Index >= 0 || !bitmap)
-        cell = GetGlyph(std::max(Index, 0) == Index ? Index : 0);
     if (Index < 0 && !bitmap) {
         Canvas->Draw(X, Y, g);
         return;
     }
+    TBitmap* cell = Index < 0 ? bitmap : GetGlyph(Index);
     if (masked_ && maskColor_ != clNone && bitmap)
         DrawKeyed(Canvas, X, Y, cell, maskColor_);
     else

@@ -112,6 +112,20 @@ TEST(ItaGlyphs, GetGlyphReusesOneWorkBitmapAndSizesFollowThePicture)
     EXPECT_EQ(first, second);
     EXPECT_EQ(second->Canvas()->Pixel(8, 8), CellColour(12));
 
+    // Drawing leaves out the mask colour (all of cell 8) unless the strip is unmasked.
+    TBitmap target;
+    target.SetSize(16, 16);
+    auto drawn = [&](int index) {
+        target.Canvas()->Brush()->SetColor(clWhite);
+        target.Canvas()->FillRect(Rect(0, 0, 16, 16));
+        g.Draw(target.Canvas(), 0, 0, index);
+        return target.Canvas()->Pixel(5, 5);
+    };
+    EXPECT_EQ(drawn(8), clWhite);
+    EXPECT_EQ(drawn(9), CellColour(9));
+    g.SetMasked(false);
+    EXPECT_EQ(drawn(8), CellColour(8));
+
     g.SetWidth(32);
     EXPECT_EQ(g.Cols(), 4);
     g.SetWidth(500);   // not even one cell: nothing changes

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::ostream& operator<<(std::ostream& os, const TRect& r)
+// Rectangles in failure messages.
+void PrintTo(const TRect& r, std::ostream* os)
 {
-    return os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+    *os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
 }
+
+namespace {
 
 TToolDockModel Dock(int Width, int Height, std::vector<TRect> Bars, bool Vertical = false)
 {
