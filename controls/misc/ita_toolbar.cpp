@@ -92,6 +92,7 @@ TitaCustomPanel::TitaCustomPanel(TComponent* AOwner) : TCustomPanel(AOwner)
                                   csDoubleClicks, csReplicatable};
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
+    SetFullRepaint(false);   // a resize without caption repaints only the edge strips
 }
 
 void TitaCustomPanel::Changed()
