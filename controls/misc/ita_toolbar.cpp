@@ -698,13 +698,7 @@ void TitaToolBar::Publish(TPublisher<TitaToolBar>& p)
 }
 
 // ---- TFPForm97 -----------------------------------------------------------------------------------------------
-TFPForm97::TFPForm97(TComponent* AOwner) : TForm(AOwner)
-{
-    SetBorderStyle(bsToolWindow);
-    SetBorderIcons({biSystemMenu});
-    SetFormStyle(fsStayOnTop);
-    SetClientSize(213, 61);
-}
+TFPForm97::TFPForm97(TComponent* AOwner) : TForm(AOwner) {}
 
 void TFPForm97::Dispatch(TMessage& Message)
 {

@@ -75,6 +75,7 @@ TEST(ItaToolBar, FloatAtMakesOneToolWindowAndClosingItHides)
     EXPECT_EQ(window->ClientHeight(), 29);
     EXPECT_EQ(window->Caption(), "Celkem");
     EXPECT_EQ(window->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(window->BorderStyle(), bsToolWindow);
     EXPECT_EQ(f.top->Height(), 30);           // its row is gone
     EXPECT_EQ(f.buttons->Top(), 0);
 
