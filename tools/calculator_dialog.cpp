@@ -37,7 +37,12 @@ std::string TCalculatorOptions::Format(double Value) const
     return buffer;
 }
 
-TdlgCalculator::TdlgCalculator(TComponent* AOwner) : TForm(AOwner) {}
+TdlgCalculator::TdlgCalculator(TComponent* AOwner) : TForm(AOwner)
+{
+    // The classes the form data names, linked in with the dialog.
+    RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TButton::StaticClass(), TPopupMenu::StaticClass(),
+                     TMenuItem::StaticClass(), TLxGradientCaption::StaticClass()});
+}
 
 void TdlgCalculator::Publish(TPublisher<TdlgCalculator>& p)
 {

@@ -6,8 +6,14 @@
 
 namespace {
 
-constexpr double Limit = TExpressionEvaluator::Limit;
-constexpr double Tiny = 1.0 / TExpressionEvaluator::Limit;
+// The range, widened by far more than rounding can add, so that results meant to be exactly 1e37 or 1e-37
+// ("1e36*10", "1e-37") are inside it on every floating-point unit (x87 keeps more digits than SSE2).
+constexpr double Slack = 1e-12;
+constexpr double Limit = TExpressionEvaluator::Limit * (1 + Slack);
+constexpr double Tiny = (1 - Slack) / TExpressionEvaluator::Limit;
+
+bool TooBig(double v) { return std::fabs(v) > Limit; }
+double ZeroIfTiny(double v) { return std::fabs(v) < Tiny ? 0 : v; }
 const double Ln10 = std::log(10.0);
 
 // 10^0 .. 10^37, each literal rounded once (repeated multiplication would drift).
@@ -87,15 +93,16 @@ double TExpressionEvaluator::SimpleExpression()
             Fail("end of expression encountered where term was expected");
             break;
         }
-        const double a = value;
         const double b = add ? Term() : -Term();
         if (failed_)
             break;
-        if ((a >= 0 && b >= 0 && a > Limit - b) || (a < 0 && b < 0 && a < -Limit - b)) {
+        // Only operands of one sign can leave the range; their sum is exact enough to tell.
+        const double r = value + b;
+        if (TooBig(r)) {
             Fail(add ? "overflow detected during addition" : "overflow detected during subtraction");
             break;
         }
-        value = a + b;
+        value = r;
     }
     return value;
 }
@@ -119,22 +126,22 @@ double TExpressionEvaluator::Term()
             break;
         if (multiply) {
             const double r = (value == 0 || b == 0) ? 0 : value * b;
-            if (std::fabs(r) > Limit) {
+            if (TooBig(r)) {
                 Fail("overflow detected during multiplication");
                 break;
             }
-            value = std::fabs(r) < Tiny ? 0 : r;
+            value = ZeroIfTiny(r);
         } else {
             if (b == 0) {
                 Fail("division by zero attempted");
                 break;
             }
             const double r = value == 0 ? 0 : value / b;
-            if (std::fabs(r) > Limit) {
+            if (TooBig(r)) {
                 Fail("overflow detected during division");
                 break;
             }
-            value = std::fabs(r) < Tiny ? 0 : r;
+            value = ZeroIfTiny(r);
         }
     }
     return value;
@@ -237,11 +244,11 @@ double TExpressionEvaluator::Number()
     if (mantissa == 0)
         return 0;
     const double value = negative ? mantissa / Powers10[magnitude] : mantissa * Powers10[magnitude];
-    if (value > Limit) {
+    if (TooBig(value)) {
         Fail("constant is too big");
         return mantissa;
     }
-    return value < Tiny ? 0 : value;
+    return ZeroIfTiny(value);
 }
 
 double TExpressionEvaluator::FunctionCall()
@@ -331,11 +338,11 @@ double TExpressionEvaluator::FunctionCall()
         return std::log(x);
     case fSqr: {
         const double r = x * x;
-        if (r > Limit) {
+        if (TooBig(r)) {
             Fail("overflow detected during calculation of " + Quoted("SQR"));
             return 0;
         }
-        return r < Tiny ? 0 : r;
+        return ZeroIfTiny(r);
     }
     case fSqrt:
         if (x < 0) {

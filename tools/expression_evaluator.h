@@ -17,8 +17,8 @@
 // Arithmetic is IEEE double (binary64) in both builds. Every constant and every intermediate result is kept
 // within 1e-37 .. 1e37 in magnitude: a result above that range is an error, a product, quotient, constant or
 // function value below it becomes 0. Double holds that range with room to spare, so the test is made on the
-// computed result itself (no logarithms); only results within one rounding step of 1e37 could be judged
-// differently from exact arithmetic.
+// computed result itself (no logarithms), with a margin of 1e-12 of the limit so that rounding never decides:
+// "1e36*10" is 1e37 and "1e-37" stays 1e-37 on every floating-point unit.
 //
 // Errors never raise. The first error found stops the evaluation; ErrorText() is then "Error:  " + message + "."
 // and the error position is the 1-based position in the text at which it was found (one past the text's end

@@ -6,6 +6,10 @@
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/ini_entry.h"
 #include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/db/datasource.h"
+#include "platform/db/dbctrls.h"
+#include "platform/db/dbgrids.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/clock.h"
@@ -33,7 +37,13 @@ double Consumption(double Start, double End)
 
 }  // namespace
 
-TMeterWindow::TMeterWindow(TComponent* AOwner) : TForm(AOwner) {}
+TMeterWindow::TMeterWindow(TComponent* AOwner) : TForm(AOwner)
+{
+    // The classes the form data names, linked in with the windows.
+    RegisterClasses({TLabel::StaticClass(), TButton::StaticClass(), TTable::StaticClass(), TStringField::StaticClass(),
+                     TFloatField::StaticClass(), TDataSource::StaticClass(), TDBGrid::StaticClass(),
+                     TDBEdit::StaticClass(), TDBNavigator::StaticClass(), TLxGradientCaption::StaticClass()});
+}
 
 void TMeterWindow::Publish(TPublisher<TMeterWindow>& p)
 {
