@@ -10,11 +10,19 @@
 #include "platform/controls/application.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/services/clipboard.h"
 #include "tools/expression_evaluator.h"
 
 IMPLEMENT_CLASS(TdlgCalculator)
+
+namespace {
+
+// An edit counts its caret in UTF-16 units; the texts here are UTF-8.
+int EditLength(std::string_view Text) { return static_cast<int>(Utf8ToUtf16(Text).size()); }
+
+}  // namespace
 
 TCalculatorOptions TCalculatorOptions::Read(const TIniFile& Ini)
 {
@@ -98,7 +106,8 @@ void TdlgCalculator::EvaluateExp(TObject*)
     // An error is shown as such, never as a number; the caret goes to where it was found.
     lblResult->SetCaption(evaluator.ErrorText() + " (pozice " + std::to_string(position) + ")");
     if (edtExpression->HandleAllocated()) {
-        edtExpression->SetSelStart(position - 1);
+        const std::string text = edtExpression->Text();
+        edtExpression->SetSelStart(EditLength(std::string_view(text).substr(0, position - 1)));
         edtExpression->SetSelLength(0);
     }
 }
@@ -148,7 +157,7 @@ void TdlgCalculator::edtExpressionChange(TObject*)
         return;
     }
     if (edtExpression->HandleAllocated())
-        edtExpression->SetSelStart(static_cast<int>(text.size()));
+        edtExpression->SetSelStart(EditLength(text));
 }
 
 void TdlgCalculator::edtExpressionKeyPress(TObject*, wchar_t& Key)
@@ -164,5 +173,5 @@ void TdlgCalculator::KeepTyping()
     if (edtExpression->CanFocus())
         edtExpression->SetFocus();
     if (edtExpression->HandleAllocated())
-        edtExpression->SetSelStart(static_cast<int>(edtExpression->Text().size()));
+        edtExpression->SetSelStart(EditLength(edtExpression->Text()));
 }

@@ -114,6 +114,9 @@ TEST_F(Calculator, KeySequencesGiveTheExpressionAndTheResult)
         EXPECT_EQ(form_->edtExpression->Text(), c.expression);
         EXPECT_EQ(form_->lblResult->Caption(), c.result);
     }
+    // After an error the caret stands where it was found.
+    Run({"&C", "type:2*(3+)", "="});
+    EXPECT_EQ(form_->edtExpression->SelStart(), 5);
 }
 
 TEST_F(Calculator, SchrankaCopiesTheValueWithTheDecimalComma)

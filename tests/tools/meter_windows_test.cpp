@@ -11,6 +11,7 @@
 #include "controls/lx/lx_gradient_caption.h"
 #include "install/folder_layout.h"
 #include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
 #include "platform/db/dbgrids.h"
 #include "platform/db/fields.h"
@@ -177,6 +178,29 @@ TEST_F(MeterWindows, OkAndClosingPostTheLastRowWithItsConsumption)
         w->Free();
         EXPECT_EQ(Row("Data/SPPlyn.db", 11), ok ? (Stored{500, 512, 12}) : (Stored{700, 725, 25}));
     }
+}
+
+// As the user does it: readings typed into the grid's last row, then "OK ".
+TEST_F(MeterWindows, ReadingsTypedIntoTheGridAndOk)
+{
+    TSpotrebaElektriny* w = NewForm<TSpotrebaElektriny>(Application());
+    w->Show();
+    TTable* t = w->Tables()[0];
+    auto* grid = static_cast<TDBGrid*>(w->FindComponent("DBGrid1"));
+    grid->SetFocus();
+    t->Last();
+    auto type = [&](int column, const char* text) {
+        grid->SetSelectedIndex(column);
+        for (const char* c = text; *c; ++c)
+            SendMessageW(GetFocus(), WM_CHAR, static_cast<WPARAM>(*c), 0);
+    };
+    type(1, "1200,5");
+    SimulateKey(grid, VK_RETURN);
+    type(2, "1310");
+    static_cast<TButton*>(w->FindComponent("OK"))->Click();
+    EXPECT_FALSE(w->Visible());
+    w->Free();
+    EXPECT_EQ(Row("Data/SPElektr.db", 11), (Stored{1200.5, 1310, 109.5}));
 }
 
 // A row whose readings are missing or whose consumption does not match them is put right when it is left.
