@@ -289,6 +289,20 @@ TEST_F(MeterWindows, RowsAreNeitherAddedNorDeleted)
     EXPECT_EQ(RowCount("Data/SPVodaT.db"), 12);
 }
 
+TEST_F(MeterWindows, AMissingTableFailsCreationWithTheEnginesMessage)
+{
+    std::filesystem::remove(folder_ / "Data" / "SPPlyn.db");
+    const int forms = Screen()->FormCount();
+    std::string message;
+    try {
+        NewForm<TSpotrebaPlynu>(Application());
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_NE(message.find("SPPlyn.db"), std::string::npos) << message;
+    EXPECT_EQ(Screen()->FormCount(), forms);
+}
+
 TEST_F(MeterWindows, LonskyRokSwitchesToThePreviousYearsTables)
 {
     FakeClock clock(EncodeDate(2026, 3, 15));
