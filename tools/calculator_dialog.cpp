@@ -14,6 +14,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/services/clipboard.h"
 #include "tools/expression_evaluator.h"
+#include "tools/tools_texts.h"
 
 IMPLEMENT_CLASS(TdlgCalculator)
 
@@ -104,7 +105,7 @@ void TdlgCalculator::EvaluateExp(TObject*)
         return;
     }
     // An error is shown as such, never as a number; the caret goes to where it was found.
-    lblResult->SetCaption(evaluator.ErrorText() + " (pozice " + std::to_string(position) + ")");
+    lblResult->SetCaption(evaluator.ErrorText() + ::Format(ToolsTexts::ErrorPosition, position));
     if (edtExpression->HandleAllocated()) {
         const std::string text = edtExpression->Text();
         edtExpression->SetSelStart(EditLength(std::string_view(text).substr(0, position - 1)));

@@ -1,5 +1,6 @@
 // TExpressionEvaluator: the calculator's arithmetic over a text (recursive descent, nine functions, range checks).
 #include "tools/expression_evaluator.h"
+#include "tools/tools_texts.h"
 
 #include <cmath>
 #include <cstdint>
@@ -42,7 +43,7 @@ bool TExpressionEvaluator::EvaluateExpression(std::string_view Text, double& Val
         if (!AtEnd())
             Fail("expression followed by garbage");
         else if (Text.size() > static_cast<size_t>(MaxLength))
-            Fail("výraz je delší než 255 znaků");
+            Fail(ToolsTexts::ExpressionTooLong);
     }
     ErrorPosition = failed_ ? static_cast<int>(pos_) + 1 : 0;
     return !failed_;

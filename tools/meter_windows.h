@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls/forms.h"
+#include "tools/tools_texts.h"
 
 class TDataSet;
 class TTable;
@@ -16,8 +17,8 @@ class TTable;
 class TMeterWindow : public TForm {
     DECLARE_CLASS(TMeterWindow, TForm)
 public:
-    static constexpr const char* InsertRefused = "Zde nemůžete vkládat další položky !";
-    static constexpr const char* DeleteRefused = "Zde nemůžete mazat položky !";
+    static constexpr const char* InsertRefused = ToolsTexts::InsertRefused;
+    static constexpr const char* DeleteRefused = ToolsTexts::DeleteRefused;
     static constexpr const char* PreviousYearFolder = "Data\\Data01\\";
 
     explicit TMeterWindow(TComponent* AOwner);
