@@ -33,6 +33,7 @@
 #include "shell/shutdown_wait.h"
 #include "tools/area_codes_module.h"
 #include "tools/phone_book_module.h"
+#include "tools/tools_classes.h"
 
 void RegisterFormClasses()
 {
@@ -43,6 +44,7 @@ void RegisterFormClasses()
                      TMenuItem::StaticClass(), TTable::StaticClass(), TStringField::StaticClass(),
                      TDataSource::StaticClass(), TZKVINIEntry::StaticClass(), TZKVRegEntry::StaticClass()});
     RegisterLedgerReportClasses();
+    RegisterToolsClasses();
 }
 
 namespace {
