@@ -15,6 +15,7 @@
 #include "classes/typinfo.h"
 #include "db/db_types.h"
 #include "paradox/paradox_types.h"
+#include "platform/rtl/scope_guard.h"
 
 class TField;
 class TDataSource;
@@ -305,4 +306,25 @@ private:
     // the table changes from outside, kept current through this dataset's own posts and deletes.
     std::vector<int> passing_;
     bool passingValid_ = false;
+};
+
+// DisableControls now, EnableControls when the scope ends (a walk over the rows that the grid should not follow).
+class TDisableControlsGuard {
+public:
+    explicit TDisableControlsGuard(TDataSet* DataSet) : dataSet_(Disable(DataSet)), guard_(TEnable{DataSet}) {}
+    TDisableControlsGuard(const TDisableControlsGuard&) = delete;
+    TDisableControlsGuard& operator=(const TDisableControlsGuard&) = delete;
+
+private:
+    struct TEnable {
+        TDataSet* dataSet;
+        void operator()() const { dataSet->EnableControls(); }
+    };
+    static TDataSet* Disable(TDataSet* DataSet)
+    {
+        DataSet->DisableControls();
+        return DataSet;
+    }
+    TDataSet* dataSet_;
+    TScopeGuard<TEnable> guard_;
 };

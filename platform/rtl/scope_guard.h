@@ -1,0 +1,58 @@
+// Scope guards: the second call of a pair (EndUpdate, EnableControls, a release) runs however the scope ends.
+#pragma once
+
+#include <exception>
+#include <utility>
+
+// Runs Cleanup when the scope ends. When an exception is already leaving the scope, a failure of the
+// cleanup itself is dropped so that the first exception is the one reported; on a normal exit it propagates.
+template <class F>
+class TScopeGuard {
+public:
+    explicit TScopeGuard(F Cleanup) : cleanup_(std::move(Cleanup)), uncaught_(std::uncaught_exceptions()) {}
+    ~TScopeGuard() noexcept(false)
+    {
+        if (dismissed_)
+            return;
+        if (std::uncaught_exceptions() > uncaught_) {
+            try {
+                cleanup_();
+            } catch (...) {
+            }
+        } else {
+            cleanup_();
+        }
+    }
+    TScopeGuard(const TScopeGuard&) = delete;
+    TScopeGuard& operator=(const TScopeGuard&) = delete;
+
+    // The scope succeeded and the cleanup is not wanted (an undo that only a failure needs).
+    void Dismiss() { dismissed_ = true; }
+
+private:
+    F cleanup_;
+    int uncaught_;
+    bool dismissed_ = false;
+};
+
+// BeginUpdate now, EndUpdate when the scope ends: string lists, collections and anything else with the pair.
+template <class T>
+class TUpdateGuard {
+public:
+    explicit TUpdateGuard(T* Target) : target_(Begin(Target)), guard_(TEnd{Target}) {}
+    TUpdateGuard(const TUpdateGuard&) = delete;
+    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+private:
+    struct TEnd {
+        T* target;
+        void operator()() const { target->EndUpdate(); }
+    };
+    static T* Begin(T* Target)
+    {
+        Target->BeginUpdate();
+        return Target;
+    }
+    T* target_;   // begun before the guard exists: a failed BeginUpdate is not ended
+    TScopeGuard<TEnd> guard_;
+};
