@@ -8,6 +8,7 @@
 #include "classes/stream.h"
 #include "classes/typinfo.h"
 #include "rtl/strings.h"
+#include "platform/rtl/scope_guard.h"
 
 namespace {
 
@@ -382,18 +383,12 @@ private:
             if (v.kind != TFormValue::vaCollection) BadValue(prop);
             auto* collection = static_cast<TCollection*>(pi->getObj(instance));
             if (!collection) BadValue(prop);
-            collection->BeginUpdate();
-            try {
-                collection->Clear();
-                for (const auto& item : v.items) {
-                    TCollectionItem* it = collection->Add();
-                    for (const auto& p : item.properties) ReadProperty(c, it, p);
-                }
-            } catch (...) {
-                collection->EndUpdate();
-                throw;
+            TUpdateGuard update(collection);
+            collection->Clear();
+            for (const auto& item : v.items) {
+                TCollectionItem* it = collection->Add();
+                for (const auto& p : item.properties) ReadProperty(c, it, p);
             }
-            collection->EndUpdate();
             break;
         }
         case TPropKind::Strings: {

@@ -7,6 +7,7 @@
 #include "controls/menus.h"
 #include "rtl/strings.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <utility>
@@ -81,17 +82,13 @@ void TControlCanvas::PaintOn(HDC DC, const std::function<void()>& Paint)
     Lock();
     FreeHandle();
     SetHandle(DC);
-    try {
-        if (control_)
-            Font()->Assign(control_->Font());
-        Paint();
-    } catch (...) {
+    TScopeGuard release([&] {
         SetHandle(nullptr);
         Unlock();
-        throw;
-    }
-    SetHandle(nullptr);
-    Unlock();
+    });
+    if (control_)
+        Font()->Assign(control_->Font());
+    Paint();
 }
 
 void TControlCanvas::CreateHandle()
@@ -665,13 +662,10 @@ void TWinControl::CreateHandle()
             return;
     }
     controlState_.Include(csCreating);
-    try {
+    {
+        TScopeGuard restore([&] { controlState_.Exclude(csCreating); });
         CreateWnd();
-    } catch (...) {
-        controlState_.Exclude(csCreating);
-        throw;
     }
-    controlState_.Exclude(csCreating);
     CreateHandleChildren();
     UpdateZOrder();
     if (Parent() || parentWindow_)

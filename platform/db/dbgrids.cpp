@@ -6,6 +6,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 
@@ -1046,14 +1047,9 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
     }
     const int old = dataLink_->ActiveRecord();
     dataLink_->SetActiveRecord(dataRow);
-    try {
-        if (DefaultDrawing()) DefaultDrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
-        DrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
-    } catch (...) {
-        dataLink_->SetActiveRecord(old);
-        throw;
-    }
-    dataLink_->SetActiveRecord(old);
+    TScopeGuard restore([&] { dataLink_->SetActiveRecord(old); });
+    if (DefaultDrawing()) DefaultDrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
+    DrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
 }
 
 void TCustomDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, TGridDrawState)
