@@ -118,12 +118,7 @@ void TDataSet::SetActive(bool Value)
             activeRec_ = 0;
             Resync(0);
         } catch (...) {
-            state_ = dsInactive;
-            ForgetRows();
-            InternalClose();
-            DestroyDefaultFields();
-            for (TField* f : fields_) f->Bind(-1);
-            fieldDefs_.clear();
+            Teardown();
             throw;
         }
         DataEvent(deUpdateState);
@@ -144,6 +139,11 @@ void TDataSet::Close() { SetActive(false); }
 void TDataSet::CloseQuietly()
 {
     if (state_ == dsInactive) return;
+    Teardown();
+}
+
+void TDataSet::Teardown()
+{
     state_ = dsInactive;
     modified_ = false;
     ForgetRows();

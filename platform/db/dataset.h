@@ -245,6 +245,8 @@ private:
     void RowDeleted(int Row);
     void RowUpdated(int Row);
     void ForgetRows();
+    // Undoes what opening made, also after an open that failed half-way.
+    void Teardown();
     int LinkWant() const;
     int Pos() const { return windowStale_ ? pendingPos_ : activeRec_; }
     void FillWindow(int WantedPos, int Want);
