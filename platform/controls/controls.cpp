@@ -1642,4 +1642,3 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
     return w;
 }
 
-TControl* FindControlAtPoint(TPoint Pos) { return TWinControl::FindControl(WindowFromPoint(POINT{Pos.X, Pos.Y})); }

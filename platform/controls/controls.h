@@ -337,7 +337,7 @@ public:
     bool ContainsControl(const TControl* Control) const;
     // The child under a client point (visible, enabled ones unless AllowDisabled), graphic children first.
     TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
-    // Sends a message to every child control.
+    // Sends a message to the child controls in turn; the first one that answers (a non-zero Result) ends it.
     void Broadcast(TMessage& Message);
     // Form data: the components a root owns without a parent, then the child controls the root owns.
     void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
@@ -496,4 +496,3 @@ private:
 TCustomForm* GetParentForm(const TControl* Control);
 // The control under a screen point (window controls of ours, then their graphic children).
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
-TControl* FindControlAtPoint(TPoint Pos);
