@@ -15,6 +15,7 @@
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
+#include "tests/support/screenshot_program.h"
 
 namespace {
 
@@ -69,8 +70,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     std::filesystem::current_path(folder);
     FillJuly();
 
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     TiskSestavy("7", "");
 
     int step = 0;
@@ -78,8 +78,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
         if (++step == 3)
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w")) std::fclose(f);
+            SignalReady();
         if (Screen()->FormCount() == 0) Application()->Terminate();   // the preview was closed
     });
     Application()->Run();
