@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "install/folder_layout.h"
+#include "tests/support/working_folder.h"
 #include "ledger/ledger_report.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
@@ -63,11 +63,7 @@ void FillJuly()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    std::random_device rd;
-    const auto folder = std::filesystem::temp_directory_path() / ("kasomat-ledger-shot-" + std::to_string(rd()));
-    LayOutWorkingFolder(folder.string());
-    const auto saved = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    TScratchWorkingFolder folder("kasomat-ledger-shot");
     FillJuly();
 
     StartScreenshotProgram();
@@ -82,9 +78,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         if (Screen()->FormCount() == 0) Application()->Terminate();   // the preview was closed
     });
     Application()->Run();
-
-    std::filesystem::current_path(saved);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }
