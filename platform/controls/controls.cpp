@@ -1524,40 +1524,32 @@ bool TWinControl::WantsKey(WORD Key, const MSG* Msg)
     }
 }
 
-bool TWinControl::DoKeyDown(WORD& Key, TShiftState Shift)
+template <class K, class F>
+bool TWinControl::PreviewKey(K& Key, F Handle)
 {
     auto* form = GetParentForm(this);
     if (form && form != this && form->KeyPreview()) {
-        form->KeyDown(Key, Shift);
+        Handle(form, Key);
         if (Key == 0)
             return true;
     }
-    KeyDown(Key, Shift);
+    Handle(this, Key);
     return Key == 0;
+}
+
+bool TWinControl::DoKeyDown(WORD& Key, TShiftState Shift)
+{
+    return PreviewKey(Key, [Shift](TWinControl* Target, WORD& K) { Target->KeyDown(K, Shift); });
 }
 
 bool TWinControl::DoKeyUp(WORD& Key, TShiftState Shift)
 {
-    auto* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview()) {
-        form->KeyUp(Key, Shift);
-        if (Key == 0)
-            return true;
-    }
-    KeyUp(Key, Shift);
-    return Key == 0;
+    return PreviewKey(Key, [Shift](TWinControl* Target, WORD& K) { Target->KeyUp(K, Shift); });
 }
 
 bool TWinControl::DoKeyPress(wchar_t& Key)
 {
-    auto* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview()) {
-        form->KeyPress(Key);
-        if (Key == 0)
-            return true;
-    }
-    KeyPress(Key);
-    return Key == 0;
+    return PreviewKey(Key, [](TWinControl* Target, wchar_t& K) { Target->KeyPress(K); });
 }
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift) { OnKeyDown(this, Key, Shift); }

@@ -390,7 +390,7 @@ public:
     void AddMessageFilter(TWindowMessageFilter* Filter);
     void RemoveMessageFilter(TWindowMessageFilter* Filter);
 
-    // Key events as the message loop raises them; true when the key was used up. DoKeyDown asks the form
+    // Key events as the message loop raises them; true when the key was used up. Each asks the form
     // first when its KeyPreview is on.
     bool DoKeyDown(WORD& Key, TShiftState Shift);
     bool DoKeyUp(WORD& Key, TShiftState Shift);
@@ -432,6 +432,9 @@ protected:
     WNDPROC defWndProc_ = nullptr;
 
 private:
+    // The form first when it previews keys, then the control; a key cleared to 0 is used up.
+    template <class K, class F>
+    bool PreviewKey(K& Key, F Handle);
     friend class TControl;
     friend class TCustomForm;
     void UpdateZOrder();
