@@ -103,9 +103,8 @@ void TCollection::Delete(int Index)
 void TCollection::Clear()
 {
     if (items_.empty()) return;
-    BeginUpdate();
+    TUpdateGuard update(this);
     while (!items_.empty()) delete items_.back();
-    EndUpdate();
 }
 
 TCollectionItem* TCollection::FindItemID(int ID) const

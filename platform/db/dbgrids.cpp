@@ -508,7 +508,7 @@ void TCustomDBGrid::LayoutChanged()
         Counter lock(layoutLock_);
         TDataSet* ds = dataLink_->Active() ? dataLink_->DataSet() : nullptr;
         if (!columns_->Customized()) {
-            columns_->BeginUpdate();
+            TUpdateGuard update(columns_.get());
             columns_->Clear();
             for (int i = 0; ds && i < ds->FieldCount(); ++i) {
                 TField* f = ds->Fields(i);
@@ -517,7 +517,6 @@ void TCustomDBGrid::LayoutChanged()
                 c->fieldName_ = f->FieldName();
                 c->default_ = true;
             }
-            columns_->EndUpdate();
         } else {
             for (int i = columns_->Count() - 1; i >= 0; --i)
                 if (columns_->Items(i)->IsDefault()) delete columns_->Items(i);
