@@ -311,22 +311,7 @@ private:
 };
 
 // DisableControls now, EnableControls when the scope ends (a walk over the rows that the grid should not follow).
-class TDisableControlsGuard {
+class TDisableControlsGuard : public TPairGuard<TDataSet, &TDataSet::DisableControls, &TDataSet::EnableControls> {
 public:
-    explicit TDisableControlsGuard(TDataSet* DataSet) : dataSet_(Disable(DataSet)), guard_(TEnable{DataSet}) {}
-    TDisableControlsGuard(const TDisableControlsGuard&) = delete;
-    TDisableControlsGuard& operator=(const TDisableControlsGuard&) = delete;
-
-private:
-    struct TEnable {
-        TDataSet* dataSet;
-        void operator()() const { dataSet->EnableControls(); }
-    };
-    static TDataSet* Disable(TDataSet* DataSet)
-    {
-        DataSet->DisableControls();
-        return DataSet;
-    }
-    TDataSet* dataSet_;
-    TScopeGuard<TEnable> guard_;
+    using TPairGuard::TPairGuard;
 };

@@ -35,24 +35,32 @@ private:
     bool dismissed_ = false;
 };
 
-// BeginUpdate now, EndUpdate when the scope ends: string lists, collections and anything else with the pair.
-template <class T>
-class TUpdateGuard {
+// Begin on Target now, End when the scope ends: the two calls of a pair named by member pointers.
+template <class T, auto Begin, auto End>
+class TPairGuard {
 public:
-    explicit TUpdateGuard(T* Target) : target_(Begin(Target)), guard_(TEnd{Target}) {}
-    TUpdateGuard(const TUpdateGuard&) = delete;
-    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+    explicit TPairGuard(T* Target) : guard_(Start(Target)) {}
+    TPairGuard(const TPairGuard&) = delete;
+    TPairGuard& operator=(const TPairGuard&) = delete;
 
 private:
     struct TEnd {
         T* target;
-        void operator()() const { target->EndUpdate(); }
+        void operator()() const { (target->*End)(); }
     };
-    static T* Begin(T* Target)
+    static TEnd Start(T* Target)   // begun before the guard exists: a failed Begin is not ended
     {
-        Target->BeginUpdate();
-        return Target;
+        (Target->*Begin)();
+        return TEnd{Target};
     }
-    T* target_;   // begun before the guard exists: a failed BeginUpdate is not ended
     TScopeGuard<TEnd> guard_;
 };
+
+// BeginUpdate now, EndUpdate when the scope ends: string lists, collections and anything else with the pair.
+template <class T>
+class TUpdateGuard : public TPairGuard<T, &T::BeginUpdate, &T::EndUpdate> {
+public:
+    using TPairGuard<T, &T::BeginUpdate, &T::EndUpdate>::TPairGuard;
+};
+template <class T>
+TUpdateGuard(T*) -> TUpdateGuard<T>;
