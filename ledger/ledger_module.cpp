@@ -78,6 +78,9 @@ void TDataModule2::Loaded()
     TDataModule::Loaded();
     Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
     DataSource1 = dynamic_cast<TDataSource*>(FindComponent("DataSource1"));
+    // Rows are numbered 1..n in the short field "Kratky - Short": a row past its range is refused up front.
+    if (Table1)
+        Table1->SetMaxRecordCount(32767);
 }
 
 void TDataModule2::Notification(TComponent* AComponent, TOperation Operation)
@@ -181,8 +184,10 @@ void TDataModule2::Table1AfterPost(TDataSet*)
 
 void TDataModule2::Table1FilterRecord(TDataSet* DataSet, bool& Accept)
 {
-    if (filterFlag_)
-        Accept = markedRows_ && markedRows_(DataSet->FieldByName("Kratky - Short")->AsInteger());
+    if (!filterFlag_)
+        return;
+    TField* key = DataSet->FieldByName(MarkKeyField);
+    Accept = markedRows_ && !key->IsNull() && markedRows_(key->AsInteger());
 }
 
 void TDataModule2::SwitchFilter(bool Down)

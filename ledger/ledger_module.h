@@ -13,8 +13,10 @@ class TLabel;
 class TDataModule2 : public TDataModule {
     DECLARE_CLASS(TDataModule2, TDataModule)
 public:
-    // The row numbers ("Kratky - Short") the ledger grid has marked.
-    using TMarkedRowProc = std::function<bool(int RowNumber)>;
+    // The records the ledger grid has marked, by the value of MarkKeyField: a record keeps it for life, so a
+    // mark stays on its record when rows are inserted, deleted or renumbered.
+    using TMarkedRowProc = std::function<bool(int Key)>;
+    static constexpr const char* MarkKeyField = "Autoincrement";
 
     explicit TDataModule2(TComponent* AOwner);
     ~TDataModule2() override;

@@ -369,6 +369,10 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 
 void TControl::WndProc(TMessage& Message)
 {
+    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && dragMode_ == dmAutomatic && !Dragging()) {
+        BeginDrag(false);
+        return;
+    }
     if (Message.Msg == WM_MOUSEMOVE)
         Application()->HintMouseMessage(this, Message);
     else if (Message.Msg >= WM_LBUTTONDOWN && Message.Msg <= WM_MBUTTONDBLCLK)

@@ -61,6 +61,20 @@ using TKeyEvent = TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = TEvent<void(TObject* Sender, wchar_t& Key)>;
 using TContextPopupEvent = TEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
+// Drag and drop between the program's controls (drag_drop.cpp).
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+DECLARE_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
+// What a drag carries when OnStartDrag gives one; otherwise the dragged control is the source. The handler that
+// makes it keeps it and frees it in OnEndDrag.
+class TDragObject : public TObject {
+    DECLARE_CLASS(TDragObject, TObject)
+};
+using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
+
 // Shift state from the keyboard now, and from a mouse message's key flags.
 TShiftState KeyboardStateToShiftState();
 TShiftState KeysToShiftState(WPARAM keys);
@@ -192,6 +206,27 @@ public:
     TNotifyEvent OnResize;
     TContextPopupEvent OnContextPopup;
 
+    // Drag and drop. With dmAutomatic a left press starts a drag (instead of the usual press handling); with
+    // dmManual the program calls BeginDrag, typically from OnMouseDown. A drag that is not Immediate starts when
+    // the mouse has moved Threshold pixels (-1: the system's drag distance) with the button down. While it runs,
+    // the control under the mouse hears DragOver and says whether it would accept; releasing the button drops
+    // on an accepting target (DragDrop); Esc, a lost capture or EndDrag(false) cancel. OnEndDrag ends every drag
+    // that started, with the target or null. X and Y are client coordinates of the control told.
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode Value) { dragMode_ = Value; }
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor Value) { dragCursor_ = Value; }
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    void EndDrag(bool Drop);
+    bool Dragging() const;
+    // Asked of a target: Accept starts true when OnDragOver is assigned and false otherwise.
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, int X, int Y);
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+    TStartDragEvent OnStartDrag;
+
     // Simulated user actions and their class-library entry points.
     virtual void Click();
     virtual void DblClick();
@@ -218,6 +253,8 @@ protected:
     // Distances to the parent's right and bottom edge, kept for the anchors.
     void UpdateAnchorRules();
     virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
     virtual void FontChanged();
     // The parent's client area in which this control is placed (graphic controls) — its window otherwise.
     HWND ParentWindowHandle() const;
@@ -227,6 +264,7 @@ protected:
     TControlState controlState_;
 
     friend class TWinControl;
+    friend class TControlDragRun;
     void HandleMouseMessage(TMessage& Message);
     void ParentColorChanged();
     void ParentFontChanged();
@@ -248,6 +286,8 @@ protected:
     bool parentShowHint_ = true;
     TPopupMenu* popupMenu_ = nullptr;
     TCursor cursor_ = crDefault;
+    TDragMode dragMode_ = dmManual;
+    TCursor dragCursor_ = crDrag;
 };
 
 // ---- TWinControl -------------------------------------------------------------------------------------------

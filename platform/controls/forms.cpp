@@ -37,6 +37,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), canvas_(std:
     height_ = 240;
     Font()->OnChange = [this](TObject*) { FontChanged(); };
     icon_->OnChange = [this](TObject*) { UpdateIcon(); };
+    constraints_->OnChange = [this](TObject*) { SetBounds(Left(), Top(), Width(), Height()); };
     SetParentFont(false);
     Screen()->AddForm(this);
 }
@@ -272,6 +273,7 @@ void TCustomForm::SetWindowState(TWindowState Value)
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    constraints_->Constrain(AWidth, AHeight);
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
@@ -580,6 +582,23 @@ void TCustomForm::Dispatch(TMessage& Message)
         Close();
         Message.Result = 0;
         return;
+    case WM_GETMINMAXINFO: {
+        DefaultHandler(Message);
+        auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+        const TSizeConstraints& c = *constraints_;
+        if (c.MinWidth() > 0) info->ptMinTrackSize.x = c.MinWidth();
+        if (c.MinHeight() > 0) info->ptMinTrackSize.y = c.MinHeight();
+        if (c.MaxWidth() > 0) {
+            info->ptMaxTrackSize.x = c.MaxWidth();
+            info->ptMaxSize.x = std::min<LONG>(info->ptMaxSize.x, c.MaxWidth());
+        }
+        if (c.MaxHeight() > 0) {
+            info->ptMaxTrackSize.y = c.MaxHeight();
+            info->ptMaxSize.y = std::min<LONG>(info->ptMaxSize.y, c.MaxHeight());
+        }
+        Message.Result = 0;
+        return;
+    }
     case WM_COMMAND:
         if (Message.LParam == 0 && HIWORD(Message.WParam) == 0) {
             if (menu_ && menu_->DispatchCommand(LOWORD(Message.WParam)))
@@ -646,9 +665,6 @@ void TCustomForm::Dispatch(TMessage& Message)
         }
         break;
     }
-    case WM_GETMINMAXINFO:
-        DefaultHandler(Message);
-        return;
     }
     TWinControl::Dispatch(Message);
 }
@@ -681,6 +697,7 @@ void TForm::Publish(TPublisher<TForm>& p)
     p.Boolean("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false);
     p.Component("Menu", &TForm::Menu, &TForm::SetMenu);
     p.Object("Icon", &TForm::Icon);
+    p.Object("Constraints", &TForm::Constraints);
     p.Component("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl);
     p.Integer("Cursor", &TForm::Cursor, &TForm::SetCursor, crDefault);
     PUBLISH_EVENT(TForm, OnCreate);

@@ -4,6 +4,7 @@
 
 #include "classes/typinfo.h"
 #include "controls/controls.h"
+#include "controls/size_constraints.h"
 #include "graphics/icon.h"
 
 #include <memory>
@@ -69,6 +70,10 @@ public:
     void UpdateIcon();
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* Value);
+    // The smallest and largest size: SetBounds keeps to it, and so does the user's dragging of the frame and
+    // maximising (WM_GETMINMAXINFO).
+    TSizeConstraints* Constraints() const { return constraints_.get(); }
+    void SetConstraints(const TSizeConstraints* Value) { constraints_->Assign(Value); }
     TCanvas* Canvas() const { return canvas_.get(); }
     bool Active() const { return active_; }
 
@@ -135,6 +140,7 @@ private:
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     std::unique_ptr<TIcon> icon_ = std::make_unique<TIcon>();
+    std::unique_ptr<TSizeConstraints> constraints_ = std::make_unique<TSizeConstraints>();
     TFormStyle formStyle_ = fsNormal;
     TPosition position_ = poDesigned;
     TWindowState windowState_ = wsNormal;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "db/datasource.h"
+#include "db/db_texts.h"
 #include "db/fields.h"
 #include "db/filter_expression.h"
 #include "rtl/strings.h"
@@ -13,7 +14,9 @@ IMPLEMENT_CLASS(TDataSet)
 
 namespace {
 bool EditModes(TDataSetState s) { return s == dsEdit || s == dsInsert; }
-const TParadoxRecord kNoRecord;
+const TParadoxValue kNull;
+// Buffers kept for reuse beyond those in the window.
+constexpr std::size_t MaxSpareBuffers = 64;
 }  // namespace
 
 TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
@@ -64,22 +67,22 @@ void TDataSet::Error(const std::string& Message) const
 
 void TDataSet::CheckActive() const
 {
-    if (state_ == dsInactive) Error("Cannot perform this operation on a closed dataset");
+    if (state_ == dsInactive) Error(DbText::DataSetClosed);
 }
 
 void TDataSet::CheckInactive() const
 {
-    if (state_ != dsInactive) Error("Cannot perform this operation on an open dataset");
+    if (state_ != dsInactive) Error(DbText::DataSetOpen);
 }
 
 void TDataSet::CheckCanModify() const
 {
-    if (!CanModify()) Error("Cannot modify a read-only dataset");
+    if (!CanModify()) Error(DbText::ReadOnly);
 }
 
 void TDataSet::CheckEditMode() const
 {
-    if (!EditModes(state_)) Error("Dataset not in edit or insert mode");
+    if (!EditModes(state_)) Error(DbText::NotEditing);
 }
 
 // ---- Opening and closing ----------------------------------------------------------------------------------
@@ -102,7 +105,10 @@ void TDataSet::SetActive(bool Value)
             ids_.resize(n);
             for (auto& id : ids_) id = nextId_++;
             knownChanges_ = InternalChangeCount();
-            emptyRec_ = InternalNewRecord();
+            Own(emptyRec_, InternalNewRecord());
+            passingValid_ = false;
+            windowStale_ = false;
+            windowReusable_ = false;
             state_ = dsBrowse;
             modified_ = false;
             cur_ = FindPassing(0, 1);
@@ -112,10 +118,7 @@ void TDataSet::SetActive(bool Value)
             Resync(0);
         } catch (...) {
             state_ = dsInactive;
-            window_.clear();
-            windowRecs_.clear();
-            ids_.clear();
-            cur_ = -1;
+            ForgetRows();
             InternalClose();
             DestroyDefaultFields();
             for (TField* f : fields_) f->Bind(-1);
@@ -142,10 +145,7 @@ void TDataSet::CloseQuietly()
     if (state_ == dsInactive) return;
     state_ = dsInactive;
     modified_ = false;
-    window_.clear();
-    windowRecs_.clear();
-    ids_.clear();
-    cur_ = -1;
+    ForgetRows();
     bof_ = eof_ = true;
     InternalClose();
     DestroyDefaultFields();
@@ -180,9 +180,9 @@ void TDataSet::BindFields()
     for (TField* f : fields_) {
         auto it = std::find_if(fieldDefs_.begin(), fieldDefs_.end(),
                                [f](const TFieldDef& d) { return AnsiSameText(d.Name, f->FieldName()); });
-        if (it == fieldDefs_.end()) Error(Format("Field '%s' not found", f->FieldName()));
+        if (it == fieldDefs_.end()) Error(Format(DbText::FieldNotFound, f->FieldName()));
         if (!f->AcceptsType(it->DataType))
-            Error(Format("Type mismatch for field '%s', expecting: %s actual: %s", f->DisplayName(),
+            Error(Format(DbText::TypeMismatch, f->DisplayName(),
                          FieldTypeName(f->DataType()), FieldTypeName(it->DataType)));
         f->Bind(it->FieldNo);
     }
@@ -214,7 +214,7 @@ TField* TDataSet::FindField(std::string_view FieldName) const
 TField* TDataSet::FieldByName(std::string_view FieldName) const
 {
     TField* f = FindField(FieldName);
-    if (!f) Error(Format("Field '%s' not found", std::string(FieldName)));
+    if (!f) Error(Format(DbText::FieldNotFound, std::string(FieldName)));
     return f;
 }
 
@@ -263,20 +263,85 @@ void TDataSet::Notification(TComponent* AComponent, TOperation Operation)
 
 // ---- Row buffers --------------------------------------------------------------------------------------------
 
-const TParadoxRecord* TDataSet::ActiveBuffer() const
+void TDataSet::ForgetRows()
 {
-    if (filterBuf_) return filterBuf_;
-    if (window_.empty()) return state_ == dsInactive ? &kNoRecord : &emptyRec_;
-    int i = displayRec_ >= 0 && displayRec_ < WindowCount() ? displayRec_ : activeRec_;
-    return &windowRecs_[i];
+    window_.clear();
+    windowRecs_.clear();
+    spareBufs_.clear();
+    ids_.clear();
+    cur_ = -1;
+    activeRec_ = 0;
+    displayRec_ = -1;
+    windowStale_ = false;
+    windowReusable_ = false;
+    passing_.clear();
+    passingValid_ = false;
+    filterBuf_ = nullptr;
 }
 
-TParadoxRecord& TDataSet::CurrentBuffer() { return windowRecs_.at(activeRec_); }
+void TDataSet::Own(TRowBuffer& Buffer, TParadoxRecord Record)
+{
+    Buffer.Row = -1;
+    Buffer.Rec = std::move(Record);
+    Buffer.Have.clear();
+}
+
+TDataSet::TRowBuffer TDataSet::TakeBuffer(int Row)
+{
+    TRowBuffer b;
+    if (!spareBufs_.empty()) {
+        b = std::move(spareBufs_.back());
+        spareBufs_.pop_back();
+    }
+    b.Row = Row;
+    std::fill(b.Have.begin(), b.Have.end(), false);
+    return b;
+}
+
+void TDataSet::Recycle(TRowBuffer& Buffer)
+{
+    if (spareBufs_.size() < MaxSpareBuffers) spareBufs_.push_back(std::move(Buffer));
+    Buffer.Row = -1;
+}
+
+void TDataSet::RecycleWindow()
+{
+    for (TRowBuffer& b : windowRecs_) Recycle(b);
+    windowRecs_.clear();
+    window_.clear();
+}
+
+const TParadoxValue& TDataSet::BufferValue(const TRowBuffer& Buffer, int FieldNo) const
+{
+    if (Buffer.Row < 0) return FieldNo >= 0 && FieldNo < static_cast<int>(Buffer.Rec.Count()) ? Buffer.Rec[FieldNo] : kNull;
+    const std::size_t n = fieldDefs_.size();
+    if (FieldNo < 0 || FieldNo >= static_cast<int>(n)) return kNull;
+    if (Buffer.Rec.Count() != n) Buffer.Rec = TParadoxRecord(n);
+    if (Buffer.Have.size() != n) Buffer.Have.assign(n, false);
+    if (!Buffer.Have[FieldNo]) {
+        // Rows another handle took away show empty until the dataset moves and sees the change.
+        if (Buffer.Row >= InternalRecordCount()) return kNull;
+        Buffer.Rec[FieldNo] = InternalReadField(Buffer.Row, FieldNo);
+        Buffer.Have[FieldNo] = true;
+    }
+    return Buffer.Rec[FieldNo];
+}
+
+const TParadoxValue& TDataSet::ActiveValue(int FieldNo) const
+{
+    if (filterBuf_) return BufferValue(*filterBuf_, FieldNo);
+    if (state_ == dsInactive) return kNull;
+    if (window_.empty()) return BufferValue(emptyRec_, FieldNo);
+    const int i = displayRec_ >= 0 && displayRec_ < static_cast<int>(window_.size()) ? displayRec_ : activeRec_;
+    return BufferValue(windowRecs_[i], FieldNo);
+}
+
+TDataSet::TRowBuffer& TDataSet::CurrentBuffer() { return windowRecs_.at(activeRec_); }
 
 void TDataSet::SetFieldValue(TField* Field, const TParadoxValue& Value)
 {
     CheckEditMode();
-    CurrentBuffer()[Field->FieldNo() - 1] = Value;
+    CurrentBuffer().Rec[Field->FieldNo() - 1] = Value;
     modified_ = true;
     DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(Field));
 }
@@ -288,12 +353,19 @@ void TDataSet::BufferCountChanged()
     if (Active() && !EditModes(state_)) Resync();
 }
 
-bool TDataSet::Passes(int Index, const TParadoxRecord& Record)
+void TDataSet::Probe(int Row)
 {
-    if (!filtered_ || (!filterExpr_ && !OnFilterRecord)) return true;
+    probe_.Row = Row;
+    std::fill(probe_.Have.begin(), probe_.Have.end(), false);
+}
+
+bool TDataSet::Passes(int Index)
+{
+    Probe(Index);
+    if (!FilterActive()) return true;
     const TDataSetState saved = state_;
     state_ = dsFilter;
-    filterBuf_ = &Record;
+    filterBuf_ = &probe_;
     bool accept = true;
     try {
         if (filterExpr_)
@@ -311,44 +383,187 @@ bool TDataSet::Passes(int Index, const TParadoxRecord& Record)
     return accept;
 }
 
+void TDataSet::EnsurePassing()
+{
+    if (passingValid_) return;
+    passing_.clear();
+    const int n = InternalRecordCount();
+    for (int i = 0; i < n; ++i)
+        if (Passes(i)) passing_.push_back(i);
+    passingValid_ = true;
+}
+
+void TDataSet::RowInserted(int Row)
+{
+    if (!passingValid_) return;
+    if (!FilterActive()) {
+        passingValid_ = false;
+        return;
+    }
+    auto at = std::lower_bound(passing_.begin(), passing_.end(), Row);
+    for (auto it = at; it != passing_.end(); ++it) ++*it;
+    if (Passes(Row)) passing_.insert(at, Row);
+}
+
+void TDataSet::RowDeleted(int Row)
+{
+    if (!passingValid_) return;
+    auto at = std::lower_bound(passing_.begin(), passing_.end(), Row);
+    if (at != passing_.end() && *at == Row) at = passing_.erase(at);
+    for (auto it = at; it != passing_.end(); ++it) --*it;
+}
+
+void TDataSet::RowUpdated(int Row)
+{
+    if (!passingValid_) return;
+    if (!FilterActive()) {
+        passingValid_ = false;
+        return;
+    }
+    auto at = std::lower_bound(passing_.begin(), passing_.end(), Row);
+    const bool listed = at != passing_.end() && *at == Row;
+    const bool passes = Passes(Row);
+    if (passes && !listed) passing_.insert(at, Row);
+    else if (!passes && listed) passing_.erase(at);
+}
+
 int TDataSet::FindPassing(int From, int Step)
 {
     const int n = InternalRecordCount();
-    if (!filtered_ || (!filterExpr_ && !OnFilterRecord)) return From >= 0 && From < n ? From : -1;
-    for (int i = From; i >= 0 && i < n; i += Step)
-        if (Passes(i, InternalRead(i))) return i;
-    return -1;
+    if (From < 0 || From >= n) return -1;
+    if (!FilterActive()) return From;
+    EnsurePassing();
+    if (Step > 0) {
+        auto it = std::lower_bound(passing_.begin(), passing_.end(), From);
+        return it == passing_.end() ? -1 : *it;
+    }
+    auto it = std::upper_bound(passing_.begin(), passing_.end(), From);
+    return it == passing_.begin() ? -1 : *(it - 1);
 }
 
-void TDataSet::Resync(int WantedPos)
+int TDataSet::LinkWant() const
 {
     int want = 1;
     for (TDataSource* s : sources_)
         for (int i = 0; i < s->DataLinkCount(); ++i) want = std::max(want, s->DataLinks(i)->BufferCount());
-    window_.clear();
-    windowRecs_.clear();
+    return want;
+}
+
+// The rows around the current one, the current one at WantedPos if the rows allow it. Buffers of rows
+// that stay in the window are kept with what they have decoded.
+void TDataSet::FillWindow(int WantedPos, int Want)
+{
     displayRec_ = -1;
     if (cur_ < 0 || cur_ >= InternalRecordCount()) {
         cur_ = -1;
         activeRec_ = 0;
+        RecycleWindow();
+        windowReusable_ = true;
         return;
     }
-    if (WantedPos < 0) WantedPos = activeRec_;
-    WantedPos = std::clamp(WantedPos, 0, want - 1);
-    std::vector<int> before, after;
+    WantedPos = std::clamp(WantedPos, 0, Want - 1);
+    before_.clear();
+    after_.clear();
     int i = cur_;
-    while (static_cast<int>(before.size()) < WantedPos && (i = FindPassing(i - 1, -1)) >= 0) before.push_back(i);
+    while (static_cast<int>(before_.size()) < WantedPos && (i = FindPassing(i - 1, -1)) >= 0) before_.push_back(i);
     i = cur_;
-    while (static_cast<int>(before.size() + after.size()) + 1 < want && (i = FindPassing(i + 1, 1)) >= 0)
-        after.push_back(i);
-    i = before.empty() ? cur_ : before.back();
-    while (static_cast<int>(before.size() + after.size()) + 1 < want && (i = FindPassing(i - 1, -1)) >= 0)
-        before.push_back(i);
-    window_.assign(before.rbegin(), before.rend());
+    while (static_cast<int>(before_.size() + after_.size()) + 1 < Want && (i = FindPassing(i + 1, 1)) >= 0)
+        after_.push_back(i);
+    i = before_.empty() ? cur_ : before_.back();
+    while (static_cast<int>(before_.size() + after_.size()) + 1 < Want && (i = FindPassing(i - 1, -1)) >= 0)
+        before_.push_back(i);
+    window_.assign(before_.rbegin(), before_.rend());
     activeRec_ = static_cast<int>(window_.size());
     window_.push_back(cur_);
-    window_.insert(window_.end(), after.begin(), after.end());
-    for (int row : window_) windowRecs_.push_back(InternalRead(row));
+    window_.insert(window_.end(), after_.begin(), after_.end());
+
+    // Old and new rows are both in table order: one pass pairs them up.
+    std::vector<TRowBuffer> old = std::move(windowRecs_);
+    windowRecs_.clear();
+    windowRecs_.reserve(window_.size());
+    std::size_t j = 0;
+    for (int row : window_) {
+        while (j < old.size() && (!windowReusable_ || old[j].Row < row)) Recycle(old[j++]);
+        if (j < old.size() && old[j].Row == row) windowRecs_.push_back(std::move(old[j++]));
+        else windowRecs_.push_back(TakeBuffer(row));
+    }
+    for (; j < old.size(); ++j) Recycle(old[j]);
+    windowReusable_ = true;
+}
+
+void TDataSet::Resync(int WantedPos)
+{
+    if (WantedPos < 0) WantedPos = Pos();
+    if (disableCount_ > 0) {
+        // The links hear nothing now: keep only the current row and put the window together when needed.
+        pendingPos_ = std::clamp(WantedPos, 0, LinkWant() - 1);
+        FillWindow(0, 1);
+        windowStale_ = true;
+    } else {
+        FillWindow(WantedPos, LinkWant());
+        windowStale_ = false;
+    }
+}
+
+// The full window again after the controls were disabled, keeping a row being edited or inserted.
+void TDataSet::RebuildWindow(int WantedPos)
+{
+    windowStale_ = false;
+    if (!EditModes(state_) || activeRec_ >= static_cast<int>(window_.size())) {
+        FillWindow(WantedPos, LinkWant());
+        return;
+    }
+    TRowBuffer own = std::move(windowRecs_[activeRec_]);
+    windowRecs_[activeRec_].Row = -1;
+    if (state_ == dsInsert) {
+        PlaceInsertRow(std::move(own), insertAtEnd_, WantedPos);
+        return;
+    }
+    FillWindow(WantedPos, LinkWant());
+    if (activeRec_ < static_cast<int>(windowRecs_.size())) {
+        Recycle(windowRecs_[activeRec_]);
+        windowRecs_[activeRec_] = std::move(own);
+    }
+}
+
+void TDataSet::PlaceInsertRow(TRowBuffer Own, bool AtEnd, int WantedPos)
+{
+    const int want = LinkWant();
+    if (AtEnd) {
+        FillWindow(want - 1, want);
+        window_.push_back(-1);
+        windowRecs_.push_back(std::move(Own));
+        if (static_cast<int>(window_.size()) > want) {
+            Recycle(windowRecs_.front());
+            window_.erase(window_.begin());
+            windowRecs_.erase(windowRecs_.begin());
+        }
+        activeRec_ = static_cast<int>(window_.size()) - 1;
+    } else {
+        FillWindow(WantedPos, want);
+        if (window_.empty()) activeRec_ = 0;
+        window_.insert(window_.begin() + activeRec_, -1);
+        windowRecs_.insert(windowRecs_.begin() + activeRec_, std::move(Own));
+        if (static_cast<int>(window_.size()) > want) {
+            Recycle(windowRecs_.back());
+            window_.pop_back();
+            windowRecs_.pop_back();
+        }
+    }
+    displayRec_ = -1;
+    windowStale_ = false;
+}
+
+int TDataSet::WindowCount()
+{
+    if (windowStale_ && state_ != dsInactive) RebuildWindow(pendingPos_);
+    return static_cast<int>(window_.size());
+}
+
+int TDataSet::ActiveRecord()
+{
+    if (windowStale_ && state_ != dsInactive) RebuildWindow(pendingPos_);
+    return activeRec_;
 }
 
 void TDataSet::SyncExternalChanges()
@@ -356,6 +571,8 @@ void TDataSet::SyncExternalChanges()
     const std::uint64_t c = InternalChangeCount();
     if (c == knownChanges_) return;
     knownChanges_ = c;
+    passingValid_ = false;
+    windowReusable_ = false;
     const int n = InternalRecordCount();
     if (n != static_cast<int>(ids_.size())) {
         // Rows came or went through another handle: old bookmarks no longer say where a row is.
@@ -416,7 +633,7 @@ int TDataSet::MoveBy(int Distance)
         moved += step;
     }
     if (cur_ < 0) bof_ = eof_ = true;
-    Resync(activeRec_ + moved);
+    Resync(Pos() + moved);
     if (moved != 0) DataEvent(deDataSetScroll, moved);
     DoNotify(AfterScroll);
     return moved;
@@ -426,23 +643,19 @@ int TDataSet::RecordCount()
 {
     CheckActive();
     SyncExternalChanges();
-    const int n = InternalRecordCount();
-    if (!filtered_) return n;
-    int count = 0;
-    for (int i = 0; i < n; ++i)
-        if (Passes(i, InternalRead(i))) ++count;
-    return count;
+    if (!FilterActive()) return InternalRecordCount();
+    EnsurePassing();
+    return static_cast<int>(passing_.size());
 }
 
 int TDataSet::RecNo()
 {
     CheckActive();
     if (cur_ < 0 || state_ == dsInsert) return 0;
-    if (!filtered_) return cur_ + 1;
-    int count = 0;
-    for (int i = 0; i <= cur_; ++i)
-        if (i == cur_ || Passes(i, InternalRead(i))) ++count;
-    return count;
+    if (!FilterActive()) return cur_ + 1;
+    // The current row counts even when an edit took it out of the filter.
+    EnsurePassing();
+    return static_cast<int>(std::lower_bound(passing_.begin(), passing_.end(), cur_) - passing_.begin()) + 1;
 }
 
 void TDataSet::SetRecNo(int Value)
@@ -460,11 +673,17 @@ void TDataSet::SetRecNo(int Value)
 void TDataSet::Refresh()
 {
     CheckBrowseMode();
+    Reread();
+}
+
+void TDataSet::Reread()
+{
+    if (state_ == dsInactive) return;
     knownChanges_ = ~InternalChangeCount();  // re-read whatever happened
     SyncExternalChanges();
     const int n = InternalRecordCount();
     if (cur_ >= n) cur_ = n - 1;
-    if (cur_ >= 0 && !Passes(cur_, InternalRead(cur_))) {
+    if (cur_ >= 0 && !Passes(cur_)) {
         int next = FindPassing(cur_ + 1, 1);
         cur_ = next >= 0 ? next : FindPassing(cur_ - 1, -1);
     }
@@ -487,13 +706,16 @@ bool TDataSet::Locate(const std::string& KeyFields, const std::vector<std::strin
         if (!name.empty()) keys.push_back(FieldByName(name));
         start = end + 1;
     }
-    if (keys.empty() || keys.size() != KeyValues.size()) Error("Locate needs one value for each key field");
+    if (keys.empty() || keys.size() != KeyValues.size()) Error(DbText::LocateKeys);
     SyncExternalChanges();
     const int n = InternalRecordCount();
     for (int i = 0; i < n; ++i) {
-        TParadoxRecord rec = InternalRead(i);
-        if (!Passes(i, rec)) continue;
-        filterBuf_ = &rec;
+        if (FilterActive()) {
+            EnsurePassing();
+            if (!std::binary_search(passing_.begin(), passing_.end(), i)) continue;
+        }
+        Probe(i);
+        filterBuf_ = &probe_;
         bool match = true;
         try {
             for (size_t k = 0; k < keys.size() && match; ++k) {
@@ -565,41 +787,37 @@ void TDataSet::Edit()
 void TDataSet::InternalEditOp()
 {
     SyncExternalChanges();
-    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error("Record/key deleted");
-    CurrentBuffer() = InternalRead(cur_);
+    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error(DbText::RecordDeleted);
+    Own(CurrentBuffer(), InternalRead(cur_));
 }
 
 void TDataSet::BeginInsertAppend(bool AtEnd)
 {
     CheckBrowseMode();
     CheckCanModify();
-    DoNotify(BeforeInsert);
-    DoNotify(BeforeScroll);
     SyncExternalChanges();
     const int n = InternalRecordCount();
-    int want = 1;
-    for (TDataSource* s : sources_)
-        for (int i = 0; i < s->DataLinkCount(); ++i) want = std::max(want, s->DataLinks(i)->BufferCount());
+    if (maxRecords_ > 0 && n >= maxRecords_) Error(Format(DbText::TableFull, maxRecords_));
+    DoNotify(BeforeInsert);
+    DoNotify(BeforeScroll);
+    TRowBuffer own = TakeBuffer(-1);
+    Own(own, InternalNewRecord());
+    insertAtEnd_ = AtEnd;
     if (AtEnd) {
         insertBefore_ = n;
         cur_ = FindPassing(n - 1, -1);
-        Resync(want - 1);
-        window_.push_back(-1);
-        windowRecs_.push_back(InternalNewRecord());
-        if (WindowCount() > want) {
-            window_.erase(window_.begin());
-            windowRecs_.erase(windowRecs_.begin());
-        }
-        activeRec_ = WindowCount() - 1;
     } else {
         insertBefore_ = cur_ >= 0 ? cur_ : n;
-        if (window_.empty()) activeRec_ = 0;
-        window_.insert(window_.begin() + activeRec_, -1);
-        windowRecs_.insert(windowRecs_.begin() + activeRec_, InternalNewRecord());
-        if (WindowCount() > want) {
-            window_.pop_back();
-            windowRecs_.pop_back();
-        }
+    }
+    if (disableCount_ > 0) {
+        pendingPos_ = AtEnd ? LinkWant() - 1 : Pos();
+        RecycleWindow();
+        window_.push_back(-1);
+        windowRecs_.push_back(std::move(own));
+        activeRec_ = 0;
+        windowStale_ = true;
+    } else {
+        PlaceInsertRow(std::move(own), AtEnd, activeRec_);
     }
     displayRec_ = -1;
     SetState(dsInsert);
@@ -636,7 +854,7 @@ void TDataSet::Post()
     DoNotify(BeforePost);
     for (TField* f : fields_)
         if (f->Required() && !f->ReadOnly() && f->DataType() != ftAutoInc && f->IsNull())
-            Error(Format("Field '%s' must have a value", f->DisplayName()));
+            Error(Format(DbText::FieldRequired, f->DisplayName()));
     CheckOperation(&TDataSet::InternalPostOp, OnPostError);
     SetState(dsBrowse);
     Resync();
@@ -647,16 +865,21 @@ void TDataSet::Post()
 void TDataSet::InternalPostOp()
 {
     SyncExternalChanges();
-    const TParadoxRecord rec = CurrentBuffer();
+    const TParadoxRecord rec = CurrentBuffer().Rec;
     if (state_ == dsInsert) {
         const int at = InternalInsert(std::min(insertBefore_, InternalRecordCount()), rec);
         ids_.insert(ids_.begin() + at, nextId_++);
         cur_ = at;
+        knownChanges_ = InternalChangeCount();
+        windowReusable_ = false;
+        RowInserted(at);
     } else {
-        if (cur_ < 0 || cur_ >= InternalRecordCount()) Error("Record/key deleted");
+        if (cur_ < 0 || cur_ >= InternalRecordCount()) Error(DbText::RecordDeleted);
         InternalUpdate(cur_, rec);
+        knownChanges_ = InternalChangeCount();
+        windowReusable_ = false;
+        RowUpdated(cur_);
     }
-    knownChanges_ = InternalChangeCount();
 }
 
 void TDataSet::Cancel()
@@ -677,7 +900,7 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
-    if (IsEmpty()) Error("Cannot perform this operation on an empty dataset");
+    if (IsEmpty()) Error(DbText::EmptyDataSet);
     CheckCanModify();
     DataEvent(deCheckBrowseMode);
     DoNotify(BeforeDelete);
@@ -695,10 +918,12 @@ void TDataSet::Delete()
 void TDataSet::InternalDeleteOp()
 {
     SyncExternalChanges();
-    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error("Record/key deleted");
+    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error(DbText::RecordDeleted);
     InternalDelete(cur_);
     ids_.erase(ids_.begin() + cur_);
     knownChanges_ = InternalChangeCount();
+    windowReusable_ = false;
+    RowDeleted(cur_);
     int next = FindPassing(cur_, 1);
     if (next < 0) {
         next = FindPassing(cur_ - 1, -1);
@@ -740,7 +965,7 @@ void TDataSet::GotoBookmark(const TBookmark& Bookmark)
     CheckBrowseMode();
     SyncExternalChanges();
     const int row = RowOf(Bookmark);
-    if (row < 0) Error("Record not found");
+    if (row < 0) Error(DbText::RecordNotFound);
     DoNotify(BeforeScroll);
     cur_ = row;
     bof_ = eof_ = false;
@@ -767,6 +992,7 @@ void TDataSet::DisableControls()
 void TDataSet::EnableControls()
 {
     if (disableCount_ == 0 || --disableCount_ > 0) return;
+    if (windowStale_ && state_ != dsInactive) RebuildWindow(pendingPos_);
     if (disableState_ != state_) DataEvent(deUpdateState);
     if (state_ != dsInactive) DataEvent(deDataSetChange);
 }
@@ -798,6 +1024,7 @@ void TDataSet::SetFiltered(bool Value)
     if (Value == filtered_) return;
     if (Active()) CheckBrowseMode();
     filtered_ = Value;
+    passingValid_ = false;
     if (Active()) First();
 }
 
@@ -809,6 +1036,7 @@ void TDataSet::SetFilter(const std::string& Value)
     if (Active()) CheckBrowseMode();
     filter_ = Value;
     filterExpr_ = std::move(expr);
+    passingValid_ = false;
     if (Active() && filtered_) First();
 }
 
@@ -817,5 +1045,6 @@ void TDataSet::SetFilterOptions(TFilterOptions Value)
     if (Value == filterOptions_) return;
     if (Active()) CheckBrowseMode();
     filterOptions_ = Value;
+    passingValid_ = false;
     if (Active() && filtered_) First();
 }

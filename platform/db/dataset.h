@@ -1,5 +1,6 @@
 // TDataSet: the record cursor over a table: states, navigation, editing, bookmarks, record filters, the
 // notifications that data sources pass on to data-aware controls, and the dataset events.
+// Datasets, like the tables under them, are used from the program's main thread only.
 #pragma once
 
 #include <cstdint>
@@ -89,7 +90,7 @@ public:
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField* Fields(int Index) const;
     TField* FindField(std::string_view FieldName) const;
-    // EDatabaseError "Field '%s' not found" when there is none.
+    // EDatabaseError when there is none.
     TField* FieldByName(std::string_view FieldName) const;
     bool DefaultFields() const { return defaultFields_; }
 
@@ -134,11 +135,16 @@ public:
     int CompareBookmarks(const TBookmark& A, const TBookmark& B) const;
 
     // ---- Controls
+    // While disabled the links hear nothing and the dataset keeps no rows for them; a link that reads
+    // anyway (a paint) gets its rows put together then. EnableControls tells them the dataset changed.
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return disableCount_ > 0; }
 
     // ---- Filters
+    // Which rows pass is worked out once (Filter, FilterOptions, Filtered, Refresh, a change made through
+    // another handle) and kept current through this dataset's posts and deletes; an OnFilterRecord whose
+    // answers change for other reasons needs a Refresh.
     bool Filtered() const { return filtered_; }
     void SetFiltered(bool Value);
     const std::string& Filter() const { return filter_; }
@@ -154,11 +160,18 @@ public:
     TUpdateErrorEvent OnUpdateError;
     TFilterRecordEvent OnFilterRecord;
 
+    // ---- Limits
+    // Rows the dataset may hold; Insert and Append refuse another row (before anything is written) once the
+    // table has this many. 0: no limit of the dataset's own.
+    int MaxRecordCount() const { return maxRecords_; }
+    void SetMaxRecordCount(int Value) { maxRecords_ = Value < 0 ? 0 : Value; }
+
     // ---- Used by fields, data sources and data links
-    // The row the fields read: the current one, the one a filter looks at, or the one a grid draws.
-    const TParadoxRecord* ActiveBuffer() const;
+    // A field's value (by its 0-based number in the record) in the row the fields read: the current one,
+    // the one a filter looks at, or the one a grid draws. Decoded from the table when first asked for.
+    const TParadoxValue& ActiveValue(int FieldNo) const;
     void SetFieldValue(TField* Field, const TParadoxValue& Value);
-    // EDatabaseError "Dataset not in edit or insert mode" otherwise.
+    // EDatabaseError otherwise.
     void CheckEditMode() const;
     void DataEvent(TDataEvent Event, std::intptr_t Info = 0);
     void AddDataSource(TDataSource* Source);
@@ -168,9 +181,10 @@ public:
     void FieldIndexChanged(TField* Field, int NewIndex);
     int FieldIndexOf(const TField* Field) const;
     // The rows the data links show: as many as the largest BufferCount a link asks for. Each link shows its
-    // own part of them (TDataLink::RecordCount, TDataLink::ActiveRecord).
-    int WindowCount() const { return static_cast<int>(window_.size()); }
-    int ActiveRecord() const { return activeRec_; }
+    // own part of them (TDataLink::RecordCount, TDataLink::ActiveRecord). While the controls are disabled
+    // the dataset moves without them, and these put the rows together when a link does ask.
+    int WindowCount();
+    int ActiveRecord();
     void SetDisplayRecord(int Index);  // -1: back to the current row
     void BufferCountChanged();
 
@@ -184,6 +198,7 @@ protected:
     virtual void InternalClose() = 0;
     virtual int InternalRecordCount() const = 0;
     virtual TParadoxRecord InternalRead(int Index) const = 0;
+    virtual TParadoxValue InternalReadField(int Index, int FieldNo) const { return InternalRead(Index)[FieldNo]; }
     virtual TParadoxRecord InternalNewRecord() const = 0;
     virtual int InternalInsert(int Before, const TParadoxRecord& Record) = 0;
     virtual void InternalUpdate(int Index, const TParadoxRecord& Record) = 0;
@@ -198,14 +213,42 @@ protected:
     void CloseQuietly();
     void CheckActive() const;
     void CheckInactive() const;
+    // Re-reads everything after the table changed under the dataset (a group of writes undone) and tells
+    // the controls.
+    void Reread();
 
 private:
+    // A row as the dataset holds it: a table row whose fields are decoded when first read, or (Row -1) a
+    // record of its own, complete: the row being inserted or edited.
+    struct TRowBuffer {
+        int Row = -1;
+        mutable TParadoxRecord Rec;
+        mutable std::vector<bool> Have;
+    };
+    const TParadoxValue& BufferValue(const TRowBuffer& Buffer, int FieldNo) const;
+    static void Own(TRowBuffer& Buffer, TParadoxRecord Record);
+    TRowBuffer TakeBuffer(int Row);
+    void Recycle(TRowBuffer& Buffer);
+    void RecycleWindow();
+    void Probe(int Row);
+
     void SetState(TDataSetState Value);
     void CreateFields();
     void BindFields();
     void DestroyDefaultFields();
-    bool Passes(int Index, const TParadoxRecord& Record);
+    bool FilterActive() const { return filtered_ && (filterExpr_ || OnFilterRecord); }
+    bool Passes(int Index);
     int FindPassing(int From, int Step);
+    void EnsurePassing();
+    void RowInserted(int Row);
+    void RowDeleted(int Row);
+    void RowUpdated(int Row);
+    void ForgetRows();
+    int LinkWant() const;
+    int Pos() const { return windowStale_ ? pendingPos_ : activeRec_; }
+    void FillWindow(int WantedPos, int Want);
+    void RebuildWindow(int WantedPos);
+    void PlaceInsertRow(TRowBuffer Own, bool AtEnd, int WantedPos);
     void Resync(int WantedPos = -1);
     void SyncExternalChanges();
     void CheckOperation(void (TDataSet::*Op)(), TDataSetErrorEvent& ErrorEvent);
@@ -214,7 +257,7 @@ private:
     void InternalDeleteOp();
     void BeginInsertAppend(bool AtEnd);
     void DoNotify(TDataSetNotifyEvent& Event) { if (Event) Event(this); }
-    TParadoxRecord& CurrentBuffer();
+    TRowBuffer& CurrentBuffer();
     int RowOf(const TBookmark& Bookmark) const;
 
     TDataSetState state_ = dsInactive;
@@ -223,6 +266,7 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     bool defaultFields_ = false;
+    int maxRecords_ = 0;
     std::vector<TField*> fields_;
     std::vector<TDataSource*> sources_;
 
@@ -232,14 +276,23 @@ private:
     std::uint64_t knownChanges_ = 0;
     int cur_ = -1;             // current row (table order); -1 when no row passes
     int insertBefore_ = -1;    // where a row in insert state goes
+    bool insertAtEnd_ = false;
 
-    // The rows the links show, and which of them is current.
+    // The rows the links show, and which of them is current. While the controls are disabled the window
+    // holds the current row only (stale) until a link asks or the controls come back, and pendingPos_
+    // keeps where the current row would stand in the full window.
     std::vector<int> window_;  // -1: the row being inserted
-    std::vector<TParadoxRecord> windowRecs_;
+    std::vector<TRowBuffer> windowRecs_;
+    std::vector<TRowBuffer> spareBufs_;
     int activeRec_ = 0;
     int displayRec_ = -1;
-    TParadoxRecord emptyRec_;
-    const TParadoxRecord* filterBuf_ = nullptr;
+    bool windowStale_ = false;
+    int pendingPos_ = 0;
+    bool windowReusable_ = false;  // the window's buffers still hold what their rows hold
+    std::vector<int> before_, after_;
+    TRowBuffer emptyRec_;
+    TRowBuffer probe_;  // the row a filter or a search looks at
+    const TRowBuffer* filterBuf_ = nullptr;
 
     int disableCount_ = 0;
     TDataSetState disableState_ = dsInactive;
@@ -248,4 +301,8 @@ private:
     std::string filter_;
     TFilterOptions filterOptions_;
     std::unique_ptr<TFilterExpression> filterExpr_;
+    // The rows that pass the filter, in table order, while a filter is active; rebuilt when the filter or
+    // the table changes from outside, kept current through this dataset's own posts and deletes.
+    std::vector<int> passing_;
+    bool passingValid_ = false;
 };

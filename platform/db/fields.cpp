@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "db/dataset.h"
+#include "db/db_texts.h"
 #include "rtl/strings.h"
 #include "rtl/sysutils.h"
 
@@ -87,13 +88,13 @@ void TField::SetParentComponent(TComponent* Value)
 
 void TField::SetFieldName(const std::string& Value)
 {
-    if (dataSet_ && dataSet_->Active()) throw EDatabaseError("Cannot perform this operation on an open dataset");
+    if (dataSet_ && dataSet_->Active()) throw EDatabaseError(DbText::DataSetOpen);
     fieldName_ = Value;
 }
 
 void TField::SetSize(int Value)
 {
-    if (dataSet_ && dataSet_->Active()) throw EDatabaseError("Cannot perform this operation on an open dataset");
+    if (dataSet_ && dataSet_->Active()) throw EDatabaseError(DbText::DataSetOpen);
     size_ = Value;
 }
 
@@ -153,17 +154,15 @@ TParadoxValue TField::GetData() const
 {
     if (validating_) return *validating_;
     if (!dataSet_ || fieldNo_ < 0) return {};
-    const TParadoxRecord* rec = dataSet_->ActiveBuffer();
-    if (!rec || fieldNo_ >= static_cast<int>(rec->Count())) return {};
-    return (*rec)[fieldNo_];
+    return dataSet_->ActiveValue(fieldNo_);
 }
 
 void TField::SetData(const TParadoxValue& Value)
 {
-    if (!dataSet_) throw EDatabaseError(Format("Field '%s' has no dataset", DisplayName()));
+    if (!dataSet_) throw EDatabaseError(Format(DbText::FieldNoDataSet, DisplayName()));
     dataSet_->CheckEditMode();
-    if (fieldNo_ < 0) throw EDatabaseError(Format("Field '%s' has no dataset", DisplayName()));
-    if (readOnly_) throw EDatabaseError(Format("Field '%s' cannot be modified", DisplayName()));
+    if (fieldNo_ < 0) throw EDatabaseError(Format(DbText::FieldNoDataSet, DisplayName()));
+    if (readOnly_) throw EDatabaseError(Format(DbText::FieldReadOnly, DisplayName()));
     if (OnValidate) {
         validating_ = &Value;
         try {
@@ -179,7 +178,7 @@ void TField::SetData(const TParadoxValue& Value)
 
 void TField::AccessError(const char* TypeName) const
 {
-    throw EDatabaseError(Format("Cannot access field '%s' as type %s", DisplayName(), std::string(TypeName)));
+    throw EDatabaseError(Format(DbText::FieldAccess, DisplayName(), std::string(TypeName)));
 }
 
 bool TField::IsNull() const { return GetData().IsNull(); }
@@ -273,7 +272,7 @@ bool TStringField::AsBoolean() const
     if (s.empty()) return false;
     if (s[0] == 'T' || s[0] == 't' || s[0] == 'Y' || s[0] == 'y') return true;
     if (s[0] == 'F' || s[0] == 'f' || s[0] == 'N' || s[0] == 'n') return false;
-    throw EConvertError(Format("'%s' is not a valid boolean value for field '%s'", s, DisplayName()));
+    throw EConvertError(Format(DbText::NotBoolean, s, DisplayName()));
 }
 
 void TStringField::SetAsBoolean(bool Value) { SetAsString(Value ? "T" : "F"); }
@@ -332,7 +331,7 @@ void TIntegerField::CheckRange(std::int64_t Value) const
         hi = std::min<std::int64_t>(hi, maxValue_);
     }
     if (Value < lo || Value > hi)
-        throw ERangeError(Format("%d is not a valid value for field '%s'. The allowed range is %d to %d",
+        throw ERangeError(Format(DbText::OutOfRangeLimits,
                                  static_cast<long long>(Value), DisplayName(), static_cast<long long>(lo),
                                  static_cast<long long>(hi)));
 }
@@ -369,7 +368,7 @@ double TIntegerField::AsFloat() const { return AsInteger(); }
 void TIntegerField::SetAsFloat(double Value)
 {
     if (!std::isfinite(Value) || std::fabs(Value) > 9e18)
-        throw ERangeError(Format("%s is not a valid value for field '%s'", FloatToStr(Value), DisplayName()));
+        throw ERangeError(Format(DbText::OutOfRange, FloatToStr(Value), DisplayName()));
     const std::int64_t v = Round(Value);
     CheckRange(v);
     SetData(TParadoxValue::Integer(static_cast<std::int32_t>(v)));
@@ -440,7 +439,7 @@ std::string TFloatField::AsString() const { return IsNull() ? std::string() : Fl
 void TFloatField::SetAsFloat(double Value)
 {
     if (!std::isfinite(Value))
-        throw ERangeError(Format("%s is not a valid value for field '%s'", FloatToStr(Value), DisplayName()));
+        throw ERangeError(Format(DbText::OutOfRange, FloatToStr(Value), DisplayName()));
     SetData(TParadoxValue::Float(Value));
 }
 
@@ -460,7 +459,7 @@ std::int32_t TFloatField::AsInteger() const
 {
     const double v = AsFloat();
     if (v < -2147483648.0 || v > 2147483647.0)
-        throw ERangeError(Format("%s is not a valid value for field '%s'", FloatToStr(v), DisplayName()));
+        throw ERangeError(Format(DbText::OutOfRange, FloatToStr(v), DisplayName()));
     return static_cast<std::int32_t>(Round(v));
 }
 
@@ -569,7 +568,7 @@ std::int32_t TBCDField::AsInteger() const
 {
     const double v = AsFloat();
     if (v < -2147483648.0 || v > 2147483647.0)
-        throw ERangeError(Format("%s is not a valid value for field '%s'", FloatToStr(v), DisplayName()));
+        throw ERangeError(Format(DbText::OutOfRange, FloatToStr(v), DisplayName()));
     return static_cast<std::int32_t>(Round(v));
 }
 
@@ -599,7 +598,7 @@ void TBCDField::SetAsCurrency(Currency Value)
 void TBCDField::SetAsFloat(double Value)
 {
     if (!std::isfinite(Value) || std::fabs(Value) >= 1e20)
-        throw ERangeError(Format("%s is not a valid value for field '%s'", FloatToStr(Value), DisplayName()));
+        throw ERangeError(Format(DbText::OutOfRange, FloatToStr(Value), DisplayName()));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", Size() < 0 ? 0 : Size() > 15 ? 15 : Size(), Value);
     SetDecimal(buf);
@@ -650,7 +649,7 @@ void TBooleanField::SetDisplayValues(const std::string& Value)
     const size_t sep = Value.find(';');
     std::string t = sep == std::string::npos ? Value : Value.substr(0, sep);
     std::string f = sep == std::string::npos ? std::string() : Value.substr(sep + 1);
-    if (t.empty() && f.empty()) throw EDatabaseError(Format("'%s' is not a valid boolean display text", Value));
+    if (t.empty() && f.empty()) throw EDatabaseError(Format(DbText::BadBooleanTexts, Value));
     displayValues_ = Value;
     true_ = std::move(t);
     false_ = std::move(f);
@@ -685,7 +684,7 @@ void TBooleanField::SetAsString(const std::string& Value)
     }
     if (!false_.empty() && AnsiSameText(Value, Utf8Left(false_, n))) SetAsBoolean(false);
     else if (!true_.empty() && AnsiSameText(Value, Utf8Left(true_, n))) SetAsBoolean(true);
-    else throw EConvertError(Format("'%s' is not a valid boolean value for field '%s'", Value, DisplayName()));
+    else throw EConvertError(Format(DbText::NotBoolean, Value, DisplayName()));
 }
 
 TFieldValue TBooleanField::Value() const
@@ -733,7 +732,7 @@ TDateTime TDateTimeField::AsDateTime() const
 void TDateTimeField::SetAsDateTime(TDateTime Value)
 {
     if (!std::isfinite(Value) || std::fabs(Value) > 3e6)
-        throw ERangeError(Format("%s is not a valid value for field '%s'", FloatToStr(Value), DisplayName()));
+        throw ERangeError(Format(DbText::OutOfRange, FloatToStr(Value), DisplayName()));
     const double whole = std::trunc(Value);
     const double ms = std::round(std::fabs(Value - whole) * kMsPerDay);
     switch (DataType()) {
@@ -867,7 +866,7 @@ void TBlobField::Publish(TPublisher<TBlobField>& p)
 void TBlobField::SetBlobType(TFieldType Value)
 {
     if (Value != ftBlob && Value != ftMemo && Value != ftGraphic && Value != ftFmtMemo && Value != ftParadoxOle)
-        throw EDatabaseError(Format("Field '%s' cannot hold a %s value", DisplayName(), std::string(FieldTypeName(Value))));
+        throw EDatabaseError(Format(DbText::FieldCannotHold, DisplayName(), std::string(FieldTypeName(Value))));
     SetDataType(Value);
 }
 
@@ -902,9 +901,9 @@ void TBlobField::GetText(std::string& Text, bool) const
 std::unique_ptr<TStream> TBlobField::CreateBlobStream(TBlobStreamMode Mode)
 {
     if (Mode != bmRead) {
-        if (!DataSet()) throw EDatabaseError(Format("Field '%s' has no dataset", DisplayName()));
+        if (!DataSet()) throw EDatabaseError(Format(DbText::FieldNoDataSet, DisplayName()));
         DataSet()->CheckEditMode();
-        if (ReadOnly()) throw EDatabaseError(Format("Field '%s' cannot be modified", DisplayName()));
+        if (ReadOnly()) throw EDatabaseError(Format(DbText::FieldReadOnly, DisplayName()));
     }
     return std::make_unique<TBlobStream>(this, Mode);
 }
@@ -950,6 +949,6 @@ TField* CreateDefaultField(TFieldType Type, TComponent* Owner)
         f->SetBlobType(Type);
         return f;
     }
-    default: throw EDatabaseError(Format("Field type %s is not supported", std::string(FieldTypeName(Type))));
+    default: throw EDatabaseError(Format(DbText::FieldTypeUnsupported, std::string(FieldTypeName(Type))));
     }
 }

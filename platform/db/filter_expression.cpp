@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "db/db_texts.h"
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 [[noreturn]] void SyntaxError(const std::string& text)
 {
-    throw EDatabaseError("Filter expression incorrectly formed: " + text);
+    throw EDatabaseError(DbText::BadFilter + text);
 }
 
 void SkipBlanks(const std::string& s, size_t& i)

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "db/db_texts.h"
 #include "paradox/paradox_table.h"
 #include "rtl/strings.h"
 #include "rtl/sysutils.h"
@@ -130,7 +131,7 @@ bool TTable::CanModify() const { return Active() && !readOnly_ && table_ && !tab
 
 void TTable::CheckCanModify() const
 {
-    if (!CanModify()) Error("Cannot modify a read-only dataset");
+    if (!CanModify()) Error(DbText::ReadOnly);
 }
 
 std::string TTable::TablePath() const
@@ -145,7 +146,7 @@ std::string TTable::TablePath() const
 
 void TTable::InternalOpen()
 {
-    if (Trim(tableName_).empty()) Error("Missing TableName property");
+    if (Trim(tableName_).empty()) Error(DbText::MissingTableName);
     table_ = std::make_unique<TParadoxTable>(TablePath(), readOnly_ ? TParadoxTable::TMode::ReadOnly
                                                                     : TParadoxTable::TMode::ReadWrite,
                                              exclusive_);
@@ -160,11 +161,70 @@ void TTable::InternalOpen()
     }
 }
 
-void TTable::InternalClose() { table_.reset(); }
+void TTable::InternalClose()
+{
+    // The engine rolls back a group its handle leaves open.
+    batchDepth_ = 0;
+    table_.reset();
+}
+
+void TTable::BeginBatch()
+{
+    CheckActive();
+    CheckCanModify();
+    table_->BeginUpdate();
+    ++batchDepth_;
+}
+
+void TTable::EndBatch()
+{
+    if (batchDepth_ == 0) return;
+    if (batchDepth_ == 1) {
+        try {
+            CheckBrowseMode();
+        } catch (...) {
+            CancelBatch();
+            throw;
+        }
+    }
+    --batchDepth_;
+    try {
+        table_->EndUpdate();
+    } catch (...) {
+        Reread();
+        throw;
+    }
+}
+
+void TTable::CancelBatch()
+{
+    if (batchDepth_ == 0) return;
+    if (State() == dsEdit || State() == dsInsert) Cancel();
+    batchDepth_ = 0;
+    table_->CancelUpdate();
+    Reread();
+}
+
+TTableBatch::~TTableBatch()
+{
+    if (done_) return;
+    try {
+        table_.CancelBatch();
+    } catch (...) {
+    }
+}
+
+void TTableBatch::Commit()
+{
+    done_ = true;
+    table_.EndBatch();
+}
 
 int TTable::InternalRecordCount() const { return table_ ? table_->RecordCount() : 0; }
 
 TParadoxRecord TTable::InternalRead(int Index) const { return table_->ReadRecord(Index); }
+
+TParadoxValue TTable::InternalReadField(int Index, int FieldNo) const { return table_->ReadField(Index, FieldNo); }
 
 TParadoxRecord TTable::InternalNewRecord() const { return table_ ? table_->NewRecord() : TParadoxRecord(); }
 

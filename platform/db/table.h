@@ -1,4 +1,5 @@
-// TTable: a dataset over one Paradox table file in a folder; every post and delete is written at once.
+// TTable: a dataset over one Paradox table file in a folder; every post and delete is written at once,
+// or, inside a batch, all of them together.
 #pragma once
 
 #include <memory>
@@ -34,11 +35,23 @@ public:
     // The path the table opens: folder and name joined, separators of this system.
     std::string TablePath() const;
 
+    // ---- Grouped writes
+    // Groups the posts and deletes until the matching EndBatch into one write (one journal, one flush).
+    // EndBatch posts a pending edit first. When that post or the write fails, every change since the
+    // outermost BeginBatch is undone, the rows are re-read and the error raised. CancelBatch drops a
+    // pending edit and every change since the outermost BeginBatch (all open levels). Closing the table
+    // inside a batch cancels it. TTableBatch is the scope guard for it.
+    void BeginBatch();
+    void EndBatch();
+    void CancelBatch();
+    bool InBatch() const { return batchDepth_ > 0; }
+
 protected:
     void InternalOpen() override;
     void InternalClose() override;
     int InternalRecordCount() const override;
     TParadoxRecord InternalRead(int Index) const override;
+    TParadoxValue InternalReadField(int Index, int FieldNo) const override;
     TParadoxRecord InternalNewRecord() const override;
     int InternalInsert(int Before, const TParadoxRecord& Record) override;
     void InternalUpdate(int Index, const TParadoxRecord& Record) override;
@@ -52,7 +65,23 @@ private:
     TTableType tableType_ = ttDefault;
     bool exclusive_ = false;
     bool readOnly_ = false;
+    int batchDepth_ = 0;
     std::unique_ptr<TParadoxTable> table_;
+};
+
+// A command that writes many rows (a renumbering walk, a restore): Commit writes them as one; leaving the
+// scope without Commit (an exception) undoes them all.
+class TTableBatch {
+public:
+    explicit TTableBatch(TTable& Table) : table_(Table) { table_.BeginBatch(); }
+    ~TTableBatch();
+    TTableBatch(const TTableBatch&) = delete;
+    TTableBatch& operator=(const TTableBatch&) = delete;
+    void Commit();
+
+private:
+    TTable& table_;
+    bool done_ = false;
 };
 
 // A path written with backslashes (as stored settings and form data have them) in this system's form.

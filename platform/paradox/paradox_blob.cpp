@@ -3,6 +3,7 @@
 #include "paradox/paradox_blob.h"
 
 #include "paradox/paradox_bytes.h"
+#include "paradox/paradox_texts.h"
 #include "rtl/exceptions.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ TPxBlobStore::TPxBlobStore(TPxImage* image, std::string fileName) : image_(image
 
 void TPxBlobStore::Damaged(const char* what) const
 {
-    throw EDBEngineError("Soubor " + fileName_ + " je poškozený (" + what + ").");
+    throw EDBEngineError(PxText::FileDamaged(fileName_, what));
 }
 
 void TPxBlobStore::Validate() const
@@ -116,7 +117,7 @@ void TPxBlobStore::MarkFree(std::size_t offset, std::size_t count)
 std::size_t TPxBlobStore::AllocateBlocks(std::size_t count)
 {
     if (count > 0xFFFF)
-        throw EDBEngineError("Hodnota je pro soubor " + fileName_ + " příliš velká.");
+        throw EDBEngineError(PxText::ValueTooLarge(fileName_));
     const std::size_t size = image_->Size();
     std::size_t runStart = 0, runCount = 0;
     for (std::size_t off = BlockSize; off < size;) {
@@ -138,7 +139,7 @@ std::size_t TPxBlobStore::AllocateBlocks(std::size_t count)
         off += n * BlockSize;
     }
     if (size + count * BlockSize > 0xFFFFFF00u)
-        throw EDBEngineError("Soubor " + fileName_ + " je plný.");
+        throw EDBEngineError(PxText::BlobFileFull(fileName_));
     image_->Resize(size + count * BlockSize);
     return size;
 }
@@ -185,13 +186,13 @@ void TPxBlobStore::Write(std::uint8_t* field, int leader, std::string_view data)
     if (data.empty())
         return;
     if (data.size() > 0x7FFFFFFF)
-        throw EDBEngineError("Hodnota je pro soubor " + fileName_ + " příliš velká.");
+        throw EDBEngineError(PxText::ValueTooLarge(fileName_));
     std::memcpy(field, data.data(), std::min<std::size_t>(leader, data.size()));
     std::uint32_t offIdx = 0;
     std::uint16_t mod = 0;
     if (data.size() > static_cast<std::size_t>(leader)) {
         if (!image_)
-            throw EDBEngineError("Tabulka nemá soubor " + fileName_ + " pro delší hodnoty.");
+            throw EDBEngineError(PxText::NoBlobFile(fileName_));
         mod = NextModNumber();
         if (data.size() <= SmallLimit) {
             bool placed = false;

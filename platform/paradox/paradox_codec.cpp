@@ -4,6 +4,7 @@
 
 #include "paradox/paradox_bytes.h"
 #include "paradox/paradox_codepage.h"
+#include "paradox/paradox_texts.h"
 #include "rtl/exceptions.h"
 
 #include <cmath>
@@ -15,12 +16,12 @@ namespace {
 
 [[noreturn]] void OutOfRange(const TParadoxFieldDef& f)
 {
-    throw EDBEngineError("Hodnota pole \"" + f.Name + "\" je mimo rozsah.");
+    throw EDBEngineError(PxText::OutOfRange(f.Name));
 }
 
 [[noreturn]] void WrongKind(const TParadoxFieldDef& f)
 {
-    throw EDBEngineError("Hodnota pole \"" + f.Name + "\" nemá správný typ (" + PxTypeName(f.Type) + ").");
+    throw EDBEngineError(PxText::WrongType(f.Name, PxTypeName(f.Type)));
 }
 
 std::int64_t IntegerOf(const TParadoxFieldDef& f, const TParadoxValue& v)
@@ -156,7 +157,7 @@ TParadoxValue DecodeBcd(const TParadoxFieldDef& f, const std::uint8_t* src)
     for (int b = 0; b < 16; ++b) {
         const std::uint8_t v = negative ? static_cast<std::uint8_t>(~src[1 + b]) : src[1 + b];
         if ((v >> 4) > 9 || (v & 15) > 9)
-            throw EDBEngineError("Pole \"" + f.Name + "\" obsahuje neplatné číslo BCD.");
+            throw EDBEngineError(PxText::BadBcd(f.Name));
         digits += static_cast<char>('0' + (v >> 4));
         digits += static_cast<char>('0' + (v & 15));
     }

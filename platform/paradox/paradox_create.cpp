@@ -4,6 +4,7 @@
 #include "paradox/paradox_bytes.h"
 #include "paradox/paradox_codepage.h"
 #include "paradox/paradox_file.h"
+#include "paradox/paradox_texts.h"
 #include "rtl/exceptions.h"
 
 #include <cstring>
@@ -25,7 +26,7 @@ bool NeedsLevel5(TPxFieldType t)
 void CheckFields(const std::string& path, const std::vector<TParadoxFieldDef>& fields, int level, int codePage)
 {
     auto fail = [&](const std::string& why) {
-        throw EDBEngineError("Tabulku " + path + " nelze vytvořit: " + why + ".");
+        throw EDBEngineError(PxText::CannotCreate(path, why));
     };
     if (level != 4 && level != 5 && level != 7)
         fail("neznámá úroveň tabulky");
@@ -71,7 +72,7 @@ void WriteNewFile(const std::string& path, const std::vector<std::uint8_t>& byte
         file.Sync();
         file.Close();
         if (PxFileExists(path))
-            throw EDBEngineError("Soubor " + path + " už existuje.");
+            throw EDBEngineError(PxText::AlreadyExists(path));
         PxRenameFile(temp, path);
     } catch (...) {
         try { PxRemoveFile(temp); } catch (...) {}
@@ -102,7 +103,7 @@ void TParadoxTable::Create(const std::string& path, const std::vector<TParadoxFi
         blockK = recordSize < 80 ? 2 : recordSize < 140 ? 3 : level >= 5 ? 16 : 4;
     if ((blockK != 1 && blockK != 2 && blockK != 3 && blockK != 4 && blockK != 16 && blockK != 32) ||
         (blockK > 4 && level < 5) || blockK * 1024 - 6 < recordSize)
-        throw EDBEngineError("Tabulku " + path + " nelze vytvořit: záznam se nevejde do bloku.");
+        throw EDBEngineError(PxText::CannotCreate(path, "záznam se nevejde do bloku"));
 
     const int n = static_cast<int>(fields.size());
     const int version = level == 4 ? 0x09 : level == 5 ? 0x0B : 0x0C;
@@ -163,7 +164,7 @@ void TParadoxTable::Create(const std::string& path, const std::vector<TParadoxFi
     std::memcpy(&h[sortAt], sortOrder.data(), sortOrder.size());
 
     if (PxFileExists(path))
-        throw EDBEngineError("Soubor " + path + " už existuje.");
+        throw EDBEngineError(PxText::AlreadyExists(path));
     if (blobs) {
         std::filesystem::path mb = PxPath(path);
         const std::string ext = PxPathString(mb.extension());

@@ -1,6 +1,7 @@
 // The engine's small portable file layer: whole-file reads, positioned writes, size changes, flushes.
 #include "paradox/paradox_file.h"
 
+#include "paradox/paradox_texts.h"
 #include "rtl/exceptions.h"
 
 #include <cerrno>
@@ -37,7 +38,7 @@ bool Seek(std::FILE* f, std::uint64_t offset)
 
 std::string ErrnoText()
 {
-    return errno == ENOSPC ? std::string("disk je plný") : std::string(std::strerror(errno));
+    return errno == ENOSPC ? std::string(PxText::DiskFull) : std::string(std::strerror(errno));
 }
 
 } // namespace
@@ -59,15 +60,27 @@ bool PxFileExists(const std::string& path)
     return std::filesystem::is_regular_file(PxPath(path), ec);
 }
 
-std::vector<std::uint8_t> PxReadFile(const std::string& path)
+std::vector<std::uint8_t> PxReadFile(const std::string& path, std::uint64_t limit)
 {
     std::FILE* f = OpenStdio(PxPath(path), "rb");
     if (!f)
-        throw EDBEngineError("Soubor " + path + " nelze otevřít: " + ErrnoText() + ".");
+        throw EDBEngineError(PxText::CannotOpen(path, ErrnoText()));
     std::vector<std::uint8_t> data;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(PxPath(path), ec);
+    if (!ec && size > limit) {
+        std::fclose(f);
+        throw EDBEngineError(PxText::TooLarge(path));
+    }
+    if (!ec)
+        data.reserve(static_cast<std::size_t>(size));
     std::uint8_t buf[65536];
     for (;;) {
         const std::size_t n = std::fread(buf, 1, sizeof buf, f);
+        if (data.size() + n > limit) {
+            std::fclose(f);
+            throw EDBEngineError(PxText::TooLarge(path));
+        }
         data.insert(data.end(), buf, buf + n);
         if (n < sizeof buf)
             break;
@@ -75,7 +88,7 @@ std::vector<std::uint8_t> PxReadFile(const std::string& path)
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed)
-        throw EDBEngineError("Soubor " + path + " nelze přečíst.");
+        throw EDBEngineError(PxText::CannotRead(path));
     return data;
 }
 
@@ -84,7 +97,7 @@ void PxRemoveFile(const std::string& path)
     std::error_code ec;
     std::filesystem::remove(PxPath(path), ec);
     if (ec)
-        throw EDBEngineError("Soubor " + path + " nelze smazat: " + ec.message() + ".");
+        throw EDBEngineError(PxText::CannotDelete(path, ec.message()));
 }
 
 void PxRenameFile(const std::string& from, const std::string& to)
@@ -92,7 +105,7 @@ void PxRenameFile(const std::string& from, const std::string& to)
     std::error_code ec;
     std::filesystem::rename(PxPath(from), PxPath(to), ec);
     if (ec)
-        throw EDBEngineError("Soubor " + from + " nelze přejmenovat na " + to + ": " + ec.message() + ".");
+        throw EDBEngineError(PxText::CannotRename(from, to, ec.message()));
 }
 
 void PxSyncFolderOf(const std::string& path)
@@ -115,13 +128,13 @@ TPxFile::TPxFile(const std::string& path, TMode mode) : path_(path)
 {
     if (mode == TMode::CreateNew) {
         if (PxFileExists(path))
-            throw EDBEngineError("Soubor " + path + " už existuje.");
+            throw EDBEngineError(PxText::AlreadyExists(path));
         file_ = OpenStdio(PxPath(path), "w+b");
     } else {
         file_ = OpenStdio(PxPath(path), "r+b");
     }
     if (!file_)
-        throw EDBEngineError("Soubor " + path + " nelze otevřít pro zápis: " + ErrnoText() + ".");
+        throw EDBEngineError(PxText::CannotOpenForWriting(path, ErrnoText()));
 }
 
 TPxFile::~TPxFile()
@@ -132,7 +145,7 @@ TPxFile::~TPxFile()
 
 void TPxFile::Fail(const char* what)
 {
-    throw EDBEngineError(std::string("Do souboru ") + path_ + " nelze " + what + ": " + ErrnoText() + ".");
+    throw EDBEngineError(PxText::CannotWrite(path_, what, ErrnoText()));
 }
 
 void TPxFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size)
@@ -146,7 +159,7 @@ void TPxFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size)
 void TPxFile::ReadAt(std::uint64_t offset, void* data, std::size_t size)
 {
     if (!Seek(file_, offset) || std::fread(data, 1, size, file_) != size)
-        throw EDBEngineError("Soubor " + path_ + " nelze přečíst.");
+        throw EDBEngineError(PxText::CannotRead(path_));
 }
 
 std::uint64_t TPxFile::Size()
@@ -192,5 +205,5 @@ void TPxFile::Close()
     std::FILE* f = file_;
     file_ = nullptr;
     if (f && std::fclose(f) != 0)
-        throw EDBEngineError("Soubor " + path_ + " nelze zavřít: " + ErrnoText() + ".");
+        throw EDBEngineError(PxText::CannotClose(path_, ErrnoText()));
 }

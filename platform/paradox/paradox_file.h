@@ -11,7 +11,10 @@
 std::filesystem::path PxPath(const std::string& utf8);
 std::string PxPathString(const std::filesystem::path& path);
 bool PxFileExists(const std::string& path);
-std::vector<std::uint8_t> PxReadFile(const std::string& path);
+// The largest file read whole: far above any household table, far below what a 32-bit process can hold.
+constexpr std::uint64_t PxMaxFileSize = 256u << 20;
+// Raises EDBEngineError when the file is larger than `limit`.
+std::vector<std::uint8_t> PxReadFile(const std::string& path, std::uint64_t limit = PxMaxFileSize);
 // Removes a file; a missing file is no error.
 void PxRemoveFile(const std::string& path);
 void PxRenameFile(const std::string& from, const std::string& to);

@@ -3,8 +3,10 @@
 
 #include "paradox/paradox_bytes.h"
 #include "paradox/paradox_file.h"
+#include "paradox/paradox_texts.h"
 #include "rtl/exceptions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -32,7 +34,7 @@ void TPxImage::Keep(std::size_t piece)
 std::uint8_t* TPxImage::Modify(std::size_t offset, std::size_t size)
 {
     if (offset + size > bytes_.size())
-        throw EDBEngineError("Vnitřní chyba: zápis mimo soubor tabulky.");
+        throw EDBEngineError(PxText::WriteOutsideFile);
     if (size) {
         for (std::size_t p = offset / PieceSize; p <= (offset + size - 1) / PieceSize; ++p)
             Keep(p);
@@ -143,41 +145,79 @@ void WriteChanges(const TPxJournalTarget& t)
 
 } // namespace
 
+std::uint32_t PxJournalChecksum(const std::uint8_t* data, std::size_t size) { return Crc32(data, size); }
+
 bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::string>& paths)
 {
     if (!PxFileExists(journalPath))
         return false;
+    const auto damaged = [&] { return EDBEngineError(PxText::JournalDamaged(journalPath)); };
+    std::error_code ec;
+    if (std::filesystem::file_size(PxPath(journalPath), ec) > PxMaxFileSize && !ec)
+        throw damaged();
     const std::vector<std::uint8_t> j = PxReadFile(journalPath);
-    bool valid = j.size() >= 16 && std::memcmp(j.data(), JournalMagic, 8) == 0 &&
-                 Crc32(j.data(), j.size() - 4) == PxGet32(j.data() + j.size() - 4);
-    std::size_t files = valid ? PxGet32(j.data() + 8) : 0;
-    valid = valid && files == paths.size() && j.size() >= 16 + 8 * files;
-    if (!valid) {
+    if (j.size() < 16 || std::memcmp(j.data(), JournalMagic, 8) != 0 ||
+        Crc32(j.data(), j.size() - 4) != PxGet32(j.data() + j.size() - 4)) {
         // Torn while it was being written: the table files were not touched yet.
         PxRemoveFile(journalPath);
         return false;
     }
-    std::vector<std::unique_ptr<TPxFile>> out;
-    for (const auto& p : paths)
-        out.push_back(PxFileExists(p) ? std::make_unique<TPxFile>(p, TPxFile::TMode::OpenExisting) : nullptr);
+    // Whole and ours, so it must describe exactly what a commit writes; anything else is refused before
+    // a single byte of a table changes.
+    const std::size_t files = PxGet32(j.data() + 8);
+    if (files != paths.size() || j.size() < 16 + 8 * files)
+        throw damaged();
+    struct TEntry {
+        std::size_t File, At;
+        std::uint64_t Offset;
+        std::uint32_t Length;
+    };
+    std::vector<std::uint64_t> originalSize(files), currentSize(files);
+    std::vector<bool> exists(files);
+    for (std::size_t f = 0; f < files; ++f) {
+        originalSize[f] = Get64(&j[12 + 8 * f]);
+        exists[f] = PxFileExists(paths[f]);
+        currentSize[f] = exists[f] ? std::filesystem::file_size(PxPath(paths[f]), ec) : 0;
+        if (ec || originalSize[f] > PxMaxFileSize)
+            throw damaged();
+    }
+    std::vector<TEntry> entries;
     std::size_t pos = 12 + 8 * files;
     const std::size_t end = j.size() - 4;
     while (pos < end) {
-        if (pos + 13 > end)
-            throw EDBEngineError("Žurnál " + journalPath + " je poškozený.");
-        const std::size_t f = j[pos];
-        const std::uint64_t offset = Get64(&j[pos + 1]);
-        const std::uint32_t len = PxGet32(&j[pos + 9]);
-        pos += 13;
-        if (f >= files || pos + len > end || !out[f])
-            throw EDBEngineError("Žurnál " + journalPath + " je poškozený.");
-        out[f]->WriteAt(offset, &j[pos], len);
-        pos += len;
+        if (end - pos < 13)
+            throw damaged();
+        TEntry e{j[pos], pos + 13, Get64(&j[pos + 1]), PxGet32(&j[pos + 9])};
+        if (e.File >= files || !exists[e.File] || e.Length == 0 || e.Length > TPxImage::PieceSize ||
+            e.Offset % TPxImage::PieceSize != 0 || e.Offset + e.Length > originalSize[e.File] ||
+            e.Length > end - e.At)
+            throw damaged();
+        entries.push_back(e);
+        pos = e.At + e.Length;
     }
+    // A file grows back to its original size only over bytes the journal holds.
+    for (std::size_t f = 0; f < files; ++f) {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+        for (const TEntry& e : entries)
+            if (e.File == f)
+                ranges.emplace_back(e.Offset, e.Offset + e.Length);
+        std::sort(ranges.begin(), ranges.end());
+        std::uint64_t covered = currentSize[f];
+        for (const auto& [from, to] : ranges)
+            if (from <= covered)
+                covered = std::max(covered, to);
+        if (covered < originalSize[f])
+            throw damaged();
+    }
+    std::vector<std::unique_ptr<TPxFile>> out;
+    for (std::size_t f = 0; f < files; ++f)
+        out.push_back(exists[f] ? std::make_unique<TPxFile>(paths[f], TPxFile::TMode::OpenExisting) : nullptr);
+    for (const TEntry& e : entries)
+        out[e.File]->WriteAt(e.Offset, &j[e.At], e.Length);
     for (std::size_t f = 0; f < files; ++f) {
         if (!out[f])
             continue;
-        out[f]->SetSize(Get64(&j[12 + 8 * f]));
+        out[f]->SetSize(originalSize[f]);
         out[f]->Sync();
         out[f]->Close();
     }

@@ -38,6 +38,8 @@ struct TPxJournalTarget {
     TPxImage* Image;
 };
 
+// The journal's closing checksum (CRC-32) over its other bytes.
+std::uint32_t PxJournalChecksum(const std::uint8_t* data, std::size_t size);
 // The first step of a commit: the originals of every changed piece, written and synced.
 void PxWriteJournal(const std::string& journalPath, const std::vector<TPxJournalTarget>& targets);
 // Writes the changed pieces crash-safely: originals into the journal (synced), then the new bytes in place

@@ -8,12 +8,13 @@
 #include "paradox/paradox_codepage.h"
 #include "paradox/paradox_file.h"
 #include "paradox/paradox_image.h"
+#include "paradox/paradox_lock.h"
+#include "paradox/paradox_texts.h"
 #include "rtl/exceptions.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <set>
 
 namespace {
@@ -83,6 +84,7 @@ public:
     int Total = 0;
     std::int64_t AutoIncLast = 0;
 
+    std::unique_ptr<TPxFileLock> Lock;
     std::uint64_t ChangeCount = 0;
     int UpdateDepth = 0;
     int Handles = 0;
@@ -92,7 +94,7 @@ public:
     void Parse();
     [[noreturn]] void Damaged(const std::string& what) const
     {
-        throw EDBEngineError("Soubor tabulky " + Path + " je poškozený (" + what + ").");
+        throw EDBEngineError(PxText::TableDamaged(Path, what));
     }
 
     std::uint8_t* BlockPtr(int block) { return Db.Modify(HeaderSize + std::size_t(block - 1) * BlockSize, BlockSize); }
@@ -155,7 +157,7 @@ void TPxTableData::Parse()
         Damaged("soubor je příliš krátký");
     Version = d[HdrVersion];
     if (Version < 3 || Version > 12)
-        throw EDBEngineError("Tabulka " + Path + " má neznámou verzi (" + std::to_string(Version) + ").");
+        throw EDBEngineError(PxText::UnknownVersion(Path, Version));
     const int fileType = d[HdrFileType];
     if (fileType != 0 && fileType != 2)
         Damaged("není to datový soubor tabulky");
@@ -172,7 +174,7 @@ void TPxTableData::Parse()
     if (HeaderSize < static_cast<int>(base + 2 * numFields) || static_cast<std::size_t>(HeaderSize) > size)
         Damaged("hlavička");
     if ((Version <= 4 ? PxGet32(d + HdrEncryption1) : PxGet32(d + HdrEncryption2)) != 0)
-        throw EDBEngineError("Tabulka " + Path + " je zašifrovaná; takovou tabulku program neotevře.");
+        throw EDBEngineError(PxText::Encrypted(Path));
     CodePage = Version >= 5 ? PxGet16(d + HdrCodePage) : 437;
     if (!PxCodePageKnown(CodePage))
         CodePage = 1250;
@@ -284,7 +286,7 @@ void TPxTableData::Parse()
     NotWritableReason.clear();
     if (fileType != 2 || PxGet16(d + HdrKeyFields) != 0 || PxFileExists(SiblingFile(Path, ".PX"))) {
         Writable = false;
-        NotWritableReason = "Tabulka " + Path + " má primární klíč; program do ní nezapisuje.";
+        NotWritableReason = PxText::HasPrimaryKey(Path);
     }
     AutoIncLast = static_cast<std::int32_t>(PxGet32(d + HdrAutoInc));
     for (std::size_t f = 0; f < Fields.size(); ++f) {
@@ -337,7 +339,7 @@ int TPxTableData::AllocateBlock()
         Unused.erase(Unused.begin());
     } else {
         if (FileBlocks >= 0xFFFF)
-            throw EDBEngineError("Tabulka " + Path + " je plná.");
+            throw EDBEngineError(PxText::TableFull(Path));
         block = ++FileBlocks;
         Db.Resize(HeaderSize + std::size_t(FileBlocks) * BlockSize);
     }
@@ -486,7 +488,7 @@ std::string TPxTableData::StoredBlob(const TParadoxFieldDef& f, const TParadoxVa
     if (f.Type == TPxFieldType::Memo)
         return PxEncodeText(CodePage, v.AsString());
     if (v.Kind() != TPxValueKind::Bytes && v.Kind() != TPxValueKind::Text)
-        throw EDBEngineError("Hodnota pole \"" + f.Name + "\" nemá správný typ (" + PxTypeName(f.Type) + ").");
+        throw EDBEngineError(PxText::WrongType(f.Name, PxTypeName(f.Type)));
     std::string raw = v.AsString();
     if (f.Type != TPxFieldType::Graphic || raw.empty())
         return raw;
@@ -498,7 +500,7 @@ std::string TPxTableData::StoredBlob(const TParadoxFieldDef& f, const TParadoxVa
 void TPxTableData::EncodeRecord(const TParadoxRecord& record, std::uint8_t* dst, const std::uint8_t* old)
 {
     if (record.Count() != Fields.size())
-        throw EDBEngineError("Záznam pro tabulku " + Path + " nemá správný počet polí.");
+        throw EDBEngineError(PxText::WrongFieldCount(Path));
     for (std::size_t i = 0; i < Fields.size(); ++i) {
         const TParadoxFieldDef& f = Fields[i];
         const int size = f.StorageSize();
@@ -508,7 +510,7 @@ void TPxTableData::EncodeRecord(const TParadoxRecord& record, std::uint8_t* dst,
                 std::memcpy(p, old + Offsets[i], size);
             } else {
                 if (AutoIncLast >= 2147483647)
-                    throw EDBEngineError("Tabulka " + Path + " vyčerpala hodnoty pole \"" + f.Name + "\".");
+                    throw EDBEngineError(PxText::AutoIncExhausted(Path, f.Name));
                 PxEncodeField(f, TParadoxValue::Integer(static_cast<std::int32_t>(++AutoIncLast)), CodePage, p);
                 PxPut32(Db.Modify(HdrAutoInc, 4), static_cast<std::uint32_t>(AutoIncLast));
             }
@@ -575,7 +577,6 @@ void TPxTableData::Discard()
 
 namespace {
 
-std::mutex RegistryLock;
 std::map<std::string, std::weak_ptr<TPxTableData>>& Registry()
 {
     static std::map<std::string, std::weak_ptr<TPxTableData>> registry;
@@ -601,20 +602,24 @@ TParadoxTable::TParadoxTable(const std::string& path, TMode mode, bool exclusive
     : readOnly_(mode == TMode::ReadOnly), exclusive_(exclusive)
 {
     if (!PxFileExists(path))
-        throw EDBEngineError("Tabulka " + path + " neexistuje.");
+        throw EDBEngineError(PxText::Missing(path));
     const std::string key = RegistryKey(path);
-    std::lock_guard<std::mutex> lock(RegistryLock);
     auto& registry = Registry();
     if (auto it = registry.find(key); it != registry.end())
         data_ = it->second.lock();
     if (data_) {
         if (data_->Exclusive || (exclusive && data_->Handles > 0))
-            throw EDBEngineError("Tabulku " + path + " právě používá jiná část programu.");
+            throw EDBEngineError(PxText::InUseInThisProgram(path));
+        if (!readOnly_)
+            data_->Lock->Upgrade();
     } else {
         auto data = std::make_shared<TPxTableData>();
         data->Path = path;
         data->Key = key;
         data->JournalPath = path + "-journal";
+        // Before the journal is looked at: a journal may belong to a write another process is making.
+        data->Lock = std::make_unique<TPxFileLock>(
+            path, readOnly_ ? TPxFileLock::TKind::Shared : TPxFileLock::TKind::Exclusive);
         bool hasBlobFields = false;
         data->MbPath = SiblingFile(path, ".MB");
         data->HasMb = PxFileExists(data->MbPath);
@@ -622,8 +627,8 @@ TParadoxTable::TParadoxTable(const std::string& path, TMode mode, bool exclusive
         for (const auto& f : data->Fields)
             hasBlobFields = hasBlobFields || PxIsBlobType(f.Type);
         if (hasBlobFields && !data->HasMb)
-            throw EDBEngineError("K tabulce " + path + " chybí soubor " +
-                                 PxPathString(PxPath(data->MbPath).filename()) + ".");
+            throw EDBEngineError(
+                PxText::MissingBlobFile(path, PxPathString(PxPath(data->MbPath).filename())));
         registry[key] = data;
         data_ = std::move(data);
     }
@@ -633,15 +638,12 @@ TParadoxTable::TParadoxTable(const std::string& path, TMode mode, bool exclusive
 
 TParadoxTable::~TParadoxTable()
 {
-    if (updateDepth_ > 0) {
-        try {
-            data_->UpdateDepth -= updateDepth_ - 1;
-            updateDepth_ = 1;
-            EndUpdate();
-        } catch (...) {
-        }
+    // An update group still open here was not finished by its owner: its changes are dropped. Restoring
+    // the kept originals cannot fail short of running out of memory.
+    try {
+        CancelUpdate();
+    } catch (...) {
     }
-    std::lock_guard<std::mutex> lock(RegistryLock);
     --data_->Handles;
     if (exclusive_)
         data_->Exclusive = false;
@@ -668,7 +670,7 @@ int TParadoxTable::FieldIndex(const std::string& name) const
 static void CheckIndex(const TPxTableData& d, int index, int limit)
 {
     if (index < 0 || index >= limit)
-        throw EDBEngineError("Záznam " + std::to_string(index + 1) + " v tabulce " + d.Path + " neexistuje.");
+        throw EDBEngineError(PxText::NoSuchRecord(index + 1, d.Path));
 }
 
 TParadoxRecord TParadoxTable::ReadRecord(int index) const
@@ -701,7 +703,7 @@ double TParadoxTable::ReadFloat(int index, int field) const
 void TParadoxTable::CheckWritable() const
 {
     if (readOnly_)
-        throw EDBEngineError("Tabulka " + data_->Path + " je otevřená jen pro čtení.");
+        throw EDBEngineError(PxText::OpenReadOnly(data_->Path));
     if (!data_->Writable)
         throw EDBEngineError(data_->NotWritableReason);
 }
@@ -728,7 +730,7 @@ int TParadoxTable::Insert(int before, const TParadoxRecord& record)
     CheckWritable();
     CheckIndex(*data_, before, data_->Total + 1);
     if (data_->Total >= 0x7FFFFFFE)
-        throw EDBEngineError("Tabulka " + data_->Path + " je plná.");
+        throw EDBEngineError(PxText::TableFull(data_->Path));
     Mutate(*data_, [&] {
         std::vector<std::uint8_t> bytes(data_->RecordSize);
         data_->EncodeRecord(record, bytes.data(), nullptr);
@@ -746,6 +748,8 @@ void TParadoxTable::Update(int index, const TParadoxRecord& record)
         const std::vector<std::uint8_t> old(data_->RecordData(c, s), data_->RecordData(c, s) + data_->RecordSize);
         std::vector<std::uint8_t> bytes(data_->RecordSize);
         data_->EncodeRecord(record, bytes.data(), old.data());
+        if (bytes == old)
+            return;
         data_->FreeBlobs(old.data(), bytes.data());
         std::memcpy(data_->MutableRecord(c, s), bytes.data(), data_->RecordSize);
     });

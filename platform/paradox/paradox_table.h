@@ -17,15 +17,23 @@ struct TParadoxCreateOptions {
     int BlockSizeK = 0;       // 0 chooses by record size
 };
 
-// Every failure raises EDBEngineError with a message that names the file. A damaged table, or one of a
-// version this engine does not know, does not open; a write either completes or leaves the files as
-// they were (rollback journal beside the table, replayed at the next open after a crash).
+// Every failure raises EDBEngineError with a Czech message that names the file. A damaged table, or one
+// of a version this engine does not know, does not open; a write either completes or leaves the files as
+// they were (rollback journal beside the table, replayed at the next open after a crash). A damaged
+// journal is refused with its own message and the table left as it is.
+//
+// Handles of one file in one process share one copy of it. Between processes a table is locked: one
+// process that may write it, or any number that only read it; an open that would break this is refused
+// (EDBEngineError saying another program has the table open), never turned into a silent read-only one.
+//
+// Threading: tables are used from the program's main thread only; nothing here locks between threads.
 class TParadoxTable {
 public:
     enum class TMode { ReadWrite, ReadOnly };
 
     // `exclusive` refuses to open a table this process already has open, and keeps others from opening it.
     explicit TParadoxTable(const std::string& path, TMode mode = TMode::ReadWrite, bool exclusive = false);
+    // An update group this handle left open is rolled back (as CancelUpdate), never committed.
     ~TParadoxTable();
     TParadoxTable(const TParadoxTable&) = delete;
     TParadoxTable& operator=(const TParadoxTable&) = delete;
@@ -56,12 +64,14 @@ public:
     // Autoincrement fields get the next value whatever the record holds.
     int Insert(int before, const TParadoxRecord& record);
     int Append(const TParadoxRecord& record) { return Insert(RecordCount(), record); }
-    // Autoincrement fields keep their value.
+    // Autoincrement fields keep their value. A record that stores as the row already does writes nothing.
     void Update(int index, const TParadoxRecord& record);
     void Delete(int index);
 
-    // Groups the changes until the matching EndUpdate into one write; when one of them fails, all of the
-    // group's changes are undone. CancelUpdate drops the group's changes.
+    // Groups the changes until the matching EndUpdate into one write (one journal, one flush); when one of
+    // them, or the write, fails, all of the group's changes are undone and the error raised. CancelUpdate
+    // drops the group's changes (every open level of this handle). Changes made through other handles of
+    // the same file while a group is open belong to the group.
     void BeginUpdate();
     void EndUpdate();
     void CancelUpdate();

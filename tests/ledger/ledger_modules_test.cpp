@@ -107,9 +107,10 @@ TEST_F(LedgerFixture, FormDataMakesTheTablesAndFields)
                         {"Castka", "Částka", 12, true},        {"Text 2 100", "Doplněk", 120, false},
                         {"Cislo", "Cislo", -1, false},         {"Cena", "Cena", -1, false},
                         {"Kratky - Short", "Kratky - Short", -1, false}, {"Vysoke Cislo", "Vysoke Cislo", -1, false},
-                        {"Datum 2", "Datum 2", -1, false},     {"Memo Polozka 10", "Memo Polozka 10", -1, false}};
-    ASSERT_EQ(t->FieldCount(), 10);
-    for (int i = 0; i < 10; ++i) {
+                        {"Datum 2", "Datum 2", -1, false},     {"Memo Polozka 10", "Memo Polozka 10", -1, false},
+                        {"Autoincrement", "Autoincrement", -1, false}};
+    ASSERT_EQ(t->FieldCount(), 11);
+    for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(fields[i].name);
         EXPECT_EQ(t->Fields(i)->FieldName(), fields[i].name);
         EXPECT_EQ(t->Fields(i)->DisplayLabel(), fields[i].label);
@@ -167,8 +168,8 @@ TEST_F(LedgerFixture, MarkedRowFilter)
 {
     Fill("Data/Unor.db", {{100, 0, 1}, {200, -50, 2}, {400, 0, 3}});
     module_->Soubor("Unor.db");
-    std::set<int> marked;
-    module_->SetMarkedRows([&](int row) { return marked.count(row) > 0; });
+    std::set<int> marked;   // the rows' identities: a fresh table numbers them 1, 2, 3
+    module_->SetMarkedRows([&](int key) { return marked.count(key) > 0; });
 
     module_->SwitchFilter(true);  // nothing marked
     EXPECT_EQ(module_->Table1->RecordCount(), 0);
@@ -291,7 +292,7 @@ TEST_F(LedgerFixture, FailedOpenRestoresTheCursor)
         reader_->Soubor("Kratka.db");
         FAIL() << "opened";
     } catch (const EDatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("Field 'Bytes' not found"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Pole 'Bytes' v tabulce není."), std::string::npos) << e.what();
     }
     EXPECT_EQ(Screen()->Cursor(), crDefault);
     EXPECT_FALSE(reader_->Table1->Active());

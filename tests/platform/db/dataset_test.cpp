@@ -1,10 +1,13 @@
 // The dataset over a ledger table: totals with and without the record filter, bookmarks, implicit posts,
-// positional inserts, error events and the classic messages.
+// positional inserts, error events, messages, grouped writes and the links' windows.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <stdexcept>
 
 #include "db/datasource.h"
 #include "db/fields.h"
@@ -196,7 +199,7 @@ TEST_F(LedgerTable, RowNumberAboveTheShortIntegerRangeFailsWithTheFieldsRangeErr
         FAIL() << "no range error";
     } catch (const ERangeError& e) {
         EXPECT_STREQ(e.what(),
-                     "32768 is not a valid value for field 'Kratky - Short'. The allowed range is -32768 to 32767");
+                     "32768 není platná hodnota pole 'Kratky - Short'. Povolený rozsah je -32768 až 32767.");
     }
     EXPECT_EQ(f->AsInteger(), 32767);
     EXPECT_THROW(f->SetAsString("40000"), ERangeError);
@@ -243,7 +246,7 @@ TEST_F(LedgerTable, DeleteMovesToTheNextRowAndAnEmptyTableSaysSo)
     EXPECT_EQ(table->RecNo(), 0);
     EXPECT_TRUE(table->FieldByName("Text 80")->IsNull());
     EXPECT_THAT([&] { table->Delete(); }, ::testing::ThrowsMessage<EDatabaseError>(
-                                              HasSubstr("Cannot perform this operation on an empty dataset")));
+                                              HasSubstr("Tabulka je prázdná.")));
     table->Edit();  // an empty table edits by inserting
     EXPECT_EQ(table->State(), dsInsert);
     table->FieldByName("Text 80")->SetAsString("Jediný");
@@ -251,7 +254,7 @@ TEST_F(LedgerTable, DeleteMovesToTheNextRowAndAnEmptyTableSaysSo)
     EXPECT_EQ(FileTexts(), (std::vector<std::string>{"Jediný"}));
 }
 
-TEST_F(LedgerTable, ClassicMessages)
+TEST_F(LedgerTable, MessagesOfMisuse)
 {
     struct Case {
         const char* what;
@@ -259,15 +262,15 @@ TEST_F(LedgerTable, ClassicMessages)
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"closed", [&] { table->First(); }, "Table1: Cannot perform this operation on a closed dataset"},
+        {"closed", [&] { table->First(); }, "Table1: Tabulka není otevřená."},
         {"browse write", [&] { table->Open(); table->FieldByName("Castka")->SetAsFloat(1); },
-         "Table1: Dataset not in edit or insert mode"},
-        {"post in browse", [&] { table->Post(); }, "Table1: Dataset not in edit or insert mode"},
-        {"unknown field", [&] { table->FieldByName("Nic"); }, "Table1: Field 'Nic' not found"},
+         "Table1: Řádek se právě neupravuje ani nevkládá."},
+        {"post in browse", [&] { table->Post(); }, "Table1: Řádek se právě neupravuje ani nevkládá."},
+        {"unknown field", [&] { table->FieldByName("Nic"); }, "Table1: Pole 'Nic' v tabulce není."},
         {"bad integer", [&] { table->Edit(); table->FieldByName("Vysoke Cislo")->SetAsString("12a"); },
          "'12a' is not a valid integer value"},
         {"open table name", [&] { table->SetTableName("Unor.db"); },
-         "Table1: Cannot perform this operation on an open dataset"},
+         "Table1: U otevřené tabulky to nejde; nejdřív ji zavřete."},
     };
     for (const auto& c : cases) {
         try {
@@ -283,9 +286,9 @@ TEST_F(LedgerTable, ClassicMessages)
     table->Open();
     EXPECT_FALSE(table->CanModify());
     EXPECT_THAT([&] { table->Edit(); }, ::testing::ThrowsMessage<EDatabaseError>(
-                                            HasSubstr("Cannot modify a read-only dataset")));
+                                            HasSubstr("Tabulka je otevřená jen pro čtení.")));
     EXPECT_THAT([&] { table->Append(); }, ::testing::ThrowsMessage<EDatabaseError>(
-                                              HasSubstr("Cannot modify a read-only dataset")));
+                                              HasSubstr("Tabulka je otevřená jen pro čtení.")));
 }
 
 TEST_F(LedgerTable, ErrorEventsChooseFailAbortOrRetry)
@@ -533,6 +536,87 @@ TEST_F(LedgerTable, GridLinkReadsAWindowOfRows)
     EXPECT_EQ(window(), (std::vector<std::string>{"Výplata", "Elektřina", "Dárek"}));
 }
 
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(LedgerTable, ABatchWritesAtCommitOnlyAndAnErrorInsideUndoesItWhole)
+{
+    const std::string path = dir.File("Data/Leden.db");
+    table->Open();
+    const std::string original = FileBytes(path);
+    {
+        TTableBatch batch(*table);
+        table->DisableControls();
+        for (table->First(); !table->Eof(); table->Next()) {
+            table->Edit();
+            table->FieldByName("Castka")->SetAsFloat(1);
+            table->Post();
+        }
+        table->EnableControls();
+        table->First();
+        table->Delete();
+        table->Append();
+        table->FieldByName("Text 80")->SetAsString("Nový");
+        table->Post();
+        EXPECT_EQ(FileBytes(path), original);
+        table->Edit();  // left pending: the commit posts it
+        table->FieldByName("Text 80")->SetAsString("Poslední");
+        batch.Commit();
+    }
+    EXPECT_FALSE(table->InBatch());
+    EXPECT_EQ(FileTexts(), (std::vector<std::string>{"Výplata", "Elektřina", "Dárek", "Poslední"}));
+    const std::string committed = FileBytes(path);
+    ASSERT_NE(committed, original);
+
+    try {
+        TTableBatch batch(*table);
+        for (table->First(); !table->Eof(); table->Next()) {
+            table->Edit();
+            table->FieldByName("Castka")->SetAsFloat(99);
+            table->Post();
+        }
+        table->Append();
+        table->FieldByName("Text 80")->SetAsString("Navíc");
+        table->Post();
+        table->Edit();
+        table->FieldByName("Text 80")->SetAsString("Rozepsaný");
+        throw std::runtime_error("command failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(FileBytes(path), committed);
+    EXPECT_EQ(table->RecordCount(), 4);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Výplata", "Elektřina", "Dárek", "Poslední"}));
+    EXPECT_DOUBLE_EQ(Total(), 3 + 100 - 30);
+}
+
+TEST_F(LedgerTable, AFullTableRefusesAnotherRowBeforeAnythingIsWritten)
+{
+    table->Open();
+    table->SetMaxRecordCount(4);
+    const std::string before = FileBytes(dir.File("Data/Leden.db"));
+    int beforeInsert = 0;
+    table->BeforeInsert = [&](TDataSet*) { ++beforeInsert; };
+    for (auto add : {&TDataSet::Insert, &TDataSet::Append}) {
+        try {
+            (table.get()->*add)();
+            ADD_FAILURE() << "a fifth row was started";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), "Table1: Tabulka je plná: víc než 4 řádků nepojme.");
+        }
+        EXPECT_EQ(table->State(), dsBrowse);
+    }
+    EXPECT_EQ(beforeInsert, 0);
+    EXPECT_EQ(FileBytes(dir.File("Data/Leden.db")), before);
+    table->Delete();
+    table->Append();
+    table->Post();
+    EXPECT_EQ(table->RecordCount(), 4);
+}
+
 // ---- Links of different sizes on one source -------------------------------------------------------------------
 
 // Twenty rows "R01".."R20" with their number in the short field.
@@ -712,6 +796,93 @@ TEST_F(TwentyRows, ResizedLinkAndControlsEnabledAfterAWalk)
     late.SetDataSource(&source);
     EXPECT_EQ(Rows(late), (std::vector<std::string>{"R10", "R11", "R12", "R13"}));
     EXPECT_EQ(late.ActiveRecord(), 3);
+}
+
+TEST_F(TwentyRows, AFilteredViewFollowsItsOwnPostsInsertsAndDeletes)
+{
+    table->OnFilterRecord = [](TDataSet* ds, bool& accept) {
+        accept = ds->FieldByName("Kratky - Short")->AsInteger() % 2 == 0;
+    };
+    table->SetFiltered(true);
+    table->Open();
+    EXPECT_EQ(table->RecordCount(), 10);
+    table->MoveBy(2);
+    Expect("R06", {"R02", "R04", "R06"});
+    table->Edit();  // out of the filter: still current and counted until the dataset moves
+    table->FieldByName("Kratky - Short")->SetAsInteger(5);
+    table->Post();
+    EXPECT_EQ(table->RecordCount(), 9);
+    EXPECT_EQ(table->RecNo(), 3);
+    table->Next();
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "R08");
+    EXPECT_EQ(table->RecNo(), 3);
+    table->Prior();
+    Expect("R04", {"R02", "R04", "R08"});
+
+    table->Insert();  // before R04, passing
+    table->FieldByName("Text 80")->SetAsString("Nový");
+    table->FieldByName("Kratky - Short")->SetAsInteger(40);
+    table->Post();
+    EXPECT_EQ(table->RecordCount(), 10);
+    EXPECT_EQ(table->RecNo(), 2);
+    Expect("Nový", {"R02", "Nový", "R04"});
+    table->Last();
+    table->Delete();
+    EXPECT_EQ(table->RecordCount(), 9);
+    Expect("R18", {"R14", "R16", "R18"});
+    std::vector<std::string> walked;
+    for (table->First(); !table->Eof(); table->Next()) walked.push_back(table->FieldByName("Text 80")->AsString());
+    EXPECT_EQ(walked, (std::vector<std::string>{"R02", "Nový", "R04", "R08", "R10", "R12", "R14", "R16", "R18"}));
+}
+
+TEST_F(TwentyRows, DisabledControlsEndInTheSameWindowsAsEnabledOnes)
+{
+    // The same steps with the controls on, then off: every look at the links (a paint while they are off
+    // included) shows the same rows.
+    auto run = [&](bool disable) {
+        std::vector<std::vector<std::string>> seen;
+        auto look = [&] {
+            seen.push_back(Rows(small));
+            seen.push_back(Rows(big));
+        };
+        auto off = [&] {
+            if (disable) table->DisableControls();
+        };
+        auto on = [&] {
+            if (disable) table->EnableControls();
+        };
+        table->Close();
+        table->Open();
+        off();
+        table->SetRecNo(12);
+        table->Insert();
+        look();
+        table->FieldByName("Text 80")->SetAsString("Nový");
+        on();
+        look();
+        table->Post();
+        look();
+        off();
+        table->MoveBy(-7);
+        table->Last();
+        table->Edit();
+        table->FieldByName("Text 80")->SetAsString("Upravený");
+        on();
+        look();
+        table->Cancel();
+        off();
+        table->Append();
+        on();
+        look();
+        table->Cancel();
+        table->Locate("Text 80", {"Nový"});
+        table->Delete();
+        look();
+        return seen;
+    };
+    const auto enabled = run(false);
+    EXPECT_EQ(enabled[0], (std::vector<std::string>{"R10", "R11", ""}));
+    EXPECT_EQ(run(true), enabled);
 }
 
 }  // namespace

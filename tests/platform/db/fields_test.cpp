@@ -183,7 +183,7 @@ TEST_F(LedgerFields, FieldEventsSeeAndRefuseValues)
         table.Post();
         FAIL() << "posted without a required value";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "Table1: Field 'Cena' must have a value");
+        EXPECT_EQ(e.Message(), "Table1: Pole 'Cena' musí mít hodnotu.");
     }
     table.Cancel();
 }

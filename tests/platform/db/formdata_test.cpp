@@ -139,7 +139,7 @@ TEST(PersistentFields, OpenFailsWhenTheTableLacksADeclaredField)
         table->Open();
         FAIL() << "opened without Cena";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "Table1: Field 'Cena' not found");
+        EXPECT_EQ(e.Message(), "Table1: Pole 'Cena' v tabulce není.");
     }
     EXPECT_FALSE(table->Active());
     EXPECT_EQ(table->FieldCount(), 6);  // the declared fields stay for the next try
@@ -155,7 +155,7 @@ TEST(PersistentFields, OpenFailsWhenTheTableLacksADeclaredField)
         table->Open();
         FAIL() << "opened with a number for money";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "Table1: Type mismatch for field 'Částka', expecting: Currency actual: Float");
+        EXPECT_EQ(e.Message(), "Table1: Pole 'Částka' má v tabulce jiný typ: čeká se Currency, tabulka má Float.");
     }
 
     // Active = True in form data: the read itself fails and leaves nothing behind.

@@ -12,14 +12,22 @@
 
 namespace {
 
+// A scratch folder for the process, removed when it ends.
+struct TFolder {
+    std::filesystem::path Dir =
+        std::filesystem::temp_directory_path() / ("kasomat-pdx-fuzz-" + std::to_string(::getpid()));
+    TFolder() { std::filesystem::create_directories(Dir); }
+    ~TFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+};
+
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("kasomat-pdx-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const TFolder folder;
+    return folder.Dir;
 }
 
 void Put(const std::string& path, const std::uint8_t* data, std::size_t size)

@@ -150,4 +150,80 @@ TEST_F(ParadoxCrash, ATornJournalIsDroppedBecauseTheTableWasNotYetTouched)
     EXPECT_EQ(Bytes(path), db0);
 }
 
+// A journal that is whole (its checksum holds) but does not describe a commit: nothing of the table is
+// written, the journal stays for a look, and the open fails with the journal's own message.
+TEST_F(ParadoxCrash, ADamagedJournalIsRefusedAndTheTableStaysAsItIs)
+{
+    // Journal layout: magic (8), file count (4), original sizes (8 each), entries of file (1), offset (8),
+    // length (4) and bytes; the first entry starts at 28.
+    const std::vector<std::pair<const char*, std::function<void(std::vector<std::uint8_t>&)>>> damages = {
+        {"one file named, two given", [](auto& j) { PxPut32(&j[8], 1); }},
+        {"original size of a terabyte", [](auto& j) { PxPut32(&j[12 + 4], 0x100); }},
+        {"original size beyond the journal's bytes", [](auto& j) { PxPut32(&j[12], PxGet32(&j[12]) + 4096); }},
+        {"entry for a third file", [](auto& j) { j[28] = 2; }},
+        {"entry off a piece boundary", [](auto& j) { j[29] += 1; }},
+        {"entry past the original end", [](auto& j) { PxPut32(&j[29], 0x7FFFFE00); }},
+        {"entry longer than the journal", [](auto& j) { PxPut32(&j[37], 0xFFFFFFF0); }},
+        {"entry of no bytes", [](auto& j) { PxPut32(&j[37], 0); }},
+        {"entry cut short", [](auto& j) { j.resize(40); }},
+    };
+    for (const auto& [name, apply] : damages) {
+        SCOPED_TRACE(name);
+        TScratchFolder dir;
+        const std::string path = dir.File("T.db"), mb = dir.File("T.mb"), journal = path + "-journal";
+        MakeTable(path);
+        JournalOnly(path, mb, 0);
+        std::vector<std::uint8_t> j = Bytes(journal);
+        j.resize(j.size() - 4);
+        apply(j);
+        j.resize(j.size() + 4);
+        PxPut32(&j[j.size() - 4], PxJournalChecksum(j.data(), j.size() - 4));
+        WriteBytes(journal, j);
+        const auto db = Bytes(path), blobs = Bytes(mb);
+        try {
+            TParadoxTable t(path);
+            ADD_FAILURE() << "opened";
+        } catch (const EDBEngineError& e) {
+            EXPECT_EQ(std::string(e.what()), "Žurnál " + journal + " je poškozený.");
+        }
+        EXPECT_EQ(Bytes(path), db);
+        EXPECT_EQ(Bytes(mb), blobs);
+        EXPECT_EQ(Bytes(journal), j);
+    }
+}
+
+// Files are read whole: one larger than any table could sensibly be is refused before it is read (the
+// files are sparse, so the test costs no disk).
+TEST(ParadoxDamage, AnOversizedTableOrJournalIsRefusedUnread)
+{
+    TScratchFolder dir;
+    const std::string path = dir.File("T.db"), journal = path + "-journal";
+    MakeTable(path);
+    const auto db = Bytes(path);
+    {
+        TPxFile j(journal, TPxFile::TMode::CreateNew);
+        j.SetSize(PxMaxFileSize + 1);
+        j.Close();
+    }
+    try {
+        TParadoxTable t(path);
+        ADD_FAILURE() << "opened";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "Žurnál " + journal + " je poškozený.");
+    }
+    EXPECT_EQ(Bytes(path), db);
+    PxRemoveFile(journal);
+    {
+        TPxFile f(path, TPxFile::TMode::OpenExisting);
+        f.SetSize(PxMaxFileSize + 1);
+        f.Close();
+    }
+    try {
+        TParadoxTable t(path);
+        ADD_FAILURE() << "opened";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "Soubor " + path + " je příliš velký; program ho neotevře.");
+    }
+}
+
 } // namespace

@@ -207,9 +207,41 @@ TEST(ParadoxTable, AFailedChangeLeavesTableAndMemoryAsTheyWere)
     EXPECT_THROW(t.Append(r), EDBEngineError);
     EXPECT_EQ(t.RecordCount(), 1);
     EXPECT_EQ(Bytes(path), db);
+    // An update that changes nothing needs no write at all, so the blocked journal does not matter.
+    t.Update(0, t.ReadRecord(0));
+    EXPECT_EQ(Bytes(path), db);
     std::filesystem::remove(PxPath(path + "-journal"));
     t.Append(r);
     EXPECT_EQ(TParadoxTable(path).RecordCount(), 2);
+}
+
+TEST(ParadoxTable, AHandleClosedInsideAnUpdateGroupRollsTheGroupBack)
+{
+    TScratchFolder dir;
+    const std::string path = dir.File("Group.db");
+    TParadoxTable::Create(path, {{"N", TPxFieldType::Short, 0}, {"M", TPxFieldType::Memo, 1}});
+    TParadoxRecord r(2);
+    r[0] = TParadoxValue::Integer(1);
+    TParadoxTable(path).Append(r);
+    const auto db = Bytes(path), mb = Bytes(dir.File("Group.mb"));
+    {
+        TParadoxTable reader(path, TParadoxTable::TMode::ReadOnly);
+        {
+            TParadoxTable t(path);
+            t.BeginUpdate();
+            t.BeginUpdate();
+            r[1] = TParadoxValue::Text(std::string(2000, 'x'));
+            t.Append(r);
+            t.Delete(0);
+            t.EndUpdate();
+        }
+        // The handle that stays sees the table as it was, and so do the files.
+        EXPECT_EQ(reader.RecordCount(), 1);
+        EXPECT_EQ(reader.ReadField(0, 0).AsInteger(), 1);
+    }
+    EXPECT_EQ(Bytes(path), db);
+    EXPECT_EQ(Bytes(dir.File("Group.mb")), mb);
+    EXPECT_EQ(TParadoxTable(path).RecordCount(), 1);
 }
 
 TEST(ParadoxTable, CreateRefusesBadDefinitionsAndNeverReplacesAFile)
