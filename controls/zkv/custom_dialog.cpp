@@ -1,7 +1,7 @@
 // TZKVCustomDialog: the base of the control set's dialog components.
 #include "controls/zkv/custom_dialog.h"
 
-#include "platform/rtl/winapi.h"
+#include "platform/services/system_service.h"
 
 IMPLEMENT_CLASS(TZKVCustomDialog)
 
@@ -14,11 +14,11 @@ bool TZKVCustomDialog::Execute()
 {
     switch (sound_) {
     case bNone: break;
-    case bDefault: MessageBeep(0); break;
-    case bAsterix: MessageBeep(MB_ICONASTERISK); break;
-    case bExclamation: MessageBeep(MB_ICONEXCLAMATION); break;
-    case bQuestion: MessageBeep(MB_ICONQUESTION); break;
-    case bCriticalStop: MessageBeep(MB_ICONHAND); break;
+    case bDefault: SystemService().Beep(0); break;
+    case bAsterix: SystemService().Beep(MB_ICONASTERISK); break;
+    case bExclamation: SystemService().Beep(MB_ICONEXCLAMATION); break;
+    case bQuestion: SystemService().Beep(MB_ICONQUESTION); break;
+    case bCriticalStop: SystemService().Beep(MB_ICONHAND); break;
     }
     return false;
 }

@@ -14,7 +14,7 @@ public:
 
     TZKVBeeptype Sound() const { return sound_; }
     void SetSound(TZKVBeeptype Value) { sound_ = Value; }
-    // Plays Sound with the system's message beep; returns False.
+    // Plays Sound with the message beep of the system service; returns False.
     bool Execute() override;
 
 private:
