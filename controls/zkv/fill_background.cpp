@@ -2,6 +2,7 @@
 #include "controls/zkv/fill_background.h"
 
 #include "controls/zkv/background.h"
+#include "platform/controls/controls_publish.h"
 
 IMPLEMENT_CLASS(TZKVFillBackground)
 
@@ -18,6 +19,7 @@ TZKVFillBackground::~TZKVFillBackground()
 
 void TZKVFillBackground::Publish(TPublisher<TZKVFillBackground>& p)
 {
+    PublishControl(p);
     p.Component("Background", &TZKVFillBackground::Background, &TZKVFillBackground::SetBackground);
     p.Boolean("AutoSize", &TZKVFillBackground::AutoSize, &TZKVFillBackground::SetAutoSize).Stored(true);
 }
