@@ -9,6 +9,8 @@
 #include "controls/extctrls.h"
 #include "controls/menus.h"
 #include "controls/stdctrls.h"
+#include "controls/zkv/background.h"
+#include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
 #include "db/datasource.h"
@@ -37,6 +39,8 @@ void RegisterFormClasses()
                      TProgressBar::StaticClass(), TMainMenu::StaticClass(), TPopupMenu::StaticClass(),
                      TMenuItem::StaticClass(), TTable::StaticClass(), TStringField::StaticClass(),
                      TDataSource::StaticClass(), TZKVINIEntry::StaticClass(), TZKVRegEntry::StaticClass()});
+    // The control set's backgrounds, named only in the main window's form data.
+    RegisterClasses({TZKVBackground::StaticClass(), TZKVFillBackground::StaticClass()});
 }
 
 void CreateStartUpModules(TFormLoad* Load)
