@@ -1,9 +1,11 @@
 // The main window's shared backgrounds from the settings: the style numbers of the settings file, the colours,
-// and the window background's texture with its fallback to the working folder's "Textura.bmp".
+// and the window background's texture with its fallback to the working folder's "Textura.bmp"; the tips its
+// form data carries.
 #include <gtest/gtest.h>
 
 #include "controls/zkv/background.h"
 #include "controls/zkv/fill_background.h"
+#include "controls/zkv/tip_dialog.h"
 #include "platform/controls/application.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
@@ -70,6 +72,20 @@ TEST(ZkvMainWindowBackgrounds, ATextureThatCannotBeLoadedFallsBackToTheFoldersOw
         EXPECT_FALSE(Hlavni_Formular->PozadiOkna->Texture()->Image()->Empty());
     }
     EXPECT_EQ(w.Ini().ReadString("Textura"), w.Path() + "\\Textura.bmp");
+}
+
+TEST(ZkvMainWindowBackgrounds, TheProgramsTipsComeWithTheMainWindow)
+{
+    TWorkingFolder w("zkv-tips");
+    TStarted s;
+    auto* tips = dynamic_cast<TZKVTipTricks*>(Hlavni_Formular->FindComponent("Tipy"));
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->Tips()->Count(), 34);
+    EXPECT_EQ(tips->TipDlgCaption(), "tipy pro Kasomat");
+    EXPECT_EQ(tips->DidYouKnow(), "Víte že... ?");
+    EXPECT_EQ(tips->NextTipBitBtn()->Caption(), "Další Tip");
+    EXPECT_EQ(tips->OkBitBtn()->Caption(), "OK");
+    EXPECT_EQ(tips->SetupCheckbox()->Caption(), "Zobrazovat tipy vždy při spuštění");
 }
 
 } // namespace
