@@ -1,18 +1,25 @@
 // Low-level routines of the hash library.
 #include "hash/hash_routines.h"
+#include "hash/crc32_x86.h"
 
 #include <array>
 
 namespace {
 
-constexpr std::array<uint32_t, 256> MakeCRC32Table()
+// Slicing by sixteen: table k gives the CRC of a byte followed by k zero bytes, so sixteen bytes are folded in
+// with sixteen independent look-ups instead of a chain of sixteen.
+using CRC32Tables = std::array<std::array<uint32_t, 256>, 16>;
+
+constexpr CRC32Tables MakeCRC32Tables()
 {
-    std::array<uint32_t, 256> t{};
+    CRC32Tables t{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        t[i] = c;
+        t[0][i] = c;
     }
+    for (int k = 1; k < 16; ++k)
+        for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
 }
 
@@ -27,7 +34,7 @@ constexpr std::array<uint16_t, 256> MakeCRC16Table()
     return t;
 }
 
-constexpr auto kCRC32Table = MakeCRC32Table();
+constexpr CRC32Tables kCRC32 = MakeCRC32Tables();
 constexpr auto kCRC16Table = MakeCRC16Table();
 
 }  // namespace
@@ -36,7 +43,26 @@ uint32_t CRC32(uint32_t crc, const void* buffer, size_t length)
 {
     if (!buffer) return crc;
     auto p = static_cast<const uint8_t*>(buffer);
-    for (size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ kCRC32Table[(crc ^ p[i]) & 0xFF];
+#ifdef KASOMAT_CRC32_X86
+    if (length >= 64 && Crc32UsesX86()) {
+        const size_t folded = length & ~size_t{15};
+        crc = Crc32FoldX86(crc, p, folded);
+        p += folded;
+        length -= folded;
+    }
+#endif
+    const auto& t = kCRC32;
+    auto word = [](const uint8_t* q) {
+        return q[0] | q[1] << 8 | q[2] << 16 | static_cast<uint32_t>(q[3]) << 24;
+    };
+    for (; length >= 16; length -= 16, p += 16) {
+        const uint32_t a = crc ^ word(p), b = word(p + 4), c = word(p + 8), d = word(p + 12);
+        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
+              t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
+              t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
+              t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
+    }
+    for (; length; --length) crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
     return crc;
 }
 

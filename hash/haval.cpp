@@ -2,6 +2,8 @@
 // next 128 are the step constants of passes 2 to 5.
 #include "hash/haval.h"
 
+#include <utility>
+
 namespace {
 
 constexpr uint32_t kInitial[8] = {0x243F6A88, 0x85A308D3, 0x13198A2E, 0x03707344,
@@ -56,28 +58,82 @@ inline uint32_t F5(uint32_t x6, uint32_t x5, uint32_t x4, uint32_t x3, uint32_t 
     return (x0 & ((x1 & x2 & x3) ^ ~x5)) ^ (x1 & x4) ^ (x2 & x5) ^ (x3 & x6);
 }
 
-// The input permutation of pass p (1-based) for a given pass count, applied to (x6 ... x0).
-uint32_t Phi(int pass, int passes, const uint32_t* t)
+// The input permutation of each pass for a given pass count N, applied to (x6 ... x0).
+template <int N>
+inline uint32_t Phi1(uint32_t x6, uint32_t x5, uint32_t x4, uint32_t x3, uint32_t x2, uint32_t x1, uint32_t x0)
 {
-    const uint32_t x0 = t[0], x1 = t[1], x2 = t[2], x3 = t[3], x4 = t[4], x5 = t[5], x6 = t[6];
-    switch (pass) {
-    case 1:
-        if (passes == 3) return F1(x1, x0, x3, x5, x6, x2, x4);
-        if (passes == 4) return F1(x2, x6, x1, x4, x5, x3, x0);
-        return F1(x3, x4, x1, x0, x5, x2, x6);
-    case 2:
-        if (passes == 3) return F2(x4, x2, x1, x0, x5, x3, x6);
-        if (passes == 4) return F2(x3, x5, x2, x0, x1, x6, x4);
-        return F2(x6, x2, x1, x0, x3, x4, x5);
-    case 3:
-        if (passes == 3) return F3(x6, x1, x2, x3, x4, x5, x0);
-        if (passes == 4) return F3(x1, x4, x3, x6, x0, x2, x5);
-        return F3(x2, x6, x0, x4, x3, x1, x5);
-    case 4:
-        if (passes == 4) return F4(x6, x4, x0, x5, x2, x1, x3);
-        return F4(x1, x5, x3, x2, x0, x4, x6);
-    default:
-        return F5(x2, x5, x0, x6, x4, x3, x1);
+    if constexpr (N == 3) return F1(x1, x0, x3, x5, x6, x2, x4);
+    else if constexpr (N == 4) return F1(x2, x6, x1, x4, x5, x3, x0);
+    else return F1(x3, x4, x1, x0, x5, x2, x6);
+}
+template <int N>
+inline uint32_t Phi2(uint32_t x6, uint32_t x5, uint32_t x4, uint32_t x3, uint32_t x2, uint32_t x1, uint32_t x0)
+{
+    if constexpr (N == 3) return F2(x4, x2, x1, x0, x5, x3, x6);
+    else if constexpr (N == 4) return F2(x3, x5, x2, x0, x1, x6, x4);
+    else return F2(x6, x2, x1, x0, x3, x4, x5);
+}
+template <int N>
+inline uint32_t Phi3(uint32_t x6, uint32_t x5, uint32_t x4, uint32_t x3, uint32_t x2, uint32_t x1, uint32_t x0)
+{
+    if constexpr (N == 3) return F3(x6, x1, x2, x3, x4, x5, x0);
+    else if constexpr (N == 4) return F3(x1, x4, x3, x6, x0, x2, x5);
+    else return F3(x2, x6, x0, x4, x3, x1, x5);
+}
+template <int N>
+inline uint32_t Phi4(uint32_t x6, uint32_t x5, uint32_t x4, uint32_t x3, uint32_t x2, uint32_t x1, uint32_t x0)
+{
+    if constexpr (N == 4) return F4(x6, x4, x0, x5, x2, x1, x3);
+    else return F4(x1, x5, x3, x2, x0, x4, x6);
+}
+template <int N>
+inline uint32_t Phi5(uint32_t x6, uint32_t x5, uint32_t x4, uint32_t x3, uint32_t x2, uint32_t x1, uint32_t x0)
+{
+    return F5(x2, x5, x0, x6, x4, x3, x1);
+}
+
+// One step of pass P (1-based) of an N-pass HAVAL, step I (0..31): everything but the data is known at compile
+// time, so the passes compile to straight-line code at any optimisation level. Step I writes x7; the words'
+// roles turn by one from step to step (x_k of step I is t[(k - I) & 7]) and are back after eight.
+template <int N, int P, int I>
+inline __attribute__((always_inline)) void Step(uint32_t (&t)[8], const uint32_t* w)
+{
+    constexpr int x0 = (0 - I) & 7, x1 = (1 - I) & 7, x2 = (2 - I) & 7, x3 = (3 - I) & 7;
+    constexpr int x4 = (4 - I) & 7, x5 = (5 - I) & 7, x6 = (6 - I) & 7, x7 = (7 - I) & 7;
+    constexpr int word = P == 1 ? I : kOrder[P - 2][I];
+    constexpr uint32_t k = P == 1 ? 0 : kConstants[(P - 2) * 32 + I];
+    // The parts that do not wait for the previous step are summed first.
+    const uint32_t rest = Ror(t[x7], 11) + w[word] + k;
+    uint32_t f;
+    if constexpr (P == 1) f = Phi1<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
+    else if constexpr (P == 2) f = Phi2<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
+    else if constexpr (P == 3) f = Phi3<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
+    else if constexpr (P == 4) f = Phi4<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
+    else f = Phi5<N>(t[x6], t[x5], t[x4], t[x3], t[x2], t[x1], t[x0]);
+    t[x7] = Ror(f, 7) + rest;
+}
+
+template <int N, int P, int... I>
+inline __attribute__((always_inline)) void Pass(uint32_t (&t)[8], const uint32_t* w, std::integer_sequence<int, I...>)
+{
+    (Step<N, P, I>(t, w), ...);
+}
+
+template <int N>
+void Compress(uint32_t* state, const uint8_t* blocks, size_t count)
+{
+    for (; count; --count, blocks += 128) {
+        uint32_t w[32];
+        for (int i = 0; i < 32; ++i) w[i] = LoadLE32(blocks + 4 * i);
+        uint32_t t[8];
+        std::memcpy(t, state, sizeof t);
+        constexpr auto steps = std::make_integer_sequence<int, 32>{};
+        Pass<N, 1>(t, w, steps);
+        Pass<N, 2>(t, w, steps);
+        Pass<N, 3>(t, w, steps);
+        if constexpr (N >= 4) Pass<N, 4>(t, w, steps);
+        if constexpr (N == 5) Pass<N, 5>(t, w, steps);
+        for (int k = 0; k < 8; ++k) state[k] += t[k];
     }
 }
 
@@ -127,24 +183,10 @@ void THashHaval256::Calc(const void* buffer, size_t size)
 
 void THashHaval256::Transform(const uint8_t* blocks, size_t count)
 {
-    const int passes = Passes();
-    for (; count; --count, blocks += 128) {
-        uint32_t w[32];
-        for (int i = 0; i < 32; ++i) w[i] = LoadLE32(blocks + 4 * i);
-        // t[k] holds x_k of the current step; each step writes x7 and the roles turn by one.
-        uint32_t t[8];
-        std::memcpy(t, state_, sizeof t);
-        for (int pass = 1; pass <= passes; ++pass) {
-            for (int i = 0; i < 32; ++i) {
-                uint32_t x[8];
-                for (int k = 0; k < 8; ++k) x[k] = t[(k - i) & 7];
-                const uint32_t f = Phi(pass, passes, x);
-                const int word = pass == 1 ? i : kOrder[pass - 2][i];
-                const uint32_t k = pass == 1 ? 0 : kConstants[(pass - 2) * 32 + i];
-                t[(7 - i) & 7] = Ror(f, 7) + Ror(x[7], 11) + w[word] + k;
-            }
-        }
-        for (int k = 0; k < 8; ++k) state_[k] += t[k];
+    switch (Passes()) {
+    case 3: return Compress<3>(state_, blocks, count);
+    case 4: return Compress<4>(state_, blocks, count);
+    default: return Compress<5>(state_, blocks, count);
     }
 }
 

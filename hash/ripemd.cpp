@@ -100,6 +100,25 @@ inline __attribute__((always_inline)) void Steps160(uint32_t (&l)[5], uint32_t (
     (Step160<S>(l, r, x), ...);
 }
 
+// RIPEMD-128 step S (0..63) of both lines at once, as Step160; the roles rotate over four words.
+template <int S>
+inline __attribute__((always_inline)) void Step128(uint32_t (&l)[4], uint32_t (&r)[4], const uint32_t* x)
+{
+    constexpr int R = S / 16, J = S % 4;
+    constexpr int A = (4 - J) % 4, B = (5 - J) % 4, C = (6 - J) % 4, D = (7 - J) % 4;
+    // The word and the constant are added first: only the boolean function waits for the previous step.
+    const uint32_t lt = l[A] + x[kR[S]] + kK160[R], rt = r[A] + x[kRP[S]] + kKP128[R];
+    l[A] = Rol<kS[S]>(lt + Fn<R>(l[B], l[C], l[D]));
+    r[A] = Rol<kSP[S]>(rt + Fn<3 - R>(r[B], r[C], r[D]));
+}
+
+template <int... S>
+inline __attribute__((always_inline)) void Steps128(uint32_t (&l)[4], uint32_t (&r)[4], const uint32_t* x,
+                                                     std::integer_sequence<int, S...>)
+{
+    (Step128<S>(l, r, x), ...);
+}
+
 template <bool Right, int R>
 inline void Round4(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t* x)
 {
@@ -134,16 +153,13 @@ void THashRipeMD128::Transform(const uint8_t* blocks, size_t count)
     for (; count; --count, blocks += 64) {
         uint32_t x[16];
         LoadBlock(blocks, x);
-        uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
-        uint32_t ap = a, bp = b, cp = c, dp = d;
-        Round4<false, 0>(a, b, c, d, x); Round4<false, 1>(a, b, c, d, x);
-        Round4<false, 2>(a, b, c, d, x); Round4<false, 3>(a, b, c, d, x);
-        Round4<true, 0>(ap, bp, cp, dp, x); Round4<true, 1>(ap, bp, cp, dp, x);
-        Round4<true, 2>(ap, bp, cp, dp, x); Round4<true, 3>(ap, bp, cp, dp, x);
-        const uint32_t t = h[1] + c + dp;
-        h[1] = h[2] + d + ap;
-        h[2] = h[3] + a + bp;
-        h[3] = h[0] + b + cp;
+        uint32_t l[4] = {h[0], h[1], h[2], h[3]};
+        uint32_t r[4] = {h[0], h[1], h[2], h[3]};
+        Steps128(l, r, x, std::make_integer_sequence<int, 64>{});   // 64 steps: the roles are back in place
+        const uint32_t t = h[1] + l[2] + r[3];
+        h[1] = h[2] + l[3] + r[0];
+        h[2] = h[3] + l[0] + r[1];
+        h[3] = h[0] + l[1] + r[2];
         h[0] = t;
     }
 }

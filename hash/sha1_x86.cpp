@@ -71,6 +71,9 @@ SHA1_TARGET __attribute__((force_align_arg_pointer)) void Sha1CompressX86(uint32
     for (; count; --count, blocks += 64) {
         const __m128i abcdSaved = abcd, eSaved = e0;
         __m128i msg[4];
+        // Kept a loop: unrolled (as -O3 does by itself) the loads are spread through the rounds, and the
+        // whole runs a third slower on the processors we measured.
+#pragma GCC unroll 1
         for (int i = 0; i < 4; ++i)
             msg[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * i)), byteSwap);
         __m128i e = _mm_add_epi32(e0, msg[0]);

@@ -6,28 +6,49 @@ namespace {
 
 constexpr int kPasses = 8;
 
-inline uint32_t Ror(uint32_t x, int s) { return (x >> s) | (x << (32 - s)); }
+template <int S>
+inline uint32_t Ror(uint32_t x) { return (x >> S) | (x << (32 - S)); }
+
+// Each word's low byte picks an S-box entry that goes into both neighbours; words 0-1, 4-5 ... use the pass's
+// first box, words 2-3, 6-7 ... its second. Written out, so the sixteen words stay in registers or fixed slots.
+#define SNEFRU_STEP(prev, cur, next, box)       \
+    {                                          \
+        const uint32_t entry = box[cur & 0xFF]; \
+        prev ^= entry;                         \
+        next ^= entry;                         \
+    }
+#define SNEFRU_ROUND(S)                                                                          \
+    SNEFRU_STEP(b15, b0, b1, box0) SNEFRU_STEP(b0, b1, b2, box0) SNEFRU_STEP(b1, b2, b3, box1)    \
+    SNEFRU_STEP(b2, b3, b4, box1) SNEFRU_STEP(b3, b4, b5, box0) SNEFRU_STEP(b4, b5, b6, box0)     \
+    SNEFRU_STEP(b5, b6, b7, box1) SNEFRU_STEP(b6, b7, b8, box1) SNEFRU_STEP(b7, b8, b9, box0)     \
+    SNEFRU_STEP(b8, b9, b10, box0) SNEFRU_STEP(b9, b10, b11, box1) SNEFRU_STEP(b10, b11, b12, box1) \
+    SNEFRU_STEP(b11, b12, b13, box0) SNEFRU_STEP(b12, b13, b14, box0)                             \
+    SNEFRU_STEP(b13, b14, b15, box1) SNEFRU_STEP(b14, b15, b0, box1)                              \
+    b0 = Ror<S>(b0); b1 = Ror<S>(b1); b2 = Ror<S>(b2); b3 = Ror<S>(b3);                           \
+    b4 = Ror<S>(b4); b5 = Ror<S>(b5); b6 = Ror<S>(b6); b7 = Ror<S>(b7);                           \
+    b8 = Ror<S>(b8); b9 = Ror<S>(b9); b10 = Ror<S>(b10); b11 = Ror<S>(b11);                       \
+    b12 = Ror<S>(b12); b13 = Ror<S>(b13); b14 = Ror<S>(b14); b15 = Ror<S>(b15);
 
 void Compress(uint32_t* state, const uint32_t* input)
 {
-    uint32_t block[16];
-    for (int i = 0; i < 8; ++i) block[i] = state[i];
-    for (int i = 0; i < 8; ++i) block[8 + i] = input[i];
-    static const int shifts[4] = {16, 8, 16, 24};
+    uint32_t b0 = state[0], b1 = state[1], b2 = state[2], b3 = state[3];
+    uint32_t b4 = state[4], b5 = state[5], b6 = state[6], b7 = state[7];
+    uint32_t b8 = input[0], b9 = input[1], b10 = input[2], b11 = input[3];
+    uint32_t b12 = input[4], b13 = input[5], b14 = input[6], b15 = input[7];
     for (int pass = 0; pass < kPasses; ++pass) {
         const uint32_t* box0 = kSnefruSBoxes + (2 * pass) * 256;
         const uint32_t* box1 = box0 + 256;
-        for (int byteInWord = 0; byteInWord < 4; ++byteInWord) {
-            for (int i = 0; i < 16; ++i) {
-                const uint32_t entry = ((i >> 1) & 1 ? box1 : box0)[block[i] & 0xFF];
-                block[(i - 1) & 15] ^= entry;
-                block[(i + 1) & 15] ^= entry;
-            }
-            for (int i = 0; i < 16; ++i) block[i] = Ror(block[i], shifts[byteInWord]);
-        }
+        SNEFRU_ROUND(16)
+        SNEFRU_ROUND(8)
+        SNEFRU_ROUND(16)
+        SNEFRU_ROUND(24)
     }
-    for (int i = 0; i < 8; ++i) state[i] ^= block[15 - i];
+    state[0] ^= b15; state[1] ^= b14; state[2] ^= b13; state[3] ^= b12;
+    state[4] ^= b11; state[5] ^= b10; state[6] ^= b9; state[7] ^= b8;
 }
+
+#undef SNEFRU_ROUND
+#undef SNEFRU_STEP
 
 }  // namespace
 

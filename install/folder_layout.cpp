@@ -163,6 +163,36 @@ std::string KasomatIniText(const std::string& folder, char separator)
     return s;
 }
 
+void WriteKasomatIni(const std::string& folder)
+{
+#ifdef _WIN32
+    const char separator = '\\';
+#else
+    const char separator = '/';
+#endif
+    const std::filesystem::path root = PxPath(folder);
+    const std::string ini = PxPathString(root / "Kasomat.ini");
+    std::string base = folder;
+    while (base.size() > 1 && (base.back() == '/' || base.back() == '\\'))
+        base.pop_back();
+    const std::string text = PxEncodeText(1250, KasomatIniText(base, separator));
+    const std::string temp = ini + "-new";
+    PxRemoveFile(temp);
+    try {
+        TPxFile f(temp, TPxFile::TMode::CreateNew);
+        f.WriteAt(0, text.data(), text.size());
+        f.Sync();
+        f.Close();
+        PxRenameFile(temp, ini);
+    } catch (...) {
+        try {
+            PxRemoveFile(temp);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 std::vector<std::string> LayOutWorkingFolder(const std::string& folder)
 {
     std::vector<std::string> created;
@@ -198,24 +228,9 @@ std::vector<std::string> LayOutWorkingFolder(const std::string& folder)
         }
         created.push_back(path);
     }
-#ifdef _WIN32
-    const char separator = '\\';
-#else
-    const char separator = '/';
-#endif
     const std::string ini = PxPathString(root / "Kasomat.ini");
     if (!PxFileExists(ini)) {
-        std::string base = folder;
-        while (base.size() > 1 && (base.back() == '/' || base.back() == '\\'))
-            base.pop_back();
-        const std::string text = PxEncodeText(1250, KasomatIniText(base, separator));
-        const std::string temp = ini + "-new";
-        PxRemoveFile(temp);
-        TPxFile f(temp, TPxFile::TMode::CreateNew);
-        f.WriteAt(0, text.data(), text.size());
-        f.Sync();
-        f.Close();
-        PxRenameFile(temp, ini);
+        WriteKasomatIni(folder);
         created.push_back(ini);
     }
     // The window background's texture, which the settings name and fall back to.

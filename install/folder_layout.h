@@ -22,6 +22,11 @@ std::string KasomatIniText(const std::string& folder, char separator);
 // The texture picture a fresh working folder comes with ("Textura.bmp", a 24-bit BMP).
 std::string_view TexturaBmp();
 
+// Writes "Kasomat.ini" with the fresh working folder's settings into `folder` (which must exist), whole or not
+// at all: the text goes to a temporary file that is renamed into place. The installer and the program (when
+// the file has gone missing) both use it. Raises EInOutError / EDBEngineError with a Czech message on failure.
+void WriteKasomatIni(const std::string& folder);
+
 // Creates whatever is missing below `folder` (which is created too) and never touches an existing file.
 // Returns the paths it created. Raises EDBEngineError / EInOutError with a Czech message on failure.
 std::vector<std::string> LayOutWorkingFolder(const std::string& folder);

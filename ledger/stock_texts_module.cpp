@@ -1,6 +1,7 @@
 // TDataModule6: the stock texts table ("TextData.db"), kept open for the whole run.
 #include "ledger/stock_texts_module.h"
 
+#include "controls/application.h"
 #include "db/datasource.h"
 #include "db/table.h"
 
@@ -21,8 +22,12 @@ void TDataModule6::Loaded()
 
 void TDataModule6::DataModule6Create(TObject*)
 {
-    // Opened again here as well as by the form data: the table is open whatever the form data says.
-    Table1->Open();
+    // A table that cannot be opened is reported; the module lives on without its data.
+    try {
+        Table1->Open();
+    } catch (...) {
+        Application()->HandleException(this);
+    }
 }
 
 IMPLEMENT_CLASS(TDataModule6)

@@ -2,6 +2,7 @@
 #include "ledger/stock_texts_window.h"
 
 #include "controls/application.h"
+#include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/ini_entry.h"
 
 TForm8* Form8 = nullptr;
@@ -17,6 +18,7 @@ void TForm8::FormCreate(TObject*)
         gradientCaption_ = settings->ReadBool("GradientCaption1");
         gradientColor_ = settings->ReadInteger("GradientColor");
     }
+    ApplyGradientCaptionSettings(this, gradientCaption_, gradientColor_);
 }
 
 IMPLEMENT_CLASS(TForm8)

@@ -11,7 +11,7 @@ public:
 
     void FormCreate(TObject* Sender);
 
-    // Read at creation for the gradient caption, which a later step adds.
+    // Read at creation for the gradient caption.
     bool GradientCaption() const { return gradientCaption_; }
     int GradientColor() const { return gradientColor_; }
 

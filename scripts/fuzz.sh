@@ -1,6 +1,8 @@
 #!/bin/sh
 # scripts/fuzz.sh TARGET [SECONDS]: builds the fuzz targets with clang and libFuzzer and fuzzes one,
-# with coverage in every library, starting from the corpus kept in build/fuzz/corpus/TARGET.
+# with coverage in every library. New inputs go to build/fuzz/corpus/TARGET; the run also starts from the
+# seed corpus the target's replay test uses. One input may take 10 s and 2 GB at most (a hang or a runaway
+# allocation is reported as a finding); the target's temporary files go to a folder removed afterwards.
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=${KASOMAT_BUILD:-$src/build}/fuzz
@@ -12,4 +14,13 @@ CC=clang CXX=clang++ cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWi
 cmake --build "$out" --target "$target"
 exe=$(find "$out" -type f -name "$target" -perm -u+x | head -1)
 mkdir -p "$out/corpus/$target"
-exec "$exe" -max_total_time="$seconds" "$out/corpus/$target"
+seeds=
+[ -f "$out/fuzz-seeds/$target" ] && seeds=$(cat "$out/fuzz-seeds/$target")
+set -- "$out/corpus/$target"
+[ -n "$seeds" ] && [ -d "$seeds" ] && set -- "$@" "$seeds"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kasomat-fuzz-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT TERM
+rc=0
+TMPDIR=$scratch "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 "$@" || rc=$?
+exit $rc

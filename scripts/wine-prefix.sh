@@ -3,6 +3,7 @@
 # null: no display (most tests); x11: windows on the X desktop; desktop: a Wine virtual desktop,
 # so that Wine draws the window frames and captions into screenshots.
 # A 32-bit Wine prefix in code page 1250; "start" keeps one wineserver for a whole test run.
+# PREFIX is made only in a missing or empty folder (or one this script made before, marked so).
 set -eu
 cmd=$1
 export WINEPREFIX="$2"
@@ -16,8 +17,18 @@ case $cmd in
     exec 9>"$WINEPREFIX.lock"
     flock 9
     ready="$WINEPREFIX/.prefix-ready"
+    marker="$WINEPREFIX/.kasomat-prefix"
     if [ ! -f "$ready" ]; then
-      rm -rf "$WINEPREFIX"
+      # Only a folder that is missing, empty or marked as ours becomes a prefix: a half-made prefix of
+      # ours is made again, anything else (someone's own Wine prefix, their files) is left alone.
+      if [ -d "$WINEPREFIX" ] && [ -n "$(ls -A "$WINEPREFIX")" ] && [ ! -f "$marker" ]; then
+        echo "wine-prefix.sh: $WINEPREFIX is not empty and was not made by Kasomat; it is left untouched." >&2
+        echo "Name an empty or missing folder in KASOMAT_WINEPREFIX." >&2
+        exit 1
+      fi
+      [ ! -f "$marker" ] || rm -rf "$WINEPREFIX"
+      mkdir -p "$WINEPREFIX"
+      : > "$marker"
       env -u DISPLAY wineboot --init >/dev/null 2>&1
       if [ "$driver" = null ]; then
         wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1

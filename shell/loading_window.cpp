@@ -1,8 +1,10 @@
 // TFormLoad: the loading window and its progress over the start-up steps.
 #include "shell/loading_window.h"
 
-#include "controls/comctrls.h"
+#include <algorithm>
+
 #include "controls/stdctrls.h"
+#include "platform/rtl/winapi.h"
 
 TFormLoad::TFormLoad(TComponent* AOwner) : TForm(AOwner) {}
 
@@ -10,16 +12,31 @@ void TFormLoad::Loaded()
 {
     TForm::Loaded();
     VerzePg = dynamic_cast<TLabel*>(FindComponent("VerzePg"));
-    Gauge2 = dynamic_cast<TProgressBar*>(FindComponent("Gauge2"));
-    Gauge = dynamic_cast<TProgressBar*>(FindComponent("Gauge"));
+    Gauge2 = dynamic_cast<TALProgressBar*>(FindComponent("Gauge2"));
+    Gauge = dynamic_cast<TGauge95*>(FindComponent("Gauge"));
     if (!VerzePg || !Gauge2 || !Gauge)
         throw EComponentError("Okno načítání: chybí součásti");
+}
+
+void TFormLoad::UpdateShowing()
+{
+    if (!Visible()) {
+        TForm::UpdateShowing();
+        return;
+    }
+    HWND wnd = Handle();
+    if (IsWindowVisible(wnd))
+        return;
+    const int x = std::max((GetSystemMetrics(SM_CXSCREEN) - Width()) / 2, 0);
+    const int y = std::max((GetSystemMetrics(SM_CYSCREEN) - Height()) / 2, 0);
+    SetBounds(x, y, Width(), Height());
+    SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void TFormLoad::Krok()
 {
     Gauge2->SetPosition(Gauge2->Position() + 1);
-    Gauge->SetPosition(Gauge->Position() + 1);
+    Gauge->AddProgress(1);
     Update();
 }
 IMPLEMENT_CLASS(TFormLoad)

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "controls/forms.h"
+#include "controls/misc/al_progress_bar.h"
+#include "controls/misc/gauge95.h"
 
 class TLabel;
-class TProgressBar;
 
 class TFormLoad : public TForm {
     DECLARE_CLASS(TFormLoad, TForm)
@@ -12,13 +13,16 @@ public:
     explicit TFormLoad(TComponent* AOwner);
 
     TLabel* VerzePg = nullptr;
-    // Stand-ins for the gradient progress bar and the box gauge hidden under it.
-    TProgressBar* Gauge2 = nullptr;
-    TProgressBar* Gauge = nullptr;
+    // The gradient progress bar and the box gauge hidden under it.
+    TALProgressBar* Gauge2 = nullptr;
+    TGauge95* Gauge = nullptr;
 
     // One progress step: the bar and the hidden gauge both advance by 1, and the window shows it at once.
     void Krok();
 
 protected:
     void Loaded() override;
+    // Shown centred and on top but never activated: such a popup stays out of the window manager's hands
+    // (Wine maps it unmanaged), so hiding it does not wait for a window manager to withdraw it.
+    void UpdateShowing() override;
 };

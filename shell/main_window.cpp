@@ -4,6 +4,7 @@
 #include "controls/application.h"
 #include "controls/buttons.h"
 #include "controls/comctrls.h"
+#include "controls/lx/lx_gradient_caption.h"
 #include "controls/extctrls.h"
 #include "controls/menus.h"
 #include "controls/zkv/background.h"
@@ -17,6 +18,7 @@
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
 #include "shell/password_prompt.h"
+#include "shell/program.h"
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
@@ -40,17 +42,6 @@ bool DirectoryExists(const std::string& Path)
 {
     const DWORD a = GetFileAttributesW(Utf8ToUtf16(Path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::string CurrentFolder()
-{
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-    std::string folder = (n > 0 && n <= MAX_PATH) ? Utf16ToUtf8(std::wstring_view(buffer, n)) : std::string(".");
-    // A drive root comes with its separator ("C:\"); the folder is kept without one.
-    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
-    return folder;
 }
 
 // A stored value the settings file did not have (or had in no usable form).
@@ -137,10 +128,17 @@ void THlavni_Formular::FormCreate(TObject*)
     DatabazeViditelna = "False";
 
     // The working folder is fixed once: dialogs may change the current folder later.
-    workingFolder_ = CurrentFolder();
+    workingFolder_ = CurrentWorkingFolder();
     INISet->SetFilename(workingFolder_ + "\\Kasomat.ini");
     INISet->WriteString("Directory", workingFolder_ + "\\Kasomat.ini");
     INISet->WriteString("ParentDirectory", workingFolder_ + "\\");
+
+    // One alignment pass for everything placed below instead of one per moved or hidden control.
+    DisableAlign();
+    struct TAlignAfter {
+        THlavni_Formular* Form;
+        ~TAlignAfter() { Form->EnableAlign(); }
+    } alignAfter{this};
 
     // Each step stands on its own: one that fails is reported and the rest still run.
     auto step = [this](auto&& Work) {
@@ -239,6 +237,7 @@ void THlavni_Formular::ApplySettings()
     StatusBar1->SetVisible(s.ReadBool("StatusBar1"));
     look_.GradientCaption = s.ReadBool("GradientCaption1");
     look_.GradientColor = s.ReadInteger("GradientColor");
+    ApplyGradientCaptionSettings(this, look_.GradientCaption, look_.GradientColor);
     FillBckg1->SetVisible(s.ReadBool("GradientBckg1"));
     look_.BkgStartColor = s.ReadInteger("BkgStartColor");
     look_.BkgEndColor = s.ReadInteger("BkgEndColor");
@@ -327,6 +326,8 @@ void THlavni_Formular::NastavJmenaStareDatabaze()
 void THlavni_Formular::FormActivate(TObject*)
 {
     SetCaption("Kasomat " + VerzeProgramu);
+    if (auto* caption = dynamic_cast<TLxGradientCaption*>(FindComponent("LxGradientCaption1")))
+        caption->SetFormCaption("Kasomat " + VerzeProgramu);
     const std::string hint = "Verze " + VerzeProgramu;
     Pozadi->SetHint(hint);
     FillBckg1->SetHint(hint);

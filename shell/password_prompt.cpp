@@ -2,6 +2,7 @@
 // (wrong text, Storno, Esc, the close box) ends with mrCancel.
 #include "shell/password_prompt.h"
 
+#include "controls/lx/lx_gradient_caption.h"
 #include "controls/stdctrls.h"
 #include "controls/zkv/ini_entry.h"
 #include "shell/main_window.h"
@@ -31,6 +32,7 @@ void TFrmHeslo::FormCreate(TObject*)
         gradientCaption_ = Hlavni_Formular->INISet->ReadBool("GradientCaption1");
         gradientColor_ = Hlavni_Formular->INISet->ReadInteger("GradientColor");
     }
+    ApplyGradientCaptionSettings(this, gradientCaption_, gradientColor_);
 }
 
 void TFrmHeslo::OKClick(TObject*)

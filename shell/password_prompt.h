@@ -19,7 +19,7 @@ public:
     // Storno (and Esc).
     void StornoClick(TObject* Sender);
 
-    // Read at creation for the gradient caption, which a later step adds.
+    // Read at creation for the gradient caption.
     bool GradientCaption() const { return gradientCaption_; }
     int GradientColor() const { return gradientColor_; }
 

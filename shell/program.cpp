@@ -17,12 +17,17 @@
 #include "db/datasource.h"
 #include "db/fields.h"
 #include "db/table.h"
+#include "install/folder_layout.h"
 #include "ledger/insert_wizard.h"
 #include "ledger/item_names_module.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
+#include "ledger/ledger_report.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 #include "shell/intro_card.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
@@ -42,12 +47,117 @@ void RegisterFormClasses()
                      TDataSource::StaticClass(), TZKVINIEntry::StaticClass(), TZKVRegEntry::StaticClass()});
     // The control set's components named only in the main window's form data.
     RegisterClasses({TZKVBackground::StaticClass(), TZKVFillBackground::StaticClass(), TZKVTipTricks::StaticClass()});
+    RegisterLedgerReportClasses();
+}
+
+namespace {
+
+// What the start tells the user about the working folder.
+namespace Texts {
+const char* const Caption = "Kasomat";
+const char* const CannotStartIn = "Kasomat nelze spustit ve složce „";
+const char* const CodePage = "“: její cesta obsahuje znaky, které Windows v české kódové stránce (1250) neumí zapsat. "
+                             "Přesuňte pracovní složku do cesty jen s českými či anglickými písmeny, číslicemi a "
+                             "běžnými znaky.";
+const char* const NotWritableIn = "Do pracovní složky „";
+const char* const NotWritable = "“ nelze zapisovat. Kasomat v ní ukládá nastavení a data: spusťte jej ve složce, "
+                                "do které smíte zapisovat, nebo této složce zápis povolte.";
+const char* const SettingsMadeAgain = "Soubor nastavení „Kasomat.ini“ v pracovní složce chyběl. Byl vytvořen znovu "
+                                      "s výchozím nastavením.";
+const char* const SettingsCannotBeMade = "Soubor nastavení „Kasomat.ini“ v pracovní složce chybí a nelze jej "
+                                         "vytvořit: ";
+const char* const GoesOnWithoutTable = "\n\nProgram pokračuje bez dat této tabulky; soubor zůstal beze změny.";
+} // namespace Texts
+
+// Messages of the start: the working folder's own path left out, and a table that cannot be opened told as
+// one the program goes on without. The box stays above the loading window.
+std::string startFolder;
+
+void ShowStartUpException(TObject*, const std::exception& E)
+{
+    std::string text = RelativeToWorkingFolder(E.what(), startFolder);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    if (dynamic_cast<const EDatabaseError*>(&E))
+        text += Texts::GoesOnWithoutTable;
+    Application()->MessageBox(text, Texts::Caption, MB_OK | MB_ICONERROR | MB_TOPMOST);
+}
+
+} // namespace
+
+std::string CurrentWorkingFolder()
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+    std::string folder = (n > 0 && n <= MAX_PATH) ? Utf16ToUtf8(std::wstring_view(buffer, n)) : std::string(".");
+    // A drive root comes with its separator ("C:\"); the folder is kept without one.
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    return folder;
+}
+
+std::string RelativeToWorkingFolder(const std::string& Text, const std::string& Folder)
+{
+    if (Folder.empty())
+        return Text;
+    const std::string prefix = UpperCase(Folder + "\\");
+    const std::string upper = UpperCase(Text);
+    std::string out;
+    size_t from = 0;
+    for (size_t at; (at = upper.find(prefix, from)) != std::string::npos; from = at + prefix.size())
+        out.append(Text, from, at - from);
+    out.append(Text, from, std::string::npos);
+    return out;
+}
+
+TFolderCheck CheckWorkingFolder(const std::string& Folder)
+{
+    TFolderCheck result;
+    const std::wstring wide = Utf8ToUtf16(Folder);
+    // The program and its tables spell file names in code page 1250.
+    BOOL lost = FALSE;
+    const int n = WideCharToMultiByte(1250, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, &lost);
+    if (lost || (n == 0 && !wide.empty())) {
+        result.Error = Texts::CannotStartIn + Folder + Texts::CodePage;
+        return result;
+    }
+    // Settings and tables are written in this folder.
+    const std::wstring probe = wide + L"\\~kasomat-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+    } else if (const DWORD e = GetLastError(); e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) {
+        result.Error = Texts::NotWritableIn + Folder + Texts::NotWritable;
+        return result;
+    }
+    const std::wstring ini = wide + L"\\Kasomat.ini";
+    if (GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD e = GetLastError();
+        if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND)
+            return result;
+        try {
+            WriteKasomatIni(Folder);
+            result.Notice = Texts::SettingsMadeAgain;
+        } catch (const std::exception& x) {
+            result.Error = Texts::SettingsCannotBeMade + RelativeToWorkingFolder(x.what(), Folder);
+        }
+    }
+    return result;
 }
 
 void CreateStartUpModules(TFormLoad* Load)
 {
     RegisterFormClasses();
     TApplication* app = Application();
+    startFolder = CurrentWorkingFolder();
+    const TExceptionEvent previous = app->OnException;
+    app->OnException = TExceptionEvent(&ShowStartUpException);
+    struct TRestore {
+        TExceptionEvent Previous;
+        ~TRestore() { Application()->OnException = Previous; }
+    } restore{previous};
     auto step = [Load] {
         if (Load)
             Load->Krok();
@@ -100,9 +210,18 @@ int RunKasomat()
     const std::string version = "4.6";
     RegisterFormClasses();
 
+    // A folder the program cannot work in is refused before any window is made.
+    const TFolderCheck check = CheckWorkingFolder(CurrentWorkingFolder());
+    if (!check.Error.empty()) {
+        Application()->MessageBox(check.Error, Texts::Caption, MB_OK | MB_ICONSTOP);
+        return 1;
+    }
+    if (!check.Notice.empty())
+        Application()->MessageBox(check.Notice, Texts::Caption, MB_OK | MB_ICONINFORMATION);
+
     TFormLoad* load = NewForm<TFormLoad>(nullptr);
     load->VerzePg->SetCaption("Verze " + version);
-    load->Show();
+    load->SetVisible(true);   // not Show(): the loading window never takes the focus
     load->Update();
 
     Application()->Initialize();

@@ -1,6 +1,7 @@
 // TForm11: the settings dialog, created at start and kept for the run.
 #include "shell/settings_dialog.h"
 
+#include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/ini_entry.h"
 #include "shell/main_window.h"
 
@@ -28,6 +29,7 @@ void TForm11::FormCreate(TObject*)
         gradientCaption_ = Hlavni_Formular->INISet->ReadBool("GradientCaption1");
         gradientColor_ = Hlavni_Formular->INISet->ReadInteger("GradientColor");
     }
+    ApplyGradientCaptionSettings(this, gradientCaption_, gradientColor_);
 }
 
 void TForm11::INISetError(TObject*) {}

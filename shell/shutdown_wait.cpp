@@ -2,6 +2,7 @@
 #include "shell/shutdown_wait.h"
 
 #include "controls/application.h"
+#include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/ini_entry.h"
 
 TForm26* Form26 = nullptr;
@@ -17,6 +18,7 @@ void TForm26::FormCreate(TObject*)
         gradientCaption_ = settings->ReadBool("GradientCaption1");
         gradientColor_ = settings->ReadInteger("GradientColor");
     }
+    ApplyGradientCaptionSettings(this, gradientCaption_, gradientColor_);
 }
 
 IMPLEMENT_CLASS(TForm26)

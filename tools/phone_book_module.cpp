@@ -1,6 +1,7 @@
 // TDataModule14: the telephone book table ("TelSez.DB"), opened at creation and kept for the run.
 #include "tools/phone_book_module.h"
 
+#include "controls/application.h"
 #include "db/datasource.h"
 #include "db/table.h"
 
@@ -21,7 +22,12 @@ void TDataModule14::Loaded()
 
 void TDataModule14::DataModule14Create(TObject*)
 {
-    Table1->Open();
+    // A table that cannot be opened is reported; the module lives on without its data.
+    try {
+        Table1->Open();
+    } catch (...) {
+        Application()->HandleException(this);
+    }
 }
 
 IMPLEMENT_CLASS(TDataModule14)

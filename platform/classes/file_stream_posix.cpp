@@ -11,6 +11,7 @@
 
 #include "classes/stream.h"
 #include "rtl/exceptions.h"
+#include "platform/classes/classes_texts.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::int64_t THandleStream::Seek(std::int64_t Offset, TSeekOrigin Origin)
     int whence = Origin == soFromCurrent ? SEEK_CUR : Origin == soFromEnd ? SEEK_END : SEEK_SET;
     off_t pos = ::lseek(static_cast<int>(handle_), static_cast<off_t>(Offset), whence);
     if (pos < 0)
-        throw EStreamError("Invalid stream position: " + Reason(errno));
+        throw EStreamError(ClassesText::BadFilePosition(Reason(errno)));
     return pos;
 }
 
@@ -66,7 +67,7 @@ void THandleStream::SetSize(std::int64_t NewSize)
 {
     std::int64_t pos = Position();
     if (NewSize < 0 || ::ftruncate(static_cast<int>(handle_), static_cast<off_t>(NewSize)) != 0)
-        throw EStreamError("Cannot set the stream size");
+        throw EStreamError(ClassesText::CannotResizeFile(NewSize < 0 ? std::string() : Reason(errno)));
     if (pos > NewSize)
         Seek(NewSize, soFromBeginning);
 }
@@ -78,22 +79,22 @@ TFileStream::TFileStream(const std::string& FileName, std::uint16_t Mode)
     if ((Mode & 0xFF00) == fmCreate) {
         fd = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
-            throw EFCreateError("Cannot create file " + FileName + ". " + Reason(errno));
+            throw EFCreateError(ClassesText::CannotCreateFile(FileName, Reason(errno)));
     } else {
         int access = Mode & 0x3;
         if (access == 3)
-            throw EFOpenError("Cannot open file " + FileName + ". " + Reason(EINVAL));
+            throw EFOpenError(ClassesText::CannotOpenFile(FileName, Reason(EINVAL)));
         int flags = access == fmOpenRead ? O_RDONLY : access == fmOpenWrite ? O_WRONLY : O_RDWR;
         fd = ::open(FileName.c_str(), flags | O_CLOEXEC);
         if (fd >= 0) {
             struct stat st {};
             if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
                 ::close(fd);
-                throw EFOpenError("Cannot open file " + FileName + ". " + Reason(EISDIR));
+                throw EFOpenError(ClassesText::CannotOpenFile(FileName, Reason(EISDIR)));
             }
         }
         if (fd < 0)
-            throw EFOpenError("Cannot open file " + FileName + ". " + Reason(errno));
+            throw EFOpenError(ClassesText::CannotOpenFile(FileName, Reason(errno)));
     }
     handle_ = fd;
 }
@@ -114,7 +115,7 @@ void CommitAndReplaceFile(const std::string& Temp, const std::string& Target)
     if (!synced || ::rename(Temp.c_str(), Target.c_str()) != 0) {
         if (synced)
             error = errno;
-        throw EFCreateError("Cannot create file " + Target + ". " + std::strerror(error));
+        throw EFCreateError(ClassesText::CannotCreateFile(Target, std::strerror(error)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
+#include "platform/classes/classes_texts.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::int64_t THandleStream::Seek(std::int64_t Offset, TSeekOrigin Origin)
     LARGE_INTEGER distance, result;
     distance.QuadPart = Offset;
     if (!SetFilePointerEx(AsHandle(handle_), distance, &result, method))
-        throw EStreamError("Invalid stream position: " + Reason(GetLastError()));
+        throw EStreamError(ClassesText::BadFilePosition(Reason(GetLastError())));
     return result.QuadPart;
 }
 
@@ -75,12 +76,12 @@ void THandleStream::SetSize(std::int64_t NewSize)
 {
     std::int64_t pos = Position();
     if (NewSize < 0)
-        throw EStreamError("Cannot set the stream size");
+        throw EStreamError(ClassesText::CannotResizeFile(std::string()));
     Seek(NewSize, soFromBeginning);
     if (!SetEndOfFile(AsHandle(handle_))) {
         DWORD error = GetLastError();
         Seek(pos, soFromBeginning);
-        throw EStreamError("Cannot set the stream size: " + Reason(error));
+        throw EStreamError(ClassesText::CannotResizeFile(Reason(error)));
     }
     Seek(std::min(pos, NewSize), soFromBeginning);
 }
@@ -97,16 +98,16 @@ TFileStream::TFileStream(const std::string& FileName, std::uint16_t Mode)
         h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, CREATE_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE)
-            throw EFCreateError("Cannot create file " + FileName + ". " + Reason(GetLastError()));
+            throw EFCreateError(ClassesText::CannotCreateFile(FileName, Reason(GetLastError())));
     } else {
         static const DWORD accessModes[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
         unsigned access = Mode & 0x3;
         if (access > 2)
-            throw EFOpenError("Cannot open file " + FileName + ". " + Reason(ERROR_INVALID_PARAMETER));
+            throw EFOpenError(ClassesText::CannotOpenFile(FileName, Reason(ERROR_INVALID_PARAMETER)));
         h = CreateFileW(name.c_str(), accessModes[access], share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
         if (h == INVALID_HANDLE_VALUE)
-            throw EFOpenError("Cannot open file " + FileName + ". " + Reason(GetLastError()));
+            throw EFOpenError(ClassesText::CannotOpenFile(FileName, Reason(GetLastError())));
     }
     handle_ = reinterpret_cast<THandle>(h);
 }
@@ -129,7 +130,7 @@ void CommitAndReplaceFile(const std::string& Temp, const std::string& Target)
         !MoveFileExW(temp.c_str(), Utf8ToUtf16(Target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         if (synced)
             error = GetLastError();
-        throw EFCreateError("Cannot create file " + Target + ". " + Reason(error));
+        throw EFCreateError(ClassesText::CannotCreateFile(Target, Reason(error)));
     }
 }
 

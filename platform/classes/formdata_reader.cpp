@@ -110,7 +110,7 @@ TReader::TReader(TComponent* Root, std::string PropName, const TFormValue& Value
 
 int64_t TReader::ReadInteger() const
 {
-    if (value_.kind != TFormValue::vaInteger) throw EReadError("Invalid property value");
+    if (value_.kind != TFormValue::vaInteger) throw EReadError("neplatná hodnota");
     return value_.integer;
 }
 
@@ -120,25 +120,25 @@ bool TReader::ReadBoolean() const
         if (SameText(value_.text, "True")) return true;
         if (SameText(value_.text, "False")) return false;
     }
-    throw EReadError("Invalid property value");
+    throw EReadError("neplatná hodnota");
 }
 
 double TReader::ReadFloat() const
 {
     if (value_.kind == TFormValue::vaFloat) return value_.real;
     if (value_.kind == TFormValue::vaInteger) return static_cast<double>(value_.integer);
-    throw EReadError("Invalid property value");
+    throw EReadError("neplatná hodnota");
 }
 
 std::string TReader::ReadString() const
 {
-    if (value_.kind != TFormValue::vaString) throw EReadError("Invalid property value");
+    if (value_.kind != TFormValue::vaString) throw EReadError("neplatná hodnota");
     return value_.text;
 }
 
 std::string TReader::ReadIdent() const
 {
-    if (value_.kind != TFormValue::vaIdent) throw EReadError("Invalid property value");
+    if (value_.kind != TFormValue::vaIdent) throw EReadError("neplatná hodnota");
     return value_.text;
 }
 
@@ -155,7 +155,7 @@ void TReader::DefineBinaryProperty(const std::string& Name, const std::function<
 {
     if (found_ || !SameText(Name, propName_)) return;
     found_ = true;
-    if (value_.kind != TFormValue::vaBinary) throw EReadError("Invalid property value");
+    if (value_.kind != TFormValue::vaBinary) throw EReadError("neplatná hodnota");
     TMemoryStream stream;
     if (!value_.bytes.empty())
         stream.WriteBuffer(value_.bytes.data(), static_cast<int64_t>(value_.bytes.size()));
@@ -524,6 +524,6 @@ bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor)
 TComponent* ReadComponentRes(const std::string& ResName, TComponent* Instance)
 {
     auto text = FindFormData(ResName);
-    if (!text) throw EResNotFound("Resource " + ResName + " not found");
+    if (!text) throw EResNotFound("data formuláře " + ResName + " nenalezena");
     return ReadComponentFromText(*text, Instance);
 }

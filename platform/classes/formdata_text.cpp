@@ -389,7 +389,7 @@ std::string QuoteString(std::string_view s, const std::string& indent)
 
 std::string FormatFloat(double d)
 {
-    if (!std::isfinite(d)) throw EFilerError("Invalid floating point value");
+    if (!std::isfinite(d)) throw EFilerError("neplatné reálné číslo");
     char buf[64];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, d);
     std::string s(buf, p);

@@ -9,6 +9,7 @@
 #include "rtl/strings.h"
 #include "rtl/sysutils.h"
 #include "rtl/winapi.h"
+#include "platform/classes/classes_texts.h"
 
 IMPLEMENT_CLASS(TIniFile)
 
@@ -50,7 +51,7 @@ bool Storable(const std::string& s)
 
 void TIniFile::WriteError() const
 {
-    throw EIniFileException("Unable to write to " + fileName_);
+    throw EIniFileException(ClassesText::UnableToWrite(fileName_));
 }
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
@@ -63,8 +64,7 @@ std::string TIniFile::ReadString(const std::string& Section, const std::string& 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
 {
     if (!Storable(Section) || !Storable(Ident) || !Storable(Value))
-        throw EIniFileException("Unable to write to " + fileName_ +
-                                ": a name or value holds a line break or a zero character");
+        throw EIniFileException(ClassesText::UnableToWriteLineBreak(fileName_));
     std::string section = Utf8ToCp1250(Section), key = Utf8ToCp1250(Ident), value = Utf8ToCp1250(Value);
     if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), AnsiFileName(fileName_).c_str()))
         WriteError();

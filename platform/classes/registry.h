@@ -31,15 +31,15 @@ public:
     bool KeyExists(const std::string& Key);
     void GetKeyNames(TStrings* Strings) const;
 
-    // Values of the current key. Reading a value of another kind raises ERegistryException
-    // "Invalid data type for '%s'"; a write Windows refuses raises "Failed to set data for '%s'".
+    // Values of the current key. Reading a value of another kind, or a write Windows refuses, raises
+    // ERegistryException naming the value (texts in classes_texts.h).
     bool ValueExists(const std::string& Name) const;
     bool DeleteValue(const std::string& Name);
     void GetValueNames(TStrings* Strings) const;
     // A missing value reads as the empty string.
     std::string ReadString(const std::string& Name) const;
     void WriteString(const std::string& Name, const std::string& Value);
-    // REG_DWORD. A missing value raises "Failed to get data for '%s'".
+    // REG_DWORD. A missing value raises ERegistryException.
     int ReadInteger(const std::string& Name) const;
     void WriteInteger(const std::string& Name, int Value);
     bool ReadBool(const std::string& Name) const { return ReadInteger(Name) != 0; }

@@ -10,6 +10,7 @@
 #include "rtl/strings.h"
 #include "rtl/sysutils.h"
 #include "rtl/winapi.h"
+#include "platform/classes/classes_texts.h"
 
 IMPLEMENT_CLASS(TRegistry)
 IMPLEMENT_CLASS(TRegIniFile)
@@ -21,9 +22,9 @@ std::string StripLeadingBackslash(const std::string& key)
     return !key.empty() && key[0] == '\\' ? key.substr(1) : key;
 }
 
-[[noreturn]] void RegError(const char* text, const std::string& name)
+[[noreturn]] void RegError(std::string (*text)(const std::string&), const std::string& name)
 {
-    throw ERegistryException(std::string(text) + " '" + name + "'");
+    throw ERegistryException(text(name));
 }
 
 // The value's type and bytes; false when it does not exist (or cannot be read).
@@ -215,7 +216,7 @@ std::string TRegistry::ReadString(const std::string& Name) const
     if (currentKey_ == nullptr || !QueryValue(currentKey_, Name, type, data))
         return std::string();
     if (type != REG_SZ && type != REG_EXPAND_SZ)
-        RegError("Invalid data type for", Name);
+        RegError(ClassesText::RegistryWrongType, Name);
     return StringOf(data);
 }
 
@@ -226,7 +227,7 @@ void TRegistry::WriteString(const std::string& Name, const std::string& Value)
     if (currentKey_ == nullptr ||
         RegSetValueExW(currentKey_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes) !=
             ERROR_SUCCESS)
-        RegError("Failed to set data for", Name);
+        RegError(ClassesText::RegistryCannotWrite, Name);
 }
 
 int TRegistry::ReadInteger(const std::string& Name) const
@@ -234,9 +235,9 @@ int TRegistry::ReadInteger(const std::string& Name) const
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
     if (currentKey_ == nullptr || !QueryValue(currentKey_, Name, type, data))
-        RegError("Failed to get data for", Name);
+        RegError(ClassesText::RegistryCannotRead, Name);
     if (type != REG_DWORD || data.size() != sizeof(DWORD))
-        RegError("Invalid data type for", Name);
+        RegError(ClassesText::RegistryWrongType, Name);
     DWORD value;
     std::memcpy(&value, data.data(), sizeof value);
     return static_cast<int>(value);
@@ -249,7 +250,7 @@ void TRegistry::WriteInteger(const std::string& Name, int Value)
     if (currentKey_ == nullptr ||
         RegSetValueExW(currentKey_, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                        sizeof value) != ERROR_SUCCESS)
-        RegError("Failed to set data for", Name);
+        RegError(ClassesText::RegistryCannotWrite, Name);
 }
 
 // ---- TRegIniFile ----
@@ -296,7 +297,7 @@ std::string TRegIniFile::ReadString(const std::string& Section, const std::strin
 void TRegIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
 {
     if (!InSection(Section, true, [&] { WriteString(Ident, Value); }))
-        throw ERegistryException("Failed to create key " + Section);
+        throw ERegistryException(ClassesText::RegistryCannotCreateKey(Section));
 }
 
 int TRegIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default)

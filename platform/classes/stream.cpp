@@ -7,6 +7,7 @@
 
 #include "classes/typinfo.h"
 #include "rtl/exceptions.h"
+#include "platform/classes/classes_texts.h"
 
 IMPLEMENT_CLASS(TStream)
 IMPLEMENT_CLASS(THandleStream)
@@ -28,7 +29,7 @@ std::int64_t NewPosition(std::int64_t current, std::int64_t size, std::int64_t o
     std::int64_t base = origin == soFromCurrent ? current : origin == soFromEnd ? size : 0;
     if ((offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset) ||
         (offset < 0 && base < std::numeric_limits<std::int64_t>::min() - offset))
-        throw EStreamError("Invalid stream position");
+        throw EStreamError(ClassesText::BadStreamPosition);
     return base + offset;
 }
 
@@ -39,13 +40,13 @@ std::int64_t NewPosition(std::int64_t current, std::int64_t size, std::int64_t o
 void TStream::ReadBuffer(void* Buffer, std::int64_t Count)
 {
     if (Count != 0 && Read(Buffer, Count) != Count)
-        throw EReadError("Stream read error");
+        throw EReadError(ClassesText::StreamReadError);
 }
 
 void TStream::WriteBuffer(const void* Buffer, std::int64_t Count)
 {
     if (Count != 0 && Write(Buffer, Count) != Count)
-        throw EWriteError("Stream write error");
+        throw EWriteError(ClassesText::StreamWriteError);
 }
 
 std::int64_t TStream::CopyFrom(TStream& Source, std::int64_t Count)
@@ -55,7 +56,7 @@ std::int64_t TStream::CopyFrom(TStream& Source, std::int64_t Count)
         Count = Source.Size();
     }
     if (Count < 0)
-        throw EReadError("Stream read error");
+        throw EReadError(ClassesText::StreamReadError);
     constexpr std::int64_t BufferSize = 0xF000;
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(Count, BufferSize)));
     std::int64_t left = Count;
@@ -123,14 +124,14 @@ void TCustomMemoryStream::SaveToFile(const std::string& FileName)
 void TMemoryStream::Reserve(std::int64_t NewSize)
 {
     if (!FitsInMemory(NewSize))
-        throw EOutOfMemory("Out of memory while expanding memory stream");
+        throw EOutOfMemory(ClassesText::OutOfMemory);
     try {
         auto wanted = static_cast<std::size_t>(NewSize);
         if (wanted > buffer_.capacity())
             buffer_.reserve(std::max(wanted, buffer_.capacity() + buffer_.capacity() / 2));
         buffer_.resize(wanted);
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory("Out of memory while expanding memory stream");
+        throw EOutOfMemory(ClassesText::OutOfMemory);
     }
     SetPointer(buffer_.empty() ? nullptr : buffer_.data(), NewSize);
 }
@@ -152,7 +153,7 @@ std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count)
 void TMemoryStream::SetSize(std::int64_t NewSize)
 {
     if (NewSize < 0)
-        throw EStreamError("Invalid stream size");
+        throw EStreamError(ClassesText::BadStreamSize);
     Reserve(NewSize);
     if (position_ > NewSize)
         position_ = NewSize;
@@ -171,7 +172,7 @@ void TMemoryStream::LoadFromStream(TStream& Stream)
     std::int64_t count = Stream.Size();
     std::vector<std::uint8_t> bytes;
     if (!FitsInMemory(count))
-        throw EOutOfMemory("Out of memory while expanding memory stream");
+        throw EOutOfMemory(ClassesText::OutOfMemory);
     bytes.resize(static_cast<std::size_t>(count));
     Stream.ReadBuffer(bytes.data(), count);  // a failed read leaves the old content in place
     buffer_.swap(bytes);
@@ -221,7 +222,7 @@ std::int64_t TStringStream::Seek(std::int64_t Offset, TSeekOrigin Origin)
 void TStringStream::SetSize(std::int64_t NewSize)
 {
     if (!FitsInMemory(NewSize))
-        throw EStreamError("Invalid stream size");
+        throw EStreamError(ClassesText::BadStreamSize);
     data_.resize(static_cast<std::size_t>(NewSize));
     if (position_ > NewSize)
         position_ = NewSize;

@@ -31,7 +31,7 @@ public:
     // Returns the new position.
     virtual std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) = 0;
 
-    // All or nothing: EReadError "Stream read error" / EWriteError "Stream write error".
+    // All or nothing: EReadError "Stream read error" / EWriteError (texts in classes_texts.h).
     void ReadBuffer(void* Buffer, std::int64_t Count);
     void WriteBuffer(const void* Buffer, std::int64_t Count);
     // Copies Count bytes from Source's position; Count 0 copies the whole of Source from its start.
@@ -67,7 +67,7 @@ protected:
 class TFileStream : public THandleStream {
     DECLARE_CLASS(TFileStream, THandleStream)
 public:
-    // EFCreateError "Cannot create file %s" / EFOpenError "Cannot open file %s", each with the system's reason.
+    // EFCreateError / EFOpenError naming the file, each with the system's reason.
     TFileStream(const std::string& FileName, std::uint16_t Mode);
     ~TFileStream() override;
 

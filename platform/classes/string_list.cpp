@@ -9,6 +9,7 @@
 #include "classes/typinfo.h"
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
+#include "platform/classes/classes_texts.h"
 
 IMPLEMENT_CLASS(TStrings)
 IMPLEMENT_CLASS(TStringList)
@@ -366,7 +367,7 @@ void TStrings::LoadFromStream(TStream& Stream)
         Stream.ReadBuffer(bytes.data(), size);
         text = Cp1250ToUtf8(bytes);
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory("Out of memory");
+        throw EOutOfMemory(ClassesText::OutOfMemory);
     }
     SetText(text);
 }

@@ -8,6 +8,7 @@
 
 #include "classes/typinfo.h"
 #include "rtl/exceptions.h"
+#include "platform/classes/classes_texts.h"
 
 IMPLEMENT_CLASS(TThread)
 
@@ -185,7 +186,7 @@ void TThread::Start()
     try {
         thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error& e) {
-        throw EThread(std::string("Thread creation error: ") + e.what());
+        throw EThread(ClassesText::ThreadCannotStart(e.what()));
     }
     started_ = true;
     ApplyPriority();

@@ -6,6 +6,7 @@
 #include "controls/menus.h"
 #include "controls/testing.h"
 #include "rtl/strings.h"
+#include "platform/controls/controls_texts.h"
 
 #include <algorithm>
 #include <memory>
@@ -235,7 +236,7 @@ void TApplication::HandleException(TObject* Sender)
             else
                 ShowException(e);
         } catch (...) {
-            ShowException(Exception("Neznámá chyba"));
+            ShowException(Exception(ControlsText::UnknownError));
         }
     } catch (...) {
         // The handler itself failed: there is nobody left to tell.

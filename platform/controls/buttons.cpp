@@ -3,6 +3,7 @@
 
 #include "controls/controls_publish.h"
 #include "rtl/strings.h"
+#include "platform/controls/controls_texts.h"
 
 #include <algorithm>
 
@@ -160,10 +161,7 @@ void DrawGlyph(HDC DC, TBitmap* Glyph, int NumGlyphs, int Index, int X, int Y, b
 
 std::string BitBtnCaption(TBitBtnKind Kind)
 {
-    static const char* const captions[] = {"",          "OK",          "Storno",    "&Nápověda",
-                                           "&Ano",      "&Ne",         "&Zavřít",   "Přerušit",
-                                           "&Opakovat", "&Ignorovat",  "&Vše"};
-    return captions[Kind];
+    return ControlsText::BitBtnCaptions[Kind];
 }
 
 TModalResult BitBtnModalResult(TBitBtnKind Kind)

@@ -6,8 +6,10 @@
 #include "controls/forms.h"
 #include "controls/menus.h"
 #include "rtl/strings.h"
+#include "platform/controls/controls_texts.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_CLASS(TControlCanvas)
 IMPLEMENT_CLASS(TControl)
@@ -545,6 +547,8 @@ TWinControl::~TWinControl()
 {
     Destroying();
     DestroyHandle();
+    for (TFilterEntry e : std::exchange(filters_, {}))
+        e.Filter->ControlDestroyed(this);
     // Children that are not owned by us lose their parent; owned ones are freed by their owner.
     while (!controls_.empty())
         controls_.back()->SetParent(nullptr);
@@ -623,11 +627,11 @@ void TWinControl::CreateWnd()
         wc.hInstance = inst;
         wc.lpszClassName = params.WinClassName.c_str();
         if (!RegisterClassW(&wc))
-            throw EOutOfResources("Cannot register the window class " + Utf16ToUtf8(params.WinClassName));
+            throw EOutOfResources(ControlsText::CannotCreateWindow);
     }
     CreateWindowHandle(params);
     if (!handle_)
-        throw EOutOfResources("Error creating window");
+        throw EOutOfResources(ControlsText::CannotCreateWindow);
     InitializeHandle();
 }
 
@@ -1139,7 +1143,12 @@ LRESULT TWinControl::HandleWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPA
         handle_ = hwnd;   // messages sent while CreateWindowEx is still running
     TMessage m{msg, wParam, lParam, 0};
     try {
-        WndProc(m);
+        if (filters_.empty()) {
+            WndProc(m);
+        } else {
+            std::vector<TFilterEntry> chain = filters_;   // filters may come and go while they run
+            FilterMessage(m, chain, chain.size());
+        }
     } catch (...) {
         Application()->HandleException(this);
     }
@@ -1149,6 +1158,34 @@ LRESULT TWinControl::HandleWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPA
             handle_ = nullptr;
     }
     return m.Result;
+}
+
+void TWinControl::AddMessageFilter(TWindowMessageFilter* Filter)
+{
+    RemoveMessageFilter(Filter);
+    filters_.push_back({Filter, ++filterSerial_});
+}
+
+void TWinControl::RemoveMessageFilter(TWindowMessageFilter* Filter)
+{
+    std::erase_if(filters_, [Filter](const TFilterEntry& e) { return e.Filter == Filter; });
+}
+
+// Runs the first Count filters of Chain, last first. A filter removed meanwhile is passed over; the serial
+// tells a filter added again (or a new one at a freed one's address) from the one in the chain.
+void TWinControl::FilterMessage(TMessage& Message, const std::vector<TFilterEntry>& Chain, size_t Count)
+{
+    while (Count > 0) {
+        TFilterEntry e = Chain[--Count];
+        bool present = std::any_of(filters_.begin(), filters_.end(),
+                                   [&](const TFilterEntry& f) { return f.Serial == e.Serial; });
+        if (present) {
+            e.Filter->FilterMessage(this, Message,
+                                    [this, &Chain, Count](TMessage& M) { FilterMessage(M, Chain, Count); });
+            return;
+        }
+    }
+    WndProc(Message);
 }
 
 TWinControl* TWinControl::FindOwnControl(HWND hwnd)

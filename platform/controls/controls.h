@@ -303,6 +303,16 @@ struct TCreateParams {
     std::wstring WinClassName;
 };
 
+// Something that watches the messages reaching a window control's window procedure (a window hook).
+class TWindowMessageFilter {
+public:
+    virtual ~TWindowMessageFilter() = default;
+    // Sees Message before the control; Next hands it on (to filters added earlier, then the control).
+    virtual void FilterMessage(TWinControl* Control, TMessage& Message, const TWndMethod& Next) = 0;
+    // The control is being destroyed and has forgotten this filter.
+    virtual void ControlDestroyed(TWinControl* Control) {}
+};
+
 class TWinControl : public TControl, public TWindowTarget {
     DECLARE_CLASS(TWinControl, TControl)
 public:
@@ -376,6 +386,10 @@ public:
     static TWinControl* FindControl(HWND hwnd);
     static TWinControl* FindOwnControl(HWND hwnd);
 
+    // Message filters, kept across the re-creation of the window; the last added sees a message first.
+    void AddMessageFilter(TWindowMessageFilter* Filter);
+    void RemoveMessageFilter(TWindowMessageFilter* Filter);
+
     // Key events as the message loop raises them; true when the key was used up. DoKeyDown asks the form
     // first when its KeyPreview is on.
     bool DoKeyDown(WORD& Key, TShiftState Shift);
@@ -435,6 +449,13 @@ private:
     bool aligning_ = false;
     TControl* captureControl_ = nullptr;   // graphic child that got the mouse button
     bool trackingLeave_ = false;
+    struct TFilterEntry {
+        TWindowMessageFilter* Filter;
+        unsigned Serial;
+    };
+    std::vector<TFilterEntry> filters_;
+    unsigned filterSerial_ = 0;
+    void FilterMessage(TMessage& Message, const std::vector<TFilterEntry>& Chain, size_t Count);
 };
 
 // ---- TGraphicControl ---------------------------------------------------------------------------------------

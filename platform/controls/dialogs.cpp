@@ -9,6 +9,7 @@
 #include "graphics/graphic.h"
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
+#include "platform/controls/controls_texts.h"
 
 #include <cderr.h>
 #include <dlgs.h>
@@ -84,7 +85,7 @@ std::string HexCode(DWORD code)
 
 [[noreturn]] void DialogFailed(DWORD code)
 {
-    throw EInvalidOperation("Dialog nelze zobrazit (chyba " + HexCode(code) + ").");
+    throw EInvalidOperation(ControlsText::DialogFailed(HexCode(code)));
 }
 
 }  // namespace
@@ -231,7 +232,7 @@ bool TOpenDialog::DoExecute(bool Save)
     }
     if (!ok) {
         if (error == FNERR_BUFFERTOOSMALL)
-            throw EInvalidOperation("Vybráno příliš mnoho souborů najednou.");
+            throw EInvalidOperation(ControlsText::TooManyFiles);
         if (error != 0)
             DialogFailed(error);
         return false;
@@ -392,7 +393,7 @@ bool TFontDialog::Execute()
     }
     HFONT chosen = CreateFontIndirectW(&lf);
     if (!chosen)
-        throw EOutOfResources("Písmo nelze vytvořit.");
+        throw EOutOfResources(ControlsText::CannotCreateFont);
     font_->SetHandle(chosen);
     if (cf.Flags & CF_EFFECTS)
         font_->SetColor(static_cast<TColor>(cf.rgbColors));
@@ -589,7 +590,7 @@ bool RunPrintDialog(PRINTDLGW& pd, Run&& run)
     if (!ok) {
         DWORD error = CommDlgExtendedError();
         if (error == PDERR_NODEFAULTPRN || error == PDERR_NODEVICES)
-            throw EPrinter("Není nainstalována žádná tiskárna.");
+            throw EPrinter(ControlsText::NoPrinter);
         if (error) DialogFailed(error);
     }
     return ok;

@@ -74,7 +74,15 @@ void TCustomForm::AfterConstruction()
     if (created_)
         return;
     created_ = true;
-    InitInheritedComponent(this, TForm::StaticClass());
+    // The controls read from form data are aligned once at the end, not after each one.
+    DisableAlign();
+    try {
+        InitInheritedComponent(this, TForm::StaticClass());
+    } catch (...) {
+        EnableAlign();
+        throw;
+    }
+    EnableAlign();
     DoCreate();
     if (Visible()) {
         visible_ = false;

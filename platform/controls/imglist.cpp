@@ -6,6 +6,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
 #include "graphics/icon.h"
+#include "platform/controls/controls_texts.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,7 @@ public:
     explicit TMemoryDC(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr))
     {
         if (!dc_)
-            throw EOutOfResources("Out of system resources");
+            throw EOutOfResources(ControlsText::OutOfSystemResources);
         old_ = SelectObject(dc_, bitmap);
     }
     ~TMemoryDC()
@@ -47,7 +48,7 @@ struct TBitmapHandle {
     explicit TBitmapHandle(HBITMAP h) : handle(h)
     {
         if (!h)
-            throw EOutOfResources("Out of system resources");
+            throw EOutOfResources(ControlsText::OutOfSystemResources);
     }
     ~TBitmapHandle() { DeleteObject(handle); }
     TBitmapHandle(const TBitmapHandle&) = delete;
@@ -138,7 +139,7 @@ void TCustomImageList::Assign(const TPersistent* Source)
     if (s->handle_) {
         handle_ = ImageList_Duplicate(s->handle_);
         if (!handle_)
-            throw EOutOfResources("Cannot create the image list");
+            throw EOutOfResources(ControlsText::CannotChangeImageList);
     }
     Change();
 }
@@ -148,7 +149,7 @@ void TCustomImageList::CreateList()
     UINT flags = ILC_COLOR24 | (masked_ ? ILC_MASK : 0);
     handle_ = ImageList_Create(width_, height_, flags, allocBy_, allocBy_);
     if (!handle_)
-        throw EOutOfResources("Cannot create the image list");
+        throw EOutOfResources(ControlsText::CannotChangeImageList);
     ImageList_SetBkColor(handle_, ListColor(bkColor_));
 }
 
@@ -238,7 +239,7 @@ int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask)
     }
     int index = ImageList_Add(Handle(), image.handle, mask ? mask->handle : nullptr);
     if (index < 0)
-        throw EOutOfResources("Cannot add the image to the image list");
+        throw EOutOfResources(ControlsText::CannotChangeImageList);
     Change();
     return index;
 }
@@ -270,7 +271,7 @@ int TCustomImageList::AddIcon(TIcon* Image)
         throw EInvalidOperation("Invalid image size");
     int index = ImageList_AddIcon(Handle(), Image->Handle());
     if (index < 0)
-        throw EOutOfResources("Cannot add the icon to the image list");
+        throw EOutOfResources(ControlsText::CannotChangeImageList);
     Change();
     return index;
 }
@@ -282,7 +283,7 @@ void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask)
     int temp = Add(Image, Mask);
     if (!ImageList_Copy(handle_, Index, handle_, temp, ILCF_MOVE)) {
         ImageList_Remove(handle_, temp);
-        throw EOutOfResources("Cannot replace the image");
+        throw EOutOfResources(ControlsText::CannotChangeImageList);
     }
     ImageList_Remove(handle_, temp);
     Change();
@@ -294,7 +295,7 @@ void TCustomImageList::ReplaceMasked(int Index, TBitmap* NewImage, TColor MaskCo
     int temp = AddMasked(NewImage, MaskColor);
     if (!ImageList_Copy(handle_, Index, handle_, temp, ILCF_MOVE)) {
         ImageList_Remove(handle_, temp);
-        throw EOutOfResources("Cannot replace the image");
+        throw EOutOfResources(ControlsText::CannotChangeImageList);
     }
     ImageList_Remove(handle_, temp);
     Change();
@@ -306,7 +307,7 @@ void TCustomImageList::ReplaceIcon(int Index, TIcon* Image)
     if (!Image || Image->Empty())
         throw EInvalidOperation("Invalid image size");
     if (ImageList_ReplaceIcon(handle_, Index, Image->Handle()) < 0)
-        throw EOutOfResources("Cannot replace the image");
+        throw EOutOfResources(ControlsText::CannotChangeImageList);
     Change();
 }
 
@@ -334,7 +335,7 @@ void TCustomImageList::Move(int CurIndex, int NewIndex)
     // One-way copies only: the moving image waits in an extra slot at the end while the others shift.
     int n = Count();
     if (!ImageList_SetImageCount(handle_, static_cast<UINT>(n + 1)))
-        throw EOutOfResources("Cannot move the image");
+        throw EOutOfResources(ControlsText::CannotChangeImageList);
     ImageList_Copy(handle_, n, handle_, CurIndex, ILCF_MOVE);
     int step = NewIndex > CurIndex ? 1 : -1;
     for (int i = CurIndex; i != NewIndex; i += step)
@@ -388,7 +389,7 @@ void TCustomImageList::GetIcon(int Index, TIcon* Image)
     CheckIndex(Index);
     HICON icon = ImageList_GetIcon(handle_, Index, ILD_NORMAL);
     if (!icon)
-        throw EOutOfResources("Cannot make an icon of the image");
+        throw EOutOfResources(ControlsText::CannotChangeImageList);
     Image->SetHandle(icon);
 }
 
@@ -450,7 +451,7 @@ void TCustomImageList::WriteImages(TStream& Stream)
 
 void TCustomImageList::ReadImages(TStream& Stream)
 {
-    auto bad = [] { throw EReadError("Poškozená data seznamu obrázků"); };
+    auto bad = [] { throw EReadError(ControlsText::DamagedImageList); };
     TStripHeader header{};
     if (Stream.Read(&header, sizeof header) != sizeof header)
         bad();

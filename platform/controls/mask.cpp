@@ -4,13 +4,12 @@
 #include "controls/controls_publish.h"
 #include "rtl/strings.h"
 #include "rtl/sysutils.h"
+#include "platform/controls/controls_texts.h"
 
 #include <algorithm>
 
 IMPLEMENT_CLASS(TCustomMaskEdit)
 IMPLEMENT_CLASS(TMaskEdit)
-
-const char* const SMaskEditErr = "Invalid input value. Use escape key to abandon changes";
 
 TCustomMaskEdit::TCustomMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 
@@ -62,7 +61,7 @@ void TCustomMaskEdit::ValidateEdit()
     if (!mask_.Validate(EditText(), pos)) {
         if (HandleAllocated())
             SendMessageW(WindowHandle(), EM_SETSEL, static_cast<WPARAM>(pos), pos + 1);
-        throw EDBEditError(SMaskEditErr);
+        throw EDBEditError(ControlsText::MaskEditInvalid);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "controls/application.h"
 #include "rtl/strings.h"
+#include "platform/controls/controls_texts.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,12 +19,15 @@ struct ButtonKind {
     TModalResult result;
 };
 // Indexed by TMsgDlgBtn.
+using namespace ControlsText;
 constexpr ButtonKind kButtons[] = {
-    {"&Yes", mrYes},      {"&No", mrNo},       {"OK", mrOk},         {"Cancel", mrCancel},
-    {"&Abort", mrAbort},  {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", mrAll},
-    {"N&o to All", mrNoToAll}, {"Yes to &All", mrYesToAll}, {"&Help", mrNone},
+    {MsgDlgButtons[0], mrYes},    {MsgDlgButtons[1], mrNo},        {MsgDlgButtons[2], mrOk},
+    {MsgDlgButtons[3], mrCancel}, {MsgDlgButtons[4], mrAbort},     {MsgDlgButtons[5], mrRetry},
+    {MsgDlgButtons[6], mrIgnore}, {MsgDlgButtons[7], mrAll},       {MsgDlgButtons[8], mrNoToAll},
+    {MsgDlgButtons[9], mrYesToAll}, {MsgDlgButtons[10], mrNone},
 };
-constexpr const char* kCaptions[] = {"Warning", "Error", "Information", "Confirm", nullptr};
+constexpr const char* kCaptions[] = {MsgDlgCaptions[0], MsgDlgCaptions[1], MsgDlgCaptions[2], MsgDlgCaptions[3],
+                                     nullptr};
 const wchar_t* const kIcons[] = {IDI_EXCLAMATION, IDI_HAND, IDI_ASTERISK, IDI_QUESTION, nullptr};
 
 // A push button of the message dialog: ends the modal loop with its result; Enter and Esc reach it

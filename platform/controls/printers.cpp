@@ -3,6 +3,7 @@
 
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
+#include "platform/controls/controls_texts.h"
 
 #include <winspool.h>
 
@@ -13,9 +14,6 @@ IMPLEMENT_CLASS(TPrinter)
 
 namespace {
 
-const char* const kNoPrinter = "Není nainstalována žádná tiskárna.";
-const char* const kPrinting = "Tisk již probíhá.";
-const char* const kNotPrinting = "Tiskárna právě netiskne.";
 
 std::wstring DefaultPrinterName()
 {
@@ -88,7 +86,7 @@ TStrings* TPrinter::Printers()
 void TPrinter::NeedPrinters()
 {
     if (Printers()->Count() == 0)
-        throw EPrinter(kNoPrinter);
+        throw EPrinter(ControlsText::NoPrinter);
 }
 
 int TPrinter::PrinterIndex()
@@ -105,7 +103,7 @@ void TPrinter::SetPrinterIndex(int Value)
     CheckPrinting(false);
     NeedPrinters();
     if (Value < -1 || Value >= printers_->Count())
-        throw EPrinter("Neplatný index tiskárny.");
+        throw EPrinter(ControlsText::BadPrinterIndex);
     if (Value == index_)
         return;
     index_ = Value;
@@ -126,7 +124,7 @@ void TPrinter::NeedDevMode()
     std::wstring name = DeviceName();
     HANDLE printer = nullptr;
     if (!OpenPrinterW(name.data(), &printer, nullptr))
-        throw EPrinter("Tiskárnu \"" + Utf16ToUtf8(name) + "\" nelze otevřít.");
+        throw EPrinter(ControlsText::CannotOpenPrinter(Utf16ToUtf8(name)));
     LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
     if (size > 0) {
         devMode_.assign(static_cast<size_t>(size), 0);
@@ -167,7 +165,7 @@ HDC TPrinter::InfoDC()
         std::wstring name = DeviceName();
         dc_ = CreateICW(nullptr, name.c_str(), nullptr, DevMode());
         if (!dc_)
-            throw EPrinter("Tiskárnu \"" + Utf16ToUtf8(name) + "\" nelze použít.");
+            throw EPrinter(ControlsText::CannotUsePrinter(Utf16ToUtf8(name)));
         dcIsJob_ = false;
     }
     return dc_;
@@ -188,7 +186,7 @@ TCanvas* TPrinter::Canvas()
 void TPrinter::CheckPrinting(bool Value)
 {
     if (printing_ != Value)
-        throw EPrinter(Value ? kNotPrinting : kPrinting);
+        throw EPrinter(Value ? ControlsText::NotPrinting : ControlsText::Printing);
 }
 
 TPrinterOrientation TPrinter::Orientation()
@@ -216,7 +214,7 @@ void TPrinter::SetCopies(int Value)
 {
     CheckPrinting(false);
     if (Value < 1 || Value > SHRT_MAX)
-        throw EPrinter("Neplatný počet kopií: " + std::to_string(Value));
+        throw EPrinter(ControlsText::BadCopies(Value));
     DEVMODEW* dm = DevMode();
     dm->dmFields |= DM_COPIES;
     dm->dmCopies = static_cast<short>(Value);
@@ -234,19 +232,19 @@ void TPrinter::BeginDoc()
     FreeDC();
     HDC dc = CreateDCW(nullptr, name.c_str(), nullptr, DevMode());
     if (!dc)
-        throw EPrinter("Tiskárnu \"" + Utf16ToUtf8(name) + "\" nelze použít.");
+        throw EPrinter(ControlsText::CannotUsePrinter(Utf16ToUtf8(name)));
     std::wstring title = Utf8ToUtf16(title_);
     DOCINFOW info{};
     info.cbSize = sizeof(info);
     info.lpszDocName = title.c_str();
     if (StartDocW(dc, &info) <= 0) {
         DeleteDC(dc);
-        throw EPrinter("Tisk nelze zahájit.");
+        throw EPrinter(ControlsText::CannotStartPrinting);
     }
     if (StartPage(dc) <= 0) {
         AbortDoc(dc);
         DeleteDC(dc);
-        throw EPrinter("Tisk nelze zahájit.");
+        throw EPrinter(ControlsText::CannotStartPrinting);
     }
     dc_ = dc;
     dcIsJob_ = true;
@@ -262,7 +260,7 @@ void TPrinter::NewPage()
     CheckPrinting(true);
     if (EndPage(dc_) <= 0 || StartPage(dc_) <= 0) {
         Abort();
-        throw EPrinter("Chyba tisku: stránku nelze odeslat.");
+        throw EPrinter(ControlsText::CannotSendPage);
     }
     ++pageNumber_;
     if (canvas_)
@@ -281,7 +279,7 @@ void TPrinter::EndDoc()
     pageNumber_ = 0;
     FreeDC();
     if (!ok)
-        throw EPrinter("Chyba tisku: dokument nebyl vytištěn.");
+        throw EPrinter(ControlsText::DocumentNotPrinted);
 }
 
 void TPrinter::Abort()

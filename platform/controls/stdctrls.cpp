@@ -4,6 +4,7 @@
 #include "controls/application.h"
 #include "controls/controls_publish.h"
 #include "rtl/strings.h"
+#include "platform/controls/controls_texts.h"
 
 #include <algorithm>
 #include <functional>
@@ -1464,7 +1465,7 @@ int TWinListStrings::AddObject(const std::string& S, TObject* AObject)
     } else {
         LRESULT r = SendMessageW(Wnd(), msgs_.addString, 0, reinterpret_cast<LPARAM>(Wide(S).c_str()));
         if (r < 0)
-            throw EOutOfResources("Cannot add the item to the list");
+            throw EOutOfResources(ControlsText::CannotAddListItem);
         index = static_cast<int>(r);
         if (AObject)
             SendMessageW(Wnd(), msgs_.setItemData, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(AObject));
@@ -1483,7 +1484,7 @@ void TWinListStrings::Insert(int Index, const std::string& S)
         else
             held_->Insert(Index, S);
     } else if (SendMessageW(Wnd(), msgs_.insertString, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Wide(S).c_str())) < 0) {
-        throw EOutOfResources("Cannot add the item to the list");
+        throw EOutOfResources(ControlsText::CannotAddListItem);
     }
     Changed();
 }

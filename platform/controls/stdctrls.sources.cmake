@@ -1,4 +1,4 @@
 # Standard controls: labels, edits, masked edits, memos, buttons, check and radio buttons, group boxes, list
 # and combo boxes.
-kasomat_controls_family(platform_stdctrls stdctrls.cpp mask_engine.cpp mask.cpp buttons.cpp)
-target_link_libraries(platform_stdctrls PUBLIC platform_controls)
+kasomat_controls_family(platform_stdctrls stdctrls.cpp mask.cpp buttons.cpp)
+target_link_libraries(platform_stdctrls PUBLIC platform_controls platform_mask_engine)

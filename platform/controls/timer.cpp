@@ -2,6 +2,7 @@
 #include "controls/timer.h"
 
 #include "controls/application.h"
+#include "platform/controls/controls_texts.h"
 
 IMPLEMENT_CLASS(TTimer)
 
@@ -48,7 +49,7 @@ void TTimer::UpdateTimer()
     }
     if (enabled_ && interval_ > 0 && onTimer_.Assigned()) {
         if (!SetTimer(window_, 1, interval_, nullptr))
-            throw EOutOfResources("Not enough timers available");
+            throw EOutOfResources(ControlsText::NotEnoughTimers);
         running_ = true;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
+#include "platform/graphics/graphics_texts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +25,7 @@ protected:
         bitmap_->HandleNeeded();
         if (!bitmap_->dc_) {
             HDC dc = CreateCompatibleDC(nullptr);
-            if (!dc) throw EOutOfResources("Out of system resources");
+            if (!dc) throw EOutOfResources(GraphicsText::OutOfSystemResources);
             if (bitmap_->handle_) bitmap_->oldBitmap_ = SelectObject(dc, bitmap_->handle_);
             if (bitmap_->palette_) {
                 bitmap_->oldPalette_ = SelectPalette(dc, bitmap_->palette_, TRUE);
@@ -135,7 +136,7 @@ HPALETTE PaletteFromColors(const std::vector<uint32_t>& colors)
     return CreatePalette(pal);
 }
 
-[[noreturn]] void NotValid() { throw EInvalidGraphic(kBitmapNotValid); }
+[[noreturn]] void NotValid() { throw EInvalidGraphic(GraphicsText::BitmapNotValid); }
 
 }  // namespace
 
@@ -288,7 +289,7 @@ void TBitmap::Rebuild(int bitCount, bool ddb, int width, int height)
             fresh = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &freshBits, nullptr, 0);
         }
         ReleaseDC(nullptr, screen);
-        if (!fresh) throw EOutOfResources("Out of system resources");
+        if (!fresh) throw EOutOfResources(GraphicsText::OutOfSystemResources);
 
         // The new picture: white, then the old pixels (converted by GDI).
         HDC dst = CreateCompatibleDC(nullptr);

@@ -3,16 +3,15 @@
 #include "graphics/byte_order.h"
 
 #include "rtl/exceptions.h"
+#include "platform/graphics/graphics_texts.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-const char* const kBitmapNotValid = "Bitmap image is not valid";
-
 namespace {
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic(kBitmapNotValid); }
+[[noreturn]] void Invalid() { throw EInvalidGraphic(GraphicsText::BitmapNotValid); }
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint64_t kMaxRlePixels = 64ull * 1024 * 1024;   // run-length pictures expand; cap what they may claim

@@ -10,9 +10,7 @@ constexpr uint32_t kBiRle8 = 1;
 constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 
-// The text of every BMP/DIB failure (the bitmap's invalid-graphic error).
-extern const char* const kBitmapNotValid;
-
+// Every BMP/DIB failure raises EInvalidGraphic with GraphicsText::BitmapNotValid.
 // A device-independent picture: always bottom-up rows, each padded to 4 bytes.
 struct DibImage {
     int32_t width = 0;

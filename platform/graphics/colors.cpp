@@ -2,6 +2,7 @@
 #include "graphics/colors.h"
 
 #include "rtl/exceptions.h"
+#include "platform/graphics/graphics_texts.h"
 
 #include <cctype>
 #include <cerrno>
@@ -114,7 +115,7 @@ TColor StringToColor(const std::string& text)
             return static_cast<TColor>(bits);
         }
     }
-    throw EConvertError("'" + text + "' is not a valid integer value");
+    throw EConvertError(GraphicsText::NotValidInteger(text));
 }
 
 void GetColorValues(const std::function<void(const std::string&)>& proc)

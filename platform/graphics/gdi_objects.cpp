@@ -3,6 +3,7 @@
 
 #include "graphics/bitmap.h"
 #include "rtl/strings.h"
+#include "platform/graphics/graphics_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +120,7 @@ HFONT CreateFontHandle(const std::string& name, int size, TFontStyles style, TFo
 {
     const LOGFONTW lf = MakeLogFont(name, PointsToHeight(size, ScreenPixelsPerInch()), style, charset, fpDefault);
     HFONT font = CreateFontIndirectW(&lf);
-    if (!font) throw EOutOfResources("Cannot create font " + name);
+    if (!font) throw EOutOfResources(GraphicsText::CannotCreateFont(name));
     return font;
 }
 
@@ -149,7 +150,7 @@ HFONT TFont::Handle()
     if (!handle_) {
         const LOGFONTW lf = MakeLogFont(name_, height_, style_, charset_, pitch_);
         handle_ = CreateFontIndirectW(&lf);
-        if (!handle_) throw EOutOfResources("Cannot create font " + name_);
+        if (!handle_) throw EOutOfResources(GraphicsText::CannotCreateFont(name_));
     }
     return static_cast<HFONT>(handle_);
 }
@@ -234,7 +235,7 @@ HPEN TPen::Handle()
     if (!handle_) {
         static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
         handle_ = CreatePen(styles[style_], width_, static_cast<COLORREF>(ColorToRGB(color_)));
-        if (!handle_) throw EOutOfResources("Cannot create pen");
+        if (!handle_) throw EOutOfResources(GraphicsText::CannotCreatePen);
     }
     return static_cast<HPEN>(handle_);
 }
@@ -308,7 +309,7 @@ HBRUSH TBrush::Handle()
             }
             }
         }
-        if (!handle_) throw EOutOfResources("Cannot create brush");
+        if (!handle_) throw EOutOfResources(GraphicsText::CannotCreateBrush);
     }
     return static_cast<HBRUSH>(handle_);
 }

@@ -14,6 +14,7 @@
 
 #include "classes/filer.h"
 #include "classes/typinfo.h"
+#include "platform/graphics/graphics_texts.h"
 
 IMPLEMENT_CLASS(TGraphic)
 IMPLEMENT_CLASS(TPicture)
@@ -58,12 +59,12 @@ void TGraphic::SaveToFile(const std::string& FileName)
 
 void TGraphic::LoadFromClipboardFormat(UINT, HANDLE, HPALETTE)
 {
-    throw EInvalidGraphic("Unsupported clipboard format");
+    throw EInvalidGraphic(GraphicsText::UnsupportedClipboard);
 }
 
 void TGraphic::SaveToClipboardFormat(UINT&, HANDLE&, HPALETTE&)
 {
-    throw EInvalidGraphic("Unsupported clipboard format");
+    throw EInvalidGraphic(GraphicsText::UnsupportedClipboard);
 }
 
 void TGraphic::DefineProperties(TFiler& Filer)
@@ -326,7 +327,7 @@ void TPicture::LoadFromFile(const std::string& FileName)
 {
     const std::string ext = ExtensionOf(FileName);
     TGraphicFactory factory = FactoryForExtension(ext);
-    if (!factory) throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
+    if (!factory) throw EInvalidGraphic(GraphicsText::UnknownExtension(ext));
     // Loaded aside: a file that fails leaves the picture as it was.
     std::unique_ptr<TGraphic> graphic = factory();
     graphic->OnProgress = TProgressEvent([this](TObject* Sender, TProgressStage Stage, uint8_t Percent, bool Redraw,
@@ -351,7 +352,7 @@ void TPicture::LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE Palett
         for (const ClipboardFormat& f : r.clipboard)
             if (f.format == Format) factory = f.factory;
     }
-    if (!factory) throw EInvalidGraphic("Unsupported clipboard format");
+    if (!factory) throw EInvalidGraphic(GraphicsText::UnsupportedClipboard);
     std::unique_ptr<TGraphic> graphic = factory();
     graphic->LoadFromClipboardFormat(Format, Data, Palette);
     Adopt(std::move(graphic));

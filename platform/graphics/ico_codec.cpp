@@ -3,16 +3,15 @@
 #include "graphics/byte_order.h"
 
 #include "rtl/exceptions.h"
+#include "platform/graphics/graphics_texts.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
 
-const char* const kIconNotValid = "Icon image is not valid";
-
 namespace {
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic(kIconNotValid); }
+[[noreturn]] void Invalid() { throw EInvalidGraphic(GraphicsText::IconNotValid); }
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr size_t kDirHeader = 6;

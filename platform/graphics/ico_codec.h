@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-// The text of every ICO failure.
-extern const char* const kIconNotValid;
+// Every ICO failure raises EInvalidGraphic with GraphicsText::IconNotValid.
 
 struct IconEntry {
     int width = 0;            // from the image itself (a directory's 0 means 256)

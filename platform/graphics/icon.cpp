@@ -5,6 +5,7 @@
 #include "graphics/canvas.h"
 #include "graphics/ico_codec.h"
 #include "rtl/exceptions.h"
+#include "platform/graphics/graphics_texts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,7 @@
 IMPLEMENT_CLASS(TIcon)
 
 namespace {
-[[noreturn]] void NotValid() { throw EInvalidGraphic(kIconNotValid); }
+[[noreturn]] void NotValid() { throw EInvalidGraphic(GraphicsText::IconNotValid); }
 
 int DisplayBits()
 {

@@ -3,6 +3,7 @@
 #include "graphics/jpeg_codec.h"
 
 #include "rtl/exceptions.h"
+#include "platform/graphics/graphics_texts.h"
 
 #include <csetjmp>
 #include <cstdlib>
@@ -36,7 +37,7 @@ void InitErrors(ErrorManager& err)
     err.message[0] = 0;
 }
 
-[[noreturn]] void Fail(const char* reason) { throw EInvalidGraphic(std::string("JPEG error: ") + reason); }
+[[noreturn]] void Fail(const char* reason) { throw EInvalidGraphic(GraphicsText::JpegNotValid(reason)); }
 
 // State shared with the setjmp frame: plain data only, so that a longjmp skips no destructor.
 struct DecodeJob {

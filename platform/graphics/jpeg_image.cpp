@@ -4,6 +4,7 @@
 #include "graphics/canvas.h"
 #include "graphics/jpeg_codec.h"
 #include "rtl/exceptions.h"
+#include "platform/graphics/graphics_texts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,7 +184,7 @@ void TJPEGImage::AssignTo(TPersistent* Dest) const
 void TJPEGImage::LoadFromStream(TStream& Stream)
 {
     const int64_t available = Stream.Size() - Stream.Position();
-    if (available <= 0 || available > 0x7FFFFFFF) throw EInvalidGraphic("JPEG error: empty picture");
+    if (available <= 0 || available > 0x7FFFFFFF) throw EInvalidGraphic(GraphicsText::JpegEmpty);
     std::vector<uint8_t> data(static_cast<size_t>(available));
     Stream.ReadBuffer(data.data(), available);
     int w = 0, h = 0;

@@ -4,6 +4,7 @@
 #include "graphics/byte_order.h"
 #include "graphics/canvas.h"
 #include "rtl/exceptions.h"
+#include "platform/graphics/graphics_texts.h"
 
 #include <cstring>
 #include <vector>
@@ -15,7 +16,7 @@ namespace {
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
 
-[[noreturn]] void NotValid() { throw EInvalidGraphic("Metafile is not valid"); }
+[[noreturn]] void NotValid() { throw EInvalidGraphic(GraphicsText::MetafileNotValid); }
 
 
 struct ScreenMetrics {

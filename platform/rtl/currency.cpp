@@ -70,7 +70,8 @@ int64_t MulDivRound(int64_t a, int64_t b, int64_t d) {
 }
 
 // Decimal digits with a point position -> raw value: digits x 10^(exponent - digits.size()) x 10^4.
-bool DigitsToRaw(const std::string& digits, int exponent, bool negative, int64_t& raw) {
+// The digit after the fourth decimal rounds half away from zero, or half to even when halfEven is set.
+bool DigitsToRaw(const std::string& digits, int exponent, bool negative, int64_t& raw, bool halfEven = false) {
     // Keep the digits down to the fourth decimal and round on the next one.
     const int keep = exponent + 4;
     uint64_t magnitude = 0;
@@ -80,7 +81,10 @@ bool DigitsToRaw(const std::string& digits, int exponent, bool negative, int64_t
         if (magnitude > (std::numeric_limits<uint64_t>::max() - d) / 10) return false;
         magnitude = magnitude * 10 + d;
     }
-    if (keep >= 0 && keep < n && digits[keep] >= '5') ++magnitude;
+    if (keep >= 0 && keep < n && digits[keep] >= '5') {
+        const bool exactHalf = digits[keep] == '5' && digits.find_first_not_of('0', keep + 1) == std::string::npos;
+        if (!(halfEven && exactHalf && magnitude % 2 == 0)) ++magnitude;
+    }
     if (magnitude > static_cast<uint64_t>(kMax) + (negative ? 1 : 0)) return false;
     raw = negative ? (magnitude == static_cast<uint64_t>(kMax) + 1 ? kMin : -static_cast<int64_t>(magnitude))
                    : static_cast<int64_t>(magnitude);
@@ -162,7 +166,9 @@ std::string CurrToStrF(Currency value, TFloatFormat format, int digits, const TF
     if (format == ffExponent) return FloatToStrF(value.ToDouble(), ffExponent, 15, digits, fs);
     std::string intPart, fracPart;
     bool negative;
-    SplitRaw(value.Raw(), std::clamp(digits, 0, 4), intPart, fracPart, negative);
+    const int decimals = std::clamp(digits, 0, 18);
+    SplitRaw(value.Raw(), std::min(decimals, 4), intPart, fracPart, negative);
+    fracPart.resize(static_cast<size_t>(decimals), '0');   // past the fourth decimal every digit is zero
     std::string number = format == ffFixed ? intPart : GroupThousands(intPart, fs.ThousandSeparator);
     if (!fracPart.empty()) number += fs.DecimalSeparator + fracPart;
     if (format != ffCurrency) return negative ? "-" + number : number;
@@ -217,7 +223,7 @@ bool TryStrToCurr(std::string_view s, Currency& value, const TFormatSettings& fs
         return true;
     }
     int64_t raw;
-    if (!DigitsToRaw(digits, point, negative, raw)) return false;
+    if (!DigitsToRaw(digits, point, negative, raw, true)) return false;
     value = Currency::FromRaw(raw);
     return true;
 }

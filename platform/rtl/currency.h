@@ -43,10 +43,11 @@ private:
 // Plain text: no grouping, only the decimals that are not zero ("1234,5").
 std::string CurrToStr(Currency value);
 std::string CurrToStr(Currency value, const TFormatSettings& fs);
-// As FloatToStrF with the currency's 19 digits: ffFixed/ffNumber/ffCurrency with digits decimals (0..4).
+// As FloatToStrF with the currency's 19 digits: ffFixed/ffNumber/ffCurrency with digits decimals (0..18).
 std::string CurrToStrF(Currency value, TFloatFormat format, int digits);
 std::string CurrToStrF(Currency value, TFloatFormat format, int digits, const TFormatSettings& fs);
-// The number text of StrToFloat, converted exactly (no detour through a double); a fifth decimal rounds.
+// The number text of StrToFloat, converted exactly (no detour through a double); a fifth decimal rounds,
+// an exact half to the even neighbour ("0,00005" -> 0, "0,00015" -> 0,0002).
 // Raises EConvertError "'%s' is not a valid floating point value".
 Currency StrToCurr(std::string_view s);
 Currency StrToCurr(std::string_view s, const TFormatSettings& fs);

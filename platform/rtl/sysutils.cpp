@@ -320,17 +320,19 @@ std::string ExponentFormText(double value, int precision, int digits, const TFor
 }
 
 // ffFixed, ffNumber and ffCurrency share this: the unsigned number text, and whether it is negative.
-bool FixedDigits(double value, int precision, int digits, bool group, const TFormatSettings& fs,
-                 std::string& text) {
-    const int p = std::clamp(precision, 2, kMaxPrecision);
+// False when the value, rounded to the precision, has more integer digits than the precision holds.
+bool FixedDigits(double value, int p, int digits, bool group, const TFormatSettings& fs, std::string& text,
+                 bool& negative) {
     const int decimals = std::clamp(digits, 0, 18);
     const TFloatRec rec = FloatToDecimal(value, p, decimals);
+    if (rec.Exponent > p) return false;
     std::string intPart, fracPart;
     SplitFixed(rec, decimals, intPart, fracPart);
     if (intPart.empty()) intPart = "0";
     text = group ? GroupThousands(intPart, fs.ThousandSeparator) : intPart;
     if (decimals > 0) text += fs.DecimalSeparator + fracPart;
-    return rec.Negative && !rec.Digits.empty();   // a value that rounds to zero shows no sign
+    negative = rec.Negative && !rec.Digits.empty();   // a value that rounds to zero shows no sign
+    return true;
 }
 
 }  // namespace
@@ -375,9 +377,10 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
         case ffCurrency: {
             const int p = std::clamp(precision, 2, kMaxPrecision);
             // Past the precision's integer digits the fixed form would invent digits: use the general form.
-            if (std::fabs(value) >= std::pow(10.0, p)) return GeneralText(value, p, 0, fs);
             std::string number;
-            const bool negative = FixedDigits(value, p, digits, format != ffFixed, fs, number);
+            bool negative = false;
+            if (!FixedDigits(value, p, digits, format != ffFixed, fs, number, negative))
+                return GeneralText(value, p, 0, fs);
             if (format == ffCurrency) return CurrencyText(number, negative, fs);
             return negative ? "-" + number : number;
         }
@@ -604,6 +607,16 @@ std::string FormatFloat(std::string_view picture, double value, const TFormatSet
     const bool hasNegative = sections.size() > 1 && !sections[1].empty();
     const bool hasZero = sections.size() > 2 && !sections[2].empty();
     const double magnitude = std::fabs(value);
+    const bool positiveEmpty = sections[0].empty();
+
+    // An empty positive section stands for the general form, for every value that falls back to it.
+    if (positiveEmpty && !(value < 0 && hasNegative)) {
+        if (value == 0 && hasZero) {
+            const PictureSection zero = AnalyseSection(sections[2]);
+            return RenderSection(zero, RoundForSection(zero, 0.0), false, fs);
+        }
+        return GeneralText(value, kMaxPrecision, 0, fs);
+    }
 
     // Huge values would fill the picture with invented digits.
     if (!positive.scientific && magnitude >= 1e18) return GeneralText(value, kMaxPrecision, 0, fs);
@@ -620,6 +633,7 @@ std::string FormatFloat(std::string_view picture, double value, const TFormatSet
         const PictureSection zero = AnalyseSection(sections[2]);
         return RenderSection(zero, RoundForSection(zero, 0.0), false, fs);
     }
+    if (positiveEmpty) return GeneralText(0.0, kMaxPrecision, 0, fs);
     return RenderSection(positive, RoundForSection(positive, 0.0), false, fs);
 }
 

@@ -87,6 +87,8 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 std::string FloatToStr(double value);
 std::string FloatToStr(double value, const TFormatSettings& fs);
 // precision: significant digits (2..15); digits: exponent digits (ffGeneral, ffExponent) or decimals.
+// ffFixed, ffNumber and ffCurrency fall back to ffGeneral when the value, rounded to precision digits, has more
+// integer digits than precision (99999.9 with precision 5 gives "1E5").
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& fs);
 
@@ -94,7 +96,8 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
 // stands in the integer part), E+ E- e+ e- (scientific, followed by 0s for the exponent digits), 'text' and
 // "text" literal, any other character literal; up to three sections "positive;negative;zero". Values are
 // rounded half away from zero on their 15-digit decimal form (0.005 -> "0,01", 1.005 -> "1,01"). A value that
-// rounds to zero takes the zero section (or shows without a sign). An empty picture gives FloatToStr.
+// rounds to zero takes the zero section (or shows without a sign). An empty picture, or an empty positive
+// section where a value falls back to it (";;", ";-0.00"), gives the general form of FloatToStr.
 std::string FormatFloat(std::string_view picture, double value);
 std::string FormatFloat(std::string_view picture, double value, const TFormatSettings& fs);
 

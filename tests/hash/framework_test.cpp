@@ -1,6 +1,7 @@
 // The processing chain, the hash framework, the registry and the checksums.
 #include "classes/stream.h"
 #include "hash/checksum.h"
+#include "hash/crc32_x86.h"
 #include "hash/hash_library.h"
 #include "hash/hash_routines.h"
 #include "hash/md5.h"
@@ -27,19 +28,63 @@ void WriteFile(const std::filesystem::path& p, const std::string& data)
     std::ofstream(p, std::ios::binary) << data;
 }
 
-std::filesystem::path WorkDir(const char* name)
-{
-    auto dir = std::filesystem::path(KASOMAT_BINARY_DIR) / "tests" / "hash" / "work" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+// A folder of the test's own under the build tree: emptied first, removed when the test ends.
+class TWorkDir {
+public:
+    explicit TWorkDir(const char* name)
+        : path_(std::filesystem::path(KASOMAT_BINARY_DIR) / "tests" / "hash" / "work" / name)
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TWorkDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove(path_.parent_path(), ec);   // "work" too, when no other test uses it
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace
 
+// The folding path (long runs, where the processor has carry-less multiplication) and the table path give
+// the same CRC for every length and alignment around the block sizes; long runs match zlib's crc32 (values
+// pinned by us with Python's zlib module).
+TEST(Routines, Crc32PathsAgree)
+{
+    std::string data(100000, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + (i >> 11));
+    EXPECT_EQ(~CRC32(0xFFFFFFFFu, data.data(), data.size()), 0xE94D25AFu);
+    EXPECT_EQ(~CRC32(0xFFFFFFFFu, std::string(1000000, 'a').data(), 1000000), 0xDC25BFBCu);
+    for (size_t offset : {0, 1, 7}) {
+        for (size_t length = 0; length <= 300; ++length) {
+            const char* p = data.data() + offset;
+            const uint32_t fast = CRC32(0x12345678u, p, length);
+            Crc32ForcePortable(true);
+            const uint32_t table = CRC32(0x12345678u, p, length);
+            Crc32ForcePortable(false);
+            ASSERT_EQ(fast, table) << offset << " + " << length;
+        }
+    }
+    Crc32ForcePortable(true);
+    EXPECT_EQ(~CRC32(0xFFFFFFFFu, data.data(), data.size()), 0xE94D25AFu);
+    Crc32ForcePortable(false);
+}
+
 TEST(Routines, CrcScrambleAndBits)
 {
-    EXPECT_EQ(~CRC32(0xFFFFFFFFu, "123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(~CRC32(0xFFFFFFFFu, "123456789", 9), 0xCBF43926u);   // the CRC catalogue's check value
+    // Eight bytes at a time plus a tail, from any starting offset: every split gives the whole's CRC
+    // (0x414FA339 is the widely published CRC-32 of this sentence).
+    const std::string fox = "The quick brown fox jumps over the lazy dog";
+    for (size_t cut = 0; cut <= fox.size(); ++cut) {
+        const uint32_t head = CRC32(0xFFFFFFFFu, fox.data(), cut);
+        EXPECT_EQ(~CRC32(head, fox.data() + cut, fox.size() - cut), 0x414FA339u) << cut;
+    }
     EXPECT_EQ(CRC16(0, "123456789", 9), 0xBB3D);
     EXPECT_EQ(CRC32(5, nullptr, 3), 5u);
     EXPECT_EQ(BitsHighest(0), 0u);
@@ -195,7 +240,8 @@ TEST(StreamsAndFiles, ProgressAndShortSources)
 
 TEST(StreamsAndFiles, InPlaceAndSeparateDestination)
 {
-    const auto dir = WorkDir("files");
+    const TWorkDir work("files");
+    const auto& dir = work.Path();
     const std::string data = Pattern(4096 * 2 + 1, 4);
     const auto src = dir / "data.bin";
     WriteFile(src, data);
@@ -223,7 +269,8 @@ TEST(StreamsAndFiles, InPlaceAndSeparateDestination)
 
 TEST(StreamsAndFiles, OneFileUnderTwoSpellingsIsProcessedInPlace)
 {
-    const auto dir = WorkDir("spellings");
+    const TWorkDir work("spellings");
+    const auto& dir = work.Path();
     const std::string data = Pattern(10000, 2);
     const auto src = dir / "data.bin";
     WriteFile(src, data);

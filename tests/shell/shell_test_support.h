@@ -1,14 +1,19 @@
-// A fresh working folder for one test, made by the installer's layout and made the current folder.
+// A fresh working folder for one test, made by the installer's layout and made the current folder, and the
+// long-lived modules and forms started in it.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "controls/application.h"
+#include "controls/menus.h"
 #include "controls/zkv/ini_entry.h"
 #include "install/folder_layout.h"
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
 
 class TWorkingFolder {
 public:
@@ -40,4 +45,16 @@ private:
     std::string path_;
     std::wstring old_;
     TZKVINIEntry ini_{nullptr};
+};
+
+// The long-lived modules and forms for the length of a test.
+struct TStarted {
+    TStarted()
+    {
+        Application()->ResetTerminated();
+        CreateStartUpModules(nullptr);
+    }
+    ~TStarted() { FreeStartUpModules(); }
+    TComponent* Find(const std::string& Name) const { return Hlavni_Formular->FindComponent(Name); }
+    TMenuItem* Item(const std::string& Name) const { return dynamic_cast<TMenuItem*>(Find(Name)); }
 };

@@ -25,18 +25,6 @@
 
 namespace {
 
-// The long-lived modules and forms for the length of a test.
-struct TStarted {
-    TStarted()
-    {
-        Application()->ResetTerminated();
-        CreateStartUpModules(nullptr);
-    }
-    ~TStarted() { FreeStartUpModules(); }
-    TComponent* Find(const std::string& Name) const { return Hlavni_Formular->FindComponent(Name); }
-    TMenuItem* Item(const std::string& Name) const { return dynamic_cast<TMenuItem*>(Find(Name)); }
-};
-
 std::unique_ptr<TZKVRegEntry> RunStateFlags()
 {
     auto reg = std::make_unique<TZKVRegEntry>(nullptr);
@@ -81,7 +69,7 @@ TEST(StartUp, CreatesTheModulesAndFormsInOrderWithOneStepBeforeEach)
                                                "TDataModule2", "TFrmPruvodce", "TFrmHeslo", "TForm45"}));
     EXPECT_EQ(load->Gauge2->Max(), 14);
     EXPECT_EQ(load->Gauge2->Position(), 14);
-    EXPECT_EQ(load->Gauge->Position(), 14);
+    EXPECT_EQ(load->Gauge->Progress(), 14);
     load->Free();
 
     EXPECT_EQ(Application()->MainForm(), Hlavni_Formular);
@@ -102,6 +90,27 @@ TEST(StartUp, CreatesTheModulesAndFormsInOrderWithOneStepBeforeEach)
     FreeStartUpModules();
     EXPECT_EQ(Hlavni_Formular, nullptr);
     EXPECT_EQ(Application()->MainForm(), nullptr);
+}
+
+TEST(StartUp, LoadingWindowShowsCentredOnTopWithoutTakingTheFocus)
+{
+    // A window that never takes the focus stays out of a window manager's hands, so hiding it waits for none.
+    TFormLoad* load = NewForm<TFormLoad>(nullptr);
+    load->SetVisible(true);
+    const HWND wnd = load->Handle();
+    EXPECT_TRUE(IsWindowVisible(wnd));
+    EXPECT_NE(GetActiveWindow(), wnd);
+    const LONG style = GetWindowLongW(wnd, GWL_STYLE), exStyle = GetWindowLongW(wnd, GWL_EXSTYLE);
+    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU), WS_POPUP);
+    EXPECT_EQ(exStyle & (WS_EX_TOPMOST | WS_EX_APPWINDOW), WS_EX_TOPMOST);
+    RECT r;
+    GetWindowRect(wnd, &r);
+    EXPECT_EQ(r.right - r.left, 264);
+    EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 264) / 2);
+    EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+    load->Hide();
+    EXPECT_FALSE(IsWindowVisible(wnd));
+    load->Free();
 }
 
 TEST(StartUp, SettingsAndItemNamesReachTheMainWindow)

@@ -12,6 +12,8 @@
 #include "controls/zkv/file_operator.h"
 #include "controls/zkv/screen_saver.h"
 #include "platform/controls/application.h"
+#include "platform/controls/controls_texts.h"
+#include "platform/controls/msgbox.h"
 #include "platform/controls/testing.h"
 #include "platform/rtl/strings.h"
 #include "platform/services/recording_fakes.h"
@@ -73,7 +75,7 @@ TEST(ZkvExitWindows, FlagsQuestionAndErrors)
     exitWindows.SetConfirm(true);
     {
         TScriptedUser user;
-        user.ClickButton("Confirm", "&No");
+        user.ClickButton(ControlsText::MsgDlgCaptions[mtConfirmation], ControlsText::MsgDlgButtons[mbNo]);
         EXPECT_FALSE(exitWindows.Execute());
         EXPECT_TRUE(user.Done());
     }
@@ -83,7 +85,7 @@ TEST(ZkvExitWindows, FlagsQuestionAndErrors)
     system.SetExitSessionError(1314);
     {
         TScriptedUser user;
-        user.ClickButton("Confirm", "&Yes");
+        user.ClickButton(ControlsText::MsgDlgCaptions[mtConfirmation], ControlsText::MsgDlgButtons[mbYes]);
         EXPECT_FALSE(exitWindows.Execute());
     }
     EXPECT_EQ(exitWindows.LastError(), "Error: 1314");

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"    Small = 40000\n  end\nend\n", "Form1 (řádek 3): Small: Range check error"},
         BadForm{"    Color = clPurple\n  end\nend\n", "Form1 (řádek 3): neplatná hodnota vlastnosti Color"},
         BadForm{"    Buddy = Nobody\n  end\nend\n", "Form1 (řádek 3): komponenta Nobody neexistuje"},
-        BadForm{"    Data = 'x'\n  end\nend\n", "Form1 (řádek 3): Data: Invalid property value"},
+        BadForm{"    Data = 'x'\n  end\nend\n", "Form1 (řádek 3): Data: neplatná hodnota"},
         BadForm{"    Caption = 'open\n  end\nend\n", "Form1 (řádek 3): neukončený řetězec"},
         BadForm{"    Data = {ABC}\n  end\nend\n", "Form1 (řádek 3): lichý počet šestnáctkových číslic"},
         BadForm{"    Left = 99999999999999999999\n  end\nend\n", "Form1 (řádek 3): neplatné číslo"},

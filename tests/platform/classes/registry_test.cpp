@@ -82,9 +82,9 @@ TEST_F(Registry, ValuesRoundTrip)
     EXPECT_TRUE(reg.ValueExists("Empty"));
     EXPECT_FALSE(reg.ValueExists("Missing"));
 
-    EXPECT_EQ(MessageOf([&] { reg.ReadInteger("Missing"); }), "Failed to get data for 'Missing'");
-    EXPECT_EQ(MessageOf([&] { reg.ReadInteger("Text"); }), "Invalid data type for 'Text'");
-    EXPECT_EQ(MessageOf([&] { reg.ReadString("Number"); }), "Invalid data type for 'Number'");
+    EXPECT_EQ(MessageOf([&] { reg.ReadInteger("Missing"); }), "Hodnotu 'Missing' nelze přečíst z registru.");
+    EXPECT_EQ(MessageOf([&] { reg.ReadInteger("Text"); }), "Hodnota 'Text' má v registru jiný typ, než program čeká.");
+    EXPECT_EQ(MessageOf([&] { reg.ReadString("Number"); }), "Hodnota 'Number' má v registru jiný typ, než program čeká.");
 
     TStringList names;
     reg.GetValueNames(&names);
@@ -95,7 +95,7 @@ TEST_F(Registry, ValuesRoundTrip)
     EXPECT_FALSE(reg.ValueExists("Empty"));
 
     TRegistry closed;
-    EXPECT_EQ(MessageOf([&] { closed.WriteString("x", "y"); }), "Failed to set data for 'x'");
+    EXPECT_EQ(MessageOf([&] { closed.WriteString("x", "y"); }), "Hodnotu 'x' nelze zapsat do registru.");
 }
 
 TEST_F(Registry, DeleteKeyTakesTheSubtreeButNeverTheRoot)

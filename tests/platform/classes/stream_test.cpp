@@ -143,7 +143,7 @@ TEST(Stream, NegativePositionMovesNothing)
     EXPECT_EQ(m.Seek(-10, soFromCurrent), -7);
     char c;
     EXPECT_EQ(m.Read(&c, 1), 0);
-    EXPECT_EQ(MessageOf<EWriteError>([&] { m.WriteBuffer("q", 1); }), "Stream write error");
+    EXPECT_EQ(MessageOf<EWriteError>([&] { m.WriteBuffer("q", 1); }), "Data nelze zapsat (disk je možná plný).");
     EXPECT_EQ(ReadAll(m), "xyz");
 }
 
@@ -151,10 +151,10 @@ TEST(FileStream, OpenErrorsNameTheFileAndTheReason)
 {
     const std::string missing = TempPath("no-such-folder/file.bin");
     std::string open = MessageOf<EFOpenError>([&] { TFileStream f(missing, fmOpenRead); });
-    EXPECT_EQ(open.rfind("Cannot open file " + missing + ". ", 0), 0u) << open;
-    EXPECT_GT(open.size(), ("Cannot open file " + missing + ". ").size()) << "no reason given";
+    EXPECT_EQ(open.rfind("Soubor " + missing + " nelze otevřít. ", 0), 0u) << open;
+    EXPECT_GT(open.size(), ("Soubor " + missing + " nelze otevřít. ").size()) << "no reason given";
     std::string create = MessageOf<EFCreateError>([&] { TFileStream f(missing, fmCreate); });
-    EXPECT_EQ(create.rfind("Cannot create file " + missing + ". ", 0), 0u) << create;
+    EXPECT_EQ(create.rfind("Soubor " + missing + " nelze vytvořit. ", 0), 0u) << create;
 }
 
 // A save that fails half way (a full disk, an error while writing) keeps the old file whole.
@@ -186,7 +186,7 @@ TEST(FileStream, ModesAndSharing)
     {
         TFileStream f(path, fmOpenRead | fmShareDenyNone);
         EXPECT_EQ(f.Size(), 5);
-        EXPECT_EQ(MessageOf<EWriteError>([&] { f.WriteBuffer("x", 1); }), "Stream write error");
+        EXPECT_EQ(MessageOf<EWriteError>([&] { f.WriteBuffer("x", 1); }), "Data nelze zapsat (disk je možná plný).");
     }
     {
         TFileStream f(path, fmOpenReadWrite);

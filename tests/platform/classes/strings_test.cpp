@@ -309,7 +309,7 @@ TEST(StringListFile, Cp1250RoundTrip)
         back.LoadFromFile(TempPath("no-such-folder/x.txt"));
         ADD_FAILURE() << "no exception";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot open file ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Soubor ", 0), 0u) << e.what();
     }
     EXPECT_EQ(Lines(back), Lines(list));  // a failed load keeps the lines
     EXPECT_THROW(list.SaveToFile(TempPath("no-such-folder/x.txt")), EFCreateError);

@@ -20,20 +20,20 @@ struct ButtonCase {
 TEST(DialogsMessageDlg, EachButtonEndsTheDialogWithItsResult)
 {
     const ButtonCase cases[] = {
-        {mbYesNoCancel, "Yes", mrYes},
-        {mbYesNoCancel, "No", mrNo},
-        {mbYesNoCancel, "Cancel", mrCancel},
+        {mbYesNoCancel, "Ano", mrYes},
+        {mbYesNoCancel, "Ne", mrNo},
+        {mbYesNoCancel, "Storno", mrCancel},
         {mbOKCancel, "OK", mrOk},
-        {mbAbortRetryIgnore, "Abort", mrAbort},
-        {mbAbortRetryIgnore, "Retry", mrRetry},
-        {mbAbortRetryIgnore, "Ignore", mrIgnore},
-        {TMsgDlgButtons{mbYes, mbAll}, "All", mrAll},
-        {TMsgDlgButtons{mbNoToAll, mbYesToAll}, "Yes to All", mrYesToAll},
-        {TMsgDlgButtons{mbNoToAll, mbYesToAll}, "No to All", mrNoToAll},
+        {mbAbortRetryIgnore, "Přerušit", mrAbort},
+        {mbAbortRetryIgnore, "Opakovat", mrRetry},
+        {mbAbortRetryIgnore, "Ignorovat", mrIgnore},
+        {TMsgDlgButtons{mbYes, mbAll}, "Vše", mrAll},
+        {TMsgDlgButtons{mbNoToAll, mbYesToAll}, "Ano všem", mrYesToAll},
+        {TMsgDlgButtons{mbNoToAll, mbYesToAll}, "Ne všem", mrNoToAll},
     };
     for (const ButtonCase& c : cases) {
         TScriptedUser user;
-        user.ClickButton("Confirm", c.press);
+        user.ClickButton("Potvrzení", c.press);
         EXPECT_EQ(MessageDlg("Smazat tento záznam?", mtConfirmation, c.buttons), c.expected) << c.press;
         EXPECT_TRUE(user.Done()) << c.press;
         EXPECT_TRUE(user.Unexpected().empty()) << c.press;
@@ -52,11 +52,11 @@ TEST(DialogsMessageDlg, KeysPressTheDefaultTheCancelAndTheUnderlinedButton)
         {mbYesNoCancel, VK_RETURN, mrYes}, {mbYesNoCancel, VK_ESCAPE, mrCancel},
         {TMsgDlgButtons{mbYes, mbNo}, VK_ESCAPE, mrNo},
         {TMsgDlgButtons{mbOK}, VK_ESCAPE, mrOk},
-        {mbYesNoCancel, 'N', mrNo},        {mbAbortRetryIgnore, 'R', mrRetry},
+        {mbYesNoCancel, 'N', mrNo},        {mbAbortRetryIgnore, 'O', mrRetry},
     };
     for (const KeyCase& c : cases) {
         TScriptedUser user;
-        user.Act("Warning", [&](TCustomForm* f) { SimulateKey(f->ActiveControl() ? f->ActiveControl() : f, c.key); });
+        user.Act("Upozornění", [&](TCustomForm* f) { SimulateKey(f->ActiveControl() ? f->ActiveControl() : f, c.key); });
         EXPECT_EQ(MessageDlg("Pozor", mtWarning, c.buttons), c.expected) << c.key;
         EXPECT_TRUE(user.Done());
     }
@@ -65,7 +65,7 @@ TEST(DialogsMessageDlg, KeysPressTheDefaultTheCancelAndTheUnderlinedButton)
 TEST(DialogsMessageDlg, CaptionsFollowTheKindAndCustomUsesTheApplicationTitle)
 {
     const std::pair<TMsgDlgType, std::string> cases[] = {
-        {mtWarning, "Warning"}, {mtError, "Error"}, {mtInformation, "Information"}, {mtConfirmation, "Confirm"}};
+        {mtWarning, "Upozornění"}, {mtError, "Chyba"}, {mtInformation, "Informace"}, {mtConfirmation, "Potvrzení"}};
     for (const auto& [type, caption] : cases) {
         std::unique_ptr<TForm, void (*)(TForm*)> f(CreateMessageDialog("x", type, {mbOK}), [](TForm* p) { p->Free(); });
         EXPECT_EQ(f->Caption(), caption);

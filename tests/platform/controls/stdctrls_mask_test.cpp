@@ -220,11 +220,11 @@ TEST(MaskEdit, IncompleteValueIsRefusedOnExitAndTheFocusStays)
     f.Type("05");
     EXPECT_THROW(f.edit->ValidateEdit(), EDBEditError);
     TScriptedUser user;
-    user.AnswerMessageBox("Invalid input value", IDOK);
+    user.AnswerMessageBox("Neplatná hodnota", IDOK);
     f.other->SetFocus();
     PumpUntil([&] { return user.Done(); }, 2000);
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
-    EXPECT_EQ(user.MessageBoxes()[0].second, "Invalid input value. Use escape key to abandon changes.");
+    EXPECT_EQ(user.MessageBoxes()[0].second, "Neplatná hodnota. Změny zrušíte klávesou Esc.");
     EXPECT_TRUE(f.edit->Focused());
     EXPECT_EQ(f.edit->EditText(), "05.__.____");
     // Esc gives back the text the edit had when it got the focus; then it may be left.

@@ -101,7 +101,7 @@ TEST(DBNavigator, DeleteAsksUnlessConfirmationIsOff)
     NavForm n;
     {
         TScriptedUser user;
-        user.SetModalResult("Confirm", mrCancel);
+        user.SetModalResult("Potvrzení", mrCancel);
         n.Press(nbDelete);
         EXPECT_TRUE(user.Done());
     }
@@ -109,7 +109,7 @@ TEST(DBNavigator, DeleteAsksUnlessConfirmationIsOff)
     EXPECT_EQ(n.log.back(), "click 5 Nájem");  // OnClick comes after a refused delete too
     {
         TScriptedUser user;
-        user.SetModalResult("Confirm", mrOk);
+        user.SetModalResult("Potvrzení", mrOk);
         n.Press(nbDelete);
         EXPECT_TRUE(user.Done());
     }

@@ -60,15 +60,29 @@ TEST_F(CurrencyText, ToText) {
               "922" + NBSP + "337" + NBSP + "203" + NBSP + "685" + NBSP + "477,5807");
     EXPECT_EQ(CurrToStrF(Currency::FromRaw(kMaxRaw), ffFixed, 0), "922337203685478");
     EXPECT_EQ(Format("%m", Currency(1500)), "1" + NBSP + "500,00 Kč");
+    // Up to 18 decimals; past the fourth they are zeros.
+    struct Wide { Currency value; TFloatFormat format; int digits; std::string expected; } wide[] = {
+        {Currency(1.5), ffFixed, 6, "1,500000"},
+        {Currency(-1234.5678), ffNumber, 8, "-1" + NBSP + "234,56780000"},
+        {Currency::FromRaw(1), ffCurrency, 18, "0,000100000000000000 Kč"},
+        {Currency(2), ffFixed, 25, "2,000000000000000000"},
+    };
+    for (const auto& c : wide) EXPECT_EQ(CurrToStrF(c.value, c.format, c.digits), c.expected) << c.digits;
 }
 
 TEST_F(CurrencyText, FromTextExactly) {
     struct Case { const char* text; int64_t raw; } ok[] = {
-        {"1234,5678", 12345678}, {"0,00005", 1}, {"-0,00005", -1}, {" 7 ", 70000}, {"1e3", 10000000},
+        {"1234,5678", 12345678}, {" 7 ", 70000}, {"1e3", 10000000},
         {"1,5e-2", 150}, {"922337203685477,5807", kMaxRaw}, {"-922337203685477,5808", std::numeric_limits<int64_t>::min()},
         {"0,1", 1000}, {"000012,30", 123000},
     };
     for (const auto& c : ok) EXPECT_EQ(StrToCurr(c.text).Raw(), c.raw) << c.text;
+    // A fifth decimal that is exactly half goes to the even neighbour; anything past half goes up.
+    struct Rounding { const char* text; int64_t raw; } rounding[] = {
+        {"0,00005", 0}, {"-0,00005", 0}, {"0,00015", 2}, {"0,00025", 2}, {"-0,00035", -4}, {"1,23445", 12344},
+        {"0,000050001", 1}, {"0,00006", 1}, {"0,00004999", 0}, {"2,5e-4", 2}, {"922337203685477,58065", kMaxRaw - 1},
+    };
+    for (const auto& c : rounding) EXPECT_EQ(StrToCurr(c.text).Raw(), c.raw) << c.text;
     for (const char* text : {"", "abc", "1.5", "922337203685477,5808", "1e20", "1,2,3"})
         EXPECT_THROW(StrToCurr(text), EConvertError) << text;
     EXPECT_EQ(StrToCurrDef("x", Currency(3)), Currency(3));

@@ -68,6 +68,17 @@ TEST_F(FormatFloatTest, Pictures) {
         {"0.00E+00", 0, "0,00E+00"},
         {"0.00", 1e20, "1E20"},                    // too large for fixed digits: general form
         {"", 1.5, "1,5"},
+        // An empty positive section is the general form wherever a value falls back to it.
+        {";;", 1234.5, "1234,5"},
+        {";;", -0.25, "-0,25"},
+        {";;", 0, "0"},
+        {";;", 1e20, "1E20"},
+        {";-0.00", 1234.567, "1234,567"},
+        {";-0.00", -1234.567, "-1234,57"},
+        {";-0.00", -0.001, "0"},                   // rounds to zero in the negative section
+        {";(0.00);'nula'", 0, "nula"},
+        {";(0.00);'nula'", -2, "(2,00)"},
+        {";(0.00);'nula'", 0.5, "0,5"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.picture, c.value), c.expected) << c.picture << " " << c.value;
 }
@@ -103,6 +114,14 @@ TEST_F(FloatToStrTest, Formats) {
         {1234.5, ffGeneral, 3, 0, "1,23E3"},
         {1234.5, ffGeneral, 15, 0, "1234,5"},
         {1e20, ffFixed, 15, 2, "1E20"},
+        // "Too many digits for the precision" is decided on the value rounded to the precision.
+        {99999.9, ffFixed, 5, 2, "1E5"},
+        {99999.9, ffNumber, 5, 0, "1E5"},
+        {-99999.9, ffCurrency, 5, 2, "-1E5"},
+        {99999.4, ffFixed, 5, 2, "99999,00"},
+        {99999.9, ffFixed, 6, 0, G("100000")},
+        {99999.9, ffNumber, 6, 0, G("100_000")},
+        {12345.0, ffFixed, 5, 2, "12345,00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), c.expected) << c.value;
@@ -191,6 +210,8 @@ TEST_F(FormatTest, Directives) {
     EXPECT_EQ(Format("%5s|%-5s|", "čá", "čá"), "   čá|čá   |");   // width counts characters
     EXPECT_EQ(Format("%.2s", "čáb"), "čá");
     EXPECT_EQ(Format("%f", 1.005), "1,01");
+    EXPECT_EQ(Format("%.2f", 999999999999999.9), "1E15");   // 16 digits after rounding to 15
+    EXPECT_EQ(Format("%.2f", 99999999999999.9), "99999999999999,90");
     EXPECT_EQ(Format("%.*f", 3, 3.14159), "3,142");
     EXPECT_EQ(Format("%*d", 4, 7), "   7");
     EXPECT_EQ(Format("%n", 1234567.891), G("1_234_567,89"));

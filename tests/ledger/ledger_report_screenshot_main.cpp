@@ -1,0 +1,91 @@
+// The print command's preview of a month ledger in a working folder made by the installer, for the
+// screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once page 1 is shown and ends when the
+// preview window is closed.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "install/folder_layout.h"
+#include "ledger/ledger_report.h"
+#include "platform/controls/application.h"
+#include "platform/controls/timer.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/datetime.h"
+
+namespace {
+
+struct TRow {
+    int day;
+    const char* text;
+    double castka;
+};
+
+void FillJuly()
+{
+    const std::vector<TRow> rows = {
+        {1, "Výplata za červen", 38250},
+        {1, "Nájem a zálohy: VODNÉ, STOČNÉ, VÝTAH, OSVĚTLENÍ, ÚKLID SPOLEČNÝCH PROSTOR DOMU", -14500},
+        {2, "Potraviny – týdenní nákup", -1874.5},
+        {3, "Léky v lékárně", -312},
+        {5, "Kapesné dětem", -600},
+        {7, "Elektřina – záloha", -1450},
+        {8, "Plyn – záloha", -980},
+        {9, "Pojištění domácnosti", -2140},
+        {10, "Vrácený přeplatek za vodu", 1265.4},
+        {12, "Tankování – dovolená na Šumavě", -1899.9},
+    };
+    TTable t(nullptr);
+    t.SetDatabaseName("Data\\");
+    t.SetTableName("Cervenec.db");
+    t.Open();
+    int n = 0;
+    auto add = [&](const TRow& r) {
+        t.Append();
+        t.FieldByName("Datum")->SetAsDateTime(EncodeDate(2026, 7, r.day));
+        t.FieldByName("Text 80")->SetAsString(r.text);
+        t.FieldByName("Castka")->SetAsFloat(r.castka);
+        t.FieldByName("Kratky - Short")->SetAsInteger(++n);
+        t.Post();
+    };
+    for (const TRow& r : rows) add(r);
+    static const char* const more[] = {"Potraviny", "Drogerie", "Oběd v práci", "Jízdenka MHD", "Knihy pro děti",
+                                       "Oprava kola", "Dárek k narozeninám", "Kino"};
+    for (int i = 0; i < 50; ++i) add({13 + i * 18 / 50, more[i % 8], -(85.0 + i * 23.5)});
+    t.Close();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    std::random_device rd;
+    const auto folder = std::filesystem::temp_directory_path() / ("kasomat-ledger-shot-" + std::to_string(rd()));
+    LayOutWorkingFolder(folder.string());
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    FillJuly();
+
+    Application()->Initialize();
+    Application()->SetTitle("Kasomat");
+    TiskSestavy("7", "");
+
+    int step = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(300);
+    timer.SetOnTimer([&](TObject*) {
+        if (++step == 3)
+            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
+                if (FILE* f = std::fopen(ready, "w")) std::fclose(f);
+        if (Screen()->FormCount() == 0) Application()->Terminate();   // the preview was closed
+    });
+    Application()->Run();
+
+    std::filesystem::current_path(saved);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}

@@ -1,0 +1,403 @@
+// The ledger report and its preview over a working folder laid out by the installer: the print codes, the
+// report's layout on the page model, the preview window's life (it frees the report form and closes its
+// table), and failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "install/folder_layout.h"
+#include "ledger/ledger_preview.h"
+#include "ledger/ledger_report.h"
+#include "platform/controls/application.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/printers.h"
+#include "platform/controls/testing.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/datetime.h"
+#include "platform/report/report.h"
+#include "platform/report/report_preview.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+struct Row {
+    std::string text;
+    double castka;
+};
+
+class LedgerReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        folder_ = std::filesystem::temp_directory_path() / ("kasomat-ledger-report-" + std::to_string(rd()));
+        LayOutWorkingFolder(folder_.string());
+        saved_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        forms_ = Screen()->FormCount();
+    }
+    void TearDown() override
+    {
+        // Whatever a failed test left open goes before its folder.
+        for (int i = Screen()->FormCount() - 1; i >= forms_; --i)
+            if (auto* prw = dynamic_cast<TFrmPrw*>(Screen()->Forms(i))) prw->Free();
+        for (int i = Screen()->FormCount() - 1; i >= forms_; --i)
+            if (auto* form = dynamic_cast<TForm24*>(Screen()->Forms(i))) form->Free();
+        Screen()->SetCursor(crDefault);
+        std::filesystem::current_path(saved_);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // Fills an empty ledger of the working folder ("Cervenec.db") through the dataset.
+    static void Fill(const std::string& file, const std::vector<Row>& rows)
+    {
+        TTable t(nullptr);
+        t.SetDatabaseName("Data\\");
+        t.SetTableName(file);
+        t.Open();
+        int n = 0;
+        for (const Row& r : rows) {
+            t.Append();
+            t.FieldByName("Datum")->SetAsDateTime(EncodeDate(2026, 7, n % 31 + 1));
+            t.FieldByName("Text 80")->SetAsString(r.text);
+            t.FieldByName("Castka")->SetAsFloat(r.castka);
+            t.FieldByName("Kratky - Short")->SetAsInteger(++n);
+            t.Post();
+        }
+        t.Close();
+    }
+    static std::vector<Row> Rows(int n)
+    {
+        std::vector<Row> rows;
+        for (int i = 1; i <= n; ++i)
+            rows.push_back({"Nákup č. " + std::to_string(i), (i % 2 ? -1 : 1) * 125.5 * i});
+        return rows;
+    }
+
+    // True when the ledger can be opened exclusively, i.e. no table of this process holds it open.
+    static bool NobodyHolds(const std::string& file)
+    {
+        TTable probe(nullptr);
+        probe.SetDatabaseName("Data\\");
+        probe.SetTableName(file);
+        probe.SetExclusive(true);
+        try {
+            probe.Open();
+        } catch (const Exception&) {
+            return false;
+        }
+        probe.Close();
+        return true;
+    }
+
+    // The preview windows open now.
+    std::vector<TFrmPrw*> Previews() const
+    {
+        std::vector<TFrmPrw*> found;
+        for (int i = 0; i < Screen()->FormCount(); ++i)
+            if (auto* p = dynamic_cast<TFrmPrw*>(Screen()->Forms(i))) found.push_back(p);
+        return found;
+    }
+    bool AllGone() const
+    {
+        return PumpUntil([&] { return Screen()->FormCount() == forms_; });
+    }
+
+    std::filesystem::path folder_, saved_;
+    int forms_ = 0;
+    ScopedFormatSettings czech_{CzechFormatSettings()};
+};
+
+TEST_F(LedgerReport, PrintCodesChooseTheFileAndTheTitle)
+{
+    struct Case {
+        const char* code;
+        const char* file;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"1", "Leden.db", "Leden"},           {"2", "Unor.db", "Únor"},
+        {"7", "Cervenec.db", "Červenec"},     {"10", "Rijen.db", "Říjen"},
+        {"12", "Prosinec.db", "Prosinec"},    {"S1", "Zaznam1.db", "Dovolená"},
+        {"S3", "Zaznam3.db", "Dovolená"},     {"S12", "Zaznam12.db", "Dovolená"},
+        {"2S1", "Zaznam01.db", "Dovolená"},   {"2S9", "Zaznam09.db", "Dovolená"},
+        {"2S10", "Zaznam010.db", "Dovolená"}, {"2S12", "Zaznam012.db", "Dovolená"},
+    };
+    TForm24* form = NewForm<TForm24>(Application());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        form->PrMesic(c.code, "Dovolená");
+        EXPECT_EQ(form->Table1->TableName(), c.file);
+        EXPECT_TRUE(form->Table1->Active());
+        EXPECT_EQ(form->Title(), c.title);
+    }
+
+    // Anything else is refused by name before the table is touched.
+    for (const char* code :
+         {"0", "13", "07", "S0", "S13", "S", "2S", "2S0", "2S13", "s3", "3S1", "1 ", "", "Leden.db"}) {
+        SCOPED_TRACE(std::string("\"") + code + "\"");
+        std::string message;
+        try {
+            form->PrMesic(code, "Jiné");
+        } catch (const EDatabaseError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, std::string("Nelze připravit tiskovou sestavu: neznámý kód databáze \"") + code + "\".");
+        EXPECT_EQ(form->Table1->TableName(), "Zaznam012.db");
+        EXPECT_TRUE(form->Table1->Active());
+        EXPECT_EQ(form->Title(), "Dovolená");
+    }
+    form->Free();
+}
+
+TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
+{
+    TForm24* form = NewForm<TForm24>(Application());
+    EXPECT_EQ(form->Caption(), "Tisková sestava");
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(form->Table1->DatabaseName(), "Data\\");
+    EXPECT_EQ(form->Table1->TableName(), "LEDEN.DB");
+    EXPECT_EQ(form->Table1->FieldCount(), 24);
+    // Every declared field matches a ledger of the installer, so a ledger lacking one does not open.
+    form->Table1->Open();
+    form->Table1->Close();
+
+    TReport* qr = form->QR;
+    EXPECT_EQ(qr->DataSet(), form->Table1);
+    EXPECT_EQ(qr->Units(), ruMM);
+    EXPECT_EQ(qr->Zoom(), 80);
+    EXPECT_EQ(qr->Font()->Name(), "Arial");
+    EXPECT_EQ(qr->Font()->Size(), 10);
+    const TReportSpec s = qr->Spec();
+    EXPECT_EQ(std::vector<double>({s.TopMargin, s.PaperHeight, s.LeftMargin, s.PaperWidth, s.BottomMargin,
+                                   s.RightMargin}),
+              std::vector<double>({100, 2970, 100, 2100, 100, 100}));
+    EXPECT_EQ(s.Columns, 1);
+    EXPECT_TRUE(s.FirstPageHeader && s.LastPageFooter);
+    EXPECT_FALSE(s.PrintIfEmpty);
+    EXPECT_FALSE(s.Frame.Any());
+    ASSERT_EQ(s.Bands.size(), 4u);
+    EXPECT_EQ(s.Bands[0].Type, rbTitle);
+    EXPECT_EQ(s.Bands[1].Type, rbColumnHeader);
+    EXPECT_EQ(s.Bands[2].Type, rbDetail);
+    EXPECT_DOUBLE_EQ(s.Bands[2].Height, 48);
+    EXPECT_EQ(s.Bands[3].Type, rbPageFooter);
+
+    const TBandElementSpec& title = s.Bands[0].Elements.at(0);
+    EXPECT_TRUE(title.AlignToBand);
+    EXPECT_EQ(title.Alignment, taCenter);
+    EXPECT_EQ(title.Font.Name, "Arial");
+    EXPECT_NEAR(title.Font.Size, 20, 0.3);   // held as a pixel height
+    EXPECT_TRUE(title.Font.Bold && title.Font.Italic);
+    EXPECT_EQ(title.Font.Color, clNavy);
+
+    // The three columns in 0.1 mm: heads over the rows, with a line under each head.
+    struct Column {
+        const char* head;
+        const char* field;
+        double left, width;
+        TAlignment alignment;
+    };
+    const Column columns[] = {{"Datum", "Datum", 10.6, 246, taLeftJustify},
+                              {"Informační text", "Text 80", 275, 1294, taLeftJustify},
+                              {"Částka", "Castka", 1587.5, 299, taRightJustify}};
+    for (const Column& c : columns) {
+        SCOPED_TRACE(c.head);
+        const TBandElementSpec* head = nullptr;
+        const TBandElementSpec* line = nullptr;
+        const TBandElementSpec* value = nullptr;
+        for (const auto& e : s.Bands[1].Elements) {
+            if (e.Kind == TBandElementKind::Label && e.Text == c.head) head = &e;
+            if (e.Kind == TBandElementKind::Shape && std::abs(e.Left - c.left) < 0.01) line = &e;
+        }
+        for (const auto& e : s.Bands[2].Elements)
+            if (e.DataField == c.field) value = &e;
+        ASSERT_TRUE(head && line && value);
+        for (const TBandElementSpec* e : {head, line, value}) {
+            EXPECT_NEAR(e->Left, c.left, 0.01);
+            EXPECT_NEAR(e->Width, c.width, 0.01);
+        }
+        EXPECT_EQ(head->Alignment, c.alignment);
+        EXPECT_EQ(value->Alignment, c.alignment);
+        EXPECT_TRUE(head->Font.Bold);
+        EXPECT_EQ(head->Font.Color, clBlack);
+        EXPECT_NEAR(head->Font.Size, 10, 0.3);
+        EXPECT_EQ(line->Shape, rsHorLine);
+        EXPECT_GE(line->Top, head->Top + head->Height);
+        EXPECT_TRUE(value->WordWrap);
+        EXPECT_FALSE(value->Font.Bold);
+        EXPECT_NEAR(value->Font.Size, 10, 0.3);
+    }
+    form->Free();
+}
+
+TEST_F(LedgerReport, PagesOfARealLedger)
+{
+    // Capitals, wider than the text column: the row wraps.
+    const std::string longText = "NÁJEM A ZÁLOHY: VODNÉ, STOČNÉ, VÝTAH, OSVĚTLENÍ, ÚKLID SPOLEČNÝCH PROSTOR DOMU";
+    TForm24* form = NewForm<TForm24>(Application());
+
+    // Empty: no pages at all.
+    form->PrMesic("7", "");
+    EXPECT_EQ(form->QR->Prepare().Count(), 0);
+
+    // One page: title, heads, the rows with right-aligned amounts, footer with the date and "Strana 1".
+    std::vector<Row> rows = Rows(51);
+    rows[0] = {longText, -15400};
+    Fill("Cervenec.db", rows);
+    form->PrMesic("7", "");
+    {
+        const TReportPages& pages = form->QR->Prepare();
+        ASSERT_EQ(pages.Count(), 1);
+        EXPECT_EQ(pages.FindText(0, "Červenec").size(), 1u);
+        for (const char* head : {"Datum", "Informační text", "Částka"})
+            EXPECT_EQ(pages.FindText(0, head).size(), 1u) << head;
+        EXPECT_EQ(pages.FindText(0, "Strana 1").size(), 1u);
+        EXPECT_EQ(pages.FindText(0, DateToStr(Date())).size(), 1u) << "the print date";
+        EXPECT_EQ(pages.FindText(0, "Nákup č. 51").size(), 1u);
+        const auto amount = pages.FindText(0, "-15" "\u00A0" "400,00 Kč");
+        ASSERT_EQ(amount.size(), 1u);
+        EXPECT_EQ(amount[0]->Alignment, taRightJustify);
+        EXPECT_NEAR(amount[0]->Box.Right, 100 + 1587.5 + 299, 1);
+        // The long text breaks into lines inside its column.
+        int lines = 0;
+        for (const TPageItem& item : pages.Pages[0].Items)
+            if (item.Kind == TPageItemKind::Text && !item.Text.empty() &&
+                longText.find(item.Text) != std::string::npos && item.Box.Left >= 100 + 275 - 1 &&
+                item.Box.Right <= 100 + 275 + 1294 + 1)
+                ++lines;
+        EXPECT_GE(lines, 2);
+    }
+
+    // Two pages: the heads again on page 2, the title only on page 1, each page numbered.
+    Fill("Zaznam3.db", Rows(80));
+    form->PrMesic("S3", "Červenec");
+    {
+        const TReportPages& pages = form->QR->Prepare();
+        ASSERT_EQ(pages.Count(), 2);
+        EXPECT_EQ(pages.FindText(1, "Červenec").size(), 0u);
+        for (const char* head : {"Datum", "Informační text", "Částka"})
+            EXPECT_EQ(pages.FindText(1, head).size(), 1u) << head;
+        EXPECT_EQ(pages.FindText(0, "Strana 1").size(), 1u);
+        EXPECT_EQ(pages.FindText(1, "Strana 2").size(), 1u);
+        EXPECT_EQ(pages.FindText(1, "Nákup č. 80").size(), 1u);
+        EXPECT_EQ(pages.FindText(0, "Nákup č. 80").size(), 0u);
+    }
+    form->Free();
+}
+
+TEST_F(LedgerReport, ThePreviewWindowShowsPageOneAndFreesTheReportWhenItCloses)
+{
+    Fill("Zaznam010.db", Rows(80));
+    TForm24* form = TiskSestavy("2S10", "Chata");
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+    ASSERT_EQ(Previews().size(), 1u);
+    TFrmPrw* prw = Previews()[0];
+    EXPECT_EQ(form->Preview(), prw);
+    EXPECT_EQ(form->Owner(), prw) << "the preview owns the report form";
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(prw->Caption(), "Náhled před tiskem");
+    EXPECT_TRUE(prw->Visible());
+    EXPECT_EQ(prw->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(prw->WindowState(), wsMaximized);
+    EXPECT_EQ(prw->QRPreview1->Zoom(), 100);
+    EXPECT_EQ(prw->QRPreview1->PageNumber(), 1);
+    EXPECT_EQ(prw->QRPreview1->PageCount(), 2);
+    EXPECT_EQ(prw->QRPreview1->Pages()->FindText(0, "Chata").size(), 1u);
+    for (const char* name : {"Zavrit", "Tisk", "Nastaveni"}) {
+        auto* b = dynamic_cast<TSpeedButton*>(prw->FindComponent(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->Glyph()->Empty()) << name;
+    }
+    EXPECT_EQ(dynamic_cast<TSpeedButton*>(prw->FindComponent("Zavrit"))->Caption(), "Zavřít");
+    EXPECT_EQ(dynamic_cast<TSpeedButton*>(prw->FindComponent("Tisk"))->Caption(), "Tisk");
+    EXPECT_EQ(dynamic_cast<TSpeedButton*>(prw->FindComponent("Nastaveni"))->Caption(), "Nastavení tisku");
+    EXPECT_FALSE(NobodyHolds("Zaznam010.db")) << "the report reads the ledger while it is previewed";
+
+    // "Náhled" again brings the same window forward.
+    form->NahledClick(nullptr);
+    EXPECT_EQ(Previews().size(), 1u);
+
+    prw->ZavritClick(nullptr);
+    EXPECT_TRUE(AllGone()) << "the preview and the report form are freed";
+    EXPECT_TRUE(NobodyHolds("Zaznam010.db"));
+
+    // "Uvolnit" on the report form frees the preview, and the report form with it.
+    form = TiskSestavy("1", "");
+    form->UvolnitClick(nullptr);
+    EXPECT_TRUE(AllGone());
+    EXPECT_TRUE(NobodyHolds("Leden.db"));
+}
+
+TEST_F(LedgerReport, TenPreviewsOpenedAndClosedLeaveNoTableOpen)
+{
+    Fill("Srpen.db", Rows(30));
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        TiskSestavy("8", "");
+        ASSERT_EQ(Previews().size(), 1u);
+        Previews()[0]->Close();
+        ASSERT_TRUE(AllGone());
+    }
+    EXPECT_TRUE(NobodyHolds("Srpen.db"));
+}
+
+TEST_F(LedgerReport, FailedPrintsLeaveNothingBehind)
+{
+    struct Case {
+        const char* code;
+        std::string message;
+    };
+    std::filesystem::remove(folder_ / "Data" / "Zaznam5.db");
+    const Case cases[] = {
+        {"2S13", "Nelze připravit tiskovou sestavu: neznámý kód databáze \"2S13\"."},
+        {"S5", ""},   // the data layer's own message about the missing file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string message;
+        try {
+            TiskSestavy(c.code, "Auto");
+        } catch (const EDatabaseError& e) {
+            message = e.Message();
+        }
+        if (!c.message.empty()) {
+            EXPECT_EQ(message, c.message);
+        } else {
+            EXPECT_NE(message.find("Zaznam5"), std::string::npos) << message;
+        }
+        EXPECT_EQ(Screen()->FormCount(), forms_);
+        EXPECT_EQ(Screen()->Cursor(), crDefault);
+    }
+}
+
+TEST_F(LedgerReport, WithoutAPrinterTiskAndNastaveniSaySoInCzech)
+{
+    Printer()->Refresh();
+    if (Printer()->Printers()->Count() > 0) GTEST_SKIP() << "this machine has a printer";
+    Fill("Leden.db", Rows(3));
+    TiskSestavy("1", "");
+    TFrmPrw* prw = Previews().at(0);
+    TScriptedUser user;
+    for (void (TFrmPrw::*click)(TObject*) : {&TFrmPrw::TiskClick, &TFrmPrw::NastaveniClick}) {
+        std::string message = "(no EPrinter)";
+        try {
+            (prw->*click)(nullptr);
+        } catch (const EPrinter& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, "Není nainstalována žádná tiskárna.");
+    }
+    EXPECT_TRUE(user.Unexpected().empty());
+    prw->Close();
+    EXPECT_TRUE(AllGone());
+}
+
+}  // namespace

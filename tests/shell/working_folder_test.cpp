@@ -1,0 +1,164 @@
+// Starting on a damaged or unusual working folder: a missing settings file comes back whole, a damaged table
+// is named once and left as it is, and a folder the program cannot use is refused with one clear message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "controls/application.h"
+#include "controls/comctrls.h"
+#include "controls/testing.h"
+#include "install/folder_layout.h"
+#include "paradox/paradox_codepage.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell_test_support.h"
+#include "tools/phone_book_module.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path Under(const TWorkingFolder& W, std::string Relative)
+{
+    for (char& c : Relative)
+        if (c == '\\')
+            c = '/';
+    return std::filesystem::path(Utf8ToUtf16(W.Path() + "/" + Relative));
+}
+
+// What the run showed before the test closed it, as the user would with "&Konec".
+bool g_painted = false;
+bool g_statusBar = false;
+bool g_monthMenu = false;
+
+void CALLBACK CloseWhenPainted(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (Hlavni_Formular && Hlavni_Formular->FirstPaintDone() && !g_painted) {
+        g_painted = true;
+        g_statusBar = Hlavni_Formular->StatusBar1->Visible();
+        g_monthMenu = Hlavni_Formular->MainMenu1->Items()->Items(1)->Visible();
+        Hlavni_Formular->Close();
+    }
+}
+
+TEST(WorkingFolder, MissingSettingsFileComesBackWholeAndIsToldOnce)
+{
+    TWorkingFolder w("missing-ini");
+    const std::filesystem::path ini = Under(w, "Kasomat.ini");
+    std::filesystem::remove(ini);
+
+    g_painted = g_statusBar = g_monthMenu = false;
+    Application()->ResetTerminated();
+    {
+        TScriptedUser user;
+        user.AnswerMessageBox("chyběl", IDOK);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseWhenPainted);
+        EXPECT_EQ(RunKasomat(), 0);
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    }
+    // The window came up with the settings of a fresh working folder, not empty.
+    EXPECT_TRUE(g_painted);
+    EXPECT_TRUE(g_statusBar);
+    EXPECT_TRUE(g_monthMenu);
+    // The text the installer writes, whole: what the run itself wrote (paths, positions) changed nothing.
+    const std::string folder = CurrentWorkingFolder();
+    EXPECT_EQ(ReadAll(ini), PxEncodeText(1250, KasomatIniText(folder, '\\')));
+
+    // Now it is there: nothing more to tell.
+    const TFolderCheck again = CheckWorkingFolder(folder);
+    EXPECT_EQ(again.Error, "");
+    EXPECT_EQ(again.Notice, "");
+}
+
+TEST(WorkingFolder, FolderTheProgramCannotUseIsRefusedWithOneMessage)
+{
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"read-only", "nelze zapisovat"},
+        {"code page", "kódové stránce (1250)"},
+        {"settings file cannot be written", "„Kasomat.ini“ v pracovní složce chybí a nelze jej vytvořit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWorkingFolder w("refused");
+        std::filesystem::path folder = Utf8ToUtf16(w.Path());
+        std::filesystem::remove(Under(w, "Kasomat.ini"));
+        if (std::string(c.name) == "read-only") {
+            // Nobody may create files in sysfs, not even root.
+            folder = L"Z:\\sys";
+        } else if (std::string(c.name) == "code page") {
+            folder /= L"\u03A9mega";  // Greek capital omega: not in code page 1250
+            std::filesystem::create_directory(folder);
+        } else {
+            // The temporary file the settings are written to cannot be made: no partial file may result.
+            std::filesystem::create_directories(folder / L"Kasomat.ini-new" / L"x");
+        }
+        ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+
+        Application()->ResetTerminated();
+        TScriptedUser user;
+        user.AnswerMessageBox("Kasomat", IDOK);
+        g_painted = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseWhenPainted);  // a start that went on ends
+        EXPECT_EQ(RunKasomat(), 1);
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(g_painted);
+        EXPECT_TRUE(user.Unexpected().empty());
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        EXPECT_NE(user.MessageBoxes()[0].second.find(c.says), std::string::npos) << user.MessageBoxes()[0].second;
+        EXPECT_EQ(Hlavni_Formular, nullptr);
+        if (std::string(c.name) != "read-only")
+            EXPECT_FALSE(std::filesystem::exists(folder / L"Kasomat.ini"));
+        SetCurrentDirectoryW(Utf8ToUtf16(w.Path()).c_str());
+    }
+}
+
+TEST(WorkingFolder, DamagedTableIsNamedOnceAndLeftAsItIs)
+{
+    // Every table the start opens; the last year's names are read because "StaraDat01" is on.
+    for (const char* table : {"VlDb Data\\TelSez.DB", "VlDb Data\\TextData.db", "Data\\Položky1.db",
+                              "Data\\Data01\\Položky2.db"}) {
+        SCOPED_TRACE(table);
+        TWorkingFolder w("damaged");
+        const std::filesystem::path file = Under(w, table);
+        {
+            // A header no table has: the sizes it states are out of range.
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            const std::string junk(16, '\xFF');
+            f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+        }
+        const std::string bytes = ReadAll(file);
+
+        TScriptedUser user;
+        user.AnswerMessageBox("Kasomat", IDOK);
+        {
+            TStarted s;
+            // The start went on: every module and form is there.
+            EXPECT_NE(Hlavni_Formular, nullptr);
+            EXPECT_NE(DataModule14, nullptr);
+            EXPECT_EQ(Application()->MainForm(), Hlavni_Formular);
+        }
+        EXPECT_TRUE(user.Unexpected().empty());
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        const std::string& text = user.MessageBoxes()[0].second;
+        EXPECT_NE(text.find(table), std::string::npos) << text;
+        EXPECT_EQ(text.find(CurrentWorkingFolder()), std::string::npos) << text;
+        EXPECT_NE(text.find("pokračuje bez dat této tabulky"), std::string::npos) << text;
+        EXPECT_EQ(ReadAll(file), bytes);
+    }
+}
+
+} // namespace
