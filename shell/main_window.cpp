@@ -1,6 +1,8 @@
 // THlavni_Formular: creation, activation, first paint, destruction and hint routing of the main window.
 #include "shell/main_window.h"
 
+#include <algorithm>
+
 #include "controls/application.h"
 #include "controls/buttons.h"
 #include "controls/comctrls.h"
@@ -367,6 +369,9 @@ void THlavni_Formular::FormDestroy(TObject*)
     if (Application()->OnHint.Assigned())
         Application()->OnHint = nullptr;
     SetLedgerStatusText(nullptr);
+    // A window whose form data failed part-way has no buttons to remember.
+    if (!INISet || std::any_of(ZKVButton.begin(), ZKVButton.end(), [](const auto* b) { return b == nullptr; }))
+        return;
     for (int i = 0; i < 12; ++i) {
         INISet->WriteInteger(ButtonKey(i, 'L'), ZKVButton[static_cast<size_t>(i)]->Left());
         INISet->WriteInteger(ButtonKey(i, 'T'), ZKVButton[static_cast<size_t>(i)]->Top());
