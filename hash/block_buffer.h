@@ -18,7 +18,8 @@ public:
     void Clear()
     {
         volatile uint8_t* v = buffer_;
-        for (size_t i = 0; i < sizeof buffer_; ++i) v[i] = 0;
+        for (size_t i = 0; i < sizeof buffer_; ++i)
+            v[i] = 0;
     }
     uint64_t Count() const { return count_; }
     size_t Pending() const { return static_cast<size_t>(count_ % blockSize_); }
@@ -50,7 +51,8 @@ public:
             p += blocks * blockSize_;
             n -= blocks * blockSize_;
         }
-        if (n) std::memcpy(buffer_, p, n);
+        if (n)
+            std::memcpy(buffer_, p, n);
     }
 
     // The usual completion: pad byte, zeros, the bit count in the last 8 bytes of a block (an extra
@@ -68,7 +70,8 @@ public:
         std::memset(buffer_ + p, 0, blockSize_ - 8 - p);
         const uint64_t bits = count_ * 8;
         for (int i = 0; i < 8; ++i)
-            buffer_[blockSize_ - 8 + i] = static_cast<uint8_t>(bigEndianLength ? bits >> (56 - 8 * i) : bits >> (8 * i));
+            buffer_[blockSize_ - 8 + i] =
+                static_cast<uint8_t>(bigEndianLength ? bits >> (56 - 8 * i) : bits >> (8 * i));
         transform(buffer_, size_t{1});
         Clear();
     }
@@ -83,9 +86,12 @@ inline uint32_t LoadLE32(const uint8_t* p)
 {
     uint32_t v;
     std::memcpy(&v, p, 4);
-    return v;   // the targets are little-endian
+    return v; // the targets are little-endian
 }
-inline uint32_t LoadBE32(const uint8_t* p) { return __builtin_bswap32(LoadLE32(p)); }
+inline uint32_t LoadBE32(const uint8_t* p)
+{
+    return __builtin_bswap32(LoadLE32(p));
+}
 inline uint64_t LoadLE64(const uint8_t* p)
 {
     uint64_t v;

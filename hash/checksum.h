@@ -21,7 +21,11 @@ public:
 
 protected:
     uint16_t State() const { return static_cast<uint16_t>(digest_[0] | digest_[1] << 8); }
-    void SetState(uint16_t s) { digest_[0] = static_cast<uint8_t>(s); digest_[1] = static_cast<uint8_t>(s >> 8); }
+    void SetState(uint16_t s)
+    {
+        digest_[0] = static_cast<uint8_t>(s);
+        digest_[1] = static_cast<uint8_t>(s >> 8);
+    }
     virtual uint16_t StartValue() const { return 0; }
 
 private:

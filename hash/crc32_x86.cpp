@@ -20,8 +20,9 @@ std::atomic<bool> forcePortable{false};
 bool DetectCarrylessMultiply()
 {
     unsigned eax, ebx, ecx, edx;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
-    return (ecx & (1u << 1)) && (edx & (1u << 26));   // PCLMULQDQ and SSE2
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return false;
+    return (ecx & (1u << 1)) && (edx & (1u << 26)); // PCLMULQDQ and SSE2
 }
 
 bool Available()
@@ -46,11 +47,14 @@ CRC_TARGET inline __m128i Fold(__m128i x, __m128i k, __m128i next)
     return _mm_xor_si128(_mm_xor_si128(low, high), next);
 }
 
-CRC_TARGET inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+CRC_TARGET inline __m128i Load(const uint8_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 
 #endif
 
-}  // namespace
+} // namespace
 
 #ifdef KASOMAT_CRC32_X86
 
@@ -73,7 +77,8 @@ CRC_TARGET __attribute__((force_align_arg_pointer)) uint32_t Crc32FoldX86(uint32
     x1 = Fold(x1, fold1, x2);
     x1 = Fold(x1, fold1, x3);
     x1 = Fold(x1, fold1, x4);
-    for (; length >= 16; data += 16, length -= 16) x1 = Fold(x1, fold1, Load(data));
+    for (; length >= 16; data += 16, length -= 16)
+        x1 = Fold(x1, fold1, Load(data));
 
     // 128 bits to 64: the low half times x^(128-32) joins the high half.
     x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, fold1, 0x10));

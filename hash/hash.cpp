@@ -1,8 +1,8 @@
 // The hash layer: THash, TMAC and the registry.
 #include "hash/hash.h"
 
-#include "hash/hash_routines.h"
 #include "hash/hash_library.h"
+#include "hash/hash_routines.h"
 
 #include <cstring>
 #include <mutex>
@@ -11,7 +11,8 @@
 void SecureZero(void* p, size_t n)
 {
     volatile uint8_t* v = static_cast<volatile uint8_t*>(p);
-    while (n--) *v++ = 0;
+    while (n--)
+        *v++ = 0;
 }
 
 // ---- THash
@@ -24,14 +25,18 @@ const uint8_t* THash::StaticTestVector()
 
 void THash::Init()
 {
-    if (auto mac = dynamic_cast<TMAC*>(Processor().get())) mac->InitHash(*this);
+    if (auto mac = dynamic_cast<TMAC*>(Processor().get()))
+        mac->InitHash(*this);
 }
 
 void THash::Done()
 {
-    if (!Processor()) return;
-    if (auto mac = dynamic_cast<TMAC*>(Processor().get())) mac->DoneHash(*this);
-    else Processor()->CodeBuffer(DigestKey(), DigestSize(), paScramble);
+    if (!Processor())
+        return;
+    if (auto mac = dynamic_cast<TMAC*>(Processor().get()))
+        mac->DoneHash(*this);
+    else
+        Processor()->CodeBuffer(DigestKey(), DigestSize(), paScramble);
 }
 
 std::string THash::DigestStr(uint32_t format)
@@ -42,51 +47,56 @@ std::string THash::DigestStr(uint32_t format)
 void THash::CodeInit(TPAction action)
 {
     Init();
-    if (action == paWipe) RndXORBuffer(RndTimeSeed(), DigestKey(), DigestSize());
+    if (action == paWipe)
+        RndXORBuffer(RndTimeSeed(), DigestKey(), DigestSize());
     TProcessor::CodeInit(action);
 }
 
 void THash::CodeDone(TPAction action)
 {
     TProcessor::CodeDone(action);
-    if (action == paCalc) Done();
-    else Init();
+    if (action == paCalc)
+        Done();
+    else
+        Init();
 }
 
 void THash::CodeBuf(void* buffer, size_t size, TPAction action)
 {
-    if (action != paDecode) TProcessor::CodeBuf(buffer, size, action);
+    if (action != paDecode)
+        TProcessor::CodeBuf(buffer, size, action);
     if (Allows(action) && buffer) {
         auto p = static_cast<uint8_t*>(buffer);
         const size_t ds = DigestSize();
         switch (action) {
-        case paCalc:
-            Calc(buffer, size);
-            break;
-        case paScramble:
-        case paWipe:
-            for (size_t at = 0; at < size && ds; at += ds) {
-                const size_t n = std::min(ds, size - at);
-                Calc(p + at, n);
-                Done();
-                std::memcpy(p + at, DigestKey(), n);
-            }
-            break;
-        case paEncode:
-        case paDecode:
-            for (size_t at = 0; at < size && ds; at += ds) {
-                const size_t n = std::min(ds, size - at);
-                // The digest is fed from a copy: checksums keep their state in the digest itself.
-                std::vector<uint8_t> key(DigestKey(), DigestKey() + ds);
-                Calc(key.data(), ds);
-                SecureZero(key.data(), ds);
-                Done();
-                XORBuffers(p + at, DigestKey(), n, p + at);
-            }
-            break;
+            case paCalc:
+                Calc(buffer, size);
+                break;
+            case paScramble:
+            case paWipe:
+                for (size_t at = 0; at < size && ds; at += ds) {
+                    const size_t n = std::min(ds, size - at);
+                    Calc(p + at, n);
+                    Done();
+                    std::memcpy(p + at, DigestKey(), n);
+                }
+                break;
+            case paEncode:
+            case paDecode:
+                for (size_t at = 0; at < size && ds; at += ds) {
+                    const size_t n = std::min(ds, size - at);
+                    // The digest is fed from a copy: checksums keep their state in the digest itself.
+                    std::vector<uint8_t> key(DigestKey(), DigestKey() + ds);
+                    Calc(key.data(), ds);
+                    SecureZero(key.data(), ds);
+                    Done();
+                    XORBuffers(p + at, DigestKey(), n, p + at);
+                }
+                break;
         }
     }
-    if (action == paDecode) TProcessor::CodeBuf(buffer, size, action);
+    if (action == paDecode)
+        TProcessor::CodeBuf(buffer, size, action);
 }
 
 std::string THash::CalcBuffer(const THashClass& cls, const void* buffer, size_t size,
@@ -107,7 +117,9 @@ std::string THash::CalcString(const THashClass& cls, const std::string& data, st
 
 // ---- TMAC
 
-TMAC::TMAC(std::string key, std::shared_ptr<TProcessor> processor) : TProcessor(std::move(processor)), key_(std::move(key)) {}
+TMAC::TMAC(std::string key, std::shared_ptr<TProcessor> processor)
+    : TProcessor(std::move(processor)), key_(std::move(key))
+{}
 
 TMAC::~TMAC()
 {
@@ -118,7 +130,8 @@ void TMAC::WipeKey()
 {
     for (uint8_t fill : {0xAA, 0x55, 0x00}) {
         volatile char* p = key_.data();
-        for (size_t i = 0; i < key_.size(); ++i) p[i] = static_cast<char>(fill);
+        for (size_t i = 0; i < key_.size(); ++i)
+            p[i] = static_cast<char>(fill);
     }
 }
 
@@ -130,7 +143,8 @@ void TMAC::SetKey(std::string key)
 
 void TMAC::InitHash(THash& hash)
 {
-    if (key_.empty()) return;
+    if (key_.empty())
+        return;
     std::string keyDigest = THash::CalcString(hash.Class(), key_, Processor(), fmtCOPY);
     const size_t n = std::min(keyDigest.size(), hash.DigestSize());
     XORBuffers(hash.DigestKey(), keyDigest.data(), n, hash.DigestKey());
@@ -139,7 +153,8 @@ void TMAC::InitHash(THash& hash)
 
 void TMAC::DoneHash(THash& hash)
 {
-    if (Processor()) Processor()->CodeBuffer(hash.DigestKey(), hash.DigestSize(), paScramble);
+    if (Processor())
+        Processor()->CodeBuffer(hash.DigestKey(), hash.DigestSize(), paScramble);
 }
 
 // ---- Registry
@@ -153,20 +168,23 @@ struct HashRegistryState {
 
 HashRegistryState& RegistryState()
 {
-    static HashRegistryState* state = new HashRegistryState;   // outlives static destructors that may look up classes
+    static HashRegistryState* state = new HashRegistryState; // outlives static destructors that may look up classes
     return *state;
 }
 
-}  // namespace
+} // namespace
 
 bool RegisterHash(const THashClass* cls, const std::string& description, const std::string& group)
 {
-    if (!cls) return false;
+    if (!cls)
+        return false;
     std::string name = description;
     if (name.find_first_not_of(" \t") == std::string::npos) {
         name = cls->className;
-        if (!name.empty() && name[0] == 'T') name.erase(0, 1);
-        if (name.compare(0, 4, "Hash") == 0) name.erase(0, 4);
+        if (!name.empty() && name[0] == 'T')
+            name.erase(0, 1);
+        if (name.compare(0, 4, "Hash") == 0)
+            name.erase(0, 4);
     }
     HashRegistryState& s = RegistryState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
@@ -194,7 +212,8 @@ const THashClass* FindHashClass(const std::string& name)
 {
     for (const auto& e : HashRegistry()) {
         const std::string description = e.text.substr(e.text.find('=') + 1);
-        if (e.text == name || description == name) return e.cls;
+        if (e.text == name || description == name)
+            return e.cls;
     }
     return nullptr;
 }

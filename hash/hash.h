@@ -15,7 +15,7 @@ class THash;
 
 // A class reference: what the library's class-level operations need of a hash class.
 struct THashClass {
-    const char* className;                                     // "THashMD5"
+    const char* className; // "THashMD5"
     std::shared_ptr<THash> (*create)(std::shared_ptr<TProcessor> processor);
     size_t (*digestSize)();
     const uint8_t* (*testVector)();
@@ -24,9 +24,10 @@ struct THashClass {
 template <class T>
 const THashClass& HashClass()
 {
-    static const THashClass cls{T::StaticClassName(),
-                                [](std::shared_ptr<TProcessor> p) -> std::shared_ptr<THash> { return std::make_shared<T>(std::move(p)); },
-                                &T::StaticDigestSize, &T::StaticTestVector};
+    static const THashClass cls{
+        T::StaticClassName(),
+        [](std::shared_ptr<TProcessor> p) -> std::shared_ptr<THash> { return std::make_shared<T>(std::move(p)); },
+        &T::StaticDigestSize, &T::StaticTestVector};
     return cls;
 }
 
@@ -36,7 +37,7 @@ public:
 
     static const char* StaticClassName() { return "THash"; }
     static size_t StaticDigestSize() { return 0; }
-    static const uint8_t* StaticTestVector();   // a fixed 32-byte block
+    static const uint8_t* StaticTestVector(); // a fixed 32-byte block
 
     virtual const THashClass& Class() const = 0;
     const uint8_t* TestVector() const { return Class().testVector(); }

@@ -52,6 +52,7 @@ void StartHashLibrary()
             {&HashClass<THashCRC16Standard>(), "CRC-16 Standard", "Checksum"},
             {&HashClass<THashCRC32>(), "CRC-32", "Checksum"},
         };
-        for (const Entry& e : entries) RegisterHash(e.cls, e.description, e.group);
+        for (const Entry& e : entries)
+            RegisterHash(e.cls, e.description, e.group);
     });
 }

@@ -15,11 +15,13 @@ constexpr CRC32Tables MakeCRC32Tables()
     CRC32Tables t{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
         t[0][i] = c;
     }
     for (int k = 1; k < 16; ++k)
-        for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+        for (uint32_t i = 0; i < 256; ++i)
+            t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
 }
 
@@ -28,7 +30,8 @@ constexpr std::array<uint16_t, 256> MakeCRC16Table()
     std::array<uint16_t, 256> t{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint16_t c = static_cast<uint16_t>(i);
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<uint16_t>((c >> 1) ^ 0xA001u) : static_cast<uint16_t>(c >> 1);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? static_cast<uint16_t>((c >> 1) ^ 0xA001u) : static_cast<uint16_t>(c >> 1);
         t[i] = c;
     }
     return t;
@@ -37,11 +40,12 @@ constexpr std::array<uint16_t, 256> MakeCRC16Table()
 constexpr CRC32Tables kCRC32 = MakeCRC32Tables();
 constexpr auto kCRC16Table = MakeCRC16Table();
 
-}  // namespace
+} // namespace
 
 uint32_t CRC32(uint32_t crc, const void* buffer, size_t length)
 {
-    if (!buffer) return crc;
+    if (!buffer)
+        return crc;
     auto p = static_cast<const uint8_t*>(buffer);
 #ifdef KASOMAT_CRC32_X86
     if (length >= 64 && Crc32UsesX86()) {
@@ -52,25 +56,26 @@ uint32_t CRC32(uint32_t crc, const void* buffer, size_t length)
     }
 #endif
     const auto& t = kCRC32;
-    auto word = [](const uint8_t* q) {
-        return q[0] | q[1] << 8 | q[2] << 16 | static_cast<uint32_t>(q[3]) << 24;
-    };
+    auto word = [](const uint8_t* q) { return q[0] | q[1] << 8 | q[2] << 16 | static_cast<uint32_t>(q[3]) << 24; };
     for (; length >= 16; length -= 16, p += 16) {
         const uint32_t a = crc ^ word(p), b = word(p + 4), c = word(p + 8), d = word(p + 12);
-        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
-              t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
-              t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
-              t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
+        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^ t[11][b & 0xFF] ^
+              t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^ t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^
+              t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^ t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^
+              t[0][d >> 24];
     }
-    for (; length; --length) crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
+    for (; length; --length)
+        crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
     return crc;
 }
 
 uint16_t CRC16(uint16_t crc, const void* buffer, size_t length)
 {
-    if (!buffer) return crc;
+    if (!buffer)
+        return crc;
     auto p = static_cast<const uint8_t*>(buffer);
-    for (size_t i = 0; i < length; ++i) crc = static_cast<uint16_t>((crc >> 8) ^ kCRC16Table[(crc ^ p[i]) & 0xFF]);
+    for (size_t i = 0; i < length; ++i)
+        crc = static_cast<uint16_t>((crc >> 8) ^ kCRC16Table[(crc ^ p[i]) & 0xFF]);
     return crc;
 }
 
@@ -79,7 +84,10 @@ void SwapIntegerBuffer(void* buffer, size_t count)
     auto p = static_cast<uint8_t*>(buffer);
     for (size_t i = 0; i < count; ++i, p += 4) {
         uint8_t a = p[0], b = p[1];
-        p[0] = p[3]; p[1] = p[2]; p[2] = b; p[3] = a;
+        p[0] = p[3];
+        p[1] = p[2];
+        p[2] = b;
+        p[3] = a;
     }
 }
 
@@ -101,7 +109,8 @@ unsigned BitsHighest(uint32_t value)
 
 void RndXORBuffer(uint32_t seed, void* buffer, size_t size)
 {
-    if (!buffer) return;
+    if (!buffer)
+        return;
     auto p = static_cast<uint8_t*>(buffer);
     uint32_t x = seed;
     for (size_t i = 0; i < size; ++i) {

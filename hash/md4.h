@@ -5,11 +5,20 @@
 #include "hash/hash.h"
 
 // The class-level facts every hash class publishes.
-#define KASOMAT_HASH_CLASS(Name, Size)                                                    \
-    static const char* StaticClassName() { return #Name; }                                \
-    static size_t StaticDigestSize() { return Size; }                                     \
-    static const uint8_t* StaticTestVector();                                             \
-    const THashClass& Class() const override { return HashClass<Name>(); }
+#define KASOMAT_HASH_CLASS(Name, Size)        \
+    static const char* StaticClassName()      \
+    {                                         \
+        return #Name;                         \
+    }                                         \
+    static size_t StaticDigestSize()          \
+    {                                         \
+        return Size;                          \
+    }                                         \
+    static const uint8_t* StaticTestVector(); \
+    const THashClass& Class() const override  \
+    {                                         \
+        return HashClass<Name>();             \
+    }
 
 class THashMD4 : public THash {
 public:
@@ -31,7 +40,7 @@ protected:
     // After the last block, before the chain step.
     virtual void FinishState() {}
 
-    alignas(8) uint32_t state_[16] = {};   // the chaining words are the digest bytes
+    alignas(8) uint32_t state_[16] = {}; // the chaining words are the digest bytes
     TBlockBuffer buffer_{64};
 };
 

@@ -2,7 +2,7 @@
 #include "hash/processor.h"
 
 #include "hash/text_format.h"
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ TProgressEvent& ProgressEvent()
     return event;
 }
 
-}  // namespace
+} // namespace
 
 void SetProgress(TProgressEvent event)
 {
@@ -41,25 +41,30 @@ TProcessor::TProcessor(std::shared_ptr<TProcessor> processor)
 
 void TProcessor::SetProcessor(std::shared_ptr<TProcessor> processor)
 {
-    if (processor == processor_) return;
+    if (processor == processor_)
+        return;
     for (TProcessor* p = processor.get(); p; p = p->processor_.get())
-        if (p == this) throw EProcessor("Circular Processor detected, Processor Object is invalid.");
+        if (p == this)
+            throw EProcessor("Circular Processor detected, Processor Object is invalid.");
     processor_ = std::move(processor);
 }
 
 void TProcessor::CodeInit(TPAction action)
 {
-    if (processor_) processor_->CodeInit(action);
+    if (processor_)
+        processor_->CodeInit(action);
 }
 
 void TProcessor::CodeDone(TPAction action)
 {
-    if (processor_) processor_->CodeDone(action);
+    if (processor_)
+        processor_->CodeDone(action);
 }
 
 void TProcessor::CodeBuf(void* buffer, size_t size, TPAction action)
 {
-    if (processor_) processor_->CodeBuf(buffer, size, action);
+    if (processor_)
+        processor_->CodeBuf(buffer, size, action);
 }
 
 size_t TProcessor::CodeBuffer(void* buffer, size_t size, TPAction action)
@@ -77,7 +82,8 @@ void TProcessor::DoProgress(int64_t current, int64_t total)
         std::lock_guard<std::mutex> guard(ProgressLock());
         event = ProgressEvent();
     }
-    if (event) event(this, current, total);
+    if (event)
+        event(this, current, total);
 }
 
 void TProcessor::CodeChunks(const std::function<size_t(void*, size_t)>& read,
@@ -95,9 +101,11 @@ void TProcessor::CodeChunks(const std::function<size_t(void*, size_t)>& read,
         while (done < size) {
             const size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kChunk), size - done));
             const size_t got = read(buffer.data(), want);
-            if (got == 0) break;
+            if (got == 0)
+                break;
             CodeBuf(buffer.data(), got, action);
-            if (action != paCalc) write(buffer.data(), got);
+            if (action != paCalc)
+                write(buffer.data(), got);
             done += static_cast<int64_t>(got);
             DoProgress(done, size);
         }
@@ -107,7 +115,8 @@ void TProcessor::CodeChunks(const std::function<size_t(void*, size_t)>& read,
 
 std::string TProcessor::CodeString(const std::string& text, TPAction action, uint32_t format)
 {
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     std::string data = action == paDecode ? DecodeFormat(text, format) : text;
     size_t readAt = 0, writeAt = 0;
     CodeChunks(

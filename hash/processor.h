@@ -12,9 +12,12 @@ class TStream;
 
 // What a chain does with the data.
 enum TPAction : uint8_t { paEncode = 0, paDecode = 1, paScramble = 2, paCalc = 3, paWipe = 4 };
-using TPActions = uint8_t;   // bit n set: action n allowed
+using TPActions = uint8_t; // bit n set: action n allowed
 constexpr TPActions paAllActions = 0x1F;
-constexpr TPActions ActionBit(TPAction action) { return static_cast<TPActions>(1u << action); }
+constexpr TPActions ActionBit(TPAction action)
+{
+    return static_cast<TPActions>(1u << action);
+}
 
 // Reports (object, position, total); total 0 after the last chunk.
 using TProgressEvent = std::function<void(class TProcessor* sender, int64_t current, int64_t total)>;
@@ -52,8 +55,8 @@ protected:
     void DoProgress(int64_t current, int64_t total);
     // The chunked loop shared by the stream and string operations: read gives up to n bytes at the
     // position where the last read ended, write puts n bytes where the last write ended.
-    void CodeChunks(const std::function<size_t(void*, size_t)>& read, const std::function<void(const void*, size_t)>& write,
-                    int64_t size, TPAction action);
+    void CodeChunks(const std::function<size_t(void*, size_t)>& read,
+                    const std::function<void(const void*, size_t)>& write, int64_t size, TPAction action);
 
 private:
     std::shared_ptr<TProcessor> processor_;

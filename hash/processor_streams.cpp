@@ -1,8 +1,8 @@
 // The stream and file operations of the processing chain.
 #include "hash/processor.h"
 
-#include "classes/stream.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/stream.h"
+#include "platform/rtl/exceptions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,7 +20,8 @@ std::filesystem::path PathOf(const std::string& utf8)
 std::string Trimmed(const std::string& s)
 {
     const size_t first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
@@ -35,18 +36,21 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b)
 // destination first would truncate the source before it is read.
 bool SameFile(const std::string& a, const std::string& b)
 {
-    if (SameTextIgnoringCase(a, b)) return true;
+    if (SameTextIgnoringCase(a, b))
+        return true;
     std::error_code ec;
     const bool same = std::filesystem::equivalent(PathOf(a), PathOf(b), ec);
     return !ec && same;
 }
 
-}  // namespace
+} // namespace
 
 void TProcessor::CodeStream(TStream* source, TStream* dest, int64_t size, TPAction action)
 {
-    if (!source) return;
-    if (!dest) dest = source;
+    if (!source)
+        return;
+    if (!dest)
+        dest = source;
     if (size < 0) {
         source->SetPosition(0);
         size = source->Size();
@@ -58,7 +62,8 @@ void TProcessor::CodeStream(TStream* source, TStream* dest, int64_t size, TPActi
         [&](void* p, size_t n) -> size_t {
             source->SetPosition(readAt);
             const int64_t got = source->Read(p, static_cast<int64_t>(n));
-            if (got <= 0) return 0;
+            if (got <= 0)
+                return 0;
             readAt += got;
             done += got;
             return static_cast<size_t>(got);
@@ -70,7 +75,8 @@ void TProcessor::CodeStream(TStream* source, TStream* dest, int64_t size, TPActi
         },
         size, action);
     // A source shorter than announced would give a result over part of the data.
-    if (done < size) throw EReadError("Stream read error");
+    if (done < size)
+        throw EReadError("Stream read error");
 }
 
 void TProcessor::CodeFile(const std::string& source, const std::string& dest, TPAction action)

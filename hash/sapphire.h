@@ -16,7 +16,7 @@ public:
 
 private:
     void ResetState();
-    uint8_t Feed(uint8_t b);   // one byte through the cipher; gives the cipher byte
+    uint8_t Feed(uint8_t b); // one byte through the cipher; gives the cipher byte
 
     uint8_t cards_[256] = {};
     uint8_t rotor_ = 0, ratchet_ = 0, avalanche_ = 0, lastPlain_ = 0, lastCipher_ = 0;
@@ -24,11 +24,11 @@ private:
     uint8_t digest_[40] = {};
 };
 
-#define KASOMAT_SAPPHIRE_CLASS(Name, Size)                   \
-    class Name : public THashSapphire320 {                    \
-    public:                                                   \
-        KASOMAT_HASH_CLASS(Name, Size)                        \
-        using THashSapphire320::THashSapphire320;             \
+#define KASOMAT_SAPPHIRE_CLASS(Name, Size)        \
+    class Name : public THashSapphire320 {        \
+    public:                                       \
+        KASOMAT_HASH_CLASS(Name, Size)            \
+        using THashSapphire320::THashSapphire320; \
     };
 KASOMAT_SAPPHIRE_CLASS(THashSapphire288, 36)
 KASOMAT_SAPPHIRE_CLASS(THashSapphire256, 32)

@@ -7,7 +7,10 @@
 namespace {
 
 template <int S>
-inline uint32_t Rol(uint32_t x) { return (x << S) | (x >> (32 - S)); }
+inline uint32_t Rol(uint32_t x)
+{
+    return (x << S) | (x >> (32 - S));
+}
 
 // Message word i (16..79): SHA-1 rotates the expansion by one, SHA does not.
 template <bool Rotate>
@@ -24,22 +27,23 @@ inline uint32_t Expand(uint32_t* w, int i)
 #define SHA_F3(x, y, z) (((x) & (y)) | ((z) & ((x) | (y))))
 #define SHA_W(i) (w[i] = LoadBE32(blocks + 4 * (i)))
 #define SHA_X(i) Expand<Rotate>(w, i)
-#define SHA_STEP(a, b, c, d, e, F, K, W)        \
+#define SHA_STEP(a, b, c, d, e, F, K, W)     \
     e += Rol<5>(a) + F(b, c, d) + (K) + (W); \
     b = Rol<30>(b);
-#define SHA_FIVE(F, K, W, i)                          \
-    SHA_STEP(a, b, c, d, e, F, K, W(i))              \
-    SHA_STEP(e, a, b, c, d, F, K, W(i + 1))          \
-    SHA_STEP(d, e, a, b, c, F, K, W(i + 2))          \
-    SHA_STEP(c, d, e, a, b, F, K, W(i + 3))          \
+#define SHA_FIVE(F, K, W, i)                \
+    SHA_STEP(a, b, c, d, e, F, K, W(i))     \
+    SHA_STEP(e, a, b, c, d, F, K, W(i + 1)) \
+    SHA_STEP(d, e, a, b, c, F, K, W(i + 2)) \
+    SHA_STEP(c, d, e, a, b, F, K, W(i + 3)) \
     SHA_STEP(b, c, d, e, a, F, K, W(i + 4))
-#define SHA_TWENTY(F, K, W, i) SHA_FIVE(F, K, W, i) SHA_FIVE(F, K, W, i + 5) SHA_FIVE(F, K, W, i + 10) SHA_FIVE(F, K, W, i + 15)
+#define SHA_TWENTY(F, K, W, i) \
+    SHA_FIVE(F, K, W, i) SHA_FIVE(F, K, W, i + 5) SHA_FIVE(F, K, W, i + 10) SHA_FIVE(F, K, W, i + 15)
 
 template <bool Rotate>
 void Compress(uint32_t* h, const uint8_t* blocks, size_t count)
 {
     for (; count; --count, blocks += 64) {
-        uint32_t w[16];   // loaded as the first sixteen steps use them
+        uint32_t w[16]; // loaded as the first sixteen steps use them
         uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
         SHA_FIVE(SHA_F1, 0x5A827999u, SHA_W, 0)
         SHA_FIVE(SHA_F1, 0x5A827999u, SHA_W, 5)
@@ -52,7 +56,11 @@ void Compress(uint32_t* h, const uint8_t* blocks, size_t count)
         SHA_TWENTY(SHA_F2, 0x6ED9EBA1u, SHA_X, 20)
         SHA_TWENTY(SHA_F3, 0x8F1BBCDCu, SHA_X, 40)
         SHA_TWENTY(SHA_F2, 0xCA62C1D6u, SHA_X, 60)
-        h[0] += a; h[1] += b; h[2] += c; h[3] += d; h[4] += e;
+        h[0] += a;
+        h[1] += b;
+        h[2] += c;
+        h[3] += d;
+        h[4] += e;
     }
 }
 
@@ -65,7 +73,7 @@ void Compress(uint32_t* h, const uint8_t* blocks, size_t count)
 #undef SHA_F2
 #undef SHA_F1
 
-}  // namespace
+} // namespace
 
 const uint8_t* THashSHA::StaticTestVector()
 {
@@ -94,7 +102,8 @@ const uint8_t* THashSHA1::StaticTestVector()
 void THashSHA1::Transform(const uint8_t* blocks, size_t count)
 {
 #ifdef KASOMAT_SHA1_X86
-    if (Sha1UsesX86()) return Sha1CompressX86(state_, blocks, count);
+    if (Sha1UsesX86())
+        return Sha1CompressX86(state_, blocks, count);
 #endif
     Compress<true>(state_, blocks, count);
 }

@@ -11,7 +11,7 @@ public:
 protected:
     void Transform(const uint8_t* blocks, size_t count) override;
     bool BigEndianLength() const override { return true; }
-    void FinishState() override;   // the digest words become big-endian
+    void FinishState() override; // the digest words become big-endian
     virtual bool RotateExpansion() const { return false; }
 };
 

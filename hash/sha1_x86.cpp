@@ -19,9 +19,11 @@ std::atomic<bool> forcePortable{false};
 bool DetectShaExtensions()
 {
     unsigned eax, ebx, ecx, edx;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return false;
     const bool ssse3 = ecx & (1u << 9), sse41 = ecx & (1u << 19);
-    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx))
+        return false;
     const bool sha = ebx & (1u << 29);
     return ssse3 && sse41 && sha;
 }
@@ -44,7 +46,7 @@ SHA1_TARGET inline __attribute__((always_inline)) void Rounds(__m128i& abcd, __m
         }
         e = _mm_sha1nexte_epu32(before, msg[N & 3]);
     } else {
-        e = before;   // the caller folds E into the chaining value
+        e = before; // the caller folds E into the chaining value
     }
 }
 
@@ -57,12 +59,13 @@ SHA1_TARGET inline __attribute__((always_inline)) void AllRounds(__m128i& abcd, 
 
 #endif
 
-}  // namespace
+} // namespace
 
 #ifdef KASOMAT_SHA1_X86
 
 // force_align_arg_pointer: 32-bit Windows callers may enter with a 4-byte aligned stack.
-SHA1_TARGET __attribute__((force_align_arg_pointer)) void Sha1CompressX86(uint32_t* h, const uint8_t* blocks, size_t count)
+SHA1_TARGET __attribute__((force_align_arg_pointer)) void Sha1CompressX86(uint32_t* h, const uint8_t* blocks,
+                                                                          size_t count)
 {
     const __m128i byteSwap = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     // A in the top lane, D in the bottom; E in the top lane of its own register.

@@ -7,16 +7,20 @@ namespace {
 constexpr int kPasses = 8;
 
 template <int S>
-inline uint32_t Ror(uint32_t x) { return (x >> S) | (x << (32 - S)); }
+inline uint32_t Ror(uint32_t x)
+{
+    return (x >> S) | (x << (32 - S));
+}
 
 // Each word's low byte picks an S-box entry that goes into both neighbours; words 0-1, 4-5 ... use the pass's
 // first box, words 2-3, 6-7 ... its second. Written out, so the sixteen words stay in registers or fixed slots.
 #define SNEFRU_STEP(prev, cur, next, box)       \
-    {                                          \
+    {                                           \
         const uint32_t entry = box[cur & 0xFF]; \
-        prev ^= entry;                         \
-        next ^= entry;                         \
+        prev ^= entry;                          \
+        next ^= entry;                          \
     }
+// clang-format off
 #define SNEFRU_ROUND(S)                                                                          \
     SNEFRU_STEP(b15, b0, b1, box0) SNEFRU_STEP(b0, b1, b2, box0) SNEFRU_STEP(b1, b2, b3, box1)    \
     SNEFRU_STEP(b2, b3, b4, box1) SNEFRU_STEP(b3, b4, b5, box0) SNEFRU_STEP(b4, b5, b6, box0)     \
@@ -28,6 +32,7 @@ inline uint32_t Ror(uint32_t x) { return (x >> S) | (x << (32 - S)); }
     b4 = Ror<S>(b4); b5 = Ror<S>(b5); b6 = Ror<S>(b6); b7 = Ror<S>(b7);                           \
     b8 = Ror<S>(b8); b9 = Ror<S>(b9); b10 = Ror<S>(b10); b11 = Ror<S>(b11);                       \
     b12 = Ror<S>(b12); b13 = Ror<S>(b13); b14 = Ror<S>(b14); b15 = Ror<S>(b15);
+// clang-format on
 
 void Compress(uint32_t* state, const uint32_t* input)
 {
@@ -43,19 +48,26 @@ void Compress(uint32_t* state, const uint32_t* input)
         SNEFRU_ROUND(16)
         SNEFRU_ROUND(24)
     }
-    state[0] ^= b15; state[1] ^= b14; state[2] ^= b13; state[3] ^= b12;
-    state[4] ^= b11; state[5] ^= b10; state[6] ^= b9; state[7] ^= b8;
+    state[0] ^= b15;
+    state[1] ^= b14;
+    state[2] ^= b13;
+    state[3] ^= b12;
+    state[4] ^= b11;
+    state[5] ^= b10;
+    state[6] ^= b9;
+    state[7] ^= b8;
 }
 
 #undef SNEFRU_ROUND
 #undef SNEFRU_STEP
 
-}  // namespace
+} // namespace
 
 const uint8_t* THashSnefru::StaticTestVector()
 {
-    static const uint8_t v[32] = {0x7d, 0x03, 0x32, 0x05, 0x64, 0x7a, 0x2a, 0xf3, 0xdc, 0x83, 0x39, 0xf6, 0xcb, 0x25, 0x64, 0x3c,
-                                  0x33, 0xeb, 0xc6, 0x22, 0xd3, 0x29, 0x79, 0xc4, 0xb6, 0x12, 0xb0, 0x2c, 0x49, 0x03, 0x03, 0x1b};
+    static const uint8_t v[32] = {0x7d, 0x03, 0x32, 0x05, 0x64, 0x7a, 0x2a, 0xf3, 0xdc, 0x83, 0x39,
+                                  0xf6, 0xcb, 0x25, 0x64, 0x3c, 0x33, 0xeb, 0xc6, 0x22, 0xd3, 0x29,
+                                  0x79, 0xc4, 0xb6, 0x12, 0xb0, 0x2c, 0x49, 0x03, 0x03, 0x1b};
     return v;
 }
 
@@ -79,16 +91,19 @@ void THashSnefru::Transform(const uint8_t* blocks, size_t count)
 {
     for (; count; --count, blocks += 32) {
         uint32_t input[8];
-        for (int i = 0; i < 8; ++i) input[i] = LoadBE32(blocks + 4 * i);
+        for (int i = 0; i < 8; ++i)
+            input[i] = LoadBE32(blocks + 4 * i);
         Compress(state_, input);
     }
 }
 
 void THashSnefru::Calc(const void* buffer, size_t size)
 {
-    if (!buffer || !size) return;
+    if (!buffer || !size)
+        return;
     // The digest bytes take part in the chain (a MAC key is XORed into them): they are the state.
-    for (int i = 0; i < 8; ++i) state_[i] = LoadBE32(digest_ + 4 * i);
+    for (int i = 0; i < 8; ++i)
+        state_[i] = LoadBE32(digest_ + 4 * i);
     buffer_.Feed(buffer, size, [this](const uint8_t* p, size_t n) { Transform(p, n); });
     for (int i = 0; i < 8; ++i) {
         const uint32_t v = __builtin_bswap32(state_[i]);
@@ -98,7 +113,8 @@ void THashSnefru::Calc(const void* buffer, size_t size)
 
 void THashSnefru::Done()
 {
-    for (int i = 0; i < 8; ++i) state_[i] = LoadBE32(digest_ + 4 * i);
+    for (int i = 0; i < 8; ++i)
+        state_[i] = LoadBE32(digest_ + 4 * i);
     uint8_t* pending = buffer_.Buffer();
     const size_t p = buffer_.Pending();
     if (p) {
@@ -107,7 +123,8 @@ void THashSnefru::Done()
     }
     uint8_t last[32] = {};
     const uint64_t bits = buffer_.Count() * 8;
-    for (int i = 0; i < 8; ++i) last[24 + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
+    for (int i = 0; i < 8; ++i)
+        last[24 + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
     Transform(last, 1);
     buffer_.Clear();
     for (int i = 0; i < 8; ++i) {

@@ -13,7 +13,8 @@ uint8_t Mul(uint8_t a, uint8_t b)
 {
     uint8_t r = 0;
     while (b) {
-        if (b & 1) r ^= a;
+        if (b & 1)
+            r ^= a;
         a = static_cast<uint8_t>((a << 1) ^ ((a & 0x80) ? 0xF5 : 0));
         b >>= 1;
     }
@@ -25,10 +26,12 @@ uint32_t Theta(uint32_t row)
 {
     static const uint8_t c[4] = {2, 1, 1, 3};
     uint8_t a[4], b[4];
-    for (int k = 0; k < 4; ++k) a[k] = static_cast<uint8_t>(row >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        a[k] = static_cast<uint8_t>(row >> (8 * k));
     for (int j = 0; j < 4; ++j) {
         uint8_t v = 0;
-        for (int k = 0; k < 4; ++k) v ^= Mul(c[(j - k) & 3], a[k]);
+        for (int k = 0; k < 4; ++k)
+            v ^= Mul(c[(j - k) & 3], a[k]);
         b[j] = v;
     }
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
@@ -41,7 +44,8 @@ struct Tables {
     Tables()
     {
         for (int x = 0; x < 256; ++x)
-            for (int j = 0; j < 4; ++j) t[j][x] = Theta(static_cast<uint32_t>(kSquareSBox[x]) << (8 * j));
+            for (int j = 0; j < 4; ++j)
+                t[j][x] = Theta(static_cast<uint32_t>(kSquareSBox[x]) << (8 * j));
     }
 };
 
@@ -51,45 +55,53 @@ const Tables& StepTables()
     return tables;
 }
 
-inline uint32_t Ror8(uint32_t x) { return (x >> 8) | (x << 24); }
+inline uint32_t Ror8(uint32_t x)
+{
+    return (x >> 8) | (x << 24);
+}
 
 void KeySchedule(const uint32_t key[4], uint32_t rk[kRounds + 1][4])
 {
-    for (int i = 0; i < 4; ++i) rk[0][i] = key[i];
+    for (int i = 0; i < 4; ++i)
+        rk[0][i] = key[i];
     for (int t = 1; t <= kRounds; ++t) {
         rk[t][0] = rk[t - 1][0] ^ Ror8(rk[t - 1][3]) ^ (1u << (t - 1));
-        for (int i = 1; i < 4; ++i) rk[t][i] = rk[t - 1][i] ^ rk[t][i - 1];
+        for (int i = 1; i < 4; ++i)
+            rk[t][i] = rk[t - 1][i] ^ rk[t][i - 1];
     }
     for (int t = 0; t < kRounds; ++t)
-        for (int i = 0; i < 4; ++i) rk[t][i] = Theta(rk[t][i]);
+        for (int i = 0; i < 4; ++i)
+            rk[t][i] = Theta(rk[t][i]);
 }
 
 void EncryptWords(const uint32_t rk[kRounds + 1][4], const uint32_t in[4], uint32_t out[4])
 {
     const Tables& T = StepTables();
     uint32_t s[4];
-    for (int i = 0; i < 4; ++i) s[i] = in[i] ^ rk[0][i];
+    for (int i = 0; i < 4; ++i)
+        s[i] = in[i] ^ rk[0][i];
     for (int r = 1; r < kRounds; ++r) {
         uint32_t n[4];
         // Row i of the result takes byte i of every row (the transposition).
         for (int i = 0; i < 4; ++i)
-            n[i] = T.t[0][(s[0] >> (8 * i)) & 0xFF] ^ T.t[1][(s[1] >> (8 * i)) & 0xFF] ^ T.t[2][(s[2] >> (8 * i)) & 0xFF] ^
-                   T.t[3][(s[3] >> (8 * i)) & 0xFF] ^ rk[r][i];
+            n[i] = T.t[0][(s[0] >> (8 * i)) & 0xFF] ^ T.t[1][(s[1] >> (8 * i)) & 0xFF] ^
+                   T.t[2][(s[2] >> (8 * i)) & 0xFF] ^ T.t[3][(s[3] >> (8 * i)) & 0xFF] ^ rk[r][i];
         std::memcpy(s, n, sizeof s);
     }
     for (int i = 0; i < 4; ++i) {
         uint32_t v = 0;
-        for (int j = 0; j < 4; ++j) v |= static_cast<uint32_t>(kSquareSBox[(s[j] >> (8 * i)) & 0xFF]) << (8 * j);
+        for (int j = 0; j < 4; ++j)
+            v |= static_cast<uint32_t>(kSquareSBox[(s[j] >> (8 * i)) & 0xFF]) << (8 * j);
         out[i] = v ^ rk[kRounds][i];
     }
 }
 
-}  // namespace
+} // namespace
 
 const uint8_t* THashSquare::StaticTestVector()
 {
-    static const uint8_t v[16] = {0x06, 0x9b, 0x63, 0xaa, 0x67, 0x87, 0x31, 0x1b, 0x7f, 0xcd, 0x59, 0x83,
-                                  0xbe, 0x9c, 0xc9, 0xdf};
+    static const uint8_t v[16] = {0x06, 0x9b, 0x63, 0xaa, 0x67, 0x87, 0x31, 0x1b,
+                                  0x7f, 0xcd, 0x59, 0x83, 0xbe, 0x9c, 0xc9, 0xdf};
     return v;
 }
 
@@ -136,17 +148,20 @@ void THashSquare::Transform(const uint8_t* blocks, size_t count)
     uint32_t rk[kRounds + 1][4];
     for (; count; --count, blocks += 16) {
         uint32_t m[4], c[4];
-        for (int i = 0; i < 4; ++i) m[i] = LoadLE32(blocks + 4 * i);
+        for (int i = 0; i < 4; ++i)
+            m[i] = LoadLE32(blocks + 4 * i);
         KeySchedule(state_, rk);
         EncryptWords(rk, m, c);
-        for (int i = 0; i < 4; ++i) state_[i] = c[i] ^ m[i];
+        for (int i = 0; i < 4; ++i)
+            state_[i] = c[i] ^ m[i];
     }
     SecureZero(rk, sizeof rk);
 }
 
 void THashSquare::Calc(const void* buffer, size_t size)
 {
-    if (!buffer || !size) return;
+    if (!buffer || !size)
+        return;
     buffer_.Feed(buffer, size, [this](const uint8_t* p, size_t n) { Transform(p, n); });
 }
 

@@ -2,7 +2,7 @@
 #include "hash/text_format.h"
 
 #include "hash/text_format_rfc1760.h"
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cstring>
 #include <mutex>
@@ -14,7 +14,8 @@ namespace {
 int TablePos(const char* table, char c)
 {
     for (int i = 0; table[i]; ++i)
-        if (table[i] == c) return i;
+        if (table[i] == c)
+            return i;
     return -1;
 }
 
@@ -27,9 +28,12 @@ const char kXX[] = "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -42,9 +46,9 @@ struct Registry {
 Registry& TheRegistry()
 {
     static Registry* registry = [] {
-        auto r = new Registry;   // lives to the end of the process: formats may be used from static destructors
-        r->classes = {TTextFormat::Class(), TTextFormatHEX::Class(), TTextFormatHEXL::Class(),
-                      TTextFormatMIME64::Class(), TTextFormatUU::Class(), TTextFormatXX::Class(),
+        auto r = new Registry; // lives to the end of the process: formats may be used from static destructors
+        r->classes = {TTextFormat::Class(),       TTextFormatHEX::Class(), TTextFormatHEXL::Class(),
+                      TTextFormatMIME64::Class(), TTextFormatUU::Class(),  TTextFormatXX::Class(),
                       TTextFormatRFC1760::Class()};
         return r;
     }();
@@ -53,7 +57,8 @@ Registry& TheRegistry()
 
 size_t ZeroTerminatedLength(const char* value, ptrdiff_t length)
 {
-    if (length >= 0) return static_cast<size_t>(length);
+    if (length >= 0)
+        return static_cast<size_t>(length);
     return std::strlen(value);
 }
 
@@ -67,7 +72,7 @@ TTextFormatClass FormatOrRaise(uint32_t format)
     return cls;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TTextFormat: copies bytes unchanged.
 
@@ -77,8 +82,14 @@ const TTextFormat* TTextFormat::Class()
     return &instance;
 }
 
-std::string TTextFormat::Decode(const char* value, size_t length) const { return std::string(value, length); }
-std::string TTextFormat::Encode(const char* value, size_t length) const { return std::string(value, length); }
+std::string TTextFormat::Decode(const char* value, size_t length) const
+{
+    return std::string(value, length);
+}
+std::string TTextFormat::Encode(const char* value, size_t length) const
+{
+    return std::string(value, length);
+}
 
 std::string TTextFormat::DisplayName() const
 {
@@ -88,9 +99,11 @@ std::string TTextFormat::DisplayName() const
 bool TTextFormat::IsValid(const char* value, size_t length, bool forDecoding) const
 {
     const char* table = CharTable();
-    if (!forDecoding || !table) return true;
+    if (!forDecoding || !table)
+        return true;
     for (size_t i = 0; i < length; ++i)
-        if (value[i] == '\0' || TablePos(table, value[i]) < 0) return false;
+        if (value[i] == '\0' || TablePos(table, value[i]) < 0)
+            return false;
     return true;
 }
 
@@ -102,7 +115,10 @@ const TTextFormat* TTextFormatHEX::Class()
     return &instance;
 }
 
-const char* TTextFormatHEX::CharTable() const { return kHexUpper; }
+const char* TTextFormatHEX::CharTable() const
+{
+    return kHexUpper;
+}
 
 bool TTextFormatHEX::IsValid(const char* value, size_t length, bool forDecoding) const
 {
@@ -132,7 +148,7 @@ std::string TTextFormatHEX::Decode(const char* value, size_t length) const
             restarted = true;
         }
     }
-    return out;   // an unpaired last digit is dropped
+    return out; // an unpaired last digit is dropped
 }
 
 std::string TTextFormatHEX::Encode(const char* value, size_t length) const
@@ -153,7 +169,10 @@ const TTextFormat* TTextFormatHEXL::Class()
     return &instance;
 }
 
-const char* TTextFormatHEXL::CharTable() const { return kHexLower; }
+const char* TTextFormatHEXL::CharTable() const
+{
+    return kHexLower;
+}
 
 // ---- MIME base 64.
 
@@ -163,7 +182,10 @@ const TTextFormat* TTextFormatMIME64::Class()
     return &instance;
 }
 
-const char* TTextFormatMIME64::CharTable() const { return kMime64; }
+const char* TTextFormatMIME64::CharTable() const
+{
+    return kMime64;
+}
 
 std::string TTextFormatMIME64::Encode(const char* value, size_t length) const
 {
@@ -196,9 +218,11 @@ std::string TTextFormatMIME64::Decode(const char* value, size_t length) const
     symbols.reserve(length);
     for (size_t i = 0; i < length; ++i) {
         const int pos = TablePos(kMime64, value[i]);
-        if (pos >= 0 && pos <= 64 && value[i] != '\0') symbols.push_back(pos);
+        if (pos >= 0 && pos <= 64 && value[i] != '\0')
+            symbols.push_back(pos);
     }
-    while (symbols.size() % 4) symbols.push_back(64);
+    while (symbols.size() % 4)
+        symbols.push_back(64);
     std::string out;
     out.reserve(symbols.size() / 4 * 3);
     for (size_t g = 0; g < symbols.size(); g += 4) {
@@ -207,10 +231,13 @@ std::string TTextFormatMIME64::Decode(const char* value, size_t length) const
         for (int k = 0; k < 4; ++k) {
             const int s = symbols[g + k];
             v <<= 6;
-            if (s >= 64) --bytes;
-            else v |= static_cast<uint32_t>(s);
+            if (s >= 64)
+                --bytes;
+            else
+                v |= static_cast<uint32_t>(s);
         }
-        for (int k = 0; k < bytes; ++k) out.push_back(static_cast<char>(v >> (16 - 8 * k)));
+        for (int k = 0; k < bytes; ++k)
+            out.push_back(static_cast<char>(v >> (16 - 8 * k)));
     }
     return out;
 }
@@ -223,7 +250,10 @@ const TTextFormat* TTextFormatUU::Class()
     return &instance;
 }
 
-const char* TTextFormatUU::CharTable() const { return kUU; }
+const char* TTextFormatUU::CharTable() const
+{
+    return kUU;
+}
 
 std::string TTextFormatUU::Encode(const char* value, size_t length) const
 {
@@ -255,22 +285,29 @@ bool TTextFormatUU::Parse(const char* value, size_t length, std::string* out) co
     auto pos = [&](char c) { return c == '\0' ? -1 : TablePos(table, c); };
     for (;;) {
         // Blanks and line breaks between lines are tolerated.
-        while (i < length && pos(value[i]) >= 64) ++i;
-        if (i >= length) return true;
+        while (i < length && pos(value[i]) >= 64)
+            ++i;
+        if (i >= length)
+            return true;
         const int count = pos(value[i++]);
-        if (count < 0 || count > 45) return false;
+        if (count < 0 || count > 45)
+            return false;
         int left = count;
         for (int group = 0; group < (count + 2) / 3; ++group) {
             uint32_t v = 0;
             for (int k = 0; k < 4; ++k) {
-                while (i < length && pos(value[i]) >= 64) ++i;
-                if (i >= length) return false;
+                while (i < length && pos(value[i]) >= 64)
+                    ++i;
+                if (i >= length)
+                    return false;
                 const int s = pos(value[i++]);
-                if (s < 0) return false;
+                if (s < 0)
+                    return false;
                 v = (v << 6) | static_cast<uint32_t>(s);
             }
             for (int k = 0; k < 3 && left > 0; ++k, --left)
-                if (out) out->push_back(static_cast<char>(v >> (16 - 8 * k)));
+                if (out)
+                    out->push_back(static_cast<char>(v >> (16 - 8 * k)));
         }
     }
 }
@@ -283,7 +320,8 @@ bool TTextFormatUU::IsValid(const char* value, size_t length, bool forDecoding) 
 std::string TTextFormatUU::Decode(const char* value, size_t length) const
 {
     std::string out;
-    if (!Parse(value, length, &out)) throw ETextFormat("Input is not an valid " + DisplayName() + " Format.");
+    if (!Parse(value, length, &out))
+        throw ETextFormat("Input is not an valid " + DisplayName() + " Format.");
     return out;
 }
 
@@ -293,7 +331,10 @@ const TTextFormat* TTextFormatXX::Class()
     return &instance;
 }
 
-const char* TTextFormatXX::CharTable() const { return kXX; }
+const char* TTextFormatXX::CharTable() const
+{
+    return kXX;
+}
 
 // ---- Registry and conversion entry points.
 
@@ -308,16 +349,19 @@ void SetDefaultStringFormat(uint32_t format)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
-    if (format != fmtDefault) r.defaultFormat = format;
+    if (format != fmtDefault)
+        r.defaultFormat = format;
 }
 
 TTextFormatClass StringFormat(uint32_t format)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
-    if (format == fmtDefault) format = r.defaultFormat;
+    if (format == fmtDefault)
+        format = r.defaultFormat;
     for (TTextFormatClass cls : r.classes)
-        if (cls->Format() == format) return cls;
+        if (cls->Format() == format)
+            return cls;
     return nullptr;
 }
 
@@ -326,7 +370,8 @@ void RegisterStringFormats(std::initializer_list<TTextFormatClass> classes)
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
     for (TTextFormatClass cls : classes) {
-        if (!cls || cls->Format() == fmtDefault) continue;
+        if (!cls || cls->Format() == fmtDefault)
+            continue;
         bool replaced = false;
         for (TTextFormatClass& entry : r.classes) {
             if (entry->Format() == cls->Format()) {
@@ -335,7 +380,8 @@ void RegisterStringFormats(std::initializer_list<TTextFormatClass> classes)
                 break;
             }
         }
-        if (!replaced) r.classes.push_back(cls);
+        if (!replaced)
+            r.classes.push_back(cls);
     }
 }
 
@@ -355,10 +401,12 @@ TTextFormatClass StringFormatAt(size_t index)
 
 std::string DecodeFormat(const char* value, ptrdiff_t length, uint32_t format)
 {
-    if (!value || format == fmtNone) return {};
+    if (!value || format == fmtNone)
+        return {};
     const size_t n = ZeroTerminatedLength(value, length);
     TTextFormatClass cls = FormatOrRaise(format);
-    if (!cls->IsValid(value, n, true)) throw ETextFormat("Input is not an valid " + cls->DisplayName() + " Format.");
+    if (!cls->IsValid(value, n, true))
+        throw ETextFormat("Input is not an valid " + cls->DisplayName() + " Format.");
     return cls->Decode(value, n);
 }
 
@@ -369,7 +417,8 @@ std::string DecodeFormat(const std::string& value, uint32_t format)
 
 std::string EncodeFormat(const char* value, ptrdiff_t length, uint32_t format)
 {
-    if (!value || format == fmtNone) return {};
+    if (!value || format == fmtNone)
+        return {};
     const size_t n = ZeroTerminatedLength(value, length);
     TTextFormatClass cls = FormatOrRaise(format);
     if (!cls->IsValid(value, n, false))

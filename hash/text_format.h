@@ -13,8 +13,8 @@ public:
     virtual ~TTextFormat() = default;
     static const TTextFormat* Class();
 
-    virtual std::string Decode(const char* value, size_t length) const;   // text to bytes
-    virtual std::string Encode(const char* value, size_t length) const;   // bytes to text
+    virtual std::string Decode(const char* value, size_t length) const; // text to bytes
+    virtual std::string Encode(const char* value, size_t length) const; // bytes to text
     virtual std::string DisplayName() const;
     virtual uint32_t Format() const { return 1; }
     virtual bool IsValid(const char* value, size_t length, bool forDecoding) const;
@@ -93,7 +93,7 @@ constexpr uint32_t fmtMIME64 = 4196;
 constexpr uint32_t fmtUU = 21845;
 constexpr uint32_t fmtXX = 22616;
 constexpr uint32_t fmtRFC1760 = 1760;
-constexpr uint32_t fmtDefault = 0xFFFFFFFFu;   // stands for DefaultStringFormat()
+constexpr uint32_t fmtDefault = 0xFFFFFFFFu; // stands for DefaultStringFormat()
 
 uint32_t DefaultStringFormat();
 void SetDefaultStringFormat(uint32_t format);

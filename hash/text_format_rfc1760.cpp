@@ -3,7 +3,7 @@
 #include "hash/text_format_rfc1760.h"
 
 #include "hash/hash_routines.h"
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cstring>
 #include <mutex>
@@ -15,7 +15,7 @@ namespace {
 struct Dictionary {
     uint32_t count = 0;
     uint32_t wordLength = 0;
-    unsigned width = 0;              // bits per word index
+    unsigned width = 0; // bits per word index
     std::vector<std::string> words;
 };
 
@@ -23,7 +23,7 @@ struct DictionaryState {
     std::mutex lock;
     TRFC1760DictionarySource source;
     bool loaded = false;
-    std::optional<Dictionary> dictionary;   // empty when missing or damaged
+    std::optional<Dictionary> dictionary; // empty when missing or damaged
 };
 
 DictionaryState& State()
@@ -34,24 +34,30 @@ DictionaryState& State()
 
 uint32_t ReadLE32(const std::string& s, size_t at)
 {
-    return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8 |
+    return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
 std::optional<Dictionary> ParseDictionary(const std::string& raw)
 {
-    if (raw.size() < 12) return std::nullopt;
+    if (raw.size() < 12)
+        return std::nullopt;
     Dictionary d;
     const uint32_t crc = ReadLE32(raw, 0);
     d.count = ReadLE32(raw, 4);
     d.wordLength = ReadLE32(raw, 8);
-    if (d.count < 1 || d.wordLength < 1 || d.count > 65536 || d.wordLength > 64) return std::nullopt;
+    if (d.count < 1 || d.wordLength < 1 || d.count > 65536 || d.wordLength > 64)
+        return std::nullopt;
     const size_t area = static_cast<size_t>(d.count) * d.wordLength;
-    if (raw.size() - 12 < area) return std::nullopt;
-    if (~CRC32(0xFFFFFFFFu, raw.data() + 12, area) != crc) return std::nullopt;
+    if (raw.size() - 12 < area)
+        return std::nullopt;
+    if (~CRC32(0xFFFFFFFFu, raw.data() + 12, area) != crc)
+        return std::nullopt;
     d.width = BitsHighest(d.count);
-    if (d.width == 0) return std::nullopt;   // a single word cannot carry any bits
+    if (d.width == 0)
+        return std::nullopt; // a single word cannot carry any bits
     d.words.reserve(d.count);
     for (uint32_t i = 0; i < d.count; ++i) {
         const char* w = raw.data() + 12 + static_cast<size_t>(i) * d.wordLength;
@@ -69,7 +75,8 @@ const Dictionary& CheckedDictionary(const TTextFormat& format)
         s.dictionary = ParseDictionary(s.source ? s.source() : LoadRFC1760Resource());
         s.loaded = true;
     }
-    if (!s.dictionary) throw ETextFormat("Used Dictionary in " + format.DisplayName() + " is invalid.");
+    if (!s.dictionary)
+        throw ETextFormat("Used Dictionary in " + format.DisplayName() + " is invalid.");
     return *s.dictionary;
 }
 
@@ -91,10 +98,13 @@ void PutBits(std::vector<uint8_t>& buf, size_t pos, unsigned k, uint32_t value)
     for (unsigned i = 0; i < k; ++i) {
         const size_t bit = pos + i;
         const size_t byte = bit / 8;
-        if (byte >= buf.size()) continue;
+        if (byte >= buf.size())
+            continue;
         const uint8_t mask = static_cast<uint8_t>(1u << (7 - bit % 8));
-        if ((value >> (k - 1 - i)) & 1u) buf[byte] |= mask;
-        else buf[byte] &= static_cast<uint8_t>(~mask);
+        if ((value >> (k - 1 - i)) & 1u)
+            buf[byte] |= mask;
+        else
+            buf[byte] &= static_cast<uint8_t>(~mask);
     }
 }
 
@@ -102,7 +112,8 @@ void PutBits(std::vector<uint8_t>& buf, size_t pos, unsigned k, uint32_t value)
 uint32_t Checksum(const std::vector<uint8_t>& buf, size_t bits, unsigned c)
 {
     uint64_t sum = 0;
-    for (size_t p = 0; p < bits; p += c) sum += GetBits(buf, p, c);
+    for (size_t p = 0; p < bits; p += c)
+        sum += GetBits(buf, p, c);
     return static_cast<uint32_t>(sum & ((1ull << c) - 1));
 }
 
@@ -117,34 +128,46 @@ std::optional<std::string> DecodeWords(const Dictionary& d, const char* value, s
     std::vector<uint32_t> indices;
     size_t i = 0;
     while (i < length) {
-        while (i < length && IsSeparator(value[i])) ++i;
-        if (i >= length) break;
+        while (i < length && IsSeparator(value[i]))
+            ++i;
+        if (i >= length)
+            break;
         std::string word;
         while (i < length && !IsSeparator(value[i])) {
             char c = value[i++];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
             word += c;
-            if (word.size() > d.wordLength) return std::nullopt;
+            if (word.size() > d.wordLength)
+                return std::nullopt;
         }
         uint32_t index = 0;
-        while (index < d.count && d.words[index] != word) ++index;
-        if (index >= d.count) return std::nullopt;
+        while (index < d.count && d.words[index] != word)
+            ++index;
+        if (index >= d.count)
+            return std::nullopt;
         indices.push_back(index);
     }
-    if (indices.empty()) return std::nullopt;
+    if (indices.empty())
+        return std::nullopt;
     const unsigned w = d.width;
     const size_t totalBits = indices.size() * w;
     std::vector<uint8_t> buf((totalBits + 7) / 8, 0);
-    for (size_t k = 0; k < indices.size(); ++k) PutBits(buf, k * w, w, indices[k]);
+    for (size_t k = 0; k < indices.size(); ++k)
+        PutBits(buf, k * w, w, indices[k]);
     size_t bytes = (totalBits / 8) & ~static_cast<size_t>(1);
     unsigned c = static_cast<unsigned>(totalBits - 8 * bytes);
-    if (c == 0) c = w;
-    if (c > 32 || totalBits < c) return std::nullopt;
+    if (c == 0)
+        c = w;
+    if (c > 32 || totalBits < c)
+        return std::nullopt;
     // The sum runs over the data bits alone; the checksum bits after them count as zero.
     std::vector<uint8_t> data(buf.begin(), buf.begin() + static_cast<ptrdiff_t>(bytes));
-    if (Checksum(data, 8 * bytes, c) != GetBits(buf, totalBits - c, c)) return std::nullopt;
+    if (Checksum(data, 8 * bytes, c) != GetBits(buf, totalBits - c, c))
+        return std::nullopt;
     std::string out(data.begin(), data.end());
-    if (!out.empty() && out.back() == '\0' && out.size() != 8) out.pop_back();
+    if (!out.empty() && out.back() == '\0' && out.size() != 8)
+        out.pop_back();
     return out;
 }
 
@@ -152,12 +175,14 @@ std::optional<std::string> DecodeWords(const Dictionary& d, const char* value, s
 // length but 8 to undo the padding of odd lengths, and keeps 8 bytes when 7 were padded.
 bool RoundTrips(const char* value, size_t length)
 {
-    if (length == 7) return false;
-    if (length % 2 == 0 && length != 8 && length > 0 && value[length - 1] == '\0') return false;
+    if (length == 7)
+        return false;
+    if (length % 2 == 0 && length != 8 && length > 0 && value[length - 1] == '\0')
+        return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const TTextFormat* TTextFormatRFC1760::Class()
 {
@@ -182,7 +207,8 @@ bool TTextFormatRFC1760::IsValid(const char* value, size_t length, bool forDecod
     } catch (const ETextFormat&) {
         return false;
     }
-    if (!forDecoding) return RoundTrips(value, length);
+    if (!forDecoding)
+        return RoundTrips(value, length);
     return DecodeWords(*d, value, length).has_value();
 }
 
@@ -190,26 +216,32 @@ std::string TTextFormatRFC1760::Decode(const char* value, size_t length) const
 {
     const Dictionary& d = CheckedDictionary(*this);
     auto out = DecodeWords(d, value, length);
-    if (!out) throw ETextFormat("Input is not an valid " + DisplayName() + " Format.");
+    if (!out)
+        throw ETextFormat("Input is not an valid " + DisplayName() + " Format.");
     return *out;
 }
 
 std::string TTextFormatRFC1760::Encode(const char* value, size_t length) const
 {
     const Dictionary& d = CheckedDictionary(*this);
-    if (length > (1u << 28) || !RoundTrips(value, length)) throw ETextFormat("Input can not be convert to " + DisplayName() + " Format.");
+    if (length > (1u << 28) || !RoundTrips(value, length))
+        throw ETextFormat("Input can not be convert to " + DisplayName() + " Format.");
     const unsigned w = d.width;
     std::vector<uint8_t> buf(length + 2, 0);
-    if (length) std::memcpy(buf.data(), value, length);
+    if (length)
+        std::memcpy(buf.data(), value, length);
     const size_t dataBits = (length + 1) / 2 * 16;
     const unsigned c = w - static_cast<unsigned>(dataBits % w);
     const uint32_t checksum = Checksum(buf, dataBits, c);
     std::string out;
     for (size_t p = 0; p <= dataBits; p += w) {
         uint32_t index = GetBits(buf, p, w);
-        if (p + w > dataBits) index |= checksum;
-        if (index >= d.count) throw ETextFormat("Input can not be convert to " + DisplayName() + " Format.");
-        if (!out.empty()) out += ' ';
+        if (p + w > dataBits)
+            index |= checksum;
+        if (index >= d.count)
+            throw ETextFormat("Input can not be convert to " + DisplayName() + " Format.");
+        if (!out.empty())
+            out += ' ';
         out += d.words[index];
     }
     return out;

@@ -50,7 +50,7 @@ inline void KeySchedule(uint64_t* x)
     x[7] -= x[6] ^ 0x0123456789ABCDEFULL;
 }
 
-}  // namespace
+} // namespace
 
 const uint8_t* THashTiger::StaticTestVector()
 {
@@ -66,7 +66,8 @@ THashTiger::THashTiger(std::shared_ptr<TProcessor> processor) : THashMD4(std::mo
 
 void THashTiger::SetRounds(int rounds)
 {
-    if (rounds >= 3 && rounds <= 32) rounds_ = rounds;
+    if (rounds >= 3 && rounds <= 32)
+        rounds_ = rounds;
 }
 
 void THashTiger::ResetState()
@@ -82,7 +83,8 @@ void THashTiger::Transform(const uint8_t* blocks, size_t count)
     std::memcpy(h, state_, sizeof h);
     for (; count; --count, blocks += 64) {
         uint64_t x[8];
-        for (int i = 0; i < 8; ++i) x[i] = LoadLE64(blocks + 8 * i);
+        for (int i = 0; i < 8; ++i)
+            x[i] = LoadLE64(blocks + 8 * i);
         uint64_t a = h[0], b = h[1], c = h[2];
         Pass<5>(a, b, c, x);
         KeySchedule(x);
@@ -93,7 +95,9 @@ void THashTiger::Transform(const uint8_t* blocks, size_t count)
             KeySchedule(x);
             Pass<9>(a, b, c, x);
             const uint64_t t = a;
-            a = c; c = b; b = t;
+            a = c;
+            c = b;
+            b = t;
         }
         h[0] ^= a;
         h[1] = b - h[1];

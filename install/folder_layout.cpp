@@ -1,10 +1,10 @@
 // Lays out a fresh working folder: the data folders, every table the program opens, and "Kasomat.ini".
 #include "install/folder_layout.h"
 
-#include "paradox/paradox_codepage.h"
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_table.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_codepage.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_table.h"
+#include "platform/rtl/exceptions.h"
 
 #include <filesystem>
 #include <system_error>
@@ -14,21 +14,37 @@ namespace {
 using F = TParadoxFieldDef;
 using T = TPxFieldType;
 
-const char* const MonthFiles[12] = {"Leden", "Unor", "Brezen", "Duben", "Kveten", "Cerven",
-                                    "Cervenec", "Srpen", "Zari", "Rijen", "Listopad", "Prosinec"};
-const char* const MonthNames[12] = {"Leden", "Únor", "Březen", "Duben", "Květen", "Červen",
-                                    "Červenec", "Srpen", "Září", "Říjen", "Listopad", "Prosinec"};
+const char* const MonthFiles[12] = {"Leden",    "Unor",  "Brezen", "Duben", "Kveten",   "Cerven",
+                                    "Cervenec", "Srpen", "Zari",   "Rijen", "Listopad", "Prosinec"};
+const char* const MonthNames[12] = {"Leden",    "Únor",  "Březen", "Duben", "Květen",   "Červen",
+                                    "Červenec", "Srpen", "Září",   "Říjen", "Listopad", "Prosinec"};
 
 std::vector<F> LedgerFields()
 {
-    return {{"Datum", T::Date, 0},         {"Text 80", T::Alpha, 80},        {"Castka", T::Money, 0},
-            {"Text 2 100", T::Alpha, 100}, {"Cislo", T::Number, 0},          {"Cena", T::Money, 0},
-            {"Kratky - Short", T::Short, 0}, {"Vysoke Cislo", T::Long, 0},   {"BCD 2", T::Bcd, 2},
-            {"BCD 3", T::Bcd, 3},          {"BCD 5", T::Bcd, 5},             {"BCD 10", T::Bcd, 10},
-            {"Datum 2", T::Date, 0},       {"Cas - Time", T::Time, 0},       {"Time Stamp", T::Timestamp, 0},
-            {"Memo Polozka 10", T::Memo, 10}, {"Formated Memo 10", T::FmtMemo, 10}, {"Graph 10", T::Graphic, 10},
-            {"Ole 10", T::Ole, 10},        {"Logical", T::Logical, 0},       {"Autoincrement", T::AutoInc, 0},
-            {"Bytes 2 20", T::Bytes, 20},  {"Binary 10", T::Binary, 10},     {"Bytes", T::Bytes, 10}};
+    return {{"Datum", T::Date, 0},
+            {"Text 80", T::Alpha, 80},
+            {"Castka", T::Money, 0},
+            {"Text 2 100", T::Alpha, 100},
+            {"Cislo", T::Number, 0},
+            {"Cena", T::Money, 0},
+            {"Kratky - Short", T::Short, 0},
+            {"Vysoke Cislo", T::Long, 0},
+            {"BCD 2", T::Bcd, 2},
+            {"BCD 3", T::Bcd, 3},
+            {"BCD 5", T::Bcd, 5},
+            {"BCD 10", T::Bcd, 10},
+            {"Datum 2", T::Date, 0},
+            {"Cas - Time", T::Time, 0},
+            {"Time Stamp", T::Timestamp, 0},
+            {"Memo Polozka 10", T::Memo, 10},
+            {"Formated Memo 10", T::FmtMemo, 10},
+            {"Graph 10", T::Graphic, 10},
+            {"Ole 10", T::Ole, 10},
+            {"Logical", T::Logical, 0},
+            {"Autoincrement", T::AutoInc, 0},
+            {"Bytes 2 20", T::Bytes, 20},
+            {"Binary 10", T::Binary, 10},
+            {"Bytes", T::Bytes, 10}};
 }
 
 std::vector<F> ItemNameFields()
@@ -45,8 +61,8 @@ std::vector<F> ItemNameFields()
 
 std::vector<F> PaymentFields()
 {
-    std::vector<F> f{{"Nazev-Pl", T::Alpha, 150}, {"K-Datum", T::Date, 0}, {"P-Datum", T::Date, 0},
-                     {"Castka", T::Money, 0}};
+    std::vector<F> f{
+        {"Nazev-Pl", T::Alpha, 150}, {"K-Datum", T::Date, 0}, {"P-Datum", T::Date, 0}, {"Castka", T::Money, 0}};
     for (int i = 1; i <= 12; ++i) {
         std::string name(1, 'D');
         name.append(std::to_string(i));
@@ -74,8 +90,8 @@ std::vector<TParadoxRecord> MeterRows()
 std::vector<TTableLayout> KasomatTables()
 {
     std::vector<TTableLayout> t;
-    const std::vector<F> meter = {{"Mesic", T::Alpha, 15}, {"Pocatek", T::Number, 0}, {"Konec", T::Number, 0},
-                                  {"Spotreba", T::Number, 0}};
+    const std::vector<F> meter = {
+        {"Mesic", T::Alpha, 15}, {"Pocatek", T::Number, 0}, {"Konec", T::Number, 0}, {"Spotreba", T::Number, 0}};
     for (const char* folder : {"Data", "Data/Data01"}) {
         for (const char* month : MonthFiles)
             t.push_back({folder, std::string(month) + ".db", LedgerFields(), {}});
@@ -91,21 +107,31 @@ std::vector<TTableLayout> KasomatTables()
     }
     for (const char* file : {"PravPl1.db", "PravPl2.db", "PravPl3.db"})
         t.push_back({"Data", file, PaymentFields(), {}});
-    t.push_back({"Data", "NGraf.db",
+    t.push_back({"Data",
+                 "NGraf.db",
                  {{"Castka", T::Money, 0}, {"Datum", T::Date, 0}, {"Text", T::Alpha, 50}, {"Barva", T::Number, 0}},
                  {}});
     // Declared by the chart window but never opened; the types of its first two fields follow their
     // namesakes in the other tables.
     t.push_back({"Data", "Rocni.db", {{"Castka", T::Money, 0}, {"Mesic", T::Alpha, 15}, {"Text", T::Alpha, 200}}, {}});
     t.push_back({"VlDb Data", "TextData.db", {{"Text", T::Alpha, 255}}, {}});
-    t.push_back({"VlDb Data", "TelSez.DB",
-                 {{"Prijmeni", T::Alpha, 100}, {"Predvolba", T::Alpha, 80}, {"Telefon", T::Alpha, 200},
-                  {"Poznamka", T::Alpha, 250}, {"A", T::Alpha, 100}},
+    t.push_back({"VlDb Data",
+                 "TelSez.DB",
+                 {{"Prijmeni", T::Alpha, 100},
+                  {"Predvolba", T::Alpha, 80},
+                  {"Telefon", T::Alpha, 200},
+                  {"Poznamka", T::Alpha, 250},
+                  {"A", T::Alpha, 100}},
                  {}});
     t.push_back({"VlDb Data", "Predvlby.db", {{"Mesto", T::Alpha, 150}, {"Predvolba", T::Alpha, 30}}, {}});
-    t.push_back({"VlDb Data", "Adresy.db",
-                 {{"Prijmeni", T::Alpha, 100}, {"Jmeno", T::Alpha, 100}, {"Ulice", T::Alpha, 100},
-                  {"Mesto", T::Alpha, 100}, {"PSC", T::Alpha, 10}, {"Poznámka", T::Alpha, 255}},
+    t.push_back({"VlDb Data",
+                 "Adresy.db",
+                 {{"Prijmeni", T::Alpha, 100},
+                  {"Jmeno", T::Alpha, 100},
+                  {"Ulice", T::Alpha, 100},
+                  {"Mesto", T::Alpha, 100},
+                  {"PSC", T::Alpha, 10},
+                  {"Poznámka", T::Alpha, 255}},
                  {}});
     return t;
 }
@@ -118,10 +144,10 @@ std::string KasomatIniText(const std::string& folder, char separator)
     s += "[Nastaveni]\r\n";
     key("Directory", directory);
     key("ParentDirectory", folder + separator);
-    for (const char* on : {"StaraDat01", "DatabazeMesic", "DatabazeUzv", "DatabazeUzv2", "RychloTl", "RAdrTel",
-                           "Esp", "Voda", "Elekt", "Plyn", "X", "StatusBar1", "GradientCaption1"})
+    for (const char* on : {"StaraDat01", "DatabazeMesic", "DatabazeUzv", "DatabazeUzv2", "RychloTl", "RAdrTel", "Esp",
+                           "Voda", "Elekt", "Plyn", "X", "StatusBar1", "GradientCaption1"})
         key(on, "1");
-    key("GradientColor", "8388608");  // navy
+    key("GradientColor", "8388608"); // navy
     key("GradientBckg1", "1");
     key("BkgStartColor", "8388608");
     key("BkgEndColor", "0");
@@ -130,11 +156,11 @@ std::string KasomatIniText(const std::string& folder, char separator)
     key("PozadiPath", "");
     key("BtnStyl", "0");
     key("BtnColor", "64");
-    key("BtnColor1", "16711680");  // blue
+    key("BtnColor1", "16711680"); // blue
     key("BtnColor2", "8388608");
     key("OknoStyl", "0");
-    key("OknoCl1", "12632256");  // silver
-    key("OknoCl2", "8421504");   // grey
+    key("OknoCl1", "12632256"); // silver
+    key("OknoCl2", "8421504"); // grey
     key("OknoClx", "64");
     key("FrmZobr", "0");
     key("Textura", "Textura.bmp");
@@ -153,10 +179,11 @@ std::string KasomatIniText(const std::string& folder, char separator)
     key("TextBudik", "");
     for (const char* section : {"SetMesice", "SetUziv1"}) {
         s += std::string("\r\n[") + section + "]\r\n";
-        for (const char* on : {"Doplnek", "Celkem", "BtnHledani", "BtnSipky", "BtnEditace", "MenuGrafu", "TlKal", "Cas1"})
+        for (const char* on :
+             {"Doplnek", "Celkem", "BtnHledani", "BtnSipky", "BtnEditace", "MenuGrafu", "TlKal", "Cas1"})
             key(on, "1");
         key("TextDop", "");
-        key("BckgDatabaze", "16777215");  // white grid
+        key("BckgDatabaze", "16777215"); // white grid
         if (std::string(section) == "SetMesice")
             key("Directory", directory);
     }
@@ -187,8 +214,7 @@ void WriteKasomatIni(const std::string& folder)
     } catch (...) {
         try {
             PxRemoveFile(temp);
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
 }

@@ -1,17 +1,17 @@
 // Lays out a fresh working folder: the data folders, every table the program opens, and "Kasomat.ini".
 #pragma once
 
-#include "paradox/paradox_types.h"
+#include "platform/paradox/paradox_types.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct TTableLayout {
-    std::string Folder;  // relative to the working folder, '/'-separated
+    std::string Folder; // relative to the working folder, '/'-separated
     std::string File;
     std::vector<TParadoxFieldDef> Fields;
-    std::vector<TParadoxRecord> Rows;  // rows a fresh table comes with
+    std::vector<TParadoxRecord> Rows; // rows a fresh table comes with
 };
 
 // Every table file of a working folder, current and previous year.

@@ -1,8 +1,8 @@
 // kasomat-install FOLDER: lays out a fresh working folder, creating only what is missing.
 #include "install/folder_layout.h"
 
-#include "paradox/paradox_file.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // TFrmPruvodce: the insert wizard (its pages come with their step).
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TFrmPruvodce : public TForm {
     DECLARE_CLASS(TFrmPruvodce, TForm)

@@ -1,7 +1,7 @@
 // TDataModule12: the item names tables of the two record groups and their copy into the main window.
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TDataSource;
 class TTable;

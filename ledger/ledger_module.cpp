@@ -1,12 +1,12 @@
 // TDataModule2: the ledger shown in the ledger window, its marked-row filter and its running total.
 #include "ledger/ledger_module.h"
 
-#include "controls/application.h"
-#include "controls/stdctrls.h"
-#include "db/fields.h"
 #include "ledger/status_text.h"
-#include "rtl/sysutils.h"
+#include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/db/fields.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/sysutils.h"
 
 IMPLEMENT_CLASS(TDataModule2)
 
@@ -14,18 +14,21 @@ TDataModule2* DataModule2 = nullptr;
 
 namespace {
 
-constexpr TColor TotalAboveZero = 0x008000;  // green
-constexpr TColor TotalZeroOrBelow = 255;      // red
+constexpr TColor TotalAboveZero = 0x008000; // green
+constexpr TColor TotalZeroOrBelow = 255; // red
 
 // Puts the default cursor back unless the work is done (the window that takes the table over resets it).
-void DefaultCursor() { Screen()->SetCursor(crDefault); }
+void DefaultCursor()
+{
+    Screen()->SetCursor(crDefault);
+}
 
 void ErrorBox(const std::string& Text)
 {
     Application()->MessageBox(Text, Application()->Title(), MB_OK | MB_ICONERROR);
 }
 
-}  // namespace
+} // namespace
 
 double SumLedgerField(TDataSet* Table, const char* FieldName)
 {
@@ -151,11 +154,17 @@ void TDataModule2::ReCalc()
     cursor.Dismiss();
 }
 
-double TDataModule2::SoucetCen() { return SumLedgerField(Table1, "Cena"); }
+double TDataModule2::SoucetCen()
+{
+    return SumLedgerField(Table1, "Cena");
+}
 
 // The row being posted is counted once it is written: the post's own AfterPost recomputes the total,
 // instead of a walk from inside the post that would post the row a second time.
-void TDataModule2::DataSource1UpdateData(TObject*) { recalcAfterPost_ = true; }
+void TDataModule2::DataSource1UpdateData(TObject*)
+{
+    recalcAfterPost_ = true;
+}
 
 void TDataModule2::Table1AfterPost(TDataSet*)
 {

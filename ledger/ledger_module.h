@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "controls/forms.h"
-#include "db/datasource.h"
-#include "db/table.h"
+#include "platform/controls/forms.h"
+#include "platform/db/datasource.h"
+#include "platform/db/table.h"
 
 class TLabel;
 
@@ -64,8 +64,7 @@ public:
     void Table1DeleteError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
     void Table1EditError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
     void Table1PostError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
-    void Table1UpdateError(TDataSet* DataSet, EDatabaseError& E, TUpdateKind UpdateKind,
-                           TUpdateAction& UpdateAction);
+    void Table1UpdateError(TDataSet* DataSet, EDatabaseError& E, TUpdateKind UpdateKind, TUpdateAction& UpdateAction);
 
 protected:
     void Loaded() override;

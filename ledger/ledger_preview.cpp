@@ -36,8 +36,8 @@ std::unique_ptr<TBitmap> CloseGlyph()
     TCanvas* c = bmp->Canvas();
     c->Pen()->SetColor(clBlack);
     c->Brush()->SetColor(clWhite);
-    c->Rectangle(2, 1, 11, 15);               // the door frame
-    c->Brush()->SetColor(TColor(0x2060A0));   // brown door leaf, opened inwards
+    c->Rectangle(2, 1, 11, 15); // the door frame
+    c->Brush()->SetColor(TColor(0x2060A0)); // brown door leaf, opened inwards
     c->Polygon({Point(2, 1), Point(7, 3), Point(7, 15), Point(2, 14)});
     c->Pen()->SetColor(clGreen);
     c->Pen()->SetWidth(2);
@@ -52,15 +52,15 @@ void DrawPrinter(TCanvas* c)
 {
     c->Pen()->SetColor(clBlack);
     c->Brush()->SetColor(clWhite);
-    c->Rectangle(4, 1, 12, 7);                // the sheet behind
+    c->Rectangle(4, 1, 12, 7); // the sheet behind
     c->Brush()->SetColor(clSilver);
-    c->Rectangle(1, 6, 15, 12);               // the body
+    c->Rectangle(1, 6, 15, 12); // the body
     c->Brush()->SetColor(clWhite);
-    c->Rectangle(4, 10, 12, 15);              // the printed sheet
+    c->Rectangle(4, 10, 12, 15); // the printed sheet
     c->Pen()->SetColor(clGray);
     c->MoveTo(5, 12);
     c->LineTo(11, 12);
-    c->SetPixel(13, 8, clLime);               // the power light
+    c->SetPixel(13, 8, clLime); // the power light
 }
 
 std::unique_ptr<TBitmap> PrintGlyph()
@@ -78,16 +78,16 @@ std::unique_ptr<TBitmap> SetupGlyph()
     DrawPrinter(c);
     c->Pen()->SetColor(clNavy);
     c->Brush()->SetColor(clNavy);
-    c->Rectangle(11, 6, 13, 16);   // the teeth, upright and across
+    c->Rectangle(11, 6, 13, 16); // the teeth, upright and across
     c->Rectangle(7, 10, 16, 12);
-    c->Rectangle(8, 7, 15, 15);    // the wheel (teeth at the corners)
+    c->Rectangle(8, 7, 15, 15); // the wheel (teeth at the corners)
     c->Pen()->SetColor(clWhite);
     c->Brush()->SetColor(clWhite);
-    c->Rectangle(10, 9, 13, 13);   // the hole
+    c->Rectangle(10, 9, 13, 13); // the hole
     return bmp;
 }
 
-}  // namespace
+} // namespace
 
 TFrmPrw::TFrmPrw(TComponent* AOwner) : TForm(AOwner)
 {
@@ -112,15 +112,17 @@ void TFrmPrw::AfterConstruction()
     auto* zavrit = dynamic_cast<TSpeedButton*>(FindComponent("Zavrit"));
     auto* tisk = dynamic_cast<TSpeedButton*>(FindComponent("Tisk"));
     auto* nastaveni = dynamic_cast<TSpeedButton*>(FindComponent("Nastaveni"));
-    if (!QRPreview1 || !zavrit || !tisk || !nastaveni) throw EComponentError("TFrmPrw: broken form data");
+    if (!QRPreview1 || !zavrit || !tisk || !nastaveni)
+        throw EComponentError("TFrmPrw: broken form data");
     zavrit->SetGlyph(CloseGlyph().get());
     tisk->SetGlyph(PrintGlyph().get());
     nastaveni->SetGlyph(SetupGlyph().get());
-    SetActiveControl(QRPreview1);   // page keys go to the pages
+    SetActiveControl(QRPreview1); // page keys go to the pages
     // The title bar as the main window's settings say.
     TCustomForm* main = Application()->MainForm();
     if (auto* settings = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr)
-        ApplyGradientCaptionSettings(this, settings->ReadBool("GradientCaption1"), settings->ReadInteger("GradientColor"));
+        ApplyGradientCaptionSettings(this, settings->ReadBool("GradientCaption1"),
+                                     settings->ReadInteger("GradientColor"));
 }
 
 void TFrmPrw::SetReport(TReport* Value)
@@ -130,31 +132,45 @@ void TFrmPrw::SetReport(TReport* Value)
     QRPreview1->SetPageNumber(1);
 }
 
-TReport* TFrmPrw::Report() const { return QRPreview1->Report(); }
+TReport* TFrmPrw::Report() const
+{
+    return QRPreview1->Report();
+}
 
 void TFrmPrw::AdoptReportForm(TComponent* ReportForm)
 {
-    if (!ReportForm || ReportForm->Owner() == this) return;
-    if (TComponent* owner = ReportForm->Owner()) owner->RemoveComponent(ReportForm);
+    if (!ReportForm || ReportForm->Owner() == this)
+        return;
+    if (TComponent* owner = ReportForm->Owner())
+        owner->RemoveComponent(ReportForm);
     InsertComponent(ReportForm);
 }
 
-void TFrmPrw::ZavritClick(TObject*) { Close(); }
+void TFrmPrw::ZavritClick(TObject*)
+{
+    Close();
+}
 
 void TFrmPrw::TiskClick(TObject*)
 {
-    if (Report()) Report()->Print();
+    if (Report())
+        Report()->Print();
 }
 
 void TFrmPrw::NastaveniClick(TObject*)
 {
-    if (Report()) Report()->PrinterSetup();
+    if (Report())
+        Report()->PrinterSetup();
 }
 
-void TFrmPrw::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
+void TFrmPrw::FormClose(TObject*, TCloseAction& Action)
+{
+    Action = caFree;
+}
 
 void TFrmPrw::FormDestroy(TObject*)
 {
     if (TReport* report = Report())
-        if (TDataSet* table = report->DataSet()) table->Close();
+        if (TDataSet* table = report->DataSet())
+            table->Close();
 }

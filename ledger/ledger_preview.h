@@ -23,9 +23,9 @@ public:
     // Makes this window the owner of the report's form, so the form and its table go when it goes.
     void AdoptReportForm(TComponent* ReportForm);
 
-    void ZavritClick(TObject* Sender);         // "Zavřít"
-    void TiskClick(TObject* Sender);           // "Tisk"
-    void NastaveniClick(TObject* Sender);      // "Nastavení tisku"
+    void ZavritClick(TObject* Sender); // "Zavřít"
+    void TiskClick(TObject* Sender); // "Tisk"
+    void NastaveniClick(TObject* Sender); // "Nastavení tisku"
     void FormClose(TObject* Sender, TCloseAction& Action);
-    void FormDestroy(TObject* Sender);         // closes the report's table
+    void FormDestroy(TObject* Sender); // closes the report's table
 };

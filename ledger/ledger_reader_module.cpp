@@ -1,8 +1,8 @@
 // TDataModule23: a second ledger holder through which other ledgers are read for sums.
 #include "ledger/ledger_reader_module.h"
 
-#include "controls/application.h"
 #include "ledger/status_text.h"
+#include "platform/controls/application.h"
 #include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TDataModule23)

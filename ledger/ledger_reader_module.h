@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "controls/forms.h"
-#include "db/datasource.h"
-#include "db/table.h"
+#include "platform/controls/forms.h"
+#include "platform/db/datasource.h"
+#include "platform/db/table.h"
 
 class TDataModule23 : public TDataModule {
     DECLARE_CLASS(TDataModule23, TDataModule)

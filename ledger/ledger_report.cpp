@@ -20,20 +20,21 @@ namespace {
 // What a user can see of this form besides its form data.
 constexpr const char* kUnknownCode = "Nelze připravit tiskovou sestavu: neznámý kód databáze \"%s\".";
 
-constexpr std::array<const char*, 12> kMonthFiles = {"Leden.db", "Unor.db",     "Brezen.db", "Duben.db",
-                                                     "Kveten.db", "Cerven.db",  "Cervenec.db", "Srpen.db",
-                                                     "Zari.db",  "Rijen.db",   "Listopad.db", "Prosinec.db"};
-constexpr std::array<const char*, 12> kMonthTitles = {"Leden",  "Únor",  "Březen", "Duben",  "Květen", "Červen",
-                                                      "Červenec", "Srpen", "Září", "Říjen", "Listopad",
-                                                      "Prosinec"};
+constexpr std::array<const char*, 12> kMonthFiles = {"Leden.db",  "Unor.db",   "Brezen.db",   "Duben.db",
+                                                     "Kveten.db", "Cerven.db", "Cervenec.db", "Srpen.db",
+                                                     "Zari.db",   "Rijen.db",  "Listopad.db", "Prosinec.db"};
+constexpr std::array<const char*, 12> kMonthTitles = {"Leden",    "Únor",  "Březen", "Duben", "Květen",   "Červen",
+                                                      "Červenec", "Srpen", "Září",   "Říjen", "Listopad", "Prosinec"};
 
 // 1..12 from "1".."12" exactly (no sign, no leading zero, nothing after); 0 otherwise.
 int ItemNumber(const std::string& Text)
 {
-    if (Text.empty() || Text.size() > 2 || Text[0] == '0') return 0;
+    if (Text.empty() || Text.size() > 2 || Text[0] == '0')
+        return 0;
     int n = 0;
     for (char c : Text) {
-        if (c < '0' || c > '9') return 0;
+        if (c < '0' || c > '9')
+            return 0;
         n = n * 10 + (c - '0');
     }
     return n <= 12 ? n : 0;
@@ -46,7 +47,7 @@ std::string Formatted(const char* Pattern, const std::string& Value)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 bool LedgerPrintTarget(const std::string& Code, const std::string& Name, TLedgerPrintTarget& Target)
 {
@@ -73,20 +74,21 @@ bool LedgerPrintTarget(const std::string& Code, const std::string& Name, TLedger
 TForm24::TForm24(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the form.
-    RegisterClasses({TButton::StaticClass(), TTable::StaticClass(), TDateField::StaticClass(),
-                     TStringField::StaticClass(), TCurrencyField::StaticClass(), TFloatField::StaticClass(),
-                     TSmallintField::StaticClass(), TIntegerField::StaticClass(), TBCDField::StaticClass(),
-                     TTimeField::StaticClass(), TDateTimeField::StaticClass(), TMemoField::StaticClass(),
-                     TBlobField::StaticClass(), TGraphicField::StaticClass(), TBooleanField::StaticClass(),
-                     TAutoIncField::StaticClass(), TBytesField::StaticClass(), TReport::StaticClass(),
-                     TReportBand::StaticClass(), TReportLabel::StaticClass(), TReportDBText::StaticClass(),
+    RegisterClasses({TButton::StaticClass(),        TTable::StaticClass(),         TDateField::StaticClass(),
+                     TStringField::StaticClass(),   TCurrencyField::StaticClass(), TFloatField::StaticClass(),
+                     TSmallintField::StaticClass(), TIntegerField::StaticClass(),  TBCDField::StaticClass(),
+                     TTimeField::StaticClass(),     TDateTimeField::StaticClass(), TMemoField::StaticClass(),
+                     TBlobField::StaticClass(),     TGraphicField::StaticClass(),  TBooleanField::StaticClass(),
+                     TAutoIncField::StaticClass(),  TBytesField::StaticClass(),    TReport::StaticClass(),
+                     TReportBand::StaticClass(),    TReportLabel::StaticClass(),   TReportDBText::StaticClass(),
                      TReportSysData::StaticClass(), TReportShape::StaticClass()});
 }
 
 TForm24::~TForm24()
 {
     Destroying();
-    if (preview_) preview_->RemoveFreeNotification(this);
+    if (preview_)
+        preview_->RemoveFreeNotification(this);
 }
 
 void TForm24::Publish(TPublisher<TForm24>& p)
@@ -108,15 +110,20 @@ void TForm24::Loaded()
 void TForm24::Notification(TComponent* AComponent, TOperation Operation)
 {
     TForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == preview_) preview_ = nullptr;
+    if (Operation == opRemove && AComponent == preview_)
+        preview_ = nullptr;
 }
 
-std::string TForm24::Title() const { return static_cast<TReportLabel*>(FindComponent("Mesic"))->Caption(); }
+std::string TForm24::Title() const
+{
+    return static_cast<TReportLabel*>(FindComponent("Mesic"))->Caption();
+}
 
 void TForm24::PrMesic(const std::string& Code, const std::string& Name)
 {
     TLedgerPrintTarget target;
-    if (!LedgerPrintTarget(Code, Name, target)) throw EDatabaseError(Formatted(kUnknownCode, Code));
+    if (!LedgerPrintTarget(Code, Name, target))
+        throw EDatabaseError(Formatted(kUnknownCode, Code));
     static_cast<TReportLabel*>(FindComponent("Mesic"))->SetCaption(target.title);
     Table1->Close();
     Table1->SetTableName(target.file);
@@ -134,7 +141,8 @@ void TForm24::QRPreview(TObject*)
         TFrmPrw* form;
         ~TFreeUnlessTaken()
         {
-            if (form) form->Free();
+            if (form)
+                form->Free();
         }
     } made{NewForm<TFrmPrw>(Application())};
     made.form->SetReport(QR);
@@ -148,7 +156,7 @@ void TForm24::QRPreview(TObject*)
 void TForm24::NahledClick(TObject*)
 {
     if (preview_) {
-        preview_->Show();   // its pages are the ones laid out for it
+        preview_->Show(); // its pages are the ones laid out for it
         return;
     }
     QR->Preview();
@@ -157,7 +165,8 @@ void TForm24::NahledClick(TObject*)
 void TForm24::UvolnitClick(TObject*)
 {
     // Deferred: freeing the preview frees this form, whose handler is running now.
-    if (preview_) preview_->Release();
+    if (preview_)
+        preview_->Release();
 }
 
 TForm24* TiskSestavy(const std::string& Code, const std::string& Title)
@@ -165,7 +174,8 @@ TForm24* TiskSestavy(const std::string& Code, const std::string& Title)
     // Freed here unless its preview took it over.
     TForm24* form = nullptr;
     TScopeGuard freeUnlessAdopted([&form] {
-        if (form && !form->Preview()) form->Free();
+        if (form && !form->Preview())
+            form->Free();
     });
     // The hourglass also covers laying the pages out, which takes a while for a long ledger.
     Screen()->SetCursor(crHourGlass);

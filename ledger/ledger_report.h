@@ -43,8 +43,8 @@ public:
     // The report's preview event: shows the pages in a new preview window without waiting for it; that
     // window then owns this form and frees it when it goes. A second call brings the open one forward.
     void QRPreview(TObject* Sender);
-    void NahledClick(TObject* Sender);   // "Náhled"
-    void UvolnitClick(TObject* Sender);  // "Uvolnit": frees the preview window (and with it this form)
+    void NahledClick(TObject* Sender); // "Náhled"
+    void UvolnitClick(TObject* Sender); // "Uvolnit": frees the preview window (and with it this form)
 
 protected:
     void Loaded() override;

@@ -7,9 +7,12 @@ TStatusTextProc& Hook()
     static TStatusTextProc hook;
     return hook;
 }
-}  // namespace
+} // namespace
 
-void SetLedgerStatusText(TStatusTextProc Proc) { Hook() = std::move(Proc); }
+void SetLedgerStatusText(TStatusTextProc Proc)
+{
+    Hook() = std::move(Proc);
+}
 
 void ShowLedgerStatus(const std::string& Text)
 {

@@ -1,15 +1,18 @@
 // TDataModule6: the stock texts table ("TextData.db"), kept open for the whole run.
 #include "ledger/stock_texts_module.h"
 
-#include "controls/application.h"
-#include "db/datasource.h"
-#include "db/table.h"
+#include "platform/controls/application.h"
+#include "platform/db/datasource.h"
+#include "platform/db/table.h"
 
 TDataModule6* DataModule6 = nullptr;
 
 TDataModule6::TDataModule6(TComponent* AOwner) : TDataModule(AOwner) {}
 
-void TDataModule6::Publish(TPublisher<TDataModule6>& p) { p.Method("DataModule6Create", &TDataModule6::DataModule6Create); }
+void TDataModule6::Publish(TPublisher<TDataModule6>& p)
+{
+    p.Method("DataModule6Create", &TDataModule6::DataModule6Create);
+}
 
 void TDataModule6::Loaded()
 {

@@ -1,7 +1,7 @@
 // TDataModule6: the stock texts table ("TextData.db"), kept open for the whole run.
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TDataSource;
 class TTable;

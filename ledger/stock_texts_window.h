@@ -1,7 +1,7 @@
 // TForm8: the stock texts window (its grid and commands come with their step).
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TForm8 : public TForm {
     DECLARE_CLASS(TForm8, TForm)

@@ -1,7 +1,7 @@
 // TForm45: the intro card shown before a tool window (its pictures and timer come with their step).
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TForm45 : public TForm {
     DECLARE_CLASS(TForm45, TForm)

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "controls/stdctrls.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/rtl/winapi.h"
 
 TFormLoad::TFormLoad(TComponent* AOwner) : TForm(AOwner) {}

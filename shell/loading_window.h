@@ -1,9 +1,9 @@
 // TFormLoad: the loading window shown while the long-lived modules and forms are created.
 #pragma once
 
-#include "controls/forms.h"
 #include "controls/misc/al_progress_bar.h"
 #include "controls/misc/gauge95.h"
+#include "platform/controls/forms.h"
 
 class TLabel;
 

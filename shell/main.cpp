@@ -1,8 +1,8 @@
 // Program entry: runs the program block in the current folder.
 #include <string>
 
-#include "controls/application.h"
-#include "rtl/winapi.h"
+#include "platform/controls/application.h"
+#include "platform/rtl/winapi.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 

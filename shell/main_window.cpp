@@ -3,22 +3,22 @@
 
 #include <algorithm>
 
-#include "controls/application.h"
-#include "controls/buttons.h"
-#include "controls/comctrls.h"
 #include "controls/lx/lx_gradient_caption.h"
-#include "controls/extctrls.h"
-#include "controls/menus.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
-#include "db/fields.h"
-#include "db/table.h"
 #include "ledger/item_names_module.h"
 #include "ledger/status_text.h"
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
+#include "platform/controls/application.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/menus.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
 
@@ -34,11 +34,24 @@ namespace {
 
 // Default places of the desktop buttons, relative to DesktopOriginX.
 constexpr std::array<std::pair<int, int>, 12> DefaultPlaces = {{
-    {128, 40}, {544, 40}, {272, 40}, {272, 96}, {408, 40}, {408, 96},
-    {544, 96}, {128, 96}, {272, 152}, {408, 152}, {272, 208}, {408, 208},
+    {128, 40},
+    {544, 40},
+    {272, 40},
+    {272, 96},
+    {408, 40},
+    {408, 96},
+    {544, 96},
+    {128, 96},
+    {272, 152},
+    {408, 152},
+    {272, 208},
+    {408, 208},
 }};
 
-std::string ButtonKey(int Index, char Side) { return "But" + std::to_string(Index + 1) + "." + Side; }
+std::string ButtonKey(int Index, char Side)
+{
+    return "But" + std::to_string(Index + 1) + "." + Side;
+}
 
 bool DirectoryExists(const std::string& Path)
 {
@@ -47,7 +60,10 @@ bool DirectoryExists(const std::string& Path)
 }
 
 // A stored value the settings file did not have (or had in no usable form).
-bool IsMissing(int Value) { return Value == TZKVINIEntry::MissingInteger || Value == TZKVINIEntry::EmptyKeyInteger; }
+bool IsMissing(int Value)
+{
+    return Value == TZKVINIEntry::MissingInteger || Value == TZKVINIEntry::EmptyKeyInteger;
+}
 
 void SetItemVisible(TComponent* Owner, const char* Name, bool Visible)
 {
@@ -61,7 +77,10 @@ void SetItemVisible(TComponent* Owner, const char* Name, bool Visible)
 
 } // namespace
 
-int DesktopOriginX(int ClientWidth) { return (ClientWidth - 26) / 2 - 373; }
+int DesktopOriginX(int ClientWidth)
+{
+    return (ClientWidth - 26) / 2 - 373;
+}
 
 THlavni_Formular::THlavni_Formular(TComponent* AOwner) : TForm(AOwner) {}
 
@@ -152,7 +171,7 @@ void THlavni_Formular::FormCreate(TObject*)
     };
     step([this] {
         if (!DirectoryExists(workingFolder_ + "\\Data\\Data01"))
-            return;  // the menu keeps its form-data state (hidden)
+            return; // the menu keeps its form-data state (hidden)
         if (INISet->ReadBool("StaraDat01")) {
             StaraDat->SetVisible(true);
             NastavJmenaStareDatabaze();
@@ -301,7 +320,8 @@ void THlavni_Formular::NastavJmenaStareDatabaze()
         const char* prefix;
         const char* name;
     };
-    for (const Group& g : {Group{"Položky1.db", "LVD", "Skupina databáze 1"}, Group{"Položky2.db", "LV2D", "Skupina databáze 2"}}) {
+    for (const Group& g :
+         {Group{"Položky1.db", "LVD", "Skupina databáze 1"}, Group{"Položky2.db", "LV2D", "Skupina databáze 2"}}) {
         Table1->Close();
         Table1->SetDatabaseName(workingFolder_ + "\\Data\\Data01\\");
         Table1->SetTableName(g.file);
@@ -380,13 +400,25 @@ void THlavni_Formular::FormDestroy(TObject*)
 
 void THlavni_Formular::INISetError(TObject*) {}
 
-void THlavni_Formular::Konec1Click(TObject*) { Close(); }
+void THlavni_Formular::Konec1Click(TObject*)
+{
+    Close();
+}
 
-void THlavni_Formular::XClick(TObject*) { Close(); }
+void THlavni_Formular::XClick(TObject*)
+{
+    Close();
+}
 
-void THlavni_Formular::DtVisTrue() { DatabazeViditelna = "True"; }
+void THlavni_Formular::DtVisTrue()
+{
+    DatabazeViditelna = "True";
+}
 
-void THlavni_Formular::DtVisFalse() { DatabazeViditelna = "False"; }
+void THlavni_Formular::DtVisFalse()
+{
+    DatabazeViditelna = "False";
+}
 
 void THlavni_Formular::SetLedgerStatusBar(TStatusBar* Value)
 {
@@ -429,15 +461,15 @@ void THlavni_Formular::ApplyBackgrounds()
     gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
     gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
     switch (INISet->ReadInteger("FrmZobr")) {
-    case 0:
-        PozadiOkna->SetBackgroundStyle(bGradient);
-        break;
-    case 1:
-        PozadiOkna->SetBackgroundStyle(bTexture);
-        LoadWindowTexture();
-        break;
-    default:
-        break;
+        case 0:
+            PozadiOkna->SetBackgroundStyle(bGradient);
+            break;
+        case 1:
+            PozadiOkna->SetBackgroundStyle(bTexture);
+            LoadWindowTexture();
+            break;
+        default:
+            break;
     }
     Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
     Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TImage;
 class TMainMenu;
@@ -52,14 +52,14 @@ public:
     TMenuItem* StaraDat = nullptr;
     TStatusBar* StatusBar1 = nullptr;
     TImage* Pozadi = nullptr;
-    TZKVFillBackground* FillBckg1 = nullptr;     // the desktop's gradient fill, painting Background1
-    TZKVFillBackground* ActiveMenu = nullptr;    // the bottom strip, painting PozadiOkna
+    TZKVFillBackground* FillBckg1 = nullptr; // the desktop's gradient fill, painting Background1
+    TZKVFillBackground* ActiveMenu = nullptr; // the bottom strip, painting PozadiOkna
     TZKVBackground* Background1 = nullptr;
-    TZKVBackground* BtnColor = nullptr;          // shared by the desktop buttons
-    TZKVBackground* PozadiOkna = nullptr;        // shared by the dialogs' window fills
+    TZKVBackground* BtnColor = nullptr; // shared by the desktop buttons
+    TZKVBackground* PozadiOkna = nullptr; // shared by the dialogs' window fills
     TPanel* StartMenu = nullptr;
     TSpeedButton* StartBtn = nullptr;
-    std::array<TSpeedButton*, 12> ZKVButton{};  // ZKVButton1 .. ZKVButton12
+    std::array<TSpeedButton*, 12> ZKVButton{}; // ZKVButton1 .. ZKVButton12
     TTable* Table1 = nullptr;
 
     // Handlers bound by the form data.
@@ -110,8 +110,8 @@ private:
     TDesktopLook look_;
     std::string workingFolder_;
     TStatusBar* ledgerStatusBar_ = nullptr;
-    bool firstPaint_ = false;       // the first paint has begun
-    bool firstPaintDone_ = false;   // and finished
+    bool firstPaint_ = false; // the first paint has begun
+    bool firstPaintDone_ = false; // and finished
     bool passwordRefused_ = false;
     bool tipyAtStart_ = false;
     bool trayIconActive_ = false;

@@ -3,8 +3,8 @@
 #include "shell/password_prompt.h"
 
 #include "controls/lx/lx_gradient_caption.h"
-#include "controls/stdctrls.h"
 #include "controls/zkv/ini_entry.h"
+#include "platform/controls/stdctrls.h"
 #include "shell/main_window.h"
 
 TFrmHeslo* FrmHeslo = nullptr;
@@ -37,10 +37,13 @@ void TFrmHeslo::FormCreate(TObject*)
 
 void TFrmHeslo::OKClick(TObject*)
 {
-    const bool right = Hlavni_Formular && Hlavni_Formular->INISet &&
-                       Heslo->Text() == Hlavni_Formular->INISet->ReadCoded("Pas");
+    const bool right =
+        Hlavni_Formular && Hlavni_Formular->INISet && Heslo->Text() == Hlavni_Formular->INISet->ReadCoded("Pas");
     SetModalResult(right ? mrOk : mrCancel);
 }
 
-void TFrmHeslo::StornoClick(TObject*) { SetModalResult(mrCancel); }
+void TFrmHeslo::StornoClick(TObject*)
+{
+    SetModalResult(mrCancel);
+}
 IMPLEMENT_CLASS(TFrmHeslo)

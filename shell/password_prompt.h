@@ -1,7 +1,7 @@
 // TFrmHeslo: the start-up password prompt.
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TEdit;
 

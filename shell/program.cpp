@@ -3,20 +3,11 @@
 
 #include <string>
 
-#include "controls/application.h"
-#include "controls/buttons.h"
-#include "controls/comctrls.h"
-#include "controls/extctrls.h"
-#include "controls/menus.h"
-#include "controls/stdctrls.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
 #include "controls/zkv/tip_dialog.h"
-#include "db/datasource.h"
-#include "db/fields.h"
-#include "db/table.h"
 #include "install/folder_layout.h"
 #include "ledger/insert_wizard.h"
 #include "ledger/item_names_module.h"
@@ -25,6 +16,15 @@
 #include "ledger/ledger_report.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
+#include "platform/controls/application.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
@@ -118,8 +118,8 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
     const std::wstring wide = Utf8ToUtf16(Folder);
     // The program and its tables spell file names in code page 1250.
     BOOL lost = FALSE;
-    const int n = WideCharToMultiByte(1250, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, &lost);
+    const int n = WideCharToMultiByte(1250, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                      0, nullptr, &lost);
     if (lost || (n == 0 && !wide.empty())) {
         result.Error = Texts::CannotStartIn + Folder + Texts::CodePage;
         return result;
@@ -164,19 +164,32 @@ void CreateStartUpModules(TFormLoad* Load)
         if (Load)
             Load->Krok();
     };
-    step(); app->CreateForm(DataModule12);
-    step(); app->CreateForm(Hlavni_Formular);   // the first form: the application's main window
-    step(); app->CreateForm(Form11);
-    step(); app->CreateForm(DataModule14);
-    step(); app->CreateForm(DataModule6);
-    step(); app->CreateForm(DataModule19);
-    step(); app->CreateForm(Form8);
-    step(); app->CreateForm(DataModule23);
-    step(); app->CreateForm(Form26);
-    step(); app->CreateForm(DataModule2);
-    step(); app->CreateForm(FrmPruvodce);
-    step(); app->CreateForm(FrmHeslo);
-    step(); app->CreateForm(Form45);
+    step();
+    app->CreateForm(DataModule12);
+    step();
+    app->CreateForm(Hlavni_Formular); // the first form: the application's main window
+    step();
+    app->CreateForm(Form11);
+    step();
+    app->CreateForm(DataModule14);
+    step();
+    app->CreateForm(DataModule6);
+    step();
+    app->CreateForm(DataModule19);
+    step();
+    app->CreateForm(Form8);
+    step();
+    app->CreateForm(DataModule23);
+    step();
+    app->CreateForm(Form26);
+    step();
+    app->CreateForm(DataModule2);
+    step();
+    app->CreateForm(FrmPruvodce);
+    step();
+    app->CreateForm(FrmHeslo);
+    step();
+    app->CreateForm(Form45);
     step();
 }
 
@@ -223,7 +236,7 @@ int RunKasomat()
 
     TFormLoad* load = NewForm<TFormLoad>(nullptr);
     load->VerzePg->SetCaption("Verze " + version);
-    load->SetVisible(true);   // not Show(): the loading window never takes the focus
+    load->SetVisible(true); // not Show(): the loading window never takes the focus
     load->Update();
 
     Application()->Initialize();

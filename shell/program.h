@@ -24,8 +24,8 @@ std::string RelativeToWorkingFolder(const std::string& Text, const std::string& 
 
 // What the start found in the working folder before anything was made.
 struct TFolderCheck {
-    std::string Error;   // not empty: the program cannot run in this folder, and this says why
-    std::string Notice;  // not empty: told to the user once, then the start goes on
+    std::string Error; // not empty: the program cannot run in this folder, and this says why
+    std::string Notice; // not empty: told to the user once, then the start goes on
 };
 // Refuses a folder whose path code page 1250 cannot hold or that cannot be written to, and lays out a missing
 // "Kasomat.ini" again from the settings of a fresh working folder (written whole or not at all).

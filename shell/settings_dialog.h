@@ -1,7 +1,7 @@
 // TForm11: the settings dialog (its pages and controls come with their step).
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TZKVINIEntry;
 

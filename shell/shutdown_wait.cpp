@@ -1,15 +1,18 @@
 // TForm26: the wait panel shown while the computer switches off.
 #include "shell/shutdown_wait.h"
 
-#include "controls/application.h"
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/ini_entry.h"
+#include "platform/controls/application.h"
 
 TForm26* Form26 = nullptr;
 
 TForm26::TForm26(TComponent* AOwner) : TForm(AOwner) {}
 
-void TForm26::Publish(TPublisher<TForm26>& p) { p.Method("FormCreate", &TForm26::FormCreate); }
+void TForm26::Publish(TPublisher<TForm26>& p)
+{
+    p.Method("FormCreate", &TForm26::FormCreate);
+}
 
 void TForm26::FormCreate(TObject*)
 {

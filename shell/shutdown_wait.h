@@ -1,7 +1,7 @@
 // TForm26: the wait panel shown while the computer switches off.
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TForm26 : public TForm {
     DECLARE_CLASS(TForm26, TForm)

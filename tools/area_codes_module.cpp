@@ -1,14 +1,17 @@
 // TDataModule19: the area codes table ("Predvlby.db"), opened by its window.
 #include "tools/area_codes_module.h"
 
-#include "db/datasource.h"
-#include "db/table.h"
+#include "platform/db/datasource.h"
+#include "platform/db/table.h"
 
 TDataModule19* DataModule19 = nullptr;
 
 TDataModule19::TDataModule19(TComponent* AOwner) : TDataModule(AOwner) {}
 
-void TDataModule19::Publish(TPublisher<TDataModule19>& p) { p.Method("DataModule19Create", &TDataModule19::DataModule19Create); }
+void TDataModule19::Publish(TPublisher<TDataModule19>& p)
+{
+    p.Method("DataModule19Create", &TDataModule19::DataModule19Create);
+}
 
 void TDataModule19::Loaded()
 {

@@ -1,7 +1,7 @@
 // TDataModule19: the area codes table ("Predvlby.db"), opened by its window.
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TDataSource;
 class TTable;

@@ -21,9 +21,12 @@ IMPLEMENT_CLASS(TdlgCalculator)
 namespace {
 
 // An edit counts its caret in UTF-16 units; the texts here are UTF-8.
-int EditLength(std::string_view Text) { return static_cast<int>(Utf8ToUtf16(Text).size()); }
+int EditLength(std::string_view Text)
+{
+    return static_cast<int>(Utf8ToUtf16(Text).size());
+}
 
-}  // namespace
+} // namespace
 
 TCalculatorOptions TCalculatorOptions::Read(const TIniFile& Ini)
 {
@@ -38,7 +41,7 @@ TCalculatorOptions TCalculatorOptions::Read(const TIniFile& Ini)
 std::string TCalculatorOptions::Format(double Value) const
 {
     if (Value == 0)
-        Value = 0;   // no "-0.00"
+        Value = 0; // no "-0.00"
     if (!FormatResult)
         return FloatToStr(Value);
     char buffer[96];
@@ -147,14 +150,17 @@ void TdlgCalculator::ClipboardClick(TObject*)
     clipboard.SetAsText(text);
 }
 
-void TdlgCalculator::CloseClick(TObject*) { Close(); }
+void TdlgCalculator::CloseClick(TObject*)
+{
+    Close();
+}
 
 void TdlgCalculator::edtExpressionChange(TObject*)
 {
     std::string text = edtExpression->Text();
     if (text.find(',') != std::string::npos) {
         std::replace(text.begin(), text.end(), ',', '.');
-        edtExpression->SetText(text);   // comes back here once, with nothing left to replace
+        edtExpression->SetText(text); // comes back here once, with nothing left to replace
         return;
     }
     if (edtExpression->HandleAllocated())

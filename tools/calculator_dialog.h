@@ -16,8 +16,8 @@ struct TCalculatorOptions {
     static constexpr int MaxDecimals = 18;
 
     bool FormatResult = true;
-    int Width = 1;          // 0 .. MaxWidth
-    int Decimals = 2;       // 0 .. MaxDecimals
+    int Width = 1; // 0 .. MaxWidth
+    int Decimals = 2; // 0 .. MaxDecimals
 
     // Reads the section; values out of range are brought within it.
     static TCalculatorOptions Read(const TIniFile& Ini);

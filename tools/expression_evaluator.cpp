@@ -13,8 +13,14 @@ constexpr double Slack = 1e-12;
 constexpr double Limit = TExpressionEvaluator::Limit * (1 + Slack);
 constexpr double Tiny = (1 - Slack) / TExpressionEvaluator::Limit;
 
-bool TooBig(double v) { return std::fabs(v) > Limit; }
-double ZeroIfTiny(double v) { return std::fabs(v) < Tiny ? 0 : v; }
+bool TooBig(double v)
+{
+    return std::fabs(v) > Limit;
+}
+double ZeroIfTiny(double v)
+{
+    return std::fabs(v) < Tiny ? 0 : v;
+}
 const double Ln10 = std::log(10.0);
 
 // 10^0 .. 10^37, each literal rounded once (repeated multiplication would drift).
@@ -22,12 +28,21 @@ constexpr double Powers10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1
                                1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
                                1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s)
+{
+    return "\"" + std::string(s) + "\"";
+}
 
-}  // namespace
+} // namespace
 
 bool TExpressionEvaluator::EvaluateExpression(std::string_view Text, double& Value, int& ErrorPosition)
 {
@@ -290,15 +305,24 @@ double TExpressionEvaluator::FunctionCall()
     }
 
     enum { fAbs, fArcTan, fCos, fExp, fLn, fPi, fSin, fSqr, fSqrt } function;
-    if (name == "ABS") function = fAbs;
-    else if (name == "ARCTAN") function = fArcTan;
-    else if (name == "COS") function = fCos;
-    else if (name == "EXP") function = fExp;
-    else if (name == "LN") function = fLn;
-    else if (name == "PI") function = fPi;
-    else if (name == "SIN") function = fSin;
-    else if (name == "SQR") function = fSqr;
-    else if (name == "SQRT") function = fSqrt;
+    if (name == "ABS")
+        function = fAbs;
+    else if (name == "ARCTAN")
+        function = fArcTan;
+    else if (name == "COS")
+        function = fCos;
+    else if (name == "EXP")
+        function = fExp;
+    else if (name == "LN")
+        function = fLn;
+    else if (name == "PI")
+        function = fPi;
+    else if (name == "SIN")
+        function = fSin;
+    else if (name == "SQR")
+        function = fSqr;
+    else if (name == "SQRT")
+        function = fSqrt;
     else {
         Fail("the function " + Quoted(name) + " is unrecognized");
         return 0;
@@ -319,39 +343,44 @@ double TExpressionEvaluator::FunctionCall()
         return 0;
     }
     switch (function) {
-    case fAbs: return std::fabs(x);
-    case fArcTan: return std::atan(x);
-    case fCos: return std::cos(x);
-    case fSin: return std::sin(x);
-    case fExp: {
-        const double e = x / Ln10;
-        if (e > 37) {
-            Fail("overflow detected while calculating " + Quoted("EXP"));
-            return 0;
+        case fAbs:
+            return std::fabs(x);
+        case fArcTan:
+            return std::atan(x);
+        case fCos:
+            return std::cos(x);
+        case fSin:
+            return std::sin(x);
+        case fExp: {
+            const double e = x / Ln10;
+            if (e > 37) {
+                Fail("overflow detected while calculating " + Quoted("EXP"));
+                return 0;
+            }
+            return e < -37 ? 0 : std::exp(x);
         }
-        return e < -37 ? 0 : std::exp(x);
-    }
-    case fLn:
-        if (x <= 0) {
-            Fail("argument to " + Quoted("LN") + " is other than positive");
-            return 0;
+        case fLn:
+            if (x <= 0) {
+                Fail("argument to " + Quoted("LN") + " is other than positive");
+                return 0;
+            }
+            return std::log(x);
+        case fSqr: {
+            const double r = x * x;
+            if (TooBig(r)) {
+                Fail("overflow detected during calculation of " + Quoted("SQR"));
+                return 0;
+            }
+            return ZeroIfTiny(r);
         }
-        return std::log(x);
-    case fSqr: {
-        const double r = x * x;
-        if (TooBig(r)) {
-            Fail("overflow detected during calculation of " + Quoted("SQR"));
-            return 0;
-        }
-        return ZeroIfTiny(r);
-    }
-    case fSqrt:
-        if (x < 0) {
-            Fail("argument to " + Quoted("SQRT") + " is negative");
-            return 0;
-        }
-        return std::sqrt(x);
-    case fPi: break;
+        case fSqrt:
+            if (x < 0) {
+                Fail("argument to " + Quoted("SQRT") + " is negative");
+                return 0;
+            }
+            return std::sqrt(x);
+        case fPi:
+            break;
     }
     return 0;
 }

@@ -35,7 +35,7 @@ double Consumption(double Start, double End)
     return c < 0 ? 0 : std::round(c * 1e6) / 1e6;
 }
 
-}  // namespace
+} // namespace
 
 TMeterWindow::TMeterWindow(TComponent* AOwner) : TForm(AOwner)
 {

@@ -50,7 +50,7 @@ private:
     void PostPending();
 
     std::vector<TTable*> tables_;
-    std::vector<TComponent*> copyButtons_;   // "Vlož počáteční stav", one per table
+    std::vector<TComponent*> copyButtons_; // "Vlož počáteční stav", one per table
 };
 
 class TSpotrebaVody : public TMeterWindow {

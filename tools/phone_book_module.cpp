@@ -1,15 +1,18 @@
 // TDataModule14: the telephone book table ("TelSez.DB"), opened at creation and kept for the run.
 #include "tools/phone_book_module.h"
 
-#include "controls/application.h"
-#include "db/datasource.h"
-#include "db/table.h"
+#include "platform/controls/application.h"
+#include "platform/db/datasource.h"
+#include "platform/db/table.h"
 
 TDataModule14* DataModule14 = nullptr;
 
 TDataModule14::TDataModule14(TComponent* AOwner) : TDataModule(AOwner) {}
 
-void TDataModule14::Publish(TPublisher<TDataModule14>& p) { p.Method("DataModule14Create", &TDataModule14::DataModule14Create); }
+void TDataModule14::Publish(TPublisher<TDataModule14>& p)
+{
+    p.Method("DataModule14Create", &TDataModule14::DataModule14Create);
+}
 
 void TDataModule14::Loaded()
 {

@@ -1,7 +1,7 @@
 // TDataModule14: the telephone book table ("TelSez.DB"), opened at creation and kept for the run.
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TDataSource;
 class TTable;

@@ -12,4 +12,4 @@ inline constexpr const char* DeleteRefused = "Zde nemůžete mazat položky !";
 inline constexpr const char* ErrorPosition = " (pozice %d)";
 inline constexpr const char* ExpressionTooLong = "výraz je delší než 255 znaků";
 
-}  // namespace ToolsTexts
+} // namespace ToolsTexts

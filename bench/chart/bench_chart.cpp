@@ -55,7 +55,7 @@ double MedianDrawMs(int points, int runs)
     return times[times.size() / 2];
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "db/fields.h"
-#include "db/table.h"
-#include "paradox/paradox_table.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/paradox/paradox_table.h"
 
 namespace {
 
@@ -51,16 +51,23 @@ void Total(benchmark::State& state, bool filtered)
     for (auto _ : state) {
         double total = 0;
         table.DisableControls();
-        for (table.First(); !table.Eof(); table.Next()) total += castka->AsFloat();
+        for (table.First(); !table.Eof(); table.Next())
+            total += castka->AsFloat();
         table.EnableControls();
         benchmark::DoNotOptimize(total);
     }
 }
 
-void LedgerTotal(benchmark::State& state) { Total(state, false); }
-void LedgerTotalFiltered(benchmark::State& state) { Total(state, true); }
+void LedgerTotal(benchmark::State& state)
+{
+    Total(state, false);
+}
+void LedgerTotalFiltered(benchmark::State& state)
+{
+    Total(state, true);
+}
 
 BENCHMARK(LedgerTotal)->Unit(benchmark::kMillisecond);
 BENCHMARK(LedgerTotalFiltered)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "db/datasource.h"
-#include "db/fields.h"
-#include "db/table.h"
 #include "install/folder_layout.h"
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_table.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_table.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ double Sum(TDataSet* t, const char* name)
     TField* f = t->FieldByName(name);
     t->DisableControls();
     double s = 0;
-    for (t->First(); !t->Eof(); t->Next()) s += f->AsFloat();
+    for (t->First(); !t->Eof(); t->Next())
+        s += f->AsFloat();
     t->EnableControls();
     return s;
 }
@@ -91,7 +92,8 @@ double Recalc(TDataSet* t)
 {
     TBookmark place = t->GetBookmark();
     const double total = Sum(t, "Castka") + Sum(t, "Cena");
-    if (place && t->BookmarkValid(place)) t->GotoBookmark(place);
+    if (place && t->BookmarkValid(place))
+        t->GotoBookmark(place);
     return total;
 }
 
@@ -106,7 +108,8 @@ void Measure(const char* name, const std::function<void()>& setup, const std::fu
 {
     std::vector<double> ms;
     for (int k = 0; k < 5; ++k) {
-        if (setup) setup();
+        if (setup)
+            setup();
         const auto t0 = std::chrono::steady_clock::now();
         action();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -115,12 +118,12 @@ void Measure(const char* name, const std::function<void()>& setup, const std::fu
     std::fflush(stdout);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path dir = argc > 1 ? std::filesystem::path(argv[1])
-                                               : std::filesystem::temp_directory_path() / "kasomat-bench-ledger";
+    const std::filesystem::path dir =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / "kasomat-bench-ledger";
     const std::string path = MakeLedger(dir);
     double sink = 0;
 
@@ -131,14 +134,16 @@ int main(int argc, char** argv)
     table.SetDatabaseName(PxPathString(dir));
     table.SetTableName("Leden.db");
     std::vector<bool> marked(Rows + 2);
-    for (int i = 100; i <= Rows; i += 1000) marked[i] = true;
+    for (int i = 100; i <= Rows; i += 1000)
+        marked[i] = true;
     bool filterMarked = false;
     table.OnFilterRecord = [&](TDataSet* ds, bool& accept) {
         const int n = ds->FieldByName("Kratky - Short")->AsInteger();
         accept = filterMarked ? n >= 0 && n < static_cast<int>(marked.size()) && marked[n] : n % 7 == 0;
     };
 
-    Measure("open", [&] { table.Close(); }, [&] { table.Open(); });
+    Measure(
+        "open", [&] { table.Close(); }, [&] { table.Open(); });
     TField* kratky = table.FieldByName("Kratky - Short");
     TField* castka = table.FieldByName("Castka");
     Measure("renumbering check (no row changes)", nullptr, [&] {
@@ -185,7 +190,8 @@ int main(int argc, char** argv)
     {
         int number = 0;
         TTableBatch batch(table);
-        for (table.First(); !table.Eof(); table.Next()) table.Edit(), kratky->SetAsInteger(++number), table.Post();
+        for (table.First(); !table.Eof(); table.Next())
+            table.Edit(), kratky->SetAsInteger(++number), table.Post();
         batch.Commit();
     }
     table.First();
@@ -203,43 +209,64 @@ int main(int argc, char** argv)
         table.EnableControls();
     });
     Measure("ledger total (two walks)", nullptr, [&] { sink += Sum(&table, "Castka") + Sum(&table, "Cena"); });
-    Measure("move one row", [&] { table.SetRecNo(Rows / 2); }, [&] { table.Next(); });
-    Measure("edit and post, total recomputed", [&] { table.SetRecNo(Rows / 2); }, [&] {
-        table.Edit();
-        castka->SetAsFloat(castka->AsFloat() + 1);
-        table.Post();
-        sink += Recalc(&table);
-    });
-    Measure("insert and post, total recomputed", [&] { table.SetRecNo(Rows / 2); }, [&] {
-        table.Insert();
-        castka->SetAsFloat(1);
-        table.Post();
-        sink += Recalc(&table);
-    });
-    Measure("delete, total recomputed", [&] { table.SetRecNo(Rows / 2); }, [&] {
-        table.Delete();
-        sink += Recalc(&table);
-    });
+    Measure(
+        "move one row", [&] { table.SetRecNo(Rows / 2); }, [&] { table.Next(); });
+    Measure(
+        "edit and post, total recomputed", [&] { table.SetRecNo(Rows / 2); },
+        [&] {
+            table.Edit();
+            castka->SetAsFloat(castka->AsFloat() + 1);
+            table.Post();
+            sink += Recalc(&table);
+        });
+    Measure(
+        "insert and post, total recomputed", [&] { table.SetRecNo(Rows / 2); },
+        [&] {
+            table.Insert();
+            castka->SetAsFloat(1);
+            table.Post();
+            sink += Recalc(&table);
+        });
+    Measure(
+        "delete, total recomputed", [&] { table.SetRecNo(Rows / 2); },
+        [&] {
+            table.Delete();
+            sink += Recalc(&table);
+        });
     // Keep the ledger at 32 767 rows for what follows.
-    while (table.RecordCount() < Rows) table.Append(), castka->SetAsFloat(0), table.Post();
+    while (table.RecordCount() < Rows)
+        table.Append(), castka->SetAsFloat(0), table.Post();
 
     table.SetFiltered(true);
     Measure("filtered walk (every 7th row)", nullptr, [&] {
         table.DisableControls();
-        for (table.First(); !table.Eof(); table.Next()) sink += castka->AsFloat();
+        for (table.First(); !table.Eof(); table.Next())
+            sink += castka->AsFloat();
         table.EnableControls();
     });
     filterMarked = true;
-    Measure("mark a row (filter on, refreshed)", [&] { marked[Rows / 3] = !marked[Rows / 3]; },
-            [&] { table.Refresh(); });
-    Measure("next marked row", [&] { table.First(); }, [&] { table.Next(); });
-    Measure("RecordCount and RecNo of the marked rows", [&] { table.First(); table.Next(); },
-            [&] { sink += table.RecordCount() + table.RecNo(); });
-    Measure("post in the marked view", [&] { table.First(); table.Next(); }, [&] {
-        table.Edit();
-        castka->SetAsFloat(castka->AsFloat() + 1);
-        table.Post();
-    });
+    Measure(
+        "mark a row (filter on, refreshed)", [&] { marked[Rows / 3] = !marked[Rows / 3]; }, [&] { table.Refresh(); });
+    Measure(
+        "next marked row", [&] { table.First(); }, [&] { table.Next(); });
+    Measure(
+        "RecordCount and RecNo of the marked rows",
+        [&] {
+            table.First();
+            table.Next();
+        },
+        [&] { sink += table.RecordCount() + table.RecNo(); });
+    Measure(
+        "post in the marked view",
+        [&] {
+            table.First();
+            table.Next();
+        },
+        [&] {
+            table.Edit();
+            castka->SetAsFloat(castka->AsFloat() + 1);
+            table.Post();
+        });
     table.SetFiltered(false);
     table.Close();
     std::printf("(%ld cells painted, %g)\n", grid.Painted, sink);

@@ -92,19 +92,32 @@ void Peer(benchmark::State& state, const std::vector<uint8_t>& gif)
         Source src{&gif, 0};
         int err = 0;
         GifFileType* file = DGifOpen(&src, ReadMem, &err);
-        if (!file || DGifSlurp(file) != GIF_OK) state.SkipWithError("peer failed");
+        if (!file || DGifSlurp(file) != GIF_OK)
+            state.SkipWithError("peer failed");
         benchmark::DoNotOptimize(file->SavedImages);
         DGifCloseFile(file, &err);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(gif.size()));
 }
 
-void BM_StillOurs(benchmark::State& s) { Ours(s, Still()); }
-void BM_StillPeer(benchmark::State& s) { Peer(s, Still()); }
-void BM_AnimationOurs(benchmark::State& s) { Ours(s, Animation()); }
-void BM_AnimationPeer(benchmark::State& s) { Peer(s, Animation()); }
+void BM_StillOurs(benchmark::State& s)
+{
+    Ours(s, Still());
+}
+void BM_StillPeer(benchmark::State& s)
+{
+    Peer(s, Still());
+}
+void BM_AnimationOurs(benchmark::State& s)
+{
+    Ours(s, Animation());
+}
+void BM_AnimationPeer(benchmark::State& s)
+{
+    Peer(s, Animation());
+}
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_StillOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StillPeer)->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 extern "C" {
-#include <mhash.h>   // its header leaves some declarations without C linkage
+#include <mhash.h> // its header leaves some declarations without C linkage
 }
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -27,7 +27,8 @@ const std::vector<uint8_t>& Buffer()
 {
     static const std::vector<uint8_t> buffer = [] {
         std::vector<uint8_t> b(64u << 20);
-        for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 31 + (i >> 11));
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<uint8_t>(i * 31 + (i >> 11));
         return b;
     }();
     return buffer;
@@ -65,7 +66,7 @@ void TableCrc32(benchmark::State& state)
 
 void OpenSsl(benchmark::State& state, const char* name)
 {
-    static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");   // RIPEMD-160 lives there
+    static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy"); // RIPEMD-160 lives there
     static OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
     (void)legacy;
     (void)standard;
@@ -129,7 +130,7 @@ void Rhash(benchmark::State& state, unsigned id)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(Ours<THashMD5>)->Name("MD5/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSsl, md5, "MD5")->Name("MD5/openssl")->Unit(benchmark::kMillisecond);

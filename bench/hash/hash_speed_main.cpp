@@ -20,7 +20,8 @@ const std::vector<uint8_t>& Buffer()
 {
     static const std::vector<uint8_t> buffer = [] {
         std::vector<uint8_t> b(16u << 20);
-        for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 31 + (i >> 11));
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<uint8_t>(i * 31 + (i >> 11));
         return b;
     }();
     return buffer;
@@ -41,12 +42,13 @@ void Measure(const char* name)
         sink += hash.DigestKey()[0];
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double rate = static_cast<double>(buf.size()) / 1e6 / seconds;
-        if (rate > best) best = rate;
+        if (rate > best)
+            best = rate;
     }
     std::printf("%-22s %8.0f MB/s  (%02x)\n", name, best, sink & 0xFF);
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {

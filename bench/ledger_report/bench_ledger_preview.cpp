@@ -61,7 +61,7 @@ void Report(const char* what, std::vector<double> ms)
     std::printf("  %-28s best %8.1f ms   median %8.1f ms\n", what, ms.front(), ms[ms.size() / 2]);
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -81,10 +81,10 @@ int main()
         TForm24* form = NewForm<TForm24>(Application());
         form->PrMesic("1", "");
         const double t1 = Now();
-        form->QR->Preview();   // lays every page out, then makes and shows the window
+        form->QR->Preview(); // lays every page out, then makes and shows the window
         TFrmPrw* preview = form->Preview();
         const double t2 = Now();
-        preview->QRPreview1->Update();   // the first page painted
+        preview->QRPreview1->Update(); // the first page painted
         const double t3 = Now();
         run = {t1 - t0, t2 - t1, t3 - t2, t3 - t0};
         pages = preview->QRPreview1->PageCount();
@@ -107,7 +107,8 @@ int main()
     std::printf("Preview of a ledger of %d rows (%d pages), %d runs:\n", kRows, pages, kRuns);
     auto column = [&](double TRun::*m) {
         std::vector<double> v;
-        for (const TRun& r : runs) v.push_back(r.*m);
+        for (const TRun& r : runs)
+            v.push_back(r.*m);
         return v;
     };
     Report("open the ledger (PrMesic)", column(&TRun::open));

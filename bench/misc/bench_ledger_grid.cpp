@@ -10,9 +10,9 @@
 #include "controls/misc/db_grid_sinea.h"
 #include "install/folder_layout.h"
 #include "ledger/ledger_module.h"
-#include "paradox/paradox_table.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
+#include "platform/paradox/paradox_table.h"
 #include "platform/rtl/winapi.h"
 
 namespace {
@@ -48,7 +48,7 @@ void Measure(const char* Name, int Count, const std::function<void(int)>& Op)
                 *std::max_element(times.begin(), times.end()), Count);
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {

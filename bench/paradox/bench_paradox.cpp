@@ -1,7 +1,7 @@
 // Opening a full ledger (32 767 rows) and summing `Castka`: this engine against pxlib on the same file.
 #include "install/folder_layout.h"
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_table.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_table.h"
 
 #include <benchmark/benchmark.h>
 

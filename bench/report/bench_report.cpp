@@ -16,14 +16,14 @@ std::string Ledger(int rows)
     std::filesystem::create_directories(dir);
     const std::string path = (dir / ("Leden" + std::to_string(rows) + ".db")).string();
     std::filesystem::remove(path);
-    TParadoxTable::Create(path, {{"Datum", TPxFieldType::Date, 0},
-                                 {"Text 80", TPxFieldType::Alpha, 80},
-                                 {"Castka", TPxFieldType::Money, 0}});
+    TParadoxTable::Create(
+        path,
+        {{"Datum", TPxFieldType::Date, 0}, {"Text 80", TPxFieldType::Alpha, 80}, {"Castka", TPxFieldType::Money, 0}});
     TParadoxTable t(path);
     t.BeginUpdate();
     TParadoxRecord r = t.NewRecord();
     for (int i = 1; i <= rows; ++i) {
-        r[0] = TParadoxValue::Integer(739000 + i % 31);   // a date in days
+        r[0] = TParadoxValue::Integer(739000 + i % 31); // a date in days
         r[1] = TParadoxValue::Text(i % 50 == 0 ? "Oprava střechy po vichřici: tesařské práce, nové latě, krytina "
                                                  "a klempířské prvky"
                                                : "Nákup č. " + std::to_string(i));
@@ -54,11 +54,15 @@ TReportSpec LedgerReport()
     TReportSpec s;
     s.PrintIfEmpty = false;
     TReportBandSpec title{rbTitle, 120, {}, {Item(K::Label, "Leden", 0, 1900, taCenter)}};
-    TReportBandSpec header{rbColumnHeader, 70, {},
+    TReportBandSpec header{rbColumnHeader,
+                           70,
+                           {},
                            {Item(K::Label, "Datum", 10.6, 246, taLeftJustify),
                             Item(K::Label, "Informační text", 275, 1294, taLeftJustify),
                             Item(K::Label, "Částka", 1587.5, 299, taRightJustify)}};
-    TReportBandSpec detail{rbDetail, 48, {},
+    TReportBandSpec detail{rbDetail,
+                           48,
+                           {},
                            {Item(K::DBText, "Datum", 10.6, 246, taLeftJustify),
                             Item(K::DBText, "Text 80", 275, 1294, taLeftJustify),
                             Item(K::DBText, "Castka", 1587.5, 299, taRightJustify)}};
@@ -87,10 +91,16 @@ void LayOut(benchmark::State& state, int rows)
     state.counters["pages"] = pages;
 }
 
-void FullLedger(benchmark::State& state) { LayOut(state, 32767); }
-void OnePage(benchmark::State& state) { LayOut(state, 50); }
+void FullLedger(benchmark::State& state)
+{
+    LayOut(state, 32767);
+}
+void OnePage(benchmark::State& state)
+{
+    LayOut(state, 50);
+}
 
 BENCHMARK(FullLedger)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePage)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -19,20 +19,20 @@ LRESULT CALLBACK WindowProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L)
 {
     static bool painted = false;
     switch (Msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Wnd, &ps);
-        TextOutW(dc, 10, 10, L"Kasomat", 7);
-        EndPaint(Wnd, &ps);
-        if (!painted) {
-            painted = true;
-            SignalReady();
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(Wnd, &ps);
+            TextOutW(dc, 10, 10, L"Kasomat", 7);
+            EndPaint(Wnd, &ps);
+            if (!painted) {
+                painted = true;
+                SignalReady();
+            }
+            return 0;
         }
-        return 0;
-    }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProcW(Wnd, Msg, W, L);
 }

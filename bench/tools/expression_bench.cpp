@@ -20,7 +20,8 @@ void BM_EvaluateExpression(benchmark::State& state)
         evaluator.EvaluateExpression(expression, value, position);
         benchmark::DoNotOptimize(value);
     }
-    if (position != 0) state.SkipWithError("the expression failed");
+    if (position != 0)
+        state.SkipWithError("the expression failed");
 }
 BENCHMARK(BM_EvaluateExpression);
 
@@ -44,4 +45,4 @@ void BM_NaiveNumberScan(benchmark::State& state)
 }
 BENCHMARK(BM_NaiveNumberScan);
 
-}  // namespace
+} // namespace

@@ -10,7 +10,10 @@ namespace lxgif {
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 struct Chunk {
     char id[5] = {};
@@ -31,7 +34,8 @@ std::vector<Chunk> Chunks(const uint8_t* p, const uint8_t* end)
         c.size = size_t(std::min<uint64_t>(size, uint64_t(end - p)));
         out.push_back(c);
         const uint64_t step = size + (size & 1);
-        if (step >= uint64_t(end - p)) break;
+        if (step >= uint64_t(end - p))
+            break;
         p += step;
     }
     return out;
@@ -41,15 +45,17 @@ std::string Text(const Chunk& c)
 {
     std::string s(reinterpret_cast<const char*>(c.data), std::min<size_t>(c.size, 255));
     const size_t nul = s.find('\0');
-    if (nul != std::string::npos) s.resize(nul);
+    if (nul != std::string::npos)
+        s.resize(nul);
     return s;
 }
 
-}  // namespace
+} // namespace
 
 AniFile ReadAni(const uint8_t* data, size_t size)
 {
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "ACON", 4) != 0) RaiseReadError();
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "ACON", 4) != 0)
+        RaiseReadError();
     const uint8_t* end = data + 8 + std::min<uint64_t>(U32(data + 4), size - 8);
     AniFile ani;
     bool header = false;
@@ -63,9 +69,11 @@ AniFile ReadAni(const uint8_t* data, size_t size)
             ani.flags = U32(c.data + 32);
             header = true;
         } else if (std::memcmp(c.id, "rate", 4) == 0) {
-            for (size_t i = 0; i + 4 <= c.size; i += 4) rates.push_back(U32(c.data + i));
+            for (size_t i = 0; i + 4 <= c.size; i += 4)
+                rates.push_back(U32(c.data + i));
         } else if (std::memcmp(c.id, "seq ", 4) == 0) {
-            for (size_t i = 0; i + 4 <= c.size; i += 4) sequence.push_back(U32(c.data + i));
+            for (size_t i = 0; i + 4 <= c.size; i += 4)
+                sequence.push_back(U32(c.data + i));
         } else if (std::memcmp(c.id, "LIST", 4) == 0 && c.size >= 4) {
             const bool frames = std::memcmp(c.data, "fram", 4) == 0;
             const bool info = std::memcmp(c.data, "INFO", 4) == 0;
@@ -80,7 +88,8 @@ AniFile ReadAni(const uint8_t* data, size_t size)
             }
         }
     }
-    if (!header || !(ani.flags & 1) || ani.steps == 0 || icons.empty()) RaiseReadError();
+    if (!header || !(ani.flags & 1) || ani.steps == 0 || icons.empty())
+        RaiseReadError();
     // Each frame's rate: that of the first step showing it, else the default.
     for (size_t i = 0; i < icons.size(); ++i) {
         AniFrame f;
@@ -88,8 +97,10 @@ AniFile ReadAni(const uint8_t* data, size_t size)
         f.rate = ani.defaultRate;
         for (size_t step = 0; step < std::min<size_t>(ani.steps, 1u << 16); ++step) {
             const size_t frame = step < sequence.size() ? sequence[step] : step;
-            if (frame != i) continue;
-            if (step < rates.size()) f.rate = rates[step];
+            if (frame != i)
+                continue;
+            if (step < rates.size())
+                f.rate = rates[step];
             break;
         }
         ani.frames.push_back(std::move(f));
@@ -97,4 +108,4 @@ AniFile ReadAni(const uint8_t* data, size_t size)
     return ani;
 }
 
-}  // namespace lxgif
+} // namespace lxgif

@@ -16,7 +16,8 @@ TAnimatedCursorImage::~TAnimatedCursorImage() = default;
 void TAnimatedCursorImage::LoadFromStream(TStream& Stream)
 {
     const int64_t available = Stream.Size() - Stream.Position();
-    if (available <= 0 || available > 0x7FFFFFFF) lxgif::RaiseReadError();
+    if (available <= 0 || available > 0x7FFFFFFF)
+        lxgif::RaiseReadError();
     std::vector<uint8_t> bytes(static_cast<size_t>(available));
     Stream.ReadBuffer(bytes.data(), available);
     const lxgif::AniFile ani = lxgif::ReadAni(bytes.data(), bytes.size());
@@ -29,12 +30,13 @@ void TAnimatedCursorImage::LoadFromStream(TStream& Stream)
             icon.SetPosition(0);
             frame->Icon()->LoadFromStream(icon);
         } catch (const Exception&) {
-            continue;    // a frame whose icon does not load is dropped like one without an icon
+            continue; // a frame whose icon does not load is dropped like one without an icon
         }
         frame->SetRate(f.rate);
         frames.push_back(std::move(frame));
     }
-    if (frames.empty()) lxgif::RaiseReadError();
+    if (frames.empty())
+        lxgif::RaiseReadError();
     frames_ = std::move(frames);
     defaultRate_ = ani.defaultRate;
     title_ = ani.title;
@@ -89,7 +91,8 @@ void TAnimatedCursorImage::AssignTo(TPersistent* Dest) const
             const int index = gif->AddFrame(&bmp);
             gif->Frame(index)->SetDelay(f->Rate() * 100 / 6);
         }
-        if (gif->Count() > 0) gif->SetFrameIndex(0);
+        if (gif->Count() > 0)
+            gif->SetFrameIndex(0);
         return;
     }
     if (auto* bmp = dynamic_cast<TBitmap*>(Dest)) {

@@ -16,7 +16,7 @@ class TIconFrame : public TPersistent {
 public:
     TIconFrame() : icon_(std::make_unique<TIcon>()) {}
     TIcon* Icon() const { return icon_.get(); }
-    uint32_t Rate() const { return rate_; }    // sixtieths of a second
+    uint32_t Rate() const { return rate_; } // sixtieths of a second
     void SetRate(uint32_t Value) { rate_ = Value; }
 
 private:

@@ -35,7 +35,7 @@ TAppEventList& List()
 template <class Event, class... A>
 bool Walk(Event TAppEvents::*Member, bool& Called, A&&... Args)
 {
-    const std::vector<TAppEvents*> items = List().items;   // a handler may free a component
+    const std::vector<TAppEvents*> items = List().items; // a handler may free a component
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         TAppEvents* c = *it;
         if (!List().Contains(c))
@@ -121,7 +121,7 @@ void UnhookApplication()
     l = TAppEventList{};
 }
 
-}  // namespace
+} // namespace
 
 TAppEvents::TAppEvents(TComponent* AOwner) : TComponent(AOwner)
 {
@@ -170,10 +170,22 @@ void TAppEvents::Publish(TPublisher<TAppEvents>& p)
     p.Event("OnSettingsChanged", &C::OnSettingsChanged);
 }
 
-TColor TAppEvents::HintColor() const { return Designing() ? hintColor_ : Application()->HintColor(); }
-int TAppEvents::HintPause() const { return Designing() ? hintPause_ : Application()->HintPause(); }
-bool TAppEvents::ShowHint() const { return Designing() ? showHint_ : Application()->ShowHint(); }
-int TAppEvents::HintHidePause() const { return Designing() ? hintHidePause_ : Application()->HintHidePause(); }
+TColor TAppEvents::HintColor() const
+{
+    return Designing() ? hintColor_ : Application()->HintColor();
+}
+int TAppEvents::HintPause() const
+{
+    return Designing() ? hintPause_ : Application()->HintPause();
+}
+bool TAppEvents::ShowHint() const
+{
+    return Designing() ? showHint_ : Application()->ShowHint();
+}
+int TAppEvents::HintHidePause() const
+{
+    return Designing() ? hintHidePause_ : Application()->HintHidePause();
+}
 
 void TAppEvents::SetHintColor(TColor Value)
 {
@@ -225,15 +237,15 @@ TCanvas* TAppEvents::Canvas()
 bool TAppEvents::AppHookMessage(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (OnPaintIcon.Assigned() && IsIconic(Application()->Handle())) {
-            PaintIcon();
-            return true;
-        }
-        break;
-    case WM_WININICHANGE:
-        OnSettingsChanged(this);
-        break;   // the application handles it too
+        case WM_PAINT:
+            if (OnPaintIcon.Assigned() && IsIconic(Application()->Handle())) {
+                PaintIcon();
+                return true;
+            }
+            break;
+        case WM_WININICHANGE:
+            OnSettingsChanged(this);
+            break; // the application handles it too
     }
     return false;
 }

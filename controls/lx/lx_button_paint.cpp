@@ -54,4 +54,4 @@ std::unique_ptr<TBitmap> OnWhite(TBitmap* Source, TColor TransparentColor)
     return out;
 }
 
-}  // namespace LxPaint
+} // namespace LxPaint

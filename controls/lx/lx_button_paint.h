@@ -24,4 +24,4 @@ std::string StripHotkey(const std::string& Caption);
 // A copy of Source with its TransparentColor pixels white: the embossing routine takes white as background.
 std::unique_ptr<TBitmap> OnWhite(TBitmap* Source, TColor TransparentColor);
 
-}  // namespace LxPaint
+} // namespace LxPaint

@@ -46,7 +46,7 @@ void BevelColors(TBevelCut Cut, TColor Face, TColor& Top, TColor& Bottom)
     Bottom = Cut == bvLowered ? clBtnHighlight : Cut == bvRaised ? clBtnShadow : Face;
 }
 
-}  // namespace
+} // namespace
 
 TLxClock::TLxClock(TComponent* AOwner) : TCustomPanel(AOwner)
 {
@@ -84,7 +84,7 @@ void TLxClock::SetShowMode(TShowClock Value)
     if (showMode_ == Value)
         return;
     showMode_ = Value;
-    Realign();   // the face rectangle
+    Realign(); // the face rectangle
     Invalidate();
 }
 
@@ -168,9 +168,18 @@ int TLxClock::AlarmSecond() const
     return s;
 }
 
-void TLxClock::SetAlarmHour(int Value) { SetAlarmPart(0, Value); }
-void TLxClock::SetAlarmMinute(int Value) { SetAlarmPart(1, Value); }
-void TLxClock::SetAlarmSecond(int Value) { SetAlarmPart(2, Value); }
+void TLxClock::SetAlarmHour(int Value)
+{
+    SetAlarmPart(0, Value);
+}
+void TLxClock::SetAlarmMinute(int Value)
+{
+    SetAlarmPart(1, Value);
+}
+void TLxClock::SetAlarmSecond(int Value)
+{
+    SetAlarmPart(2, Value);
+}
 
 void TLxClock::SetAlarmPart(int Part, int Value)
 {
@@ -194,7 +203,10 @@ void TLxClock::SetAlarmEnabled(bool Value)
     RearmAlarm();
 }
 
-TDateTime TLxClock::AlarmNow() { return DateOf(Now()) + TimeOf(CurrentTime()); }
+TDateTime TLxClock::AlarmNow()
+{
+    return DateOf(Now()) + TimeOf(CurrentTime());
+}
 
 // Armed for today while the time of day is before the alarm (an alarm at midnight also within its first
 // minute), otherwise for tomorrow.
@@ -287,7 +299,7 @@ void TLxClock::UnhookApplication()
 void TLxClock::Dispatch(TMessage& Message)
 {
     if (Message.Msg == CM_TEXTCHANGED)
-        return;   // the caption is not shown
+        return; // the caption is not shown
     TCustomPanel::Dispatch(Message);
 }
 
@@ -368,7 +380,8 @@ void TLxClock::Paint()
 TRect TLxClock::DigitalRect() const
 {
     TRect r = ClientRect();
-    int inset = BorderWidth() + (BevelOuter() != bvNone ? BevelWidth() : 0) + (BevelInner() != bvNone ? BevelWidth() : 0);
+    int inset =
+        BorderWidth() + (BevelOuter() != bvNone ? BevelWidth() : 0) + (BevelInner() != bvNone ? BevelWidth() : 0);
     r.Left += inset;
     r.Top += inset;
     r.Right -= inset;
@@ -459,7 +472,7 @@ void TLxClock::PaintAnalog(TCanvas* Canvas)
 void TLxClock::DrawAnalogTick(TCanvas* Canvas)
 {
     if (shownSecond_ < 0 || face_.Radius <= 0) {
-        Invalidate();   // nothing painted yet
+        Invalidate(); // nothing painted yet
         return;
     }
     int hour, minute, second, msec;

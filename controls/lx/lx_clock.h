@@ -109,12 +109,12 @@ private:
     TColor dotsColor_ = clTeal;
     bool autoSize_ = false;
     bool alarmEnabled_ = false;
-    TDateTime alarm_ = 0;        // time of day
-    TDateTime alarmDue_ = 0;     // date and time the armed alarm fires at
+    TDateTime alarm_ = 0; // time of day
+    TDateTime alarmDue_ = 0; // date and time the armed alarm fires at
 
     TLxTimer* timer_ = nullptr;
     // What the last drawing showed (-1: nothing yet).
-    int shownHour_ = -1;         // 0..11
+    int shownHour_ = -1; // 0..11
     int shownMinute_ = -1;
     int shownSecond_ = -1;
     TRect faceRect_{};

@@ -12,9 +12,9 @@
 
 // The screen's pixels per 100 mm each way, so that a round face stays round on pixels that are not square.
 struct TClockMetrics {
-    int HorzRes = 1024;         // pixels across the screen
+    int HorzRes = 1024; // pixels across the screen
     int VertRes = 768;
-    int HorzPer100mm = 400;     // pixels per 100 mm
+    int HorzPer100mm = 400; // pixels per 100 mm
     int VertPer100mm = 400;
 
     static TClockMetrics Make(int HorzRes, int VertRes, int HorzSizeMm, int VertSizeMm);
@@ -35,7 +35,10 @@ TClockPoints ClockPoints(const TClockMetrics& Metrics);
 TPoint ClockPoint(const TClockPoints& Points, int Index, int Radius, int Percent, TPoint Centre);
 
 // Hand positions as point indices.
-inline int HourHandIndex(int Hour, int Minute) { return (Hour % 12) * 5 + Minute / 12; }
+inline int HourHandIndex(int Hour, int Minute)
+{
+    return (Hour % 12) * 5 + Minute / 12;
+}
 
 // The hour and the minute hand: four lines from the two side points to the tip and to the tail.
 enum class TClockHand { Hour, Minute };
@@ -69,7 +72,7 @@ struct TDigitalText {
     std::string Suffix;
     // Where the minute and the second cells start.
     size_t MinuteCell = 0;
-    size_t SecondCell = 0;   // == Cells.size() without seconds
+    size_t SecondCell = 0; // == Cells.size() without seconds
 };
 // Time of day; the locale's time separator and am/pm strings from FormatSettings.
 TDigitalText DigitalClockText(TDateTime Time, bool ShowSeconds, bool TwelveHour, bool LeadingZero);

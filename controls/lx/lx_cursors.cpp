@@ -16,4 +16,4 @@ namespace {
 // own code as the library's start-up.
 const bool installed = (InstallLxCursors(), true);
 
-}  // namespace
+} // namespace

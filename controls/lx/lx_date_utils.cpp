@@ -12,7 +12,10 @@ namespace {
 
 constexpr int kDaysPerMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
 
 // The characters of Text standing under the letter in Format (blanks skipped, at most 20); the field's
 // start value when Format is shorter than Text or holds no Width-long run of the letter, -1 for nothing.
@@ -26,8 +29,8 @@ std::u32string Collect(const std::u32string& format, const std::u32string& text,
     return out;
 }
 
-int ExtractField(const std::u32string& format, const std::u32string& text, char32_t letter, int width,
-                 bool byName, int start)
+int ExtractField(const std::u32string& format, const std::u32string& text, char32_t letter, int width, bool byName,
+                 int start)
 {
     if (format.size() < text.size() || format.find(std::u32string(size_t(width), letter)) == std::u32string::npos)
         return start;
@@ -66,14 +69,32 @@ public:
             if (!Number(n3))
                 return false;
             switch (order) {
-            case doMDY: m = n1; d = n2; y = n3; break;
-            case doDMY: d = n1; m = n2; y = n3; break;
-            case doYMD: y = n1; m = n2; d = n3; break;
+                case doMDY:
+                    m = n1;
+                    d = n2;
+                    y = n3;
+                    break;
+                case doDMY:
+                    d = n1;
+                    m = n2;
+                    y = n3;
+                    break;
+                case doYMD:
+                    y = n1;
+                    m = n2;
+                    d = n3;
+                    break;
             }
             y = ExpandYear(y);
         } else {
             y = CurrentYear();
-            if (order == doDMY) { d = n1; m = n2; } else { m = n1; d = n2; }
+            if (order == doDMY) {
+                d = n1;
+                m = n2;
+            } else {
+                m = n1;
+                d = n2;
+            }
         }
         Separator();
         SkipBlanks();
@@ -110,7 +131,7 @@ private:
     size_t pos_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 int DaysPerMonth(int AYear, int AMonth)
 {
@@ -144,15 +165,26 @@ int ExpandYear(int Year)
     return result;
 }
 
-bool FourDigitYear() { return UpperCase(FormatSettings.ShortDateFormat).find("YYYY") != std::string::npos; }
+bool FourDigitYear()
+{
+    return UpperCase(FormatSettings.ShortDateFormat).find("YYYY") != std::string::npos;
+}
 
 TDateOrder GetDateOrder(std::string_view Format)
 {
     for (char c : Format) {
         switch (c) {
-        case 'D': case 'd': return doDMY;
-        case 'E': case 'e': case 'Y': case 'y': return doYMD;
-        case 'M': case 'm': return doMDY;
+            case 'D':
+            case 'd':
+                return doDMY;
+            case 'E':
+            case 'e':
+            case 'Y':
+            case 'y':
+                return doYMD;
+            case 'M':
+            case 'm':
+                return doMDY;
         }
     }
     return doDMY;
@@ -172,9 +204,12 @@ int MonthFromName(std::string_view Text, int Len)
 std::string DefDateFormat(bool FourDigitYear)
 {
     switch (GetDateOrder(FormatSettings.ShortDateFormat)) {
-    case doMDY: return FourDigitYear ? "MM/DD/YYYY" : "MM/DD/YY";
-    case doYMD: return FourDigitYear ? "YYYY/MM/DD" : "YY/MM/DD";
-    default: return FourDigitYear ? "DD/MM/YYYY" : "DD/MM/YY";
+        case doMDY:
+            return FourDigitYear ? "MM/DD/YYYY" : "MM/DD/YY";
+        case doYMD:
+            return FourDigitYear ? "YYYY/MM/DD" : "YY/MM/DD";
+        default:
+            return FourDigitYear ? "DD/MM/YYYY" : "DD/MM/YY";
     }
 }
 

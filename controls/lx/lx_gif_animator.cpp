@@ -22,7 +22,8 @@ TLxImageControl::~TLxImageControl() = default;
 void TLxImageControl::Paint()
 {
     const int w = Width(), h = Height();
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0)
+        return;
     std::lock_guard guard(lock_);
     TBitmap buffer;
     buffer.SetSize(w, h);
@@ -40,9 +41,11 @@ void TLxImageControl::Paint()
 
 void TLxImageControl::PictureChanged()
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     AdjustToImage();
-    if (!drawing_) Invalidate();
+    if (!drawing_)
+        Invalidate();
 }
 
 void TLxImageControl::Resize()
@@ -101,13 +104,15 @@ void TLxGIFAnimator::ImageChanged(TObject*)
 
 unsigned TLxGIFAnimator::FrameInterval() const
 {
-    if (frameIndex_ < 0 || frameIndex_ >= image_->Count() || image_->Count() < 2) return 0;
+    if (frameIndex_ < 0 || frameIndex_ >= image_->Count() || image_->Count() < 2)
+        return 0;
     return std::clamp<unsigned>(image_->Frame(frameIndex_)->Delay(), 50, 10000);
 }
 
 void TLxGIFAnimator::SetFrameIndex(int Value)
 {
-    if (Value < 0 || Value >= image_->Count() || Value == frameIndex_) return;
+    if (Value < 0 || Value >= image_->Count() || Value == frameIndex_)
+        return;
     {
         std::lock_guard guard(lock_);
         frameIndex_ = Value;
@@ -119,21 +124,24 @@ void TLxGIFAnimator::SetFrameIndex(int Value)
 
 void TLxGIFAnimator::SetStretch(bool Value)
 {
-    if (Value == stretch_) return;
+    if (Value == stretch_)
+        return;
     stretch_ = Value;
     PictureChanged();
 }
 
 void TLxGIFAnimator::SetCenter(bool Value)
 {
-    if (Value == center_) return;
+    if (Value == center_)
+        return;
     center_ = Value;
     PictureChanged();
 }
 
 void TLxGIFAnimator::SetTransparent(bool Value)
 {
-    if (Value == transparent_) return;
+    if (Value == transparent_)
+        return;
     {
         std::lock_guard guard(lock_);
         transparent_ = Value;
@@ -145,7 +153,8 @@ void TLxGIFAnimator::SetTransparent(bool Value)
 
 void TLxGIFAnimator::SetAutoSize(bool Value)
 {
-    if (Value == autoSize_) return;
+    if (Value == autoSize_)
+        return;
     autoSize_ = Value;
     PictureChanged();
 }
@@ -157,7 +166,8 @@ void TLxGIFAnimator::SetAsyncDrawing(bool Value)
 
 void TLxGIFAnimator::SetAnimate(bool Value)
 {
-    if (Value == animate_) return;
+    if (Value == animate_)
+        return;
     if (Value) {
         timer_->SetOnTimer(TNotifyEvent(this, &TLxGIFAnimator::TimerTick));
         timer_->SetInterval(FrameInterval());
@@ -175,20 +185,24 @@ void TLxGIFAnimator::SetAnimate(bool Value)
 
 void TLxGIFAnimator::TimerTick(TObject*)
 {
-    if (!Visible() || image_->Count() < 2 || !Parent() || !Parent()->HandleAllocated()) return;
+    if (!Visible() || image_->Count() < 2 || !Parent() || !Parent()->HandleAllocated())
+        return;
     std::lock_guard guard(lock_);
     frameIndex_ = frameIndex_ + 1 >= image_->Count() ? 0 : frameIndex_ + 1;
     OnFrameChanged(this);
     Invalidate();
     timer_->SetInterval(FrameInterval());
-    if (!loop_ && frameIndex_ == 0) SetAnimate(false);
+    if (!loop_ && frameIndex_ == 0)
+        SetAnimate(false);
 }
 
 void TLxGIFAnimator::AdjustToImage()
 {
-    if (ComponentState().Contains(csLoading) || !autoSize_ || image_->Empty()) return;
+    if (ComponentState().Contains(csLoading) || !autoSize_ || image_->Empty())
+        return;
     const int w = image_->ScreenWidth(), h = image_->ScreenHeight();
-    if (w != Width() || h != Height()) SetBounds(Left(), Top(), w, h);
+    if (w != Width() || h != Height())
+        SetBounds(Left(), Top(), w, h);
 }
 
 void TLxGIFAnimator::Loaded()
@@ -200,7 +214,8 @@ void TLxGIFAnimator::Loaded()
 void TLxGIFAnimator::DrawFrameAt(TCanvas* Canvas, TGIFFrame* Frame)
 {
     TBitmap* bmp = Frame->Bitmap();
-    if (!bmp || bmp->Empty()) return;
+    if (!bmp || bmp->Empty())
+        return;
     const bool keyed = Frame->TransparentColor() != static_cast<TColor>(lxgif::kGifNoColor);
     if (keyed) {
         bmp->SetTransparentColor(Frame->TransparentColor());
@@ -212,7 +227,8 @@ void TLxGIFAnimator::DrawFrameAt(TCanvas* Canvas, TGIFFrame* Frame)
 
 void TLxGIFAnimator::FillFrameRect(TCanvas* Canvas, TGIFFrame* Frame)
 {
-    Canvas->FillRect(TRect(Frame->Left(), Frame->Top(), Frame->Left() + Frame->Width(), Frame->Top() + Frame->Height()));
+    Canvas->FillRect(
+        TRect(Frame->Left(), Frame->Top(), Frame->Left() + Frame->Width(), Frame->Top() + Frame->Height()));
 }
 
 void TLxGIFAnimator::Compose(int Index)
@@ -224,11 +240,13 @@ void TLxGIFAnimator::Compose(int Index)
         return;
     }
     Index = std::clamp(Index, 0, count - 1);
-    if (cache_ && cacheIndex_ == Index) return;
+    if (cache_ && cacheIndex_ == Index)
+        return;
     // Going on from the frame before: undo what it asked to undo, then draw the new one over it.
     if (cache_ && Index > 0 && cacheIndex_ == Index - 1 && image_->Frame(Index - 1)->Disposal() != 3) {
         TCanvas* c = cache_->Canvas();
-        if (image_->Frame(Index - 1)->Disposal() == 2) FillFrameRect(c, image_->Frame(Index - 1));
+        if (image_->Frame(Index - 1)->Disposal() == 2)
+            FillFrameRect(c, image_->Frame(Index - 1));
         DrawFrameAt(c, image_->Frame(Index));
         cacheIndex_ = Index;
         return;
@@ -253,16 +271,20 @@ void TLxGIFAnimator::Compose(int Index)
         TGIFFrame* f = image_->Frame(first);
         const bool covers = f->Left() == 0 && f->Top() == 0 && f->Width() >= sw && f->Height() >= sh;
         const bool opaque = f->TransparentColor() == static_cast<TColor>(lxgif::kGifNoColor);
-        if (covers && (opaque || (first < Index && f->Disposal() == 2))) break;
+        if (covers && (opaque || (first < Index && f->Disposal() == 2)))
+            break;
     }
     for (int i = first; i < Index; ++i) {
         TGIFFrame* f = image_->Frame(i);
         switch (f->Disposal()) {
-        case 2:
-            if (i > first) FillFrameRect(c, f);
-            break;
-        case 3: break;
-        default: DrawFrameAt(c, f);    // 0, 1 and the reserved values: left in place
+            case 2:
+                if (i > first)
+                    FillFrameRect(c, f);
+                break;
+            case 3:
+                break;
+            default:
+                DrawFrameAt(c, f); // 0, 1 and the reserved values: left in place
         }
     }
     DrawFrameAt(c, image_->Frame(Index));
@@ -286,14 +308,19 @@ TBitmap* TLxGIFAnimator::ComposedFrame()
 void TLxGIFAnimator::PaintFrame(TCanvas* Canvas)
 {
     const TRect client(0, 0, Width(), Height());
-    if (image_->Transparent() || image_->Empty()) PaintParentBackground(Canvas, client);
+    if (image_->Transparent() || image_->Empty())
+        PaintParentBackground(Canvas, client);
     const int sw = image_->ScreenWidth(), sh = image_->ScreenHeight();
-    if (sw < 1 || sh < 1) return;
+    if (sw < 1 || sh < 1)
+        return;
     TBitmap* bmp = ComposedFrame();
-    if (!bmp) return;
+    if (!bmp)
+        return;
     TRect r(0, 0, sw, sh);
-    if (stretch_) r = client;
-    else if (center_) r = TRect((client.Width() - sw) / 2, (client.Height() - sh) / 2, 0, 0);
+    if (stretch_)
+        r = client;
+    else if (center_)
+        r = TRect((client.Width() - sw) / 2, (client.Height() - sh) / 2, 0, 0);
     if (!stretch_ && center_) {
         r.Right = r.Left + sw;
         r.Bottom = r.Top + sh;
@@ -319,12 +346,16 @@ void TLxGIFAnimator::Publish(TPublisher<TLxGIFAnimator>& p)
     p.Boolean("AsyncDrawing", &TLxGIFAnimator::AsyncDrawing, &TLxGIFAnimator::SetAsyncDrawing, false);
     p.Integer("FrameIndex", &TLxGIFAnimator::FrameIndex, &TLxGIFAnimator::SetFrameIndex, 0);
     p.Boolean("Animate", &TLxGIFAnimator::Animate, &TLxGIFAnimator::SetAnimate, false);
-    p.Event("OnStart", [](const TLxGIFAnimator* c) -> const auto& { return c->OnStart; },
-            [](TLxGIFAnimator* c, const auto& e) { c->OnStart = e; });
-    p.Event("OnStop", [](const TLxGIFAnimator* c) -> const auto& { return c->OnStop; },
-            [](TLxGIFAnimator* c, const auto& e) { c->OnStop = e; });
-    p.Event("OnChange", [](const TLxGIFAnimator* c) -> const auto& { return c->OnChange; },
-            [](TLxGIFAnimator* c, const auto& e) { c->OnChange = e; });
-    p.Event("OnFrameChanged", [](const TLxGIFAnimator* c) -> const auto& { return c->OnFrameChanged; },
-            [](TLxGIFAnimator* c, const auto& e) { c->OnFrameChanged = e; });
+    p.Event(
+        "OnStart", [](const TLxGIFAnimator* c) -> const auto& { return c->OnStart; },
+        [](TLxGIFAnimator* c, const auto& e) { c->OnStart = e; });
+    p.Event(
+        "OnStop", [](const TLxGIFAnimator* c) -> const auto& { return c->OnStop; },
+        [](TLxGIFAnimator* c, const auto& e) { c->OnStop = e; });
+    p.Event(
+        "OnChange", [](const TLxGIFAnimator* c) -> const auto& { return c->OnChange; },
+        [](TLxGIFAnimator* c, const auto& e) { c->OnChange = e; });
+    p.Event(
+        "OnFrameChanged", [](const TLxGIFAnimator* c) -> const auto& { return c->OnFrameChanged; },
+        [](TLxGIFAnimator* c, const auto& e) { c->OnFrameChanged = e; });
 }

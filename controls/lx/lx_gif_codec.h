@@ -37,11 +37,11 @@ std::vector<int> InterlacedRows(int height);
 // Colour reduction of a picture of any depth to 8 bits with a 256-entry palette (colorsUsed in `colors.size()`
 // is always 256; the used count is returned).
 enum ReductionMethod {
-    rmFrequent = 0,      // most frequent colours
+    rmFrequent = 0, // most frequent colours
     rmMedianCut = 1,
-    rmFixed784 = 2,      // 7 red x 8 green x 4 blue levels
-    rmFixed666 = 3,      // 6 x 6 x 6 levels
-    rmRamps = 4,         // three 64-step ramps chosen by (x + y) mod 3
+    rmFixed784 = 2, // 7 red x 8 green x 4 blue levels
+    rmFixed666 = 3, // 6 x 6 x 6 levels
+    rmRamps = 4, // three 64-step ramps chosen by (x + y) mod 3
     rmGrey = 5
 };
 // colorsUsed: the header's colour-used field (224, 216, the median cut's count, else 0).
@@ -50,4 +50,4 @@ DibImage ReduceColors(const DibImage& source, ReductionMethod method, uint32_t* 
 // Any DIB as 24-bit rows.
 DibImage To24Bit(const DibImage& source);
 
-}  // namespace lxgif
+} // namespace lxgif

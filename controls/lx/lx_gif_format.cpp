@@ -13,14 +13,16 @@ namespace lxgif {
 int GifColorTable::IndexOf(uint32_t color) const
 {
     for (int i = 0; i < count; ++i)
-        if (colors[size_t(i)] == color) return i;
+        if (colors[size_t(i)] == color)
+            return i;
     return -1;
 }
 
 void GifFile::CoverFrame(const GifFrameData& frame)
 {
     screenWidth = int(std::clamp<int64_t>(std::max<int64_t>(screenWidth, int64_t(frame.left) + frame.width), 0, 65535));
-    screenHeight = int(std::clamp<int64_t>(std::max<int64_t>(screenHeight, int64_t(frame.top) + frame.height), 0, 65535));
+    screenHeight =
+        int(std::clamp<int64_t>(std::max<int64_t>(screenHeight, int64_t(frame.top) + frame.height), 0, 65535));
 }
 
 namespace {
@@ -32,7 +34,8 @@ public:
     size_t Remaining() const { return size_ - pos_; }
     uint8_t Byte()
     {
-        if (pos_ >= size_) RaiseReadError();
+        if (pos_ >= size_)
+            RaiseReadError();
         return data_[pos_++];
     }
     // The next byte, or def at the end of the data.
@@ -44,7 +47,8 @@ public:
     }
     const uint8_t* Take(size_t n)
     {
-        if (n > size_ - pos_) RaiseReadError();
+        if (n > size_ - pos_)
+            RaiseReadError();
         const uint8_t* p = data_ + pos_;
         pos_ += n;
         return p;
@@ -55,7 +59,8 @@ public:
         std::vector<std::string> lines;
         while (!AtEnd()) {
             const size_t n = data_[pos_++];
-            if (n == 0) break;
+            if (n == 0)
+                break;
             const size_t take = std::min(n, Remaining());
             lines.emplace_back(reinterpret_cast<const char*>(data_ + pos_), take);
             pos_ += take;
@@ -80,13 +85,15 @@ void ReadTable(Reader& in, GifColorTable& table, int count)
 int BitsForCount(int count)
 {
     int bits = 1;
-    while ((1 << bits) < count) ++bits;
+    while ((1 << bits) < count)
+        ++bits;
     return bits;
 }
 
 void ApplyGraphicControl(GifFrameData& frame, const GifExtension& ext)
 {
-    if (ext.fixed.size() < 5) return;
+    if (ext.fixed.size() < 5)
+        return;
     const uint8_t flags = ext.fixed[1];
     const uint32_t delay = uint32_t(ext.fixed[2] | ext.fixed[3] << 8) * 10;
     const int index = ext.fixed[4];
@@ -112,48 +119,65 @@ void ReadFrame(Reader& in, GifFile& file, GifFrameData& frame, bool tolerant)
         frame.table = file.global;
         frame.bitsPerPixel = file.global.count ? BitsForCount(file.global.count) : 8;
     }
-    if (frame.width == 0) frame.width = file.screenWidth;
-    if (frame.height == 0) frame.height = file.screenHeight;
-    if (int64_t(frame.width) * frame.height > kMaxFramePixels) RaiseReadError();
+    if (frame.width == 0)
+        frame.width = file.screenWidth;
+    if (frame.height == 0)
+        frame.height = file.screenHeight;
+    if (int64_t(frame.width) * frame.height > kMaxFramePixels)
+        RaiseReadError();
     // The compressed stream is kept as it stands, up to and with the zero block; a block cut by the end of
     // the data is shortened to what is there and closed.
     frame.lzw.clear();
-    frame.lzw.push_back(in.Byte());    // minimum code size
+    frame.lzw.push_back(in.Byte()); // minimum code size
     bool cut = false;
     for (;;) {
-        if (in.AtEnd()) { cut = true; break; }
+        if (in.AtEnd()) {
+            cut = true;
+            break;
+        }
         const size_t n = in.Byte();
-        if (n == 0) break;
+        if (n == 0)
+            break;
         const size_t take = std::min(n, in.Remaining());
-        if (take < n) cut = true;
+        if (take < n)
+            cut = true;
         if (take > 0) {
             const uint8_t* p = in.Take(take);
             frame.lzw.push_back(uint8_t(take));
             frame.lzw.insert(frame.lzw.end(), p, p + take);
         }
-        if (cut) break;
+        if (cut)
+            break;
     }
     frame.lzw.push_back(0);
-    if (cut && !tolerant) RaiseReadError();
+    if (cut && !tolerant)
+        RaiseReadError();
     frame.corrupted = frame.corrupted || cut;
     for (const GifExtension& ext : frame.extensions)
-        if (ext.kind == ekGraphicControl) ApplyGraphicControl(frame, ext);
+        if (ext.kind == ekGraphicControl)
+            ApplyGraphicControl(frame, ext);
 }
 
-}  // namespace
+} // namespace
 
 GifFile ReadGif(const uint8_t* data, size_t size, bool tolerant)
 {
     GifFile file;
-    if (size == 0) return file;
+    if (size == 0)
+        return file;
     Reader in(data, size);
-    if (size < 6) RaiseGifError(kErrUnknownVersion);
+    if (size < 6)
+        RaiseGifError(kErrUnknownVersion);
     const uint8_t* sig = in.Take(6);
     auto upper = [](uint8_t c) { return char(c >= 'a' && c <= 'z' ? c - 32 : c); };
-    if (upper(sig[0]) != 'G' || upper(sig[1]) != 'I' || upper(sig[2]) != 'F') RaiseGifError(kErrUnknownVersion);
-    if (std::memcmp(sig + 3, "87a", 3) == 0) file.version = 1;
-    else if (std::memcmp(sig + 3, "89a", 3) == 0) file.version = 2;
-    else RaiseGifError(kErrUnknownVersion);
+    if (upper(sig[0]) != 'G' || upper(sig[1]) != 'I' || upper(sig[2]) != 'F')
+        RaiseGifError(kErrUnknownVersion);
+    if (std::memcmp(sig + 3, "87a", 3) == 0)
+        file.version = 1;
+    else if (std::memcmp(sig + 3, "89a", 3) == 0)
+        file.version = 2;
+    else
+        RaiseGifError(kErrUnknownVersion);
 
     file.screenWidth = in.Word();
     file.screenHeight = in.Word();
@@ -164,7 +188,8 @@ GifFile ReadGif(const uint8_t* data, size_t size, bool tolerant)
     file.colorResolution = ((flags & 0x70) >> 4) + 1;
     if (flags & 0x80) {
         ReadTable(in, file.global, 1 << file.bitsPerPixel);
-        if (backgroundIndex < file.global.count) file.background = file.global.colors[backgroundIndex];
+        if (backgroundIndex < file.global.count)
+            file.background = file.global.colors[backgroundIndex];
     }
 
     std::vector<GifExtension> held;
@@ -174,15 +199,23 @@ GifFile ReadGif(const uint8_t* data, size_t size, bool tolerant)
             const uint8_t label = in.Byte();
             GifExtension ext;
             switch (label) {
-            case 0xF9: ext.kind = ekGraphicControl; break;
-            case 0x01: ext.kind = ekPlainText; break;
-            case 0xFF: ext.kind = ekApplication; break;
-            case 0xFE: ext.kind = ekComment; break;
-            default: {
-                char text[160];
-                std::snprintf(text, sizeof text, Text(kErrUnknownExtension), label);
-                throw EInvalidGraphicOperation(text);
-            }
+                case 0xF9:
+                    ext.kind = ekGraphicControl;
+                    break;
+                case 0x01:
+                    ext.kind = ekPlainText;
+                    break;
+                case 0xFF:
+                    ext.kind = ekApplication;
+                    break;
+                case 0xFE:
+                    ext.kind = ekComment;
+                    break;
+                default: {
+                    char text[160];
+                    std::snprintf(text, sizeof text, Text(kErrUnknownExtension), label);
+                    throw EInvalidGraphicOperation(text);
+                }
             }
             if (ext.kind != ekComment) {
                 const size_t n = in.Byte();
@@ -194,9 +227,9 @@ GifFile ReadGif(const uint8_t* data, size_t size, bool tolerant)
             if (ext.kind == ekPlainText) {
                 held.clear();
             } else if (ext.kind == ekApplication) {
-                const bool loopId = ext.fixed.size() == 12 &&
-                                    (std::memcmp(ext.fixed.data() + 1, "NETSCAPE2.0", 11) == 0 ||
-                                     std::memcmp(ext.fixed.data() + 1, "ANIMEXTS1.0", 11) == 0);
+                const bool loopId =
+                    ext.fixed.size() == 12 && (std::memcmp(ext.fixed.data() + 1, "NETSCAPE2.0", 11) == 0 ||
+                                               std::memcmp(ext.fixed.data() + 1, "ANIMEXTS1.0", 11) == 0);
                 if (loopId && !ext.lines.empty() && ext.lines[0].size() >= 3 && ext.lines[0][0] == 1) {
                     file.looping = true;
                     file.loopCount = std::min(30000, uint8_t(ext.lines[0][1]) | uint8_t(ext.lines[0][2]) << 8);
@@ -209,14 +242,17 @@ GifFile ReadGif(const uint8_t* data, size_t size, bool tolerant)
         if (b != ',') {
             if (file.comment.empty() && !held.empty()) {
                 for (const GifExtension& ext : held) {
-                    if (ext.lines.empty()) continue;
-                    if (!file.comment.empty()) file.comment.push_back("\r\n\r\n");
+                    if (ext.lines.empty())
+                        continue;
+                    if (!file.comment.empty())
+                        file.comment.push_back("\r\n\r\n");
                     file.comment.insert(file.comment.end(), ext.lines.begin(), ext.lines.end());
                 }
                 held.clear();
                 break;
             }
-            if (b != 0 && b != ';') RaiseReadError();
+            if (b != 0 && b != ';')
+                RaiseReadError();
             break;
         }
         GifFrameData frame;
@@ -226,9 +262,12 @@ GifFile ReadGif(const uint8_t* data, size_t size, bool tolerant)
         file.CoverFrame(frame);
         file.frames.push_back(std::move(frame));
         b = in.ByteOr(';');
-        while (b == 0 && !in.AtEnd()) b = in.Byte();
-        if (b == 0) b = ';';
-        if (b != '!' && b != ',' && b != ';') break;
+        while (b == 0 && !in.AtEnd())
+            b = in.Byte();
+        if (b == 0)
+            b = ';';
+        if (b != '!' && b != ',' && b != ';')
+            break;
     }
     return file;
 }
@@ -269,7 +308,8 @@ void UpdateGraphicControl(GifFrameData& frame)
     auto it = std::find_if(frame.extensions.begin(), frame.extensions.end(),
                            [](const GifExtension& e) { return e.kind == ekGraphicControl; });
     if (it == frame.extensions.end()) {
-        if (frame.delay == 0 && frame.transparentColor == kGifNoColor && frame.disposal == 0) return;
+        if (frame.delay == 0 && frame.transparentColor == kGifNoColor && frame.disposal == 0)
+            return;
         GifExtension ext;
         ext.kind = ekGraphicControl;
         ext.fixed = {4, 0, 0, 0, 0};
@@ -293,26 +333,30 @@ void UpdateGraphicControl(GifFrameData& frame)
     ext.fixed[1] = flags;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> WriteGif(GifFile& file)
 {
-    if (file.frames.empty()) RaiseGifError(kErrNoData);
+    if (file.frames.empty())
+        RaiseGifError(kErrNoData);
     bool extensions = false;
     for (GifFrameData& frame : file.frames) {
-        if (frame.lzw.empty()) RaiseGifError(kErrNoData);
+        if (frame.lzw.empty())
+            RaiseGifError(kErrNoData);
         UpdateGraphicControl(frame);
-        frame.extensions.erase(std::remove_if(frame.extensions.begin(), frame.extensions.end(),
-                                              [](const GifExtension& e) {
-                                                  return e.kind == ekComment && e.lines.empty();
-                                              }),
-                               frame.extensions.end());
-        if (!frame.extensions.empty()) extensions = true;
+        frame.extensions.erase(
+            std::remove_if(frame.extensions.begin(), frame.extensions.end(),
+                           [](const GifExtension& e) { return e.kind == ekComment && e.lines.empty(); }),
+            frame.extensions.end());
+        if (!frame.extensions.empty())
+            extensions = true;
         file.CoverFrame(frame);
     }
     const bool loopBlock = file.looping && file.frames.size() > 1;
-    if (extensions || loopBlock || !file.comment.empty()) file.version = 2;
-    if (file.version == 0) file.version = 1;
+    if (extensions || loopBlock || !file.comment.empty())
+        file.version = 2;
+    if (file.version == 0)
+        file.version = 1;
 
     std::vector<uint8_t> out;
     const char* head = file.version == 2 ? "GIF89a" : "GIF87a";
@@ -326,7 +370,8 @@ std::vector<uint8_t> WriteGif(GifFile& file)
     const int background = file.background == kGifNoColor ? -1 : file.global.IndexOf(file.background);
     out.push_back(uint8_t(std::max(background, 0)));
     out.push_back(file.aspect);
-    if (global) PutTable(out, file.global, globalBits);
+    if (global)
+        PutTable(out, file.global, globalBits);
     if (loopBlock) {
         static const uint8_t loop[] = {'!', 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1};
         out.insert(out.end(), loop, loop + sizeof loop);
@@ -348,7 +393,8 @@ std::vector<uint8_t> WriteGif(GifFile& file)
         Put16(out, frame.height);
         const int bits = std::clamp(frame.bitsPerPixel, 1, 8);
         out.push_back(uint8_t((frame.localTable ? 0x80 + bits - 1 : 0) | (frame.interlaced ? 0x40 : 0)));
-        if (frame.localTable) PutTable(out, frame.table, bits);
+        if (frame.localTable)
+            PutTable(out, frame.table, bits);
         out.insert(out.end(), frame.lzw.begin(), frame.lzw.end());
     }
     if (!file.comment.empty()) {
@@ -362,8 +408,10 @@ std::vector<uint8_t> WriteGif(GifFile& file)
 
 DibImage FrameToDib(const GifFrameData& frame, bool tolerant, bool* corrupted, const ProgressFn& progress)
 {
-    if (frame.bitsPerPixel < 1 || frame.bitsPerPixel > 8) RaiseGifError(kErrColorCount);
-    if (frame.width < 0 || frame.height < 0 || int64_t(frame.width) * frame.height > kMaxFramePixels) RaiseReadError();
+    if (frame.bitsPerPixel < 1 || frame.bitsPerPixel > 8)
+        RaiseGifError(kErrColorCount);
+    if (frame.width < 0 || frame.height < 0 || int64_t(frame.width) * frame.height > kMaxFramePixels)
+        RaiseReadError();
     DibImage dib;
     dib.width = frame.width;
     dib.height = frame.height;
@@ -375,15 +423,17 @@ DibImage FrameToDib(const GifFrameData& frame, bool tolerant, bool* corrupted, c
         dib.colors[size_t(i)] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     }
     dib.bits.assign(dib.ImageBytes(), 0);
-    const bool damaged = DecodeLzw(frame.lzw.data(), frame.lzw.size(), dib, frame.bitsPerPixel, frame.interlaced,
-                                   tolerant, progress);
-    if (corrupted) *corrupted = damaged;
+    const bool damaged =
+        DecodeLzw(frame.lzw.data(), frame.lzw.size(), dib, frame.bitsPerPixel, frame.interlaced, tolerant, progress);
+    if (corrupted)
+        *corrupted = damaged;
     return dib;
 }
 
 void DibToFrame(const DibImage& image, GifFrameData& frame, ReductionMethod method)
 {
-    if (image.width <= 0 || image.height <= 0) RaiseGifError(kErrNoData);
+    if (image.width <= 0 || image.height <= 0)
+        RaiseGifError(kErrNoData);
     const bool keep = image.bitCount == 1 || image.bitCount == 4 || image.bitCount == 8;
     const DibImage reduced = keep ? DibImage{} : ReduceColors(image, method);
     const DibImage& src = keep ? image : reduced;
@@ -402,4 +452,4 @@ void DibToFrame(const DibImage& image, GifFrameData& frame, ReductionMethod meth
     frame.corrupted = false;
 }
 
-}  // namespace lxgif
+} // namespace lxgif

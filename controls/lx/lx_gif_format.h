@@ -16,8 +16,8 @@ namespace lxgif {
 constexpr uint32_t kGifNoColor = 0x1FFFFFFF;
 
 struct GifColorTable {
-    int count = 0;                         // 0 to 256
-    std::array<uint32_t, 256> colors{};    // 0x00BBGGRR
+    int count = 0; // 0 to 256
+    std::array<uint32_t, 256> colors{}; // 0x00BBGGRR
     bool operator==(const GifColorTable& o) const
     {
         return count == o.count && std::equal(colors.begin(), colors.begin() + count, o.colors.begin());
@@ -30,8 +30,8 @@ enum GifExtensionKind { ekGraphicControl = 0, ekPlainText = 1, ekApplication = 2
 
 struct GifExtension {
     GifExtensionKind kind = ekComment;
-    std::vector<uint8_t> fixed;            // the block-size byte and the bytes it counts (none for comments)
-    std::vector<std::string> lines;        // the data sub-blocks
+    std::vector<uint8_t> fixed; // the block-size byte and the bytes it counts (none for comments)
+    std::vector<std::string> lines; // the data sub-blocks
 };
 
 struct GifFrameData {
@@ -40,24 +40,24 @@ struct GifFrameData {
     bool localTable = false;
     int bitsPerPixel = 8;
     GifColorTable table;
-    std::vector<uint8_t> lzw;              // minimum code size byte, sub-blocks, zero block
+    std::vector<uint8_t> lzw; // minimum code size byte, sub-blocks, zero block
     std::vector<GifExtension> extensions;
     bool corrupted = false;
     uint32_t transparentColor = kGifNoColor;
-    uint32_t delay = 0;                    // milliseconds
+    uint32_t delay = 0; // milliseconds
     int disposal = 0;
 };
 
 struct GifFile {
-    int version = 0;                       // 0 not set, 1 "87a", 2 "89a"
+    int version = 0; // 0 not set, 1 "87a", 2 "89a"
     int screenWidth = 0, screenHeight = 0; // 0 to 65535
     uint8_t aspect = 0;
-    int bitsPerPixel = 0;                  // of the global table
+    int bitsPerPixel = 0; // of the global table
     int colorResolution = 0;
     GifColorTable global;
     uint32_t background = kGifNoColor;
     bool looping = false;
-    int loopCount = 1;                     // 0 to 30000 when read
+    int loopCount = 1; // 0 to 30000 when read
     std::vector<std::string> comment;
     std::vector<GifFrameData> frames;
 
@@ -82,4 +82,4 @@ DibImage FrameToDib(const GifFrameData& frame, bool tolerant = true, bool* corru
 // The frame takes the palette, size and compressed data; it is not interlaced.
 void DibToFrame(const DibImage& image, GifFrameData& frame, ReductionMethod method = rmFrequent);
 
-}  // namespace lxgif
+} // namespace lxgif

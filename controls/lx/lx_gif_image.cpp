@@ -44,7 +44,8 @@ void TGIFFrame::SetOrigin(int Left, int Top)
 {
     data_.left = std::clamp(Left, 0, 65535);
     data_.top = std::clamp(Top, 0, 65535);
-    if (owner_) owner_->CoverFrame(*this);
+    if (owner_)
+        owner_->CoverFrame(*this);
 }
 
 void TGIFFrame::SetTransparentColor(TColor Value)
@@ -54,15 +55,18 @@ void TGIFFrame::SetTransparentColor(TColor Value)
 
 void TGIFFrame::Encode()
 {
-    if (!data_.lzw.empty()) return;
-    if (!bitmap_ || bitmap_->Empty()) RaiseGifError(kErrNoData);
+    if (!data_.lzw.empty())
+        return;
+    if (!bitmap_ || bitmap_->Empty())
+        RaiseGifError(kErrNoData);
     DibToFrame(bitmap_->ToDib(), data_, GIFColorReduction);
     if (owner_) {
         GifFile& h = owner_->header_;
         if (h.global.count == 0) {
             h.global = data_.table;
             h.bitsPerPixel = data_.bitsPerPixel;
-            if (h.colorResolution == 0) h.colorResolution = 8;
+            if (h.colorResolution == 0)
+                h.colorResolution = 8;
             data_.localTable = false;
         } else {
             data_.localTable = !(h.global == data_.table);
@@ -79,24 +83,29 @@ void TGIFFrame::Assign(const TPersistent* Source)
         return;
     }
     if (auto* frame = dynamic_cast<const TGIFFrame*>(Source)) {
-        if (frame == this) return;
+        if (frame == this)
+            return;
         data_ = frame->data_;
         bitmap_.reset();
         if (frame->bitmap_) {
             bitmap_ = std::make_unique<TBitmap>();
             bitmap_->Assign(frame->bitmap_.get());
         }
-        if (frame->owner_ != owner_ && data_.table.count > 0) data_.localTable = true;
-        if (owner_) owner_->CoverFrame(*this);
+        if (frame->owner_ != owner_ && data_.table.count > 0)
+            data_.localTable = true;
+        if (owner_)
+            owner_->CoverFrame(*this);
         return;
     }
     if (auto* gif = dynamic_cast<const TGIFImage*>(Source)) {
-        if (gif->frames_.empty()) return Assign(nullptr);
+        if (gif->frames_.empty())
+            return Assign(nullptr);
         const int index = gif->frameIndex_ >= 0 ? gif->frameIndex_ : 0;
         return Assign(gif->frames_[size_t(index)].get());
     }
     if (auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
-        if (graphic->Empty()) return Assign(nullptr);
+        if (graphic->Empty())
+            return Assign(nullptr);
         const int left = data_.left, top = data_.top;
         data_ = GifFrameData{};
         data_.left = left;
@@ -105,17 +114,20 @@ void TGIFFrame::Assign(const TPersistent* Source)
         auto* g = const_cast<TGraphic*>(graphic);
         if (auto* bmp = dynamic_cast<TBitmap*>(g)) {
             bitmap_->Assign(bmp);
-            if (bmp->Transparent()) data_.transparentColor = static_cast<uint32_t>(ColorToRGB(bmp->TransparentColor()));
+            if (bmp->Transparent())
+                data_.transparentColor = static_cast<uint32_t>(ColorToRGB(bmp->TransparentColor()));
         } else {
             bitmap_->SetSize(g->Width(), g->Height());
             TCanvas* c = bitmap_->Canvas();
             c->FillRect(TRect(0, 0, g->Width(), g->Height()));
             c->Draw(0, 0, g);
-            if (g->Transparent()) data_.transparentColor = static_cast<uint32_t>(ColorToRGB(c->Brush()->Color()));
+            if (g->Transparent())
+                data_.transparentColor = static_cast<uint32_t>(ColorToRGB(c->Brush()->Color()));
         }
         data_.width = bitmap_->Width();
         data_.height = bitmap_->Height();
-        if (owner_) owner_->CoverFrame(*this);
+        if (owner_)
+            owner_->CoverFrame(*this);
         return;
     }
     inherited::Assign(Source);
@@ -138,7 +150,8 @@ void TGIFFrame::AssignTo(TPersistent* Dest) const
 void TGIFFrame::Draw(TCanvas* ACanvas, const TRect& Rect)
 {
     TBitmap* bmp = Bitmap();
-    if (!bmp || bmp->Empty()) return;
+    if (!bmp || bmp->Empty())
+        return;
     const bool transparent = data_.transparentColor != kGifNoColor && owner_ && owner_->Transparent();
     if (transparent) {
         bmp->SetTransparentColor(static_cast<TColor>(data_.transparentColor));
@@ -150,7 +163,10 @@ void TGIFFrame::Draw(TCanvas* ACanvas, const TRect& Rect)
 
 // ---- TGIFImage ----------------------------------------------------------------------------------------------
 
-TGIFImage::TGIFImage() { Reset(); }
+TGIFImage::TGIFImage()
+{
+    Reset();
+}
 TGIFImage::~TGIFImage() = default;
 
 UINT TGIFImage::ClipboardFormat()
@@ -199,21 +215,24 @@ void TGIFImage::SetHeight(int)
 
 HPALETTE TGIFImage::Palette() const
 {
-    if (frameIndex_ < 0) return nullptr;
+    if (frameIndex_ < 0)
+        return nullptr;
     TGIFFrame* f = frames_[size_t(frameIndex_)].get();
     return f->bitmap_ ? f->bitmap_->Palette() : nullptr;
 }
 
 bool TGIFImage::GetTransparent() const
 {
-    if (transparent_) return true;
+    if (transparent_)
+        return true;
     return std::any_of(frames_.begin(), frames_.end(),
                        [](const auto& f) { return f->data_.transparentColor != kGifNoColor; });
 }
 
 void TGIFImage::SetFrameIndex(int Value)
 {
-    if (Value < 0 || Value >= Count() || Value == frameIndex_) return;
+    if (Value < 0 || Value >= Count() || Value == frameIndex_)
+        return;
     frameIndex_ = Value;
     Changed(this);
 }
@@ -233,8 +252,10 @@ int TGIFImage::AddFrame(TGraphic* Graphic)
     frame->Assign(Graphic);
     frames_.push_back(std::move(frame));
     frameIndex_ = Count() - 1;
-    if (header_.version == 0) header_.version = 1;
-    if (Count() >= 2) header_.version = 2;
+    if (header_.version == 0)
+        header_.version = 1;
+    if (Count() >= 2)
+        header_.version = 2;
     CoverFrame(*frames_.back());
     Changed(this);
     return frameIndex_;
@@ -242,7 +263,8 @@ int TGIFImage::AddFrame(TGraphic* Graphic)
 
 void TGIFImage::Assign(const TPersistent* Source)
 {
-    if (Source == this) return;
+    if (Source == this)
+        return;
     if (!Source) {
         Reset();
         Changed(this);
@@ -285,8 +307,10 @@ void TGIFImage::Assign(const TPersistent* Source)
     }
     if (auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
         Reset();
-        if (!graphic->Empty()) AddFrame(const_cast<TGraphic*>(graphic));
-        else Changed(this);
+        if (!graphic->Empty())
+            AddFrame(const_cast<TGraphic*>(graphic));
+        else
+            Changed(this);
         return;
     }
     inherited::Assign(Source);
@@ -295,8 +319,10 @@ void TGIFImage::Assign(const TPersistent* Source)
 void TGIFImage::AssignTo(TPersistent* Dest) const
 {
     if (auto* bmp = dynamic_cast<TBitmap*>(Dest)) {
-        if (frames_.empty()) bmp->Assign(nullptr);
-        else frames_[size_t(std::max(frameIndex_, 0))]->AssignTo(bmp);
+        if (frames_.empty())
+            bmp->Assign(nullptr);
+        else
+            frames_[size_t(std::max(frameIndex_, 0))]->AssignTo(bmp);
         return;
     }
     inherited::AssignTo(Dest);
@@ -304,7 +330,8 @@ void TGIFImage::AssignTo(TPersistent* Dest) const
 
 void TGIFImage::Draw(TCanvas* ACanvas, const TRect& Rect)
 {
-    if (frameIndex_ < 0) return;
+    if (frameIndex_ < 0)
+        return;
     frames_[size_t(frameIndex_)]->Draw(ACanvas, Rect);
 }
 
@@ -324,7 +351,8 @@ void TGIFImage::LoadFromBytes(const uint8_t* Data, size_t Size, bool MakeBitmap)
         }
         if (!frames_.empty()) {
             frameIndex_ = 0;
-            if (MakeBitmap) frames_[0]->Bitmap();
+            if (MakeBitmap)
+                frames_[0]->Bitmap();
         }
     }
     Progress(this, psEnding, 100, false, TRect(), "");
@@ -333,14 +361,18 @@ void TGIFImage::LoadFromBytes(const uint8_t* Data, size_t Size, bool MakeBitmap)
 
 std::vector<uint8_t> TGIFImage::SaveToBytes()
 {
-    if (frames_.empty()) RaiseGifError(kErrNoData);
+    if (frames_.empty())
+        RaiseGifError(kErrNoData);
     Progress(this, psStarting, 0, false, TRect(), "");
-    for (auto& f : frames_) f->Encode();
+    for (auto& f : frames_)
+        f->Encode();
     GifFile file = header_;
-    for (auto& f : frames_) file.frames.push_back(f->data_);
+    for (auto& f : frames_)
+        file.frames.push_back(f->data_);
     std::vector<uint8_t> bytes = WriteGif(file);
     // The writer brought the version, the screen and the graphic control blocks up to date.
-    for (size_t i = 0; i < frames_.size(); ++i) frames_[i]->data_.extensions = file.frames[i].extensions;
+    for (size_t i = 0; i < frames_.size(); ++i)
+        frames_[i]->data_.extensions = file.frames[i].extensions;
     file.frames.clear();
     header_ = std::move(file);
     Progress(this, psEnding, 100, false, TRect(), "");
@@ -350,9 +382,11 @@ std::vector<uint8_t> TGIFImage::SaveToBytes()
 void TGIFImage::LoadFromStream(TStream& Stream)
 {
     const int64_t available = Stream.Size() - Stream.Position();
-    if (available < 0 || available > 0x7FFFFFFF) RaiseReadError();
+    if (available < 0 || available > 0x7FFFFFFF)
+        RaiseReadError();
     std::vector<uint8_t> bytes(static_cast<size_t>(available));
-    if (available) Stream.ReadBuffer(bytes.data(), available);
+    if (available)
+        Stream.ReadBuffer(bytes.data(), available);
     LoadFromBytes(bytes.data(), bytes.size());
 }
 
@@ -366,9 +400,11 @@ void TGIFImage::ReadData(TStream& Stream)
 {
     uint32_t size = 0;
     Stream.ReadBuffer(&size, 4);
-    if (int64_t(size) > Stream.Size() - Stream.Position()) RaiseReadError();
+    if (int64_t(size) > Stream.Size() - Stream.Position())
+        RaiseReadError();
     std::vector<uint8_t> bytes(size);
-    if (size) Stream.ReadBuffer(bytes.data(), size);
+    if (size)
+        Stream.ReadBuffer(bytes.data(), size);
     LoadFromBytes(bytes.data(), bytes.size());
 }
 
@@ -383,19 +419,23 @@ void TGIFImage::WriteData(TStream& Stream)
 void TGIFImage::LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE Palette)
 {
     if (Format == ClipboardFormat()) {
-        if (!Data) RaiseReadError();
+        if (!Data)
+            RaiseReadError();
         const SIZE_T block = GlobalSize(Data);
         const auto* p = static_cast<const uint8_t*>(GlobalLock(Data));
-        if (!p) RaiseReadError();
+        if (!p)
+            RaiseReadError();
         struct Unlock {
             HANDLE h;
             ~Unlock() { GlobalUnlock(h); }
         } unlock{Data};
         uint32_t size = 0;
-        if (block < 4) RaiseReadError();
+        if (block < 4)
+            RaiseReadError();
         std::memcpy(&size, p, 4);
         // The stored size is trusted no further than the block reaches.
-        if (size > block - 4) RaiseReadError();
+        if (size > block - 4)
+            RaiseReadError();
         LoadFromBytes(p + 4, size, false);
         return;
     }
@@ -408,7 +448,8 @@ void TGIFImage::SaveToClipboardFormat(UINT& Format, HANDLE& Data, HPALETTE& Pale
 {
     const std::vector<uint8_t> bytes = SaveToBytes();
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 4);
-    if (!h) throw EOutOfMemory("Out of memory");
+    if (!h)
+        throw EOutOfMemory("Out of memory");
     auto* p = static_cast<uint8_t*>(GlobalLock(h));
     const uint32_t size = static_cast<uint32_t>(bytes.size());
     std::memcpy(p, &size, 4);
@@ -432,4 +473,4 @@ struct GifRegistration {
     ~GifRegistration() { UnregisterGraphicClass("TGIFImage"); }
 } registration;
 
-}  // namespace
+} // namespace

@@ -43,7 +43,7 @@ public:
     bool LocalTable() const { return data_.localTable; }
     TColor TransparentColor() const { return static_cast<TColor>(data_.transparentColor); }
     void SetTransparentColor(TColor Value);
-    uint32_t Delay() const { return data_.delay; }    // milliseconds
+    uint32_t Delay() const { return data_.delay; } // milliseconds
     void SetDelay(uint32_t Value) { data_.delay = Value; }
     int Disposal() const { return data_.disposal; }
     void SetDisposal(int Value) { data_.disposal = Value & 7; }
@@ -91,7 +91,7 @@ public:
     int AddFrame(TGraphic* Graphic);
     void Clear();
 
-    int Version() const { return header_.version; }    // 0 not set, 1 "87a", 2 "89a"
+    int Version() const { return header_.version; } // 0 not set, 1 "87a", 2 "89a"
     int ScreenWidth() const { return frames_.empty() ? 0 : header_.screenWidth; }
     int ScreenHeight() const { return frames_.empty() ? 0 : header_.screenHeight; }
     TColor BackgroundColor() const { return static_cast<TColor>(header_.background); }
@@ -130,7 +130,7 @@ private:
     void Reset();
     void CoverFrame(const TGIFFrame& Frame);
 
-    lxgif::GifFile header_;    // everything but the frames
+    lxgif::GifFile header_; // everything but the frames
     std::vector<std::unique_ptr<TGIFFrame>> frames_;
     int frameIndex_ = -1;
 };

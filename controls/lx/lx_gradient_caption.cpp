@@ -19,7 +19,7 @@ void LetSystemPaintFrame(HWND wnd, bool system)
     DwmSetWindowAttribute(wnd, DWMWA_NCRENDERING_POLICY, &policy, sizeof policy);
 }
 
-}  // namespace
+} // namespace
 
 // ---- Geometry -------------------------------------------------------------------------------------------
 
@@ -27,20 +27,20 @@ TBorderIcons CaptionButtons(TFormBorderStyle Style, TBorderIcons Icons)
 {
     TBorderIcons b = Icons;
     switch (Style) {
-    case bsDialog:
-        b = b * TBorderIcons{biSystemMenu, biHelp};
-        break;
-    case bsToolWindow:
-    case bsSizeToolWin:
-        b = b * TBorderIcons{biSystemMenu};
-        break;
-    default:
-        if (!b.Contains(biSystemMenu)) {
-            b.Exclude(biMinimize);
-            b.Exclude(biMaximize);
-        }
-        if (b.Contains(biMinimize) || b.Contains(biMaximize))
-            b.Exclude(biHelp);
+        case bsDialog:
+            b = b * TBorderIcons{biSystemMenu, biHelp};
+            break;
+        case bsToolWindow:
+        case bsSizeToolWin:
+            b = b * TBorderIcons{biSystemMenu};
+            break;
+        default:
+            if (!b.Contains(biSystemMenu)) {
+                b.Exclude(biMinimize);
+                b.Exclude(biMaximize);
+            }
+            if (b.Contains(biMinimize) || b.Contains(biMaximize))
+                b.Exclude(biHelp);
     }
     return b;
 }
@@ -57,8 +57,8 @@ int CaptionButtonCount(TBorderIcons Buttons)
 
 TLxCaptionMetrics TLxCaptionMetrics::System()
 {
-    return {GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME), GetSystemMetrics(SM_CXDLGFRAME),
-            GetSystemMetrics(SM_CYDLGFRAME), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXSIZE),
+    return {GetSystemMetrics(SM_CXFRAME),     GetSystemMetrics(SM_CYFRAME),   GetSystemMetrics(SM_CXDLGFRAME),
+            GetSystemMetrics(SM_CYDLGFRAME),  GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXSIZE),
             GetSystemMetrics(SM_CYSMCAPTION), GetSystemMetrics(SM_CXSMSIZE)};
 }
 
@@ -100,7 +100,10 @@ TLxCaption::TLxCaption(TCollection* Collection) : TCollectionItem(Collection), f
         Changed(false);
 }
 
-TLxCaption::~TLxCaption() { font_->OnChange = {}; }
+TLxCaption::~TLxCaption()
+{
+    font_->OnChange = {};
+}
 
 void TLxCaption::Publish(TPublisher<TLxCaption>& p)
 {
@@ -206,8 +209,7 @@ void TLxCaption::FontChanged(TObject*)
     Changed(false);
 }
 
-TLxCaptionList::TLxCaptionList(TLxGradientCaption* Owner)
-    : TCollection(TLxCaption::StaticClass(), Owner), owner_(Owner)
+TLxCaptionList::TLxCaptionList(TLxGradientCaption* Owner) : TCollection(TLxCaption::StaticClass(), Owner), owner_(Owner)
 {
     SetPropName("Captions");
 }
@@ -222,8 +224,7 @@ void TLxCaptionList::Update(TCollectionItem*)
 
 IMPLEMENT_CLASS(TLxGradientCaption)
 
-TLxGradientCaption::TLxGradientCaption(TComponent* AOwner)
-    : TComponent(AOwner), font_(std::make_unique<TFont>())
+TLxGradientCaption::TLxGradientCaption(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>())
 {
     captions_ = std::make_unique<TLxCaptionList>(this);
     hook_ = new TLxWindowHook(this);
@@ -263,7 +264,10 @@ void TLxGradientCaption::Publish(TPublisher<TLxGradientCaption>& p)
     p.Event("OnDeactivate", &TLxGradientCaption::OnDeactivate);
 }
 
-TCustomForm* TLxGradientCaption::Form() const { return dynamic_cast<TCustomForm*>(Owner()); }
+TCustomForm* TLxGradientCaption::Form() const
+{
+    return dynamic_cast<TCustomForm*>(Owner());
+}
 
 bool TLxGradientCaption::Active() const
 {
@@ -469,58 +473,58 @@ void TLxGradientCaption::BeforeHook(TObject*, TMessage& Msg, bool& Handled)
         return;
     TCustomForm* form = Form();
     switch (Msg.Msg) {
-    case WM_NCPAINT: {
-        savedRegion_ = reinterpret_cast<HRGN>(Msg.WParam);
-        regionChanged_ = false;
-        RECT wr;
-        if (!form || !GetWindowRect(form->WindowHandle(), &wr))
-            break;
-        TRect r = CaptionTextRect(Rect(wr.left, wr.top, wr.right, wr.bottom), form->BorderStyle(),
-                                  form->BorderIcons(), TLxCaptionMetrics::System());
-        RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-        // wParam 1 stands for the whole window: the default painting then gets the window less our bar.
-        HRGN whole = nullptr;
-        HRGN given = savedRegion_;
-        if (reinterpret_cast<uintptr_t>(given) <= 1) {
-            whole = CreateRectRgn(wr.left, wr.top, wr.right, wr.bottom);
-            given = whole;
-        }
-        if (RectInRegion(given, &rc)) {
-            HRGN bar = CreateRectRgnIndirect(&rc);
-            HRGN rest = CreateRectRgn(0, 0, 1, 1);
-            CombineRgn(rest, given, bar, RGN_DIFF);
-            DeleteObject(bar);
-            Msg.WParam = reinterpret_cast<WPARAM>(rest);
-            regionChanged_ = true;
-        }
-        if (whole)
-            DeleteObject(whole);
-        break;
-    }
-    case WM_NCACTIVATE:
-        windowActive_ = Msg.WParam != 0;
-        break;
-    case WM_NCRBUTTONDOWN:
-        // Only in the title bar: elsewhere the frame keeps its own right click.
-        if (popupMenu_ && popupMenu_->AutoPopup() && Msg.WParam == HTCAPTION) {
-            popupArmed_ = true;
-            Msg.Result = 0;
-            Handled = true;
-        }
-        break;
-    case WM_NCRBUTTONUP:
-        if (popupArmed_) {
-            popupArmed_ = false;
-            if (popupMenu_ && popupMenu_->AutoPopup() && form) {
-                popupMenu_->SetPopupComponent(this);
-                if (GetCapture() == form->WindowHandle())
-                    ReleaseCapture();
-                popupMenu_->Popup(short(LOWORD(Msg.LParam)), short(HIWORD(Msg.LParam)));
+        case WM_NCPAINT: {
+            savedRegion_ = reinterpret_cast<HRGN>(Msg.WParam);
+            regionChanged_ = false;
+            RECT wr;
+            if (!form || !GetWindowRect(form->WindowHandle(), &wr))
+                break;
+            TRect r = CaptionTextRect(Rect(wr.left, wr.top, wr.right, wr.bottom), form->BorderStyle(),
+                                      form->BorderIcons(), TLxCaptionMetrics::System());
+            RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+            // wParam 1 stands for the whole window: the default painting then gets the window less our bar.
+            HRGN whole = nullptr;
+            HRGN given = savedRegion_;
+            if (reinterpret_cast<uintptr_t>(given) <= 1) {
+                whole = CreateRectRgn(wr.left, wr.top, wr.right, wr.bottom);
+                given = whole;
             }
-            Msg.Result = 0;
-            Handled = true;
+            if (RectInRegion(given, &rc)) {
+                HRGN bar = CreateRectRgnIndirect(&rc);
+                HRGN rest = CreateRectRgn(0, 0, 1, 1);
+                CombineRgn(rest, given, bar, RGN_DIFF);
+                DeleteObject(bar);
+                Msg.WParam = reinterpret_cast<WPARAM>(rest);
+                regionChanged_ = true;
+            }
+            if (whole)
+                DeleteObject(whole);
+            break;
         }
-        break;
+        case WM_NCACTIVATE:
+            windowActive_ = Msg.WParam != 0;
+            break;
+        case WM_NCRBUTTONDOWN:
+            // Only in the title bar: elsewhere the frame keeps its own right click.
+            if (popupMenu_ && popupMenu_->AutoPopup() && Msg.WParam == HTCAPTION) {
+                popupArmed_ = true;
+                Msg.Result = 0;
+                Handled = true;
+            }
+            break;
+        case WM_NCRBUTTONUP:
+            if (popupArmed_) {
+                popupArmed_ = false;
+                if (popupMenu_ && popupMenu_->AutoPopup() && form) {
+                    popupMenu_->SetPopupComponent(this);
+                    if (GetCapture() == form->WindowHandle())
+                        ReleaseCapture();
+                    popupMenu_->Popup(short(LOWORD(Msg.LParam)), short(HIWORD(Msg.LParam)));
+                }
+                Msg.Result = 0;
+                Handled = true;
+            }
+            break;
     }
 }
 
@@ -529,29 +533,29 @@ void TLxGradientCaption::AfterHook(TObject*, TMessage& Msg, bool&)
     if (!Active())
         return;
     switch (Msg.Msg) {
-    case WM_CREATE:
-        if (TCustomForm* form = Form())
-            LetSystemPaintFrame(form->WindowHandle(), false);
-        break;
-    case WM_NCPAINT:
-        if (regionChanged_) {
-            DeleteObject(reinterpret_cast<HRGN>(Msg.WParam));
-            Msg.WParam = reinterpret_cast<WPARAM>(savedRegion_);
-            regionChanged_ = false;
-        }
-        DrawOnWindow();
-        break;
-    case WM_NCACTIVATE:
-        DrawOnWindow();
-        break;
-    case WM_SETTEXT:
-        // The system painted its own caption for the new text: the bar shows the new text, drawn again.
-        if (std::string text = Msg.LParam ? Utf16ToUtf8(reinterpret_cast<const wchar_t*>(Msg.LParam)) : "";
-            text != formCaption_)
-            SetFormCaption(text);
-        else
+        case WM_CREATE:
+            if (TCustomForm* form = Form())
+                LetSystemPaintFrame(form->WindowHandle(), false);
+            break;
+        case WM_NCPAINT:
+            if (regionChanged_) {
+                DeleteObject(reinterpret_cast<HRGN>(Msg.WParam));
+                Msg.WParam = reinterpret_cast<WPARAM>(savedRegion_);
+                regionChanged_ = false;
+            }
             DrawOnWindow();
-        break;
+            break;
+        case WM_NCACTIVATE:
+            DrawOnWindow();
+            break;
+        case WM_SETTEXT:
+            // The system painted its own caption for the new text: the bar shows the new text, drawn again.
+            if (std::string text = Msg.LParam ? Utf16ToUtf8(reinterpret_cast<const wchar_t*>(Msg.LParam)) : "";
+                text != formCaption_)
+                SetFormCaption(text);
+            else
+                DrawOnWindow();
+            break;
     }
 }
 
@@ -671,7 +675,7 @@ private:
     const TLxCaptionMeasure& measure_;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<TLxCaptionText> LayoutCaptionLine(const std::vector<TLxCaptionItemInfo>& Items,
                                               const std::string& FormCaption, THideDirection Direction, int Room,
@@ -747,7 +751,7 @@ void TLxGradientCaption::DrawTexts(TCanvas* Canvas, int& Left, int Right, int He
         }
         std::wstring wide = Utf8ToUtf16(part.Text);
         RECT rc{Left, 0, Right, Height};
-        int width = Canvas->TextWidth(part.Text);   // selects the font and its colour
+        int width = Canvas->TextWidth(part.Text); // selects the font and its colour
         SetBkMode(Canvas->Handle(), TRANSPARENT);
         DrawTextW(Canvas->Handle(), wide.c_str(), int(wide.size()), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         Left += width;

@@ -174,7 +174,7 @@ private:
     THideDirection hideDirection_ = hdLeftToRight;
     TPopupMenu* popupMenu_ = nullptr;
     TColor startColor_ = clWindowText;
-    TLxWindowHook* hook_ = nullptr;   // owned by this component
+    TLxWindowHook* hook_ = nullptr; // owned by this component
     HRGN savedRegion_ = nullptr;
     bool regionChanged_ = false;
     bool windowActive_ = false;

@@ -15,7 +15,10 @@
 
 namespace {
 
-int ClampInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int ClampInt(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 void FillSolid(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, COLORREF color)
 {
@@ -41,10 +44,10 @@ struct TMemoryDC {
     TMemoryDC& operator=(const TMemoryDC&) = delete;
 };
 
-}  // namespace
+} // namespace
 
-void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TColor EndColor,
-                      TFillDirection Direction, int Colors)
+void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TColor EndColor, TFillDirection Direction,
+                      int Colors)
 {
     // Sizes are worked out in 64 bits: a painting routine never overflows, whatever the rectangle.
     int64_t width = int64_t(ARect.Right) - ARect.Left, height = int64_t(ARect.Bottom) - ARect.Top;
@@ -96,7 +99,8 @@ std::string MinimizeText(const std::string& Text, const std::function<int(const 
 
 std::string MinimizeText(const std::string& Text, TCanvas* Canvas, int MaxWidth)
 {
-    return MinimizeText(Text, [Canvas](const std::string& t) { return Canvas->TextWidth(t); }, MaxWidth);
+    return MinimizeText(
+        Text, [Canvas](const std::string& t) { return Canvas->TextWidth(t); }, MaxWidth);
 }
 
 namespace {
@@ -113,7 +117,7 @@ BOOL CALLBACK FindActive(HWND wnd, LPARAM param)
     return !s->found;
 }
 
-}  // namespace
+} // namespace
 
 bool IsForegroundTask()
 {
@@ -124,10 +128,19 @@ bool IsForegroundTask()
     return search.found;
 }
 
-int WidthOf(const TRect& R) { return R.Right - R.Left; }
-int HeightOf(const TRect& R) { return R.Bottom - R.Top; }
+int WidthOf(const TRect& R)
+{
+    return R.Right - R.Left;
+}
+int HeightOf(const TRect& R)
+{
+    return R.Bottom - R.Top;
+}
 
-int32_t PaletteColor(TColor Color) { return ColorToRGB(Color) | 0x02000000; }
+int32_t PaletteColor(TColor Color)
+{
+    return ColorToRGB(Color) | 0x02000000;
+}
 
 void PaintParentBackground(TControl* Control, TCanvas* Canvas)
 {
@@ -187,8 +200,8 @@ void AssignBitmapCell(TGraphic* Source, TBitmap* Dest, int Cols, int Rows, int I
     Dest->SetTransparent(Source->Transparent());
 }
 
-void StretchBltTransparent(HDC DstDC, int DstX, int DstY, int DstW, int DstH, HDC SrcDC, int SrcX, int SrcY,
-                           int SrcW, int SrcH, HPALETTE Palette, TColor TransparentColor)
+void StretchBltTransparent(HDC DstDC, int DstX, int DstY, int DstW, int DstH, HDC SrcDC, int SrcX, int SrcY, int SrcW,
+                           int SrcH, HPALETTE Palette, TColor TransparentColor)
 {
     TMemoryDC image(DstDC, CreateCompatibleBitmap(DstDC, SrcW, SrcH));
     TMemoryDC mask(DstDC, CreateBitmap(SrcW, SrcH, 1, 1, nullptr));
@@ -228,8 +241,8 @@ void StretchBltTransparent(HDC DstDC, int DstX, int DstY, int DstW, int DstH, HD
     }
 }
 
-void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor TransparentColor, int DstX, int DstY,
-                              int DstW, int DstH, int SrcX, int SrcY, int SrcW, int SrcH)
+void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor TransparentColor, int DstX, int DstY, int DstW,
+                              int DstH, int SrcX, int SrcY, int SrcW, int SrcH)
 {
     if (DstW < 1 || DstH < 1) {
         DstW = Bitmap->Width();
@@ -311,8 +324,8 @@ TBitmap* CreateDisabledBitmap(TBitmap* Bitmap, TColor OutlineColor)
     return CreateDisabledBitmapEx(Bitmap, OutlineColor, clBtnFace, clBtnHighlight, clBtnShadow, true);
 }
 
-void ImageListDrawDisabled(TCustomImageList* Images, TCanvas* Canvas, int X, int Y, int Index,
-                           TColor HighlightColor, TColor GrayColor, bool DrawHighlight)
+void ImageListDrawDisabled(TCustomImageList* Images, TCanvas* Canvas, int X, int Y, int Index, TColor HighlightColor,
+                           TColor GrayColor, bool DrawHighlight)
 {
     constexpr DWORD kDSPDxax = 0x00E20746;
     int w = Images->Width(), h = Images->Height();
@@ -400,10 +413,22 @@ void FreeMemo(void*& MemPtr)
     MemPtr = nullptr;
 }
 
-bool CompareMem(const void* P1, const void* P2, size_t Length) { return std::memcmp(P1, P2, Length) == 0; }
+bool CompareMem(const void* P1, const void* P2, size_t Length)
+{
+    return std::memcmp(P1, P2, Length) == 0;
+}
 
-void* HugeOffset(void* Ptr, long Offset) { return static_cast<char*>(Ptr) + Offset; }
+void* HugeOffset(void* Ptr, long Offset)
+{
+    return static_cast<char*>(Ptr) + Offset;
+}
 
-void HugeMove(void* Dest, const void* Source, size_t Count) { std::memmove(Dest, Source, Count); }
+void HugeMove(void* Dest, const void* Source, size_t Count)
+{
+    std::memmove(Dest, Source, Count);
+}
 
-void AssignStr(std::string& Target, const std::string& Value) { Target = Value; }
+void AssignStr(std::string& Target, const std::string& Value)
+{
+    Target = Value;
+}

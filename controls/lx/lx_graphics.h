@@ -15,13 +15,12 @@
 
 class TCustomImageList;
 
-
 enum TFillDirection { fdTopToBottom, fdBottomToTop, fdLeftToRight, fdRightToLeft };
 
 // Fills Rect with Colors bands running from StartColor to EndColor in Direction; the pixels left over
 // at the far end take the far colour. Fewer than 2 colours fill the rectangle with StartColor.
-void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TColor EndColor,
-                      TFillDirection Direction, int Colors);
+void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TColor EndColor, TFillDirection Direction,
+                      int Colors);
 // Text cut from the right until, followed by "...", it fits MaxWidth on the canvas; "..." at the least.
 std::string MinimizeText(const std::string& Text, TCanvas* Canvas, int MaxWidth);
 std::string MinimizeText(const std::string& Text, const std::function<int(const std::string&)>& Width, int MaxWidth);
@@ -38,11 +37,11 @@ void PaintParentBackground(TControl* Control, TCanvas* Canvas);
 // Dest becomes cell Index of Source cut into Cols x Rows cells.
 void AssignBitmapCell(TGraphic* Source, TBitmap* Dest, int Cols, int Rows, int Index);
 // Copies (and stretches) the source rectangle, leaving the pixels of TransparentColor out.
-void StretchBltTransparent(HDC DstDC, int DstX, int DstY, int DstW, int DstH, HDC SrcDC, int SrcX, int SrcY,
-                           int SrcW, int SrcH, HPALETTE Palette, TColor TransparentColor);
+void StretchBltTransparent(HDC DstDC, int DstX, int DstY, int DstW, int DstH, HDC SrcDC, int SrcX, int SrcY, int SrcW,
+                           int SrcH, HPALETTE Palette, TColor TransparentColor);
 // clNone copies without transparency; clDefault takes the colour of the bitmap's bottom-left pixel.
-void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor TransparentColor, int DstX, int DstY,
-                              int DstW, int DstH, int SrcX, int SrcY, int SrcW, int SrcH);
+void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor TransparentColor, int DstX, int DstY, int DstW,
+                              int DstH, int SrcX, int SrcY, int SrcW, int SrcH);
 void StretchBitmapRectTransparent(TCanvas* Dest, int DstX, int DstY, int DstW, int DstH, const TRect& SrcRect,
                                   TBitmap* Bitmap, TColor TransparentColor);
 void DrawBitmapTransparent(TCanvas* Dest, int DstX, int DstY, TBitmap* Bitmap, TColor TransparentColor);
@@ -52,8 +51,8 @@ TBitmap* CreateDisabledBitmapEx(TBitmap* Bitmap, TColor OutlineColor, TColor Bac
 TBitmap* CreateDisabledBitmap(TBitmap* Bitmap, TColor OutlineColor);
 // Image Index of the list embossed onto the canvas: with highlight first at (X+1, Y+1) in HighlightColor,
 // then at (X, Y) in GrayColor.
-void ImageListDrawDisabled(TCustomImageList* Images, TCanvas* Canvas, int X, int Y, int Index,
-                           TColor HighlightColor, TColor GrayColor, bool DrawHighlight);
+void ImageListDrawDisabled(TCustomImageList* Images, TCanvas* Canvas, int X, int Y, int Index, TColor HighlightColor,
+                           TColor GrayColor, bool DrawHighlight);
 // An 8 x 8 checkerboard: Color2 where x and y are both even or both odd, Color1 elsewhere.
 TBitmap* CreateTwoColorsBrush(TColor Color1, TColor Color2);
 

@@ -20,9 +20,12 @@ struct TUpdateScope {
     ~TUpdateScope() { list.EndUpdate(); }
 };
 
-[[noreturn]] void Damaged(const std::string& Why) { throw EReadError(Format(LxTrayTexts::IconsDamaged, Why)); }
+[[noreturn]] void Damaged(const std::string& Why)
+{
+    throw EReadError(Format(LxTrayTexts::IconsDamaged, Why));
+}
 
-}  // namespace
+} // namespace
 
 TIconList::TIconList() = default;
 
@@ -76,7 +79,7 @@ void TIconList::Put(int Index, const TIcon* Icon)
     auto& slot = list_[static_cast<size_t>(Index)];
     if (!slot)
         slot = MakeIcon(nullptr);
-    slot->Assign(Icon);   // the icon's change event tells the list
+    slot->Assign(Icon); // the icon's change event tells the list
 }
 
 int TIconList::Add(const TIcon* Icon)

@@ -15,18 +15,25 @@ const char kLxLabelLinked = 1;
 
 namespace {
 
-TRect Moved(const TRect& R, int dx, int dy) { return Rect(R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy); }
+TRect Moved(const TRect& R, int dx, int dy)
+{
+    return Rect(R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy);
+}
 
-}  // namespace
+} // namespace
 
 TRect ShadowRect(const TRect& R, int ShadowSize, TShadowPosition ShadowPos)
 {
     int s = ShadowSize;
     switch (ShadowPos) {
-    case spLeftTop: return Moved(R, -s, -s);
-    case spLeftBottom: return Moved(R, -s, s);
-    case spRightBottom: return Moved(R, s, s);
-    case spRightTop: return Moved(R, s, -s);
+        case spLeftTop:
+            return Moved(R, -s, -s);
+        case spLeftBottom:
+            return Moved(R, -s, s);
+        case spRightBottom:
+            return Moved(R, s, s);
+        case spRightTop:
+            return Moved(R, s, -s);
     }
     return R;
 }
@@ -65,9 +72,15 @@ TLxCustomLabel::TLxCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
 
 TLxCustomLabel::~TLxCustomLabel() = default;
 
-TColor TLxCustomLabel::LabelFontColor() const { return Font()->Color(); }
+TColor TLxCustomLabel::LabelFontColor() const
+{
+    return Font()->Color();
+}
 
-std::string TLxCustomLabel::LabelText() const { return Caption(); }
+std::string TLxCustomLabel::LabelText() const
+{
+    return Caption();
+}
 
 TRect TLxCustomLabel::TextRect() const
 {
@@ -277,9 +290,15 @@ void TLxCustomLabel::Notification(TComponent* AComponent, TOperation Operation)
         focusControl_ = nullptr;
 }
 
-void TLxCustomLabel::MouseEnter() { OnMouseEnter(this); }
+void TLxCustomLabel::MouseEnter()
+{
+    OnMouseEnter(this);
+}
 
-void TLxCustomLabel::MouseLeave() { OnMouseLeave(this); }
+void TLxCustomLabel::MouseLeave()
+{
+    OnMouseLeave(this);
+}
 
 void TLxCustomLabel::UpdateTracking()
 {
@@ -316,36 +335,36 @@ void TLxCustomLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 void TLxCustomLabel::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CM_TEXTCHANGED:
-    case CM_FONTCHANGED:
-        AdjustBounds();
-        Invalidate();
-        return;
-    case CM_ENABLEDCHANGED:
-    case CM_VISIBLECHANGED:
-        Invalidate();
-        UpdateTracking();
-        return;
-    case CM_MOUSEENTER:
-        if (!mouseInControl_ && Enabled() && IsForegroundTask()) {
-            mouseInControl_ = true;
-            MouseEnter();
-        }
-        return;
-    case CM_MOUSELEAVE:
-        if (mouseInControl_ && !dragging_) {
-            mouseInControl_ = false;
-            MouseLeave();
-        }
-        return;
-    case CM_DIALOGCHAR:
-        if (focusControl_ && Enabled() && showAccelChar_ &&
-            IsAccel(static_cast<wchar_t>(Message.WParam), LabelText())) {
-            if (focusControl_->CanFocus())
-                focusControl_->SetFocus();
-            Message.Result = 1;
-        }
-        return;
+        case CM_TEXTCHANGED:
+        case CM_FONTCHANGED:
+            AdjustBounds();
+            Invalidate();
+            return;
+        case CM_ENABLEDCHANGED:
+        case CM_VISIBLECHANGED:
+            Invalidate();
+            UpdateTracking();
+            return;
+        case CM_MOUSEENTER:
+            if (!mouseInControl_ && Enabled() && IsForegroundTask()) {
+                mouseInControl_ = true;
+                MouseEnter();
+            }
+            return;
+        case CM_MOUSELEAVE:
+            if (mouseInControl_ && !dragging_) {
+                mouseInControl_ = false;
+                MouseLeave();
+            }
+            return;
+        case CM_DIALOGCHAR:
+            if (focusControl_ && Enabled() && showAccelChar_ &&
+                IsAccel(static_cast<wchar_t>(Message.WParam), LabelText())) {
+                if (focusControl_->CanFocus())
+                    focusControl_->SetFocus();
+                Message.Result = 1;
+            }
+            return;
     }
     TGraphicControl::Dispatch(Message);
 }

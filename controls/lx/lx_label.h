@@ -40,7 +40,7 @@ public:
     TColor ShadowColor() const { return shadowColor_; }
     void SetShadowColor(TColor Value);
     int ShadowSize() const { return shadowSize_; }
-    void SetShadowSize(int Value);   // a byte: 0 to 255
+    void SetShadowSize(int Value); // a byte: 0 to 255
     TShadowPosition ShadowPos() const { return shadowPos_; }
     void SetShadowPos(TShadowPosition Value);
     bool ShowAccelChar() const { return showAccelChar_; }

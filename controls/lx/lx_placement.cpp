@@ -71,9 +71,15 @@ int ToInt(const std::string& Text, int Default)
 
 constexpr std::string_view kWordDelims = " ,";
 
-int WordInt(const std::string& Text, int N, int Default) { return ToInt(ExtractWord(N, Text, kWordDelims), Default); }
+int WordInt(const std::string& Text, int N, int Default)
+{
+    return ToInt(ExtractWord(N, Text, kWordDelims), Default);
+}
 
-std::string SizedName(const std::string& Name) { return Name + PlacementScreenSuffix(); }
+std::string SizedName(const std::string& Name)
+{
+    return Name + PlacementScreenSuffix();
+}
 
 std::string ReadSized(const TPlacementValues& Store, const std::string& Name)
 {
@@ -90,16 +96,20 @@ void WriteSized(const TPlacementValues& Store, const std::string& Name, const st
 POINT BorderMetric(TFormBorderStyle Style)
 {
     switch (Style) {
-    case bsSingle:
-    case bsToolWindow: return {GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER)};
-    case bsSizeable:
-    case bsSizeToolWin: return {GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)};
-    case bsDialog: return {GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME)};
-    default: return {0, 0};
+        case bsSingle:
+        case bsToolWindow:
+            return {GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER)};
+        case bsSizeable:
+        case bsSizeToolWin:
+            return {GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)};
+        case bsDialog:
+            return {GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME)};
+        default:
+            return {0, 0};
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---- Placement of one form ----------------------------------------------------------------------------------
 
@@ -198,14 +208,21 @@ void ReadFormPlacement(TCustomForm* Form, const TPlacementValues& Store, bool Lo
         if (Form == mainForm && Form->FormStyle() == fsNormal && Form->Position() == poDefault)
             state = wsMaximized;
         switch (ToInt(Store.Read("ShowCmd", "0"), 0)) {
-        case SW_SHOWNORMAL:
-        case SW_SHOW:
-        case SW_RESTORE: state = wsNormal; break;
-        case SW_SHOWMINIMIZED:
-        case SW_MINIMIZE:
-        case SW_SHOWMINNOACTIVE: state = wsMinimized; break;
-        case SW_SHOWMAXIMIZED: state = wsMaximized; break;
-        default: break;
+            case SW_SHOWNORMAL:
+            case SW_SHOW:
+            case SW_RESTORE:
+                state = wsNormal;
+                break;
+            case SW_SHOWMINIMIZED:
+            case SW_MINIMIZE:
+            case SW_SHOWMINNOACTIVE:
+                state = wsMinimized;
+                break;
+            case SW_SHOWMAXIMIZED:
+                state = wsMaximized;
+                break;
+            default:
+                break;
         }
         if (state == wsMinimized && Form == mainForm) {
             // The program goes to the taskbar (or the tray) the way the user's minimise does.
@@ -281,7 +298,10 @@ void TWinMinMaxInfo::ApplyTo(MINMAXINFO& Info) const
 
 // ---- TPlacementLink -----------------------------------------------------------------------------------------
 
-TPlacementLink::~TPlacementLink() { SetFormPlacement(nullptr); }
+TPlacementLink::~TPlacementLink()
+{
+    SetFormPlacement(nullptr);
+}
 
 void TPlacementLink::SetFormPlacement(TFormPlacement* Value)
 {
@@ -377,8 +397,7 @@ std::unique_ptr<TPlacementStore> TFormPlacement::OpenStore() const
     return std::make_unique<TIniStore>(IniFileName());
 }
 
-std::string TFormPlacement::ReadString(const std::string& Section, const std::string& Name,
-                                       const std::string& Default)
+std::string TFormPlacement::ReadString(const std::string& Section, const std::string& Name, const std::string& Default)
 {
     if (store_)
         return store_->Read(Section, Name, Default);
@@ -397,9 +416,8 @@ void TFormPlacement::SavePlacement()
 {
     if (TCustomForm* form = Form()) {
         std::string section = IniSection();
-        TPlacementValues values{
-            [&](const std::string& n, const std::string& d) { return ReadString(section, n, d); },
-            [&](const std::string& n, const std::string& v) { WriteString(section, n, v); }};
+        TPlacementValues values{[&](const std::string& n, const std::string& d) { return ReadString(section, n, d); },
+                                [&](const std::string& n, const std::string& v) { WriteString(section, n, v); }};
         WriteFormPlacement(form, values);
         if (options_.Contains(fpActiveControl) && form->ActiveControl())
             WriteString(section, "ActiveControl", form->ActiveControl()->Name());
@@ -413,9 +431,8 @@ void TFormPlacement::RestorePlacement()
 {
     if (TCustomForm* form = Form()) {
         std::string section = IniSection();
-        TPlacementValues values{
-            [&](const std::string& n, const std::string& d) { return ReadString(section, n, d); },
-            [&](const std::string& n, const std::string& v) { WriteString(section, n, v); }};
+        TPlacementValues values{[&](const std::string& n, const std::string& d) { return ReadString(section, n, d); },
+                                [&](const std::string& n, const std::string& v) { WriteString(section, n, v); }};
         ReadFormPlacement(form, values, options_.Contains(fpState), options_.Contains(fpPosition));
     }
     for (TPlacementLink* link : std::vector(links_))
@@ -428,7 +445,7 @@ struct TStoreScope {
     std::unique_ptr<TPlacementStore>& store;
     ~TStoreScope() { store.reset(); }
 };
-}  // namespace
+} // namespace
 
 void TFormPlacement::SaveFormPlacement()
 {
@@ -531,7 +548,7 @@ void TFormPlacement::SetPreventResize(bool Value)
         return;
     preventResize_ = Value;
     if (Loading())
-        return;   // Loaded applies it
+        return; // Loaded applies it
     UpdatePlacement();
     ApplyPreventResize();
     SwitchHook();
@@ -594,27 +611,27 @@ void TFormPlacement::WndMessage(TObject*, TMessage& Msg, bool&)
         return;
     if (preventResize_) {
         switch (Msg.Msg) {
-        case WM_GETMINMAXINFO:
-            if (form->HandleAllocated() && IsWindowVisible(form->WindowHandle())) {
-                auto* info = reinterpret_cast<MINMAXINFO*>(Msg.LParam);
-                info->ptMinTrackSize = info->ptMaxTrackSize = {form->Width(), form->Height()};
-                Msg.Result = 1;
-            }
-            break;
-        case WM_NCHITTEST:
-            if (Msg.Result >= HTLEFT && Msg.Result <= HTBOTTOMRIGHT)
-                Msg.Result = HTNOWHERE;
-            break;
-        case WM_INITMENUPOPUP:
-            if (HIWORD(Msg.LParam) != 0) {
-                auto menu = reinterpret_cast<HMENU>(Msg.WParam);
-                if (form->Menu())
-                    form->Menu()->DispatchPopup(menu);
-                EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
-                EnableMenuItem(menu, SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
-                Msg.Result = 1;
-            }
-            break;
+            case WM_GETMINMAXINFO:
+                if (form->HandleAllocated() && IsWindowVisible(form->WindowHandle())) {
+                    auto* info = reinterpret_cast<MINMAXINFO*>(Msg.LParam);
+                    info->ptMinTrackSize = info->ptMaxTrackSize = {form->Width(), form->Height()};
+                    Msg.Result = 1;
+                }
+                break;
+            case WM_NCHITTEST:
+                if (Msg.Result >= HTLEFT && Msg.Result <= HTBOTTOMRIGHT)
+                    Msg.Result = HTNOWHERE;
+                break;
+            case WM_INITMENUPOPUP:
+                if (HIWORD(Msg.LParam) != 0) {
+                    auto menu = reinterpret_cast<HMENU>(Msg.WParam);
+                    if (form->Menu())
+                        form->Menu()->DispatchPopup(menu);
+                    EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+                    EnableMenuItem(menu, SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
+                    Msg.Result = 1;
+                }
+                break;
         }
     } else if (Msg.Msg == WM_GETMINMAXINFO) {
         auto* info = reinterpret_cast<MINMAXINFO*>(Msg.LParam);

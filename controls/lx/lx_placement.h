@@ -30,8 +30,16 @@ using TPlacementOptions = TSet<TPlacementOption>;
 class TWinMinMaxInfo : public TPersistent {
     DECLARE_CLASS(TWinMinMaxInfo, TPersistent)
 public:
-    enum TIndex { MaxPosLeftIndex, MaxPosTopIndex, MaxSizeHeightIndex, MaxSizeWidthIndex, MaxTrackHeightIndex,
-                  MaxTrackWidthIndex, MinTrackHeightIndex, MinTrackWidthIndex };
+    enum TIndex {
+        MaxPosLeftIndex,
+        MaxPosTopIndex,
+        MaxSizeHeightIndex,
+        MaxSizeWidthIndex,
+        MaxTrackHeightIndex,
+        MaxTrackWidthIndex,
+        MinTrackHeightIndex,
+        MinTrackWidthIndex
+    };
 
     explicit TWinMinMaxInfo(TFormPlacement* Owner = nullptr) : owner_(Owner) {}
     static void Publish(TPublisher<TWinMinMaxInfo>& p);
@@ -149,7 +157,7 @@ private:
     bool useRegistry_ = false;
 
     TLxWindowHook* hook_ = nullptr;
-    std::unique_ptr<TPlacementStore> store_;   // open during one save or restore
+    std::unique_ptr<TPlacementStore> store_; // open during one save or restore
     TNotifyEvent saveShow_;
     TCloseQueryEvent saveCloseQuery_;
     TNotifyEvent saveDestroy_;

@@ -57,69 +57,70 @@ void TLxPopupList::WndProc(TMessage& Message)
     try {
         std::vector<TLxPopupMenu*> menus = menus_;
         switch (Message.Msg) {
-        case WM_MEASUREITEM: {
-            auto& m = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-            if (m.CtlType == ODT_MENU)
-                for (TLxPopupMenu* menu : menus)
-                    if (menu->IsOwnerDrawn() && menu->WMMeasureItem(m)) {
-                        Message.Result = 1;
-                        return;
-                    }
-            break;
-        }
-        case WM_DRAWITEM: {
-            auto& d = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-            if (d.CtlType == ODT_MENU)
-                for (TLxPopupMenu* menu : menus)
-                    if (menu->IsOwnerDrawn() && menu->WMDrawItem(d)) {
-                        Message.Result = 1;
-                        return;
-                    }
-            break;
-        }
-        case WM_MENUCHAR: {
-            auto key = static_cast<wchar_t>(LOWORD(Message.WParam));
-            for (TLxPopupMenu* menu : menus)
-                if (menu->IsOwnerDrawn() && menu->WMMenuChar(reinterpret_cast<HMENU>(Message.LParam), key, Message.Result))
-                    return;
-            break;
-        }
-        case WM_COMMAND:
-            for (TLxPopupMenu* menu : menus)
-                if (menu->DispatchCommand(LOWORD(Message.WParam)))
-                    return;
-            break;
-        case WM_INITMENUPOPUP:
-            for (TLxPopupMenu* menu : menus)
-                if (menu->DispatchPopup(reinterpret_cast<HMENU>(Message.WParam)))
-                    return;
-            break;
-        case WM_MENUSELECT: {
-            HMENU h = reinterpret_cast<HMENU>(Message.LParam);
-            UINT flags = HIWORD(Message.WParam);
-            TMenuItem* item = nullptr;
-            TLxPopupMenu* owner = nullptr;
-            if (h && flags != 0xFFFF)
-                for (TLxPopupMenu* menu : menus) {
-                    if (flags & MF_POPUP) {
-                        if (HMENU sub = GetSubMenu(h, LOWORD(Message.WParam)))
-                            item = menu->FindItem(reinterpret_cast<UINT_PTR>(sub), fkHandle);
-                    } else {
-                        item = menu->FindItem(LOWORD(Message.WParam), fkCommand);
-                    }
-                    if (item) {
-                        owner = menu;
-                        break;
-                    }
-                }
-            if (item) {
-                Application()->SetHint(GetLongHint(item->Hint()));
-                SetCursor(Screen()->Cursors(owner->Cursor() == crDefault ? crArrow : owner->Cursor()));
-            } else {
-                Application()->SetHint("");
+            case WM_MEASUREITEM: {
+                auto& m = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+                if (m.CtlType == ODT_MENU)
+                    for (TLxPopupMenu* menu : menus)
+                        if (menu->IsOwnerDrawn() && menu->WMMeasureItem(m)) {
+                            Message.Result = 1;
+                            return;
+                        }
+                break;
             }
-            break;
-        }
+            case WM_DRAWITEM: {
+                auto& d = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+                if (d.CtlType == ODT_MENU)
+                    for (TLxPopupMenu* menu : menus)
+                        if (menu->IsOwnerDrawn() && menu->WMDrawItem(d)) {
+                            Message.Result = 1;
+                            return;
+                        }
+                break;
+            }
+            case WM_MENUCHAR: {
+                auto key = static_cast<wchar_t>(LOWORD(Message.WParam));
+                for (TLxPopupMenu* menu : menus)
+                    if (menu->IsOwnerDrawn() &&
+                        menu->WMMenuChar(reinterpret_cast<HMENU>(Message.LParam), key, Message.Result))
+                        return;
+                break;
+            }
+            case WM_COMMAND:
+                for (TLxPopupMenu* menu : menus)
+                    if (menu->DispatchCommand(LOWORD(Message.WParam)))
+                        return;
+                break;
+            case WM_INITMENUPOPUP:
+                for (TLxPopupMenu* menu : menus)
+                    if (menu->DispatchPopup(reinterpret_cast<HMENU>(Message.WParam)))
+                        return;
+                break;
+            case WM_MENUSELECT: {
+                HMENU h = reinterpret_cast<HMENU>(Message.LParam);
+                UINT flags = HIWORD(Message.WParam);
+                TMenuItem* item = nullptr;
+                TLxPopupMenu* owner = nullptr;
+                if (h && flags != 0xFFFF)
+                    for (TLxPopupMenu* menu : menus) {
+                        if (flags & MF_POPUP) {
+                            if (HMENU sub = GetSubMenu(h, LOWORD(Message.WParam)))
+                                item = menu->FindItem(reinterpret_cast<UINT_PTR>(sub), fkHandle);
+                        } else {
+                            item = menu->FindItem(LOWORD(Message.WParam), fkCommand);
+                        }
+                        if (item) {
+                            owner = menu;
+                            break;
+                        }
+                    }
+                if (item) {
+                    Application()->SetHint(GetLongHint(item->Hint()));
+                    SetCursor(Screen()->Cursors(owner->Cursor() == crDefault ? crArrow : owner->Cursor()));
+                } else {
+                    Application()->SetHint("");
+                }
+                break;
+            }
         }
     } catch (...) {
         Application()->HandleException(nullptr);
@@ -128,9 +129,15 @@ void TLxPopupList::WndProc(TMessage& Message)
     DefaultUtilityHandler(window_, Message);
 }
 
-bool NewStyleSystem() { return LOBYTE(LOWORD(GetVersion())) >= 4; }
+bool NewStyleSystem()
+{
+    return LOBYTE(LOWORD(GetVersion())) >= 4;
+}
 
-int CheckGap() { return static_cast<int>(std::lround(LOWORD(GetMenuCheckMarkDimensions()) * 0.3)); }
+int CheckGap()
+{
+    return static_cast<int>(std::lround(LOWORD(GetMenuCheckMarkDimensions()) * 0.3));
+}
 
 TSize CheckSize()
 {
@@ -222,9 +229,15 @@ int WidestOverSiblings(TCanvas* Canvas, TMenuItem* Item, const std::function<std
     return w;
 }
 
-std::string CaptionPart(TMenuItem* Item) { return LxPaint::StripHotkey(Item->Caption()) + "\t\t"; }
+std::string CaptionPart(TMenuItem* Item)
+{
+    return LxPaint::StripHotkey(Item->Caption()) + "\t\t";
+}
 
-std::string ShortCutPart(TMenuItem* Item) { return ShortCutToText(Item->ShortCut()) + " "; }
+std::string ShortCutPart(TMenuItem* Item)
+{
+    return ShortCutToText(Item->ShortCut()) + " ";
+}
 
 // Restores a DC and lets the canvas go however a drawing ends.
 struct TDCScope {
@@ -239,9 +252,12 @@ struct TDCScope {
     }
 };
 
-}  // namespace
+} // namespace
 
-HWND LxPopupListWindow() { return PopupMenus().Window(); }
+HWND LxPopupListWindow()
+{
+    return PopupMenus().Window();
+}
 
 int MenuPictureCell(UINT State, int NumGlyphs)
 {
@@ -301,7 +317,10 @@ TLxPopupMenu::~TLxPopupMenu()
     PopupMenus().Remove(this);
 }
 
-bool TLxPopupMenu::IsOwnerDrawn() const { return style_ != msStandard || (images_ && images_->Count() > 0); }
+bool TLxPopupMenu::IsOwnerDrawn() const
+{
+    return style_ != msStandard || (images_ && images_->Count() > 0);
+}
 
 void TLxPopupMenu::SetStyle(TLxMenuStyle Value)
 {

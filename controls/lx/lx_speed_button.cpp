@@ -34,9 +34,12 @@ TGlyphCache& Cache()
 // Windows from 95 on draw controls with the two-colour 3D look.
 constexpr bool kNewStyleControls = true;
 
-}  // namespace
+} // namespace
 
-TGlyphCache* GlyphCache() { return glyphCache; }
+TGlyphCache* GlyphCache()
+{
+    return glyphCache;
+}
 
 // ---- Layout ------------------------------------------------------------------------------------------------
 TSize CaptionRoom(const TRect& Client, TSize GlyphSize, TButtonLayout Layout, int Margin, int Spacing, bool Mark)
@@ -103,16 +106,16 @@ TGlyphCaptionLayout LayoutGlyphAndCaption(const TRect& Client, TPoint Offset, TS
     }
     int g = 0, t = 0;
     switch (Layout) {
-    case blGlyphLeft:
-    case blGlyphTop:
-        g = Margin;
-        t = g + glyphAlong + Spacing;
-        break;
-    case blGlyphRight:
-    case blGlyphBottom:
-        g = along - Margin - glyphAlong;
-        t = g - Spacing - textAlong;
-        break;
+        case blGlyphLeft:
+        case blGlyphTop:
+            g = Margin;
+            t = g + glyphAlong + Spacing;
+            break;
+        case blGlyphRight:
+        case blGlyphBottom:
+            g = along - Margin - glyphAlong;
+            t = g - Spacing - textAlong;
+            break;
     }
     if (across) {
         glyph.X = g;
@@ -202,7 +205,10 @@ TLxButtonGlyph::~TLxButtonGlyph()
     }
 }
 
-void TLxButtonGlyph::SetGlyph(const TBitmap* Value) { original_->Assign(Value); }
+void TLxButtonGlyph::SetGlyph(const TBitmap* Value)
+{
+    original_->Assign(Value);
+}
 
 void TLxButtonGlyph::GlyphChanged()
 {
@@ -278,37 +284,36 @@ int TLxButtonGlyph::CreateButtonGlyph(TLxButtonState State)
     int cell = static_cast<int>(State) < numGlyphs_ ? static_cast<int>(State) : 0;
     TBitmap image;
     image.SetSize(size.cx, size.cy);
-    BitBlt(image.Canvas()->Handle(), 0, 0, size.cx, size.cy, original_->Canvas()->Handle(), cell * size.cx, 0,
-           SRCCOPY);
+    BitBlt(image.Canvas()->Handle(), 0, 0, size.cx, size.cy, original_->Canvas()->Handle(), cell * size.cx, 0, SRCCOPY);
     switch (State) {
-    case lbsUp:
-    case lbsDown:
-    case lbsExclusive:
-        slot = glyphList_->AddMasked(&image, transparentColor_);
-        break;
-    case lbsDisabled:
-        if (numGlyphs_ > 1) {
+        case lbsUp:
+        case lbsDown:
+        case lbsExclusive:
             slot = glyphList_->AddMasked(&image, transparentColor_);
-        } else {
-            auto white = LxPaint::OnWhite(&image, transparentColor_);
-            std::unique_ptr<TBitmap> embossed(CreateDisabledBitmap(white.get(), clBlack));
-            slot = glyphList_->AddMasked(embossed.get(), clBtnFace);
-        }
-        break;
-    case lbsInactive:
-        if (numGlyphs_ < 5) {
-            COLORREF key = static_cast<COLORREF>(ColorToRGB(transparentColor_));
-            COLORREF face = static_cast<COLORREF>(ColorToRGB(clBtnFace));
-            HDC dc = image.Canvas()->Handle();
-            for (int y = 0; y < size.cy; ++y)
-                for (int x = 0; x < size.cx; ++x) {
-                    COLORREF c = GetPixel(dc, x, y);
-                    if (c != key && c != face)
-                        SetPixel(dc, x, y, static_cast<COLORREF>(LxPaint::GrayOf(static_cast<TColor>(c))));
-                }
-        }
-        slot = glyphList_->AddMasked(&image, transparentColor_);
-        break;
+            break;
+        case lbsDisabled:
+            if (numGlyphs_ > 1) {
+                slot = glyphList_->AddMasked(&image, transparentColor_);
+            } else {
+                auto white = LxPaint::OnWhite(&image, transparentColor_);
+                std::unique_ptr<TBitmap> embossed(CreateDisabledBitmap(white.get(), clBlack));
+                slot = glyphList_->AddMasked(embossed.get(), clBtnFace);
+            }
+            break;
+        case lbsInactive:
+            if (numGlyphs_ < 5) {
+                COLORREF key = static_cast<COLORREF>(ColorToRGB(transparentColor_));
+                COLORREF face = static_cast<COLORREF>(ColorToRGB(clBtnFace));
+                HDC dc = image.Canvas()->Handle();
+                for (int y = 0; y < size.cy; ++y)
+                    for (int x = 0; x < size.cx; ++x) {
+                        COLORREF c = GetPixel(dc, x, y);
+                        if (c != key && c != face)
+                            SetPixel(dc, x, y, static_cast<COLORREF>(LxPaint::GrayOf(static_cast<TColor>(c))));
+                    }
+            }
+            slot = glyphList_->AddMasked(&image, transparentColor_);
+            break;
     }
     return slot;
 }
@@ -374,7 +379,8 @@ TRect TLxButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, 
             std::string line = Caption.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            line = MinimizeText(line, [&](const std::string& s) { return Canvas->TextWidth(s); }, room.cx);
+            line = MinimizeText(
+                line, [&](const std::string& s) { return Canvas->TextWidth(s); }, room.cx);
             if (!joined.empty())
                 joined += "\r\n";
             joined += line;
@@ -495,7 +501,10 @@ void TLxSpeedButton::SetDropDownMenu(TPopupMenu* Value)
         Invalidate();
 }
 
-void TLxSpeedButton::SetMenuPosition(TLxDropDownMenuPos Value) { menuPosition_ = Value; }
+void TLxSpeedButton::SetMenuPosition(TLxDropDownMenuPos Value)
+{
+    menuPosition_ = Value;
+}
 
 void TLxSpeedButton::SetMarkDropDown(bool Value)
 {
@@ -585,15 +594,21 @@ TPoint TLxSpeedButton::DropDownPosition() const
     TPopupAlignment a = dropDownMenu_->Alignment();
     if (menuPosition_ == dmpBottom) {
         switch (a) {
-        case paLeft: return Point(-1, Height());
-        case paRight: return Point(Width() + 1, Height());
-        case paCenter: return Point(Width() / 2, Height());
+            case paLeft:
+                return Point(-1, Height());
+            case paRight:
+                return Point(Width() + 1, Height());
+            case paCenter:
+                return Point(Width() / 2, Height());
         }
     } else {
         switch (a) {
-        case paLeft: return Point(Width(), -1);
-        case paRight: return Point(-1, -1);
-        case paCenter: return Point(Width() / 2, Height());
+            case paLeft:
+                return Point(Width(), -1);
+            case paRight:
+                return Point(-1, -1);
+            case paCenter:
+                return Point(Width() / 2, Height());
         }
     }
     return Point(0, 0);
@@ -838,58 +853,57 @@ void TLxSpeedButton::Paint()
 
 void TLxSpeedButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& Client, TPoint Offset, TLxButtonState State)
 {
-    glyph_->Draw(Canvas, Client, Offset, Caption(), layout_, margin_, spacing_, markDropDown_ && dropDownMenu_,
-                 State);
+    glyph_->Draw(Canvas, Client, Offset, Caption(), layout_, margin_, spacing_, markDropDown_ && dropDownMenu_, State);
 }
 
 void TLxSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CM_BUTTONPRESSED: {
-        auto* sender = dynamic_cast<TLxSpeedButton*>(reinterpret_cast<TControl*>(Message.LParam));
-        if (sender && sender != this && static_cast<int>(Message.WParam) == groupIndex_) {
-            if (sender->Down() && down_) {
-                down_ = false;
-                state_ = lbsUp;
-                Repaint();
+        case CM_BUTTONPRESSED: {
+            auto* sender = dynamic_cast<TLxSpeedButton*>(reinterpret_cast<TControl*>(Message.LParam));
+            if (sender && sender != this && static_cast<int>(Message.WParam) == groupIndex_) {
+                if (sender->Down() && down_) {
+                    down_ = false;
+                    state_ = lbsUp;
+                    Repaint();
+                }
+                allowAllUp_ = sender->AllowAllUp();
             }
-            allowAllUp_ = sender->AllowAllUp();
+            return;
         }
-        return;
-    }
-    case CM_ENABLEDCHANGED:
-        state_ = !Enabled() ? lbsDisabled : down_ && groupIndex_ != 0 ? lbsExclusive : lbsUp;
-        glyph_->CreateButtonGlyph(flat_ && state_ == lbsUp ? lbsInactive : state_);
-        UpdateTracking();
-        Repaint();
-        return;
-    case CM_VISIBLECHANGED:
-        UpdateTracking();
-        TGraphicControl::Dispatch(Message);
-        return;
-    case CM_SYSCOLORCHANGE:
-        glyph_->Invalidate();
-        Invalidate();
-        return;
-    case CM_MOUSEENTER:
-        if (!mouseInControl_ && Enabled() && IsForegroundTask()) {
-            mouseInControl_ = true;
-            MouseEnter();
-        }
-        return;
-    case CM_MOUSELEAVE:
-        if (mouseInControl_ && !dragging_) {
-            mouseInControl_ = false;
-            MouseLeave();
-        }
-        return;
-    case CM_DIALOGCHAR:
-        if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
-            Parent()->IsShowing()) {
-            Click();
-            Message.Result = 1;
-        }
-        return;
+        case CM_ENABLEDCHANGED:
+            state_ = !Enabled() ? lbsDisabled : down_ && groupIndex_ != 0 ? lbsExclusive : lbsUp;
+            glyph_->CreateButtonGlyph(flat_ && state_ == lbsUp ? lbsInactive : state_);
+            UpdateTracking();
+            Repaint();
+            return;
+        case CM_VISIBLECHANGED:
+            UpdateTracking();
+            TGraphicControl::Dispatch(Message);
+            return;
+        case CM_SYSCOLORCHANGE:
+            glyph_->Invalidate();
+            Invalidate();
+            return;
+        case CM_MOUSEENTER:
+            if (!mouseInControl_ && Enabled() && IsForegroundTask()) {
+                mouseInControl_ = true;
+                MouseEnter();
+            }
+            return;
+        case CM_MOUSELEAVE:
+            if (mouseInControl_ && !dragging_) {
+                mouseInControl_ = false;
+                MouseLeave();
+            }
+            return;
+        case CM_DIALOGCHAR:
+            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
+                Parent()->IsShowing()) {
+                Click();
+                Message.Result = 1;
+            }
+            return;
     }
     TGraphicControl::Dispatch(Message);
 }

@@ -28,15 +28,15 @@ enum TLxDropDownMenuPos { dmpBottom, dmpRight };
 DECLARE_ENUM_NAMES(TLxDropDownMenuPos, "dmpBottom", "dmpRight")
 enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
 DECLARE_ENUM_NAMES(TButtonStyle, "bsAutoDetect", "bsWin31", "bsNew")
-using TLxNumGlyphs = int;   // 1 to 5
+using TLxNumGlyphs = int; // 1 to 5
 
 // ---- Glyph and caption layout ------------------------------------------------------------------------------
 // The room the caption has beside (or above/below) a glyph of GlyphSize in Client.
 TSize CaptionRoom(const TRect& Client, TSize GlyphSize, TButtonLayout Layout, int Margin, int Spacing, bool Mark);
 struct TGlyphCaptionLayout {
-    TPoint Glyph;       // top-left of the glyph
-    TSize GlyphSize;    // widened by 6 when the mark sits beside it
-    TRect Text;         // the caption's box, widened by 9 when the mark follows the text
+    TPoint Glyph; // top-left of the glyph
+    TSize GlyphSize; // widened by 6 when the mark sits beside it
+    TRect Text; // the caption's box, widened by 9 when the mark follows the text
 };
 // Places a glyph and a caption already measured (TextSize clipped to the room) in Client, shifted by Offset.
 TGlyphCaptionLayout LayoutGlyphAndCaption(const TRect& Client, TPoint Offset, TSize GlyphSize, TSize TextSize,

@@ -3,9 +3,12 @@
 
 namespace {
 
-bool InSet(char c, TLxCharSet set) { return set.find(c) != std::string_view::npos; }
+bool InSet(char c, TLxCharSet set)
+{
+    return set.find(c) != std::string_view::npos;
+}
 
-}  // namespace
+} // namespace
 
 bool IsEmptyStr(std::string_view Text, TLxCharSet Chars)
 {
@@ -51,9 +54,15 @@ std::string DelESpace(std::string_view Text)
     return e == std::string_view::npos ? std::string() : std::string(Text.substr(0, e + 1));
 }
 
-std::string DelBESpace(std::string_view Text) { return DelESpace(DelBSpace(Text)); }
+std::string DelBESpace(std::string_view Text)
+{
+    return DelESpace(DelBSpace(Text));
+}
 
-std::string MakeStr(char Chr, int Count) { return Count < 1 ? std::string() : std::string(size_t(Count), Chr); }
+std::string MakeStr(char Chr, int Count)
+{
+    return Count < 1 ? std::string() : std::string(size_t(Count), Chr);
+}
 
 size_t WordPosition(int N, std::string_view Text, TLxCharSet Delims)
 {

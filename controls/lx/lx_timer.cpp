@@ -58,7 +58,7 @@ protected:
                 continue;
             }
             if (WaitForWake(interval))
-                continue;   // woken: new settings or the end
+                continue; // woken: new settings or the end
             {
                 std::lock_guard<std::mutex> guard(lock_);
                 if (generation != generation_ || !running_)
@@ -67,7 +67,7 @@ protected:
             if (Terminated())
                 break;
             if (tickQueued_.exchange(true))
-                continue;   // the last tick has not run yet: intervals missed meanwhile make no extra ticks
+                continue; // the last tick has not run yet: intervals missed meanwhile make no extra ticks
             {
                 std::lock_guard<std::mutex> guard(lock_);
                 tickDone_ = false;
@@ -75,7 +75,7 @@ protected:
             Queue([this, alive = alive_] {
                 tickQueued_ = false;
                 owner_->TickFromWorker();
-                if (*alive)   // the tick may have freed the timer and this thread with it
+                if (*alive) // the tick may have freed the timer and this thread with it
                     TickDone();
             });
             // With SyncEvent the next interval starts when the tick has run.
@@ -178,7 +178,10 @@ void TLxTimer::SetSyncEvent(bool Value)
     thread_->SetSync(Value);
 }
 
-bool TLxTimer::WorkerRunning() const { return thread_->Running(); }
+bool TLxTimer::WorkerRunning() const
+{
+    return thread_->Running();
+}
 
 void TLxTimer::UpdateTimer()
 {

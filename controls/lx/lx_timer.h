@@ -29,7 +29,7 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool Value);
-    unsigned Interval() const { return interval_; }   // milliseconds; 0 stops the timer
+    unsigned Interval() const { return interval_; } // milliseconds; 0 stops the timer
     void SetInterval(unsigned Value);
     const TNotifyEvent& OnTimer() const { return onTimer_; }
     void SetOnTimer(const TNotifyEvent& Value);
@@ -55,7 +55,7 @@ protected:
 private:
     friend class TLxTimerThread;
     void UpdateTimer();
-    void TickFromWorker();   // main thread, handed over by the worker
+    void TickFromWorker(); // main thread, handed over by the worker
     void WndProc(TMessage& Message);
 
     bool enabled_ = true;

@@ -17,15 +17,21 @@ constexpr UINT_PTR kAnimationTimer = 1;
 TShiftState KeyShiftState()
 {
     TShiftState s;
-    if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
-    if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
-    if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+    if (GetKeyState(VK_SHIFT) < 0)
+        s.Include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0)
+        s.Include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0)
+        s.Include(ssAlt);
     return s;
 }
 
-TShiftState With(TShiftState s, TShiftStateItem item) { return s.Include(item); }
+TShiftState With(TShiftState s, TShiftStateItem item)
+{
+    return s.Include(item);
+}
 
-}  // namespace
+} // namespace
 
 TLxTrayIcon::TLxTrayIcon(TComponent* AOwner)
     : TComponent(AOwner), icon_(std::make_unique<TIcon>()), icons_(std::make_unique<TIconList>())
@@ -154,7 +160,7 @@ std::string TLxTrayIcon::TipText() const
     if (tip.size() > MaxTipLength) {
         size_t n = MaxTipLength;
         if (IS_HIGH_SURROGATE(tip[n - 1]))
-            --n;   // never half a character
+            --n; // never half a character
         tip.resize(n);
     }
     return Utf16ToUtf8(tip);
@@ -172,7 +178,7 @@ void TLxTrayIcon::ActivateIcon()
     DeactivateIcon();
     TIcon* icon = CurrentIcon();
     if (!icon || icon->Empty())
-        return;   // an empty icon is never shown
+        return; // an empty icon is never shown
     leftPressed_ = rightPressed_ = false;
     UpdateNotifyData();
     notify_->Show();
@@ -256,38 +262,49 @@ void TLxTrayIcon::Callback(UINT MouseMessage)
     GetCursorPos(&pt);
     const TShiftState shift = KeyShiftState();
     switch (MouseMessage) {
-    case WM_MOUSEMOVE: MouseMove(shift, pt.x, pt.y); break;
-    case WM_LBUTTONDOWN:
-        MouseDown(mbLeft, With(shift, ssLeft), pt.x, pt.y);
-        leftPressed_ = true;
-        break;
-    case WM_LBUTTONUP:
-        if (leftPressed_) {
-            leftPressed_ = false;
-            Click(mbLeft, With(shift, ssLeft), pt.x, pt.y);
-        }
-        MouseUp(mbLeft, With(shift, ssLeft), pt.x, pt.y);
-        break;
-    case WM_LBUTTONDBLCLK:
-        DblClick();
-        MouseDown(mbLeft, With(shift, ssDouble), pt.x, pt.y);
-        break;
-    case WM_RBUTTONDOWN:
-        MouseDown(mbRight, With(shift, ssRight), pt.x, pt.y);
-        rightPressed_ = true;
-        break;
-    case WM_RBUTTONUP:
-        if (rightPressed_) {
-            rightPressed_ = false;
-            Click(mbRight, With(shift, ssRight), pt.x, pt.y);
-        }
-        MouseUp(mbRight, With(shift, ssRight), pt.x, pt.y);
-        break;
-    case WM_RBUTTONDBLCLK: MouseDown(mbRight, With(shift, ssDouble), pt.x, pt.y); break;
-    case WM_MBUTTONDOWN: MouseDown(mbMiddle, With(shift, ssMiddle), pt.x, pt.y); break;
-    case WM_MBUTTONUP: MouseUp(mbMiddle, With(shift, ssMiddle), pt.x, pt.y); break;
-    case WM_MBUTTONDBLCLK: MouseDown(mbMiddle, With(shift, ssDouble), pt.x, pt.y); break;
-    default: break;
+        case WM_MOUSEMOVE:
+            MouseMove(shift, pt.x, pt.y);
+            break;
+        case WM_LBUTTONDOWN:
+            MouseDown(mbLeft, With(shift, ssLeft), pt.x, pt.y);
+            leftPressed_ = true;
+            break;
+        case WM_LBUTTONUP:
+            if (leftPressed_) {
+                leftPressed_ = false;
+                Click(mbLeft, With(shift, ssLeft), pt.x, pt.y);
+            }
+            MouseUp(mbLeft, With(shift, ssLeft), pt.x, pt.y);
+            break;
+        case WM_LBUTTONDBLCLK:
+            DblClick();
+            MouseDown(mbLeft, With(shift, ssDouble), pt.x, pt.y);
+            break;
+        case WM_RBUTTONDOWN:
+            MouseDown(mbRight, With(shift, ssRight), pt.x, pt.y);
+            rightPressed_ = true;
+            break;
+        case WM_RBUTTONUP:
+            if (rightPressed_) {
+                rightPressed_ = false;
+                Click(mbRight, With(shift, ssRight), pt.x, pt.y);
+            }
+            MouseUp(mbRight, With(shift, ssRight), pt.x, pt.y);
+            break;
+        case WM_RBUTTONDBLCLK:
+            MouseDown(mbRight, With(shift, ssDouble), pt.x, pt.y);
+            break;
+        case WM_MBUTTONDOWN:
+            MouseDown(mbMiddle, With(shift, ssMiddle), pt.x, pt.y);
+            break;
+        case WM_MBUTTONUP:
+            MouseUp(mbMiddle, With(shift, ssMiddle), pt.x, pt.y);
+            break;
+        case WM_MBUTTONDBLCLK:
+            MouseDown(mbMiddle, With(shift, ssDouble), pt.x, pt.y);
+            break;
+        default:
+            break;
     }
 }
 
@@ -326,7 +343,10 @@ void TLxTrayIcon::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     OnMouseUp(this, Button, Shift, X, Y);
 }
 
-void TLxTrayIcon::MouseMove(TShiftState Shift, int X, int Y) { OnMouseMove(this, Shift, X, Y); }
+void TLxTrayIcon::MouseMove(TShiftState Shift, int X, int Y)
+{
+    OnMouseMove(this, Shift, X, Y);
+}
 
 bool TLxTrayIcon::ShowPopup(int X, int Y)
 {

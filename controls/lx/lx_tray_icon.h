@@ -41,7 +41,7 @@ public:
     // Plays Icons in turn; stays off while Icons is empty.
     bool Animated() const { return animated_; }
     void SetAnimated(bool Value);
-    unsigned Interval() const { return interval_; }   // milliseconds per frame
+    unsigned Interval() const { return interval_; } // milliseconds per frame
     void SetInterval(unsigned Value);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* Value);
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<TIcon> icon_;
     std::unique_ptr<TIconList> icons_;
     bool animated_ = false;
-    bool animatedWanted_ = false;   // set while loading, applied in Loaded
+    bool animatedWanted_ = false; // set while loading, applied in Loaded
     unsigned interval_ = 150;
     TPopupMenu* popupMenu_ = nullptr;
     bool showDesign_ = false;

@@ -7,4 +7,4 @@ inline constexpr const char* IconsDamaged = "Uložený seznam ikon je poškozen�
 inline constexpr const char* IconsBadCount = "neplatný počet ikon (%d)";
 inline constexpr const char* IconsBadSize = "ikona %d má neplatnou délku (%d bajtů, zbývá %d)";
 inline constexpr const char* IconsBadImage = "ikona %d není platný obrázek ikony";
-}  // namespace LxTrayTexts
+} // namespace LxTrayTexts

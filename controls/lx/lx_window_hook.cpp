@@ -50,7 +50,7 @@ private:
     void RunChain(THookMessageEvent TLxWindowHook::*handler, TMessage& Message, bool& Handled);
 
     TWinControl* control_;
-    std::vector<Entry> hooks_;   // in the order they were added
+    std::vector<Entry> hooks_; // in the order they were added
     unsigned serial_ = 0;
     int busy_ = 0;
 };
@@ -82,7 +82,7 @@ void ReleaseIfUnused(TControlHook* hook)
     std::erase_if(list, [hook](const std::unique_ptr<TControlHook>& h) { return h.get() == hook; });
 }
 
-}  // namespace
+} // namespace
 
 void TControlHook::RunChain(THookMessageEvent TLxWindowHook::*handler, TMessage& Message, bool& Handled)
 {
@@ -91,7 +91,8 @@ void TControlHook::RunChain(THookMessageEvent TLxWindowHook::*handler, TMessage&
     // Hooks may leave (or join) while the chain runs: those that left are passed over by their serial.
     std::vector<Entry> chain = hooks_;
     for (auto it = chain.rbegin(); it != chain.rend() && !Handled; ++it) {
-        bool present = std::any_of(hooks_.begin(), hooks_.end(), [&](const Entry& e) { return e.serial == it->serial; });
+        bool present =
+            std::any_of(hooks_.begin(), hooks_.end(), [&](const Entry& e) { return e.serial == it->serial; });
         if (!present)
             continue;
         THookMessageEvent& event = it->hook->*handler;
@@ -108,7 +109,7 @@ void TControlHook::FilterMessage(TWinControl* Control, TMessage& Message, const 
         ~BusyScope()
         {
             --self->busy_;
-            ReleaseIfUnused(self);   // may free self: nothing touches it afterwards
+            ReleaseIfUnused(self); // may free self: nothing touches it afterwards
         }
     };
     bool handled = false;
@@ -219,7 +220,6 @@ void TLxWindowHook::UnhookControl()
 void TLxWindowHook::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove &&
-        (AComponent == static_cast<TComponent*>(winControl_) || AComponent == Owner()))
+    if (Operation == opRemove && (AComponent == static_cast<TComponent*>(winControl_) || AComponent == Owner()))
         SetWinControl(nullptr);
 }

@@ -44,5 +44,5 @@ private:
 
     bool active_ = true;
     TWinControl* winControl_ = nullptr;
-    TControlHook* joined_ = nullptr;   // the chain of winControl_ this hook is in
+    TControlHook* joined_ = nullptr; // the chain of winControl_ this hook is in
 };

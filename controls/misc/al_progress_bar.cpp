@@ -28,8 +28,8 @@ TColor GetGradientColor(TColor From, TColor To, int Index, int Count)
     return RGBColor(channel(0), channel(8), channel(16));
 }
 
-std::vector<TColor> BarGradientLines(TBarColorStyle Style, TProgressDirection Direction, TColor Color1,
-                                     TColor Color2, TColor Color3, int Length)
+std::vector<TColor> BarGradientLines(TBarColorStyle Style, TProgressDirection Direction, TColor Color1, TColor Color2,
+                                     TColor Color3, int Length)
 {
     std::vector<TColor> lines(static_cast<size_t>(std::max(Length, 0)), Color1);
     if (Style == cs1Color || Length <= 0)
@@ -67,10 +67,14 @@ TRect BarUnfilledRect(TProgressDirection Direction, bool ShowBorder, int Width, 
     }
     const int unfilled = length - filled;
     switch (Direction) {
-    case pdLeftToRight: return Rect(inner.Right - unfilled, inner.Top, inner.Right, inner.Bottom);
-    case pdRightToLeft: return Rect(inner.Left, inner.Top, inner.Left + unfilled, inner.Bottom);
-    case pdBottomToTop: return Rect(inner.Left, inner.Top, inner.Right, inner.Top + unfilled);
-    case pdTopToBottom: break;
+        case pdLeftToRight:
+            return Rect(inner.Right - unfilled, inner.Top, inner.Right, inner.Bottom);
+        case pdRightToLeft:
+            return Rect(inner.Left, inner.Top, inner.Left + unfilled, inner.Bottom);
+        case pdBottomToTop:
+            return Rect(inner.Left, inner.Top, inner.Right, inner.Top + unfilled);
+        case pdTopToBottom:
+            break;
     }
     return Rect(inner.Left, inner.Bottom - unfilled, inner.Right, inner.Bottom);
 }
@@ -95,20 +99,62 @@ void TALProgressBar::Change(T& Field, const T& Value)
     Repaint();
 }
 
-void TALProgressBar::SetMin(int Value) { Change(min_, Value); }
-void TALProgressBar::SetMax(int Value) { Change(max_, Value); }
-void TALProgressBar::SetDirection(TProgressDirection Value) { Change(direction_, Value); }
-void TALProgressBar::SetBarColorStyle(TBarColorStyle Value) { Change(barColorStyle_, Value); }
-void TALProgressBar::SetBarColor1(TColor Value) { Change(barColor1_, Value); }
-void TALProgressBar::SetBarColor2(TColor Value) { Change(barColor2_, Value); }
-void TALProgressBar::SetBarColor3(TColor Value) { Change(barColor3_, Value); }
-void TALProgressBar::SetBackgroundColor(TColor Value) { Change(backgroundColor_, Value); }
-void TALProgressBar::SetShowBorder(bool Value) { Change(showBorder_, Value); }
-void TALProgressBar::SetBorderColor1(TColor Value) { Change(borderColor1_, Value); }
-void TALProgressBar::SetBorderColor2(TColor Value) { Change(borderColor2_, Value); }
-void TALProgressBar::SetShowPosText(bool Value) { Change(showPosText_, Value); }
-void TALProgressBar::SetPosTextPrefix(const std::string& Value) { Change(posTextPrefix_, Value); }
-void TALProgressBar::SetPosTextSuffix(const std::string& Value) { Change(posTextSuffix_, Value); }
+void TALProgressBar::SetMin(int Value)
+{
+    Change(min_, Value);
+}
+void TALProgressBar::SetMax(int Value)
+{
+    Change(max_, Value);
+}
+void TALProgressBar::SetDirection(TProgressDirection Value)
+{
+    Change(direction_, Value);
+}
+void TALProgressBar::SetBarColorStyle(TBarColorStyle Value)
+{
+    Change(barColorStyle_, Value);
+}
+void TALProgressBar::SetBarColor1(TColor Value)
+{
+    Change(barColor1_, Value);
+}
+void TALProgressBar::SetBarColor2(TColor Value)
+{
+    Change(barColor2_, Value);
+}
+void TALProgressBar::SetBarColor3(TColor Value)
+{
+    Change(barColor3_, Value);
+}
+void TALProgressBar::SetBackgroundColor(TColor Value)
+{
+    Change(backgroundColor_, Value);
+}
+void TALProgressBar::SetShowBorder(bool Value)
+{
+    Change(showBorder_, Value);
+}
+void TALProgressBar::SetBorderColor1(TColor Value)
+{
+    Change(borderColor1_, Value);
+}
+void TALProgressBar::SetBorderColor2(TColor Value)
+{
+    Change(borderColor2_, Value);
+}
+void TALProgressBar::SetShowPosText(bool Value)
+{
+    Change(showPosText_, Value);
+}
+void TALProgressBar::SetPosTextPrefix(const std::string& Value)
+{
+    Change(posTextPrefix_, Value);
+}
+void TALProgressBar::SetPosTextSuffix(const std::string& Value)
+{
+    Change(posTextSuffix_, Value);
+}
 
 void TALProgressBar::SetBarBitmap(const TBitmap* Value)
 {

@@ -28,8 +28,8 @@ TColor GetGradientColor(TColor From, TColor To, int Index, int Count);
 
 // The colours of the bar buffer's lines from the left (horizontal directions) or the top (vertical ones),
 // Length lines in all; the start colour lies where the filling begins.
-std::vector<TColor> BarGradientLines(TBarColorStyle Style, TProgressDirection Direction, TColor Color1,
-                                     TColor Color2, TColor Color3, int Length);
+std::vector<TColor> BarGradientLines(TBarColorStyle Style, TProgressDirection Direction, TColor Color1, TColor Color2,
+                                     TColor Color3, int Length);
 
 // The part of a Width x Height bar that shows the background at Position of Min..Max. A position at or
 // below Min, or an empty range, leaves the whole inner area unfilled.
@@ -107,8 +107,8 @@ private:
     std::string posTextPrefix_;
     std::string posTextSuffix_ = "%";
 
-    std::unique_ptr<TBitmap> frame_;   // the whole control, composed on each paint
-    std::unique_ptr<TBitmap> bar_;     // the full-length gradient or tiled picture
+    std::unique_ptr<TBitmap> frame_; // the whole control, composed on each paint
+    std::unique_ptr<TBitmap> bar_; // the full-length gradient or tiled picture
     bool rebuild_ = true;
     int barBuilds_ = 0;
 };

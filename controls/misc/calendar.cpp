@@ -20,7 +20,10 @@ namespace {
 // The calendar whose list is open: one in the process, as there is one thread mouse hook.
 TDCCalendar* gOpenCalendar = nullptr;
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int FloorDiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 bool Meets(const TRect& a, const TRect& b)
 {
@@ -84,7 +87,7 @@ std::string MonthTitle(int Year, int Month, bool Short)
     return names[static_cast<size_t>(Month - 1)] + " " + std::to_string(Year);
 }
 
-}  // namespace
+} // namespace
 
 // ---- TDCMSelScrollBar --------------------------------------------------------------------------------------
 
@@ -139,10 +142,18 @@ void TPopupSelector::StepMonths(int Delta)
 void TPopupSelector::StepByKey(WORD Key)
 {
     switch (Key) {
-    case VK_UP: StepMonths(-1); break;
-    case VK_DOWN: StepMonths(1); break;
-    case VK_PRIOR: StepMonths(-4); break;
-    case VK_NEXT: StepMonths(4); break;
+        case VK_UP:
+            StepMonths(-1);
+            break;
+        case VK_DOWN:
+            StepMonths(1);
+            break;
+        case VK_PRIOR:
+            StepMonths(-4);
+            break;
+        case VK_NEXT:
+            StepMonths(4);
+            break;
     }
 }
 
@@ -166,35 +177,47 @@ void TPopupSelector::Measure()
 unsigned TPopupSelector::TimedInterval() const
 {
     switch (std::abs(timedStep_)) {
-    case 12: return 100;
-    case 4: return 150;
-    default: return 200;
+        case 12:
+            return 100;
+        case 4:
+            return 150;
+        default:
+            return 200;
     }
 }
 
 void TPopupSelector::ScrollBy(TScrollCode Code, int Position)
 {
     switch (Code) {
-    case scLineUp: StepMonths(-1); break;
-    case scLineDown: StepMonths(1); break;
-    case scPageUp: StepMonths(-4); break;
-    case scPageDown: StepMonths(4); break;
-    case scTrack: {
-        static constexpr int steps[7] = {-12, -4, -1, 0, 1, 4, 12};
-        timedStep_ = steps[std::clamp(Position, 0, 6)];
-        timer_->SetEnabled(false);
-        if (timedStep_ != 0) {
-            timer_->SetInterval(TimedInterval());
-            timer_->SetEnabled(true);
+        case scLineUp:
+            StepMonths(-1);
+            break;
+        case scLineDown:
+            StepMonths(1);
+            break;
+        case scPageUp:
+            StepMonths(-4);
+            break;
+        case scPageDown:
+            StepMonths(4);
+            break;
+        case scTrack: {
+            static constexpr int steps[7] = {-12, -4, -1, 0, 1, 4, 12};
+            timedStep_ = steps[std::clamp(Position, 0, 6)];
+            timer_->SetEnabled(false);
+            if (timedStep_ != 0) {
+                timer_->SetInterval(TimedInterval());
+                timer_->SetEnabled(true);
+            }
+            break;
         }
-        break;
-    }
-    case scPosition:
-    case scEndScroll:
-        timedStep_ = 0;
-        timer_->SetEnabled(false);
-        break;
-    default: break;
+        case scPosition:
+        case scEndScroll:
+            timedStep_ = 0;
+            timer_->SetEnabled(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -204,7 +227,10 @@ void TPopupSelector::TimerTick(TObject*)
         StepMonths(timedStep_);
 }
 
-void TPopupSelector::RepaintItems() { Invalidate(); }
+void TPopupSelector::RepaintItems()
+{
+    Invalidate();
+}
 
 void TPopupSelector::DoSelect(bool Accept)
 {
@@ -268,8 +294,12 @@ void TPopupSelector::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 void TPopupSelector::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_ERASEBKGND: Message.Result = 1; return;
-    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
+        case WM_ERASEBKGND:
+            Message.Result = 1;
+            return;
+        case WM_GETDLGCODE:
+            Message.Result = DLGC_WANTARROWS;
+            return;
     }
     TNoActivatePopup::Dispatch(Message);
 }
@@ -457,8 +487,8 @@ void TDCCalendar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 TRect TDCCalendar::CellRect(int Column, int Row) const
 {
-    return Bounds((Column + WeekColumns()) * cellWidth_ + BorderWidth(), Row * cellHeight_ + BorderWidth(),
-                  cellWidth_, cellHeight_);
+    return Bounds((Column + WeekColumns()) * cellWidth_ + BorderWidth(), Row * cellHeight_ + BorderWidth(), cellWidth_,
+                  cellHeight_);
 }
 
 TRect TDCCalendar::DayRect(int DayNumber) const
@@ -510,9 +540,17 @@ void TDCCalendar::GetSelectionBound(TDateTime& Low, TDateTime& High) const
     if (!multiSelect_) {
         const int dow = DayOfWeek(date_);
         switch (selectType_) {
-        case stOneDay: Low = High = date_; return;
-        case stWeek: Low = date_ - dow + 1; High = Low + 6; return;
-        case stWorkWeek: Low = date_ - dow + 2; High = Low + 4; return;
+            case stOneDay:
+                Low = High = date_;
+                return;
+            case stWeek:
+                Low = date_ - dow + 1;
+                High = Low + 6;
+                return;
+            case stWorkWeek:
+                Low = date_ - dow + 2;
+                High = Low + 4;
+                return;
         }
     }
     Low = std::min(anchor_, date_);
@@ -526,15 +564,16 @@ void TDCCalendar::GetSelectionBound(TDateTime& Low, TDateTime& High) const
             Low = focus;
     }
     switch (selectType_) {
-    case stOneDay: break;
-    case stWeek:
-        Low -= DayOfWeek(Low) - 1;
-        High += 7 - DayOfWeek(High);
-        break;
-    case stWorkWeek:
-        Low += 2 - DayOfWeek(Low);
-        High += 6 - DayOfWeek(High);
-        break;
+        case stOneDay:
+            break;
+        case stWeek:
+            Low -= DayOfWeek(Low) - 1;
+            High += 7 - DayOfWeek(High);
+            break;
+        case stWorkWeek:
+            Low += 2 - DayOfWeek(Low);
+            High += 6 - DayOfWeek(High);
+            break;
     }
 }
 
@@ -607,10 +646,14 @@ void TDCCalendar::DrawDay(TCanvas* C, int DayNumber, const std::string& Text, TC
         const TColor ink = Font()->Color();
         int i = 0;
         auto dot = [&](int x, int y) { C->SetPixel(x, y, (i++ % 2) ? Color() : ink); };
-        for (int x = r.Left; x < r.Right - 1; ++x) dot(x, r.Top);
-        for (int y = r.Top; y < r.Bottom - 1; ++y) dot(r.Right - 1, y);
-        for (int x = r.Right - 1; x > r.Left; --x) dot(x, r.Bottom - 1);
-        for (int y = r.Bottom - 1; y > r.Top; --y) dot(r.Left, y);
+        for (int x = r.Left; x < r.Right - 1; ++x)
+            dot(x, r.Top);
+        for (int y = r.Top; y < r.Bottom - 1; ++y)
+            dot(r.Right - 1, y);
+        for (int x = r.Right - 1; x > r.Left; --x)
+            dot(x, r.Bottom - 1);
+        for (int y = r.Bottom - 1; y > r.Top; --y)
+            dot(r.Left, y);
     }
 }
 
@@ -641,8 +684,7 @@ void TDCCalendar::Paint()
         if (k)
             Fill(c, CellRect(-1, 1), Color());
         for (int column = 0; column < 7; ++column)
-            CenterText(c, CellRect(column, 1), FormatSettings.ShortDayNames[static_cast<size_t>(column)], ink,
-                       Color());
+            CenterText(c, CellRect(column, 1), FormatSettings.ShortDayNames[static_cast<size_t>(column)], ink, Color());
         Fill(c, Rect(CellRect(6, 1).Right, names.Top, names.Right, names.Bottom), Color());
         Line(c, b + 5, names.Bottom - 1, width_ - b - 5, names.Bottom - 1, clBtnShadow);
     }
@@ -697,10 +739,21 @@ void TDCCalendar::KeyDown(WORD& Key, TShiftState Shift)
 {
     if (popupShown_) {
         switch (Key) {
-        case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: popup_->StepByKey(Key); break;
-        case VK_RETURN: ClosePopup(true); break;
-        case VK_ESCAPE: case VK_F2: ClosePopup(false); break;
-        default: break;
+            case VK_UP:
+            case VK_DOWN:
+            case VK_PRIOR:
+            case VK_NEXT:
+                popup_->StepByKey(Key);
+                break;
+            case VK_RETURN:
+                ClosePopup(true);
+                break;
+            case VK_ESCAPE:
+            case VK_F2:
+                ClosePopup(false);
+                break;
+            default:
+                break;
         }
         Key = 0;
         return;
@@ -713,16 +766,36 @@ void TDCCalendar::KeyDown(WORD& Key, TShiftState Shift)
     extendingByShift_ = multiSelect_ && Shift.Contains(ssShift);
     bool moved = true;
     switch (Key) {
-    case VK_LEFT: moved = ShiftDate(dpDay, -1); break;
-    case VK_RIGHT: moved = ShiftDate(dpDay, 1); break;
-    case VK_UP: moved = ShiftDate(dpDay, -7); break;
-    case VK_DOWN: moved = ShiftDate(dpDay, 7); break;
-    case VK_PRIOR: moved = ShiftDate(ctrl ? dpYear : dpMonth, -1); break;
-    case VK_NEXT: moved = ShiftDate(ctrl ? dpYear : dpMonth, 1); break;
-    case VK_HOME: SetDay(1); break;
-    case VK_END: SetDay(31); break;
-    case VK_F2: ShowPopup(); break;
-    default: extendingByShift_ = false; return;
+        case VK_LEFT:
+            moved = ShiftDate(dpDay, -1);
+            break;
+        case VK_RIGHT:
+            moved = ShiftDate(dpDay, 1);
+            break;
+        case VK_UP:
+            moved = ShiftDate(dpDay, -7);
+            break;
+        case VK_DOWN:
+            moved = ShiftDate(dpDay, 7);
+            break;
+        case VK_PRIOR:
+            moved = ShiftDate(ctrl ? dpYear : dpMonth, -1);
+            break;
+        case VK_NEXT:
+            moved = ShiftDate(ctrl ? dpYear : dpMonth, 1);
+            break;
+        case VK_HOME:
+            SetDay(1);
+            break;
+        case VK_END:
+            SetDay(31);
+            break;
+        case VK_F2:
+            ShowPopup();
+            break;
+        default:
+            extendingByShift_ = false;
+            return;
     }
     extendingByShift_ = false;
     if (!moved)
@@ -810,7 +883,7 @@ void TDCCalendar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (Button == mbLeft && tracking_) {
         tracking_ = false;
         extending_ = false;
-        extendingByShift_ = multiSelect_;   // the anchor stays where the press put it
+        extendingByShift_ = multiSelect_; // the anchor stays where the press put it
         const int day = DayAtPoint(X, Y);
         if (day != NoFocusDay && DayShown(day) && !SetDateFromDay(day))
             MessageBeep(MB_ICONEXCLAMATION);
@@ -870,7 +943,10 @@ void TDCCalendar::ClosePopup(bool Accept)
     }
 }
 
-void TDCCalendar::PopupSelected(TObject*, bool Accept) { ClosePopup(Accept); }
+void TDCCalendar::PopupSelected(TObject*, bool Accept)
+{
+    ClosePopup(Accept);
+}
 
 // ---- messages ----
 
@@ -893,27 +969,27 @@ void TDCCalendar::FontChanged()
 void TDCCalendar::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_GETDLGCODE:
-        // While the list is open Enter and Esc are its keys, not the dialog's.
-        Message.Result = DLGC_WANTARROWS | (popupShown_ ? DLGC_WANTALLKEYS : 0);
-        return;
-    case WM_SETFOCUS:
-        TCustomControl::Dispatch(Message);
-        focused_ = true;
-        InvalidateFocusCell();
-        return;
-    case WM_KILLFOCUS:
-        TCustomControl::Dispatch(Message);
-        focused_ = false;
-        ClosePopup(false);
-        InvalidateFocusCell();
-        return;
-    case CM_CANCELMODE: {
-        auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-        if (sender != this && sender != popup_ && !(sender && popup_->ContainsControl(sender)))
+        case WM_GETDLGCODE:
+            // While the list is open Enter and Esc are its keys, not the dialog's.
+            Message.Result = DLGC_WANTARROWS | (popupShown_ ? DLGC_WANTALLKEYS : 0);
+            return;
+        case WM_SETFOCUS:
+            TCustomControl::Dispatch(Message);
+            focused_ = true;
+            InvalidateFocusCell();
+            return;
+        case WM_KILLFOCUS:
+            TCustomControl::Dispatch(Message);
+            focused_ = false;
             ClosePopup(false);
-        break;
-    }
+            InvalidateFocusCell();
+            return;
+        case CM_CANCELMODE: {
+            auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+            if (sender != this && sender != popup_ && !(sender && popup_->ContainsControl(sender)))
+                ClosePopup(false);
+            break;
+        }
     }
     TCustomControl::Dispatch(Message);
 }

@@ -10,7 +10,12 @@
 #include "platform/controls/timer.h"
 
 enum TCaOption {
-    caDrawFocus, caShowPrevMonth, caShowNextMonth, caShowToday, caShowWeekNum, caUseEllipticSelection,
+    caDrawFocus,
+    caShowPrevMonth,
+    caShowNextMonth,
+    caShowToday,
+    caShowWeekNum,
+    caUseEllipticSelection,
     caUseShortTitle
 };
 DECLARE_ENUM_NAMES(TCaOption, "caDrawFocus", "caShowPrevMonth", "caShowNextMonth", "caShowToday", "caShowWeekNum",

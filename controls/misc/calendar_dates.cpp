@@ -14,11 +14,17 @@ TCalendarDate Clamped(int year, int month, int day)
     return {year, month, std::min(day, MonthDays(year, month))};
 }
 
-bool YearValid(int64_t year) { return year >= MinYear && year <= MaxYear; }
+bool YearValid(int64_t year)
+{
+    return year >= MinYear && year <= MaxYear;
+}
 
-}  // namespace
+} // namespace
 
-TDateTime ToDateTime(const TCalendarDate& Date) { return EncodeDate(Date.Year, Date.Month, Date.Day); }
+TDateTime ToDateTime(const TCalendarDate& Date)
+{
+    return EncodeDate(Date.Year, Date.Month, Date.Day);
+}
 
 std::optional<TCalendarDate> FromDateTime(TDateTime Value)
 {
@@ -32,12 +38,14 @@ std::optional<TCalendarDate> WithPart(const TCalendarDate& Date, TDatePart Part,
 {
     Value = std::max(Value, 1);
     switch (Part) {
-    case dpYear:
-        if (!YearValid(Value))
-            return std::nullopt;
-        return Clamped(Value, Date.Month, Date.Day);
-    case dpMonth: return Clamped(Date.Year, std::min(Value, 12), Date.Day);
-    case dpDay: return Clamped(Date.Year, Date.Month, Value);
+        case dpYear:
+            if (!YearValid(Value))
+                return std::nullopt;
+            return Clamped(Value, Date.Month, Date.Day);
+        case dpMonth:
+            return Clamped(Date.Year, std::min(Value, 12), Date.Day);
+        case dpDay:
+            return Clamped(Date.Year, Date.Month, Value);
     }
     return std::nullopt;
 }
@@ -45,31 +53,37 @@ std::optional<TCalendarDate> WithPart(const TCalendarDate& Date, TDatePart Part,
 std::optional<TCalendarDate> Shifted(const TCalendarDate& Date, TDatePart Part, int Delta)
 {
     switch (Part) {
-    case dpYear: {
-        const int64_t year = int64_t{Date.Year} + Delta;
-        if (!YearValid(year))
-            return std::nullopt;
-        return Clamped(static_cast<int>(year), Date.Month, Date.Day);
-    }
-    case dpMonth: {
-        const int64_t months = int64_t{Date.Year} * 12 + (Date.Month - 1) + Delta;
-        const int64_t year = months >= 0 ? months / 12 : -1;
-        if (!YearValid(year))
-            return std::nullopt;
-        return Clamped(static_cast<int>(year), static_cast<int>(months % 12) + 1, Date.Day);
-    }
-    case dpDay: {
-        // Whole days are exact in a double far beyond the calendar's range, so the sum cannot round.
-        const double moved = ToDateTime(Date) + static_cast<double>(Delta);
-        return FromDateTime(moved);
-    }
+        case dpYear: {
+            const int64_t year = int64_t{Date.Year} + Delta;
+            if (!YearValid(year))
+                return std::nullopt;
+            return Clamped(static_cast<int>(year), Date.Month, Date.Day);
+        }
+        case dpMonth: {
+            const int64_t months = int64_t{Date.Year} * 12 + (Date.Month - 1) + Delta;
+            const int64_t year = months >= 0 ? months / 12 : -1;
+            if (!YearValid(year))
+                return std::nullopt;
+            return Clamped(static_cast<int>(year), static_cast<int>(months % 12) + 1, Date.Day);
+        }
+        case dpDay: {
+            // Whole days are exact in a double far beyond the calendar's range, so the sum cannot round.
+            const double moved = ToDateTime(Date) + static_cast<double>(Delta);
+            return FromDateTime(moved);
+        }
     }
     return std::nullopt;
 }
 
-int DayOfWeekOf(const TCalendarDate& Date) { return DayOfWeek(ToDateTime(Date)); }
+int DayOfWeekOf(const TCalendarDate& Date)
+{
+    return DayOfWeek(ToDateTime(Date));
+}
 
-int FirstColumn(int Year, int Month) { return DayOfWeekOf({Year, Month, 1}) - 1; }
+int FirstColumn(int Year, int Month)
+{
+    return DayOfWeekOf({Year, Month, 1}) - 1;
+}
 
 int FirstWeek(int Year, int Month)
 {
@@ -92,4 +106,4 @@ int WeekRowNumber(int Year, int Month, int Row, bool& NextYear)
     return static_cast<int>(saturday - newYear + newYearDay - 1) / 7 + 1;
 }
 
-}  // namespace CalendarDates
+} // namespace CalendarDates

@@ -44,4 +44,4 @@ int FirstWeek(int Year, int Month);
 // the next year and shows its number there. NextYear tells which.
 int WeekRowNumber(int Year, int Month, int Row, bool& NextYear);
 
-}  // namespace CalendarDates
+} // namespace CalendarDates

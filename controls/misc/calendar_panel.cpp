@@ -35,9 +35,12 @@ void Frame(TCanvas* C, const TRect& R, TColor TopLeft, TColor BottomRight)
     C->LineTo(R.Left - 1, R.Bottom - 1);
 }
 
-bool Weekend(int Column) { return Column == 0 || Column == 6; }
+bool Weekend(int Column)
+{
+    return Column == 0 || Column == 6;
+}
 
-}  // namespace
+} // namespace
 
 TCalenPnl::TCalenPnl(TComponent* AOwner) : TCustomPanel(AOwner)
 {
@@ -83,15 +86,32 @@ void TCalenPnl::SetDayWidth(TDayWidth Value)
 bool TCalenPnl::KeyTarget(const TCalendarDate& From, WORD Key, std::optional<TCalendarDate>& To)
 {
     switch (Key) {
-    case VK_PRIOR: To = Shifted(From, dpMonth, -1); return true;
-    case VK_NEXT: To = Shifted(From, dpMonth, 1); return true;
-    case VK_END: To = Shifted(From, dpYear, -1); return true;
-    case VK_HOME: To = Shifted(From, dpYear, 1); return true;
-    case VK_LEFT: To = Shifted(From, dpDay, -1); return true;
-    case VK_RIGHT: To = Shifted(From, dpDay, 1); return true;
-    case VK_UP: To = Shifted(From, dpDay, -7); return true;
-    case VK_DOWN: To = Shifted(From, dpDay, 7); return true;
-    default: return false;
+        case VK_PRIOR:
+            To = Shifted(From, dpMonth, -1);
+            return true;
+        case VK_NEXT:
+            To = Shifted(From, dpMonth, 1);
+            return true;
+        case VK_END:
+            To = Shifted(From, dpYear, -1);
+            return true;
+        case VK_HOME:
+            To = Shifted(From, dpYear, 1);
+            return true;
+        case VK_LEFT:
+            To = Shifted(From, dpDay, -1);
+            return true;
+        case VK_RIGHT:
+            To = Shifted(From, dpDay, 1);
+            return true;
+        case VK_UP:
+            To = Shifted(From, dpDay, -7);
+            return true;
+        case VK_DOWN:
+            To = Shifted(From, dpDay, 7);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -201,8 +221,7 @@ void TCalenPnl::Paint()
             else
                 c->Polygon({Point(cx + 3, cy), Point(cx - 2, cy - 5), Point(cx - 2, cy + 5)});
         }
-        const std::string title =
-            FormatDateTime(useLongDate_ ? "mmmm yyyy" : "mmm yyyy", ToDateTime(date_));
+        const std::string title = FormatDateTime(useLongDate_ ? "mmmm yyyy" : "mmm yyyy", ToDateTime(date_));
         DrawCentred(c, TitleRect(), title, ink);
     }
 

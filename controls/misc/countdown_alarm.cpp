@@ -13,7 +13,7 @@ namespace {
 constexpr UINT_PTR CountdownTimer = 1;
 constexpr uint32_t SecondMs = 1000;
 
-}  // namespace
+} // namespace
 
 TAAlarm::TAAlarm(TComponent* AOwner) : TComponent(AOwner)
 {

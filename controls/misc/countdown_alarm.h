@@ -57,5 +57,5 @@ private:
     bool alarmEnabled_ = false;
     HWND window_ = nullptr;
     bool running_ = false;
-    uint32_t counted_ = 0;   // the clock's millisecond count of the last second taken off
+    uint32_t counted_ = 0; // the clock's millisecond count of the last second taken off
 };

@@ -18,13 +18,16 @@ extern const char kCaptionedNavigatorLinked;
 namespace {
 
 // The marker bitmaps, in image-list order.
-constexpr const char* MarkerResources[7] = {"DBGARROWSI", "DBEDITSI",   "DBINSERTSI", "DBCHECKED",
+constexpr const char* MarkerResources[7] = {"DBGARROWSI", "DBEDITSI",  "DBINSERTSI", "DBCHECKED",
                                             "DBCHEARROW", "DBCHEEDIT", "DBCHEINSERT"};
 
 // Restores the link's active record however the lookup ends.
 class TActiveRecordScope {
 public:
-    TActiveRecordScope(TDataLink* Link, int Row) : link_(Link), old_(Link->ActiveRecord()) { link_->SetActiveRecord(Row); }
+    TActiveRecordScope(TDataLink* Link, int Row) : link_(Link), old_(Link->ActiveRecord())
+    {
+        link_->SetActiveRecord(Row);
+    }
     ~TActiveRecordScope() { link_->SetActiveRecord(old_); }
     TActiveRecordScope(const TActiveRecordScope&) = delete;
     TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
@@ -34,7 +37,7 @@ private:
     int old_;
 };
 
-}  // namespace
+} // namespace
 
 // ---- TCheckedList ----
 
@@ -50,8 +53,8 @@ void TCheckedList::Toggle(int Key)
 
 // ---- indicator ----
 
-TSineaIndicator SineaIndicator(bool Current, TDataSetState State, bool Marked, bool CheckedSignum,
-                               TColor CheckedColor, TColor FixedColor)
+TSineaIndicator SineaIndicator(bool Current, TDataSetState State, bool Marked, bool CheckedSignum, TColor CheckedColor,
+                               TColor FixedColor)
 {
     TSineaIndicator r;
     r.Color = Marked ? CheckedColor : FixedColor;
@@ -66,8 +69,7 @@ TSineaIndicator SineaIndicator(bool Current, TDataSetState State, bool Marked, b
 
 TDbGridSinea::TDbGridSinea(TComponent* AOwner)
     : TCustomDBGrid(AOwner), checked_(std::make_shared<TCheckedList>()), lockedFont_(std::make_unique<TFont>())
-{
-}
+{}
 
 TDbGridSinea::~TDbGridSinea() = default;
 
@@ -121,7 +123,7 @@ void TDbGridSinea::ToggleCheck()
         return;
     TField* f = GetKeyField();
     if (!f || f->IsNull())
-        return;   // a record without its identity yet cannot carry a mark
+        return; // a record without its identity yet cannot carry a mark
     checked_->Toggle(f->AsInteger());
     if (OnCheckRow)
         OnCheckRow(this);
@@ -277,7 +279,7 @@ void TDbGridSinea::UpdateLockedCols()
 {
     int ind = IndicatorOffset();
     if (ColCount() - 1 - ind <= lockedCols_)
-        return;   // at least one data column keeps scrolling
+        return; // at least one data column keeps scrolling
     SetFixedCols(ind + lockedCols_);
     for (int i = 0; i < lockedCols_; ++i)
         ApplyColumnLook(i, lockedFont_.get(), lockedColor_);
@@ -349,19 +351,19 @@ void TDbGridSinea::DrawActiveTitle(const TRect& R)
     TCanvas* c = Canvas();
     RECT r{R.Left, R.Top, R.Right, R.Bottom};
     switch (activeTitleBevel_) {
-    case stbLowered:
-        DrawEdge(c->Handle(), &r, BDR_SUNKENINNER, BF_TOPLEFT);
-        DrawEdge(c->Handle(), &r, BDR_SUNKENOUTER, BF_BOTTOMRIGHT);
-        break;
-    case stbRaised:
-        DrawEdge(c->Handle(), &r, BDR_RAISEDINNER, BF_TOPLEFT);
-        DrawEdge(c->Handle(), &r, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
-        break;
-    case stbNone:
-        c->Pen()->SetColor(activeTitleColor_);
-        c->Polyline({Point(R.Left, R.Bottom), Point(R.Right - 1, R.Bottom), Point(R.Right - 1, R.Top),
-                     Point(R.Left, R.Top), Point(R.Left, R.Bottom - 1)});
-        break;
+        case stbLowered:
+            DrawEdge(c->Handle(), &r, BDR_SUNKENINNER, BF_TOPLEFT);
+            DrawEdge(c->Handle(), &r, BDR_SUNKENOUTER, BF_BOTTOMRIGHT);
+            break;
+        case stbRaised:
+            DrawEdge(c->Handle(), &r, BDR_RAISEDINNER, BF_TOPLEFT);
+            DrawEdge(c->Handle(), &r, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
+            break;
+        case stbNone:
+            c->Pen()->SetColor(activeTitleColor_);
+            c->Polyline({Point(R.Left, R.Bottom), Point(R.Right - 1, R.Bottom), Point(R.Right - 1, R.Top),
+                         Point(R.Left, R.Top), Point(R.Left, R.Bottom - 1)});
+            break;
     }
 }
 
@@ -453,24 +455,24 @@ void TDbGridSinea::KeyDown(WORD& Key, TShiftState Shift)
     TSiClickKeyEvent* handler = nullptr;
     if (active) {
         switch (Key) {
-        case VK_DELETE:   // plain or with Ctrl: the program's delete, never the grid's
-            own = !Shift.Contains(ssAlt);
-            handler = &OnClickDel;
-            break;
-        case VK_ESCAPE:
-            own = static_cast<bool>(OnClickEsc);
-            handler = &OnClickEsc;
-            break;
-        case VK_INSERT:
-            own = plain && OnClickIns;
-            handler = &OnClickIns;
-            break;
-        default:
-            break;
+            case VK_DELETE: // plain or with Ctrl: the program's delete, never the grid's
+                own = !Shift.Contains(ssAlt);
+                handler = &OnClickDel;
+                break;
+            case VK_ESCAPE:
+                own = static_cast<bool>(OnClickEsc);
+                handler = &OnClickEsc;
+                break;
+            case VK_INSERT:
+                own = plain && OnClickIns;
+                handler = &OnClickIns;
+                break;
+            default:
+                break;
         }
     }
     if (own) {
-        TWinControl::KeyDown(Key, Shift);   // OnKeyDown
+        TWinControl::KeyDown(Key, Shift); // OnKeyDown
         if (Key == 0)
             return;
         Key = 0;
@@ -507,19 +509,19 @@ void TDbGridSinea::KeyPress(wchar_t& Key)
 void TDbGridSinea::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_GETDLGCODE:
-        TCustomDBGrid::Dispatch(Message);
-        Message.Result |= DLGC_WANTCHARS;
-        return;
-    case WM_SETFOCUS:
-        TCustomDBGrid::Dispatch(Message);
-        if (!Options().Contains(dgRowSelect) && OnSelectCell && !Syncing()) {
-            bool can = true;
-            OnSelectCell(this, Col(), Row(), can);
-        }
-        return;
-    default:
-        TCustomDBGrid::Dispatch(Message);
+        case WM_GETDLGCODE:
+            TCustomDBGrid::Dispatch(Message);
+            Message.Result |= DLGC_WANTCHARS;
+            return;
+        case WM_SETFOCUS:
+            TCustomDBGrid::Dispatch(Message);
+            if (!Options().Contains(dgRowSelect) && OnSelectCell && !Syncing()) {
+                bool can = true;
+                OnSelectCell(this, Col(), Row(), can);
+            }
+            return;
+        default:
+            TCustomDBGrid::Dispatch(Message);
     }
 }
 

@@ -41,8 +41,8 @@ struct TSineaIndicator {
     TColor Color = clBtnFace;
 };
 // Current: the row is the data link's active record; State: the dataset's state.
-TSineaIndicator SineaIndicator(bool Current, TDataSetState State, bool Marked, bool CheckedSignum,
-                               TColor CheckedColor, TColor FixedColor);
+TSineaIndicator SineaIndicator(bool Current, TDataSetState State, bool Marked, bool CheckedSignum, TColor CheckedColor,
+                               TColor FixedColor);
 
 enum TSiActiveTitleBevel { stbLowered, stbNone, stbRaised };
 DECLARE_ENUM_NAMES(TSiActiveTitleBevel, "stbLowered", "stbNone", "stbRaised")

@@ -16,7 +16,7 @@ namespace {
 constexpr int MinButtonWidth = 20;
 constexpr int MinButtonHeight = 18;
 
-}  // namespace
+} // namespace
 
 TNavigatorLayout LayoutNavigator(TNavigOrientation Orientation, bool Aligned, TNavButtonSet Visible, int Width,
                                  int Height)
@@ -55,8 +55,8 @@ TNavigatorLayout LayoutNavigator(TNavigOrientation Orientation, bool Aligned, TN
         } else {
             start = along + 1;
         }
-        l.Buttons[static_cast<size_t>(i)] = vertical ? Rect(0, start, across, start + length)
-                                                     : Rect(start, 0, start + length, across);
+        l.Buttons[static_cast<size_t>(i)] =
+            vertical ? Rect(0, start, across, start + length) : Rect(start, 0, start + length, across);
     }
     return l;
 }
@@ -78,7 +78,10 @@ TDBNavigatorSinea::TDBNavigatorSinea(TComponent* AOwner)
     Layout();
 }
 
-TDBNavigatorSinea::~TDBNavigatorSinea() { captions_->OnChange = nullptr; }
+TDBNavigatorSinea::~TDBNavigatorSinea()
+{
+    captions_->OnChange = nullptr;
+}
 
 void TDBNavigatorSinea::ApplyCaptions()
 {
@@ -151,7 +154,10 @@ void TDBNavigatorSinea::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     }
 }
 
-void TDBNavigatorSinea::Layout() { SetBounds(Left(), Top(), Width(), Height()); }
+void TDBNavigatorSinea::Layout()
+{
+    SetBounds(Left(), Top(), Width(), Height());
+}
 
 void TDBNavigatorSinea::Resize()
 {
@@ -172,13 +178,20 @@ void TDBNavigatorSinea::Loaded()
 TNotifyEvent* TDBNavigatorSinea::Replacement(TNavigateBtn Index)
 {
     switch (Index) {
-    case nbInsert: return &OnClickInsert;
-    case nbDelete: return &OnClickDelete;
-    case nbEdit: return &OnClickEdit;
-    case nbPost: return &OnClickPost;
-    case nbCancel: return &OnClickCancel;
-    case nbRefresh: return &OnClickRefresh;
-    default: return nullptr;
+        case nbInsert:
+            return &OnClickInsert;
+        case nbDelete:
+            return &OnClickDelete;
+        case nbEdit:
+            return &OnClickEdit;
+        case nbPost:
+            return &OnClickPost;
+        case nbCancel:
+            return &OnClickCancel;
+        case nbRefresh:
+            return &OnClickRefresh;
+        default:
+            return nullptr;
     }
 }
 

@@ -49,8 +49,8 @@ void TDitherWin::Capture(const TScreenSource& Source)
     work.SetPixelFormat(pf32bit);
     work.SetSize(ClientWidth(), ClientHeight());
     const TPoint origin = ClientToScreen(Point(0, 0));
-    (Source ? Source : TScreenSource(CopyFromScreen))(work.Canvas(), Bounds(origin.X, origin.Y, work.Width(),
-                                                                             work.Height()));
+    (Source ? Source : TScreenSource(CopyFromScreen))(work.Canvas(),
+                                                      Bounds(origin.X, origin.Y, work.Width(), work.Height()));
     picture_->Assign(&work);
     DitherPicture(picture_.get(), color_);
     Invalidate();
@@ -65,7 +65,10 @@ void TDitherWin::WndProc(TMessage& Message)
     TCustomControl::WndProc(Message);
 }
 
-void TDitherWin::Paint() { Canvas()->Draw(0, 0, picture_.get()); }
+void TDitherWin::Paint()
+{
+    Canvas()->Draw(0, 0, picture_.get());
+}
 
 void TDitherWin::DoEnter()
 {
@@ -83,7 +86,10 @@ void TDitherWin::DoExit()
 
 TDitherMP::TDitherMP(TComponent* AOwner) : TComponent(AOwner) {}
 
-TDitherMP::~TDitherMP() { Hide(); }
+TDitherMP::~TDitherMP()
+{
+    Hide();
+}
 
 void TDitherMP::Show()
 {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int MinHeight = 24;
 constexpr int ButtonWidth = 24;
-constexpr int EditShortfall = 30;   // the button's width and the gap before it
+constexpr int EditShortfall = 30; // the button's width and the gap before it
 
 // The edit's own editing keys, which a button shortcut must not take from it.
 bool IsEditingKey(TShortCut Key)
@@ -28,7 +28,7 @@ bool IsEditingKey(TShortCut Key)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TEditAndBtnLayout LayoutEditAndBtn(int Width, int Height)
 {
@@ -86,7 +86,10 @@ TCustomEditAndBtn::TCustomEditAndBtn(TComponent* AOwner) : TWinControl(AOwner)
     SetBounds(0, 0, 121, MinHeight);
 }
 
-TCustomEditAndBtn::~TCustomEditAndBtn() { Destroying(); }
+TCustomEditAndBtn::~TCustomEditAndBtn()
+{
+    Destroying();
+}
 
 void TCustomEditAndBtn::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
@@ -117,7 +120,10 @@ void TCustomEditAndBtn::SetButtonEnabled(bool Value)
     button_->SetEnabled(Value);
 }
 
-void TCustomEditAndBtn::ButtonClick(TObject*) { onButtonClick_(this); }
+void TCustomEditAndBtn::ButtonClick(TObject*)
+{
+    onButtonClick_(this);
+}
 void TCustomEditAndBtn::ButtonMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     OnButtonMouseDown(this, Button, Shift, X, Y);
@@ -130,19 +136,40 @@ void TCustomEditAndBtn::ButtonMouseUp(TObject*, TMouseButton Button, TShiftState
 {
     OnButtonMouseUp(this, Button, Shift, X, Y);
 }
-void TCustomEditAndBtn::EditChange(TObject*) { OnChange(this); }
-void TCustomEditAndBtn::EditClick(TObject*) { OnClick(this); }
-void TCustomEditAndBtn::EditDblClick(TObject*) { OnDblClick(this); }
-void TCustomEditAndBtn::EditDragDrop(TObject*, TObject* Source, int X, int Y) { OnDragDrop(this, Source, X, Y); }
+void TCustomEditAndBtn::EditChange(TObject*)
+{
+    OnChange(this);
+}
+void TCustomEditAndBtn::EditClick(TObject*)
+{
+    OnClick(this);
+}
+void TCustomEditAndBtn::EditDblClick(TObject*)
+{
+    OnDblClick(this);
+}
+void TCustomEditAndBtn::EditDragDrop(TObject*, TObject* Source, int X, int Y)
+{
+    OnDragDrop(this, Source, X, Y);
+}
 void TCustomEditAndBtn::EditDragOver(TObject*, TObject* Source, int X, int Y, TDragState State, bool& Accept)
 {
     // The edit accepts what this control's handler accepts, and nothing without one.
     Accept = OnDragOver.Assigned();
     OnDragOver(this, Source, X, Y, State, Accept);
 }
-void TCustomEditAndBtn::EditEndDrag(TObject*, TObject* Target, int X, int Y) { OnEndDrag(this, Target, X, Y); }
-void TCustomEditAndBtn::EditEnter(TObject*) { OnEnter(this); }
-void TCustomEditAndBtn::EditExit(TObject*) { OnExit(this); }
+void TCustomEditAndBtn::EditEndDrag(TObject*, TObject* Target, int X, int Y)
+{
+    OnEndDrag(this, Target, X, Y);
+}
+void TCustomEditAndBtn::EditEnter(TObject*)
+{
+    OnEnter(this);
+}
+void TCustomEditAndBtn::EditExit(TObject*)
+{
+    OnExit(this);
+}
 void TCustomEditAndBtn::EditKeyDown(TObject*, WORD& Key, TShiftState Shift)
 {
     const TShortCut pressed = ShortCut(Key, Shift);
@@ -150,18 +177,30 @@ void TCustomEditAndBtn::EditKeyDown(TObject*, WORD& Key, TShiftState Shift)
         ButtonClick(button_);
     OnKeyDown(this, Key, Shift);
 }
-void TCustomEditAndBtn::EditKeyPress(TObject*, wchar_t& Key) { OnKeyPress(this, Key); }
-void TCustomEditAndBtn::EditKeyUp(TObject*, WORD& Key, TShiftState Shift) { OnKeyUp(this, Key, Shift); }
+void TCustomEditAndBtn::EditKeyPress(TObject*, wchar_t& Key)
+{
+    OnKeyPress(this, Key);
+}
+void TCustomEditAndBtn::EditKeyUp(TObject*, WORD& Key, TShiftState Shift)
+{
+    OnKeyUp(this, Key, Shift);
+}
 void TCustomEditAndBtn::EditMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     OnMouseDown(this, Button, Shift, X, Y);
 }
-void TCustomEditAndBtn::EditMouseMove(TObject*, TShiftState Shift, int X, int Y) { OnMouseMove(this, Shift, X, Y); }
+void TCustomEditAndBtn::EditMouseMove(TObject*, TShiftState Shift, int X, int Y)
+{
+    OnMouseMove(this, Shift, X, Y);
+}
 void TCustomEditAndBtn::EditMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     OnMouseUp(this, Button, Shift, X, Y);
 }
-void TCustomEditAndBtn::EditStartDrag(TObject*, TDragObject*& DragObject) { OnStartDrag(this, DragObject); }
+void TCustomEditAndBtn::EditStartDrag(TObject*, TDragObject*& DragObject)
+{
+    OnStartDrag(this, DragObject);
+}
 
 // ---- TEditAndDial --------------------------------------------------------------------------------------------
 TEditAndDial::TEditAndDial(TComponent* AOwner) : TCustomEditAndBtn(AOwner)

@@ -122,8 +122,8 @@ private:
     void LayOut();
 
     bool buttonEnabled_ = true;
-    TSpeedButton* button_ = nullptr;   // owned
-    TEdit* edit_ = nullptr;            // owned
+    TSpeedButton* button_ = nullptr; // owned
+    TEdit* edit_ = nullptr; // owned
     TShortCut buttonShortCut_ = scNone;
 };
 

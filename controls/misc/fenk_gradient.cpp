@@ -74,60 +74,64 @@ struct PatternPainter {
     {
         const int n = look.Steps;
         switch (look.Style) {
-        case gsHorizontal:
-            for (int i = 0; i <= n; ++i)
-                Fill(Rect(int(int64_t{i} * w / (n + 1)), 0, int(int64_t{i + 1} * w / (n + 1)), h), i, n);
-            break;
-        case gsVertical:
-            for (int i = 0; i <= n; ++i)
-                Fill(Rect(0, int(int64_t{i} * h / (n + 1)), w, int(int64_t{i + 1} * h / (n + 1))), i, n);
-            break;
-        case gsElliptic: {
-            double x1 = -w / 4.0, y1 = -h / 4.0, x2 = w + w / 4.0 + 4, y2 = h + h / 4.0 + 4;
-            const double dx = 0.75 * w / 155, dy = 0.75 * h / 155;
-            for (int i = 0; i <= 155; ++i) {
-                x1 += dx, x2 -= dx, y1 += dy, y2 -= dy;
-                c->Brush()->SetColor(GradientStepColor(look.BeginColor, look.EndColor, i, 155));
-                c->Ellipse(int(x1), int(y1), int(x2), int(y2));
+            case gsHorizontal:
+                for (int i = 0; i <= n; ++i)
+                    Fill(Rect(int(int64_t{i} * w / (n + 1)), 0, int(int64_t{i + 1} * w / (n + 1)), h), i, n);
+                break;
+            case gsVertical:
+                for (int i = 0; i <= n; ++i)
+                    Fill(Rect(0, int(int64_t{i} * h / (n + 1)), w, int(int64_t{i + 1} * h / (n + 1))), i, n);
+                break;
+            case gsElliptic: {
+                double x1 = -w / 4.0, y1 = -h / 4.0, x2 = w + w / 4.0 + 4, y2 = h + h / 4.0 + 4;
+                const double dx = 0.75 * w / 155, dy = 0.75 * h / 155;
+                for (int i = 0; i <= 155; ++i) {
+                    x1 += dx, x2 -= dx, y1 += dy, y2 -= dy;
+                    c->Brush()->SetColor(GradientStepColor(look.BeginColor, look.EndColor, i, 155));
+                    c->Ellipse(int(x1), int(y1), int(x2), int(y2));
+                }
+                break;
             }
-            break;
-        }
-        case gsRectangle: {
-            double x1 = 0, y1 = 0, x2 = w + 2, y2 = h + 2;
-            const double dx = w / 2.0 / n, dy = h / 2.0 / n;
-            for (int i = 0; i <= n; ++i) {
-                x1 += dx, x2 -= dx, y1 += dy, y2 -= dy;
-                Fill(Rect(int(x1), int(y1), int(x2), int(y2)), i, n);
+            case gsRectangle: {
+                double x1 = 0, y1 = 0, x2 = w + 2, y2 = h + 2;
+                const double dx = w / 2.0 / n, dy = h / 2.0 / n;
+                for (int i = 0; i <= n; ++i) {
+                    x1 += dx, x2 -= dx, y1 += dy, y2 -= dy;
+                    Fill(Rect(int(x1), int(y1), int(x2), int(y2)), i, n);
+                }
+                break;
             }
-            break;
-        }
-        case gsVertCenter: {
-            const int half = h / 2;
-            if (half == 0)
-                return Fill(Rect(0, 0, w, h), 0, 1);
-            for (int i = 0; i <= half; ++i) {
-                Fill(Rect(0, i, w, i + 1), i, half);
-                Fill(Rect(0, h - i - 1, w, h - i), i, half);
+            case gsVertCenter: {
+                const int half = h / 2;
+                if (half == 0)
+                    return Fill(Rect(0, 0, w, h), 0, 1);
+                for (int i = 0; i <= half; ++i) {
+                    Fill(Rect(0, i, w, i + 1), i, half);
+                    Fill(Rect(0, h - i - 1, w, h - i), i, half);
+                }
+                break;
             }
-            break;
-        }
-        case gsHorizCenter: {
-            const int half = w / 2;
-            if (half == 0)
-                return Fill(Rect(0, 0, w, h), 0, 1);
-            for (int i = 0; i <= half; ++i) {
-                Fill(Rect(i, 0, i + 1, h), i, half);
-                Fill(Rect(w - i - 1, 0, w - i, h), i, half);
+            case gsHorizCenter: {
+                const int half = w / 2;
+                if (half == 0)
+                    return Fill(Rect(0, 0, w, h), 0, 1);
+                for (int i = 0; i <= half; ++i) {
+                    Fill(Rect(i, 0, i + 1, h), i, half);
+                    Fill(Rect(w - i - 1, 0, w - i, h), i, half);
+                }
+                break;
             }
-            break;
-        }
-        case gsRadial1: Radial(2); break;
-        case gsRadial2: Radial(4); break;
+            case gsRadial1:
+                Radial(2);
+                break;
+            case gsRadial2:
+                Radial(4);
+                break;
         }
     }
 };
 
-}  // namespace
+} // namespace
 
 void DrawGradientPattern(TCanvas* Canvas, int Width, int Height, const TGradientLook& Look)
 {
@@ -161,11 +165,26 @@ void TFenkGradient::Change(T& Field, const T& Value)
     Invalidate();
 }
 
-void TFenkGradient::SetBeginColor(TColor Value) { Change(look_.BeginColor, Value); }
-void TFenkGradient::SetEndColor(TColor Value) { Change(look_.EndColor, Value); }
-void TFenkGradient::SetGradientStyle(TGradientStyle Value) { Change(look_.Style, Value); }
-void TFenkGradient::SetStartAngle(int Value) { Change(look_.StartAngle, Value); }
-void TFenkGradient::SetCtl3D(bool Value) { Change(ctl3D_, Value); }
+void TFenkGradient::SetBeginColor(TColor Value)
+{
+    Change(look_.BeginColor, Value);
+}
+void TFenkGradient::SetEndColor(TColor Value)
+{
+    Change(look_.EndColor, Value);
+}
+void TFenkGradient::SetGradientStyle(TGradientStyle Value)
+{
+    Change(look_.Style, Value);
+}
+void TFenkGradient::SetStartAngle(int Value)
+{
+    Change(look_.StartAngle, Value);
+}
+void TFenkGradient::SetCtl3D(bool Value)
+{
+    Change(ctl3D_, Value);
+}
 
 void TFenkGradient::SetSteps(int Value)
 {

@@ -13,7 +13,14 @@ extern const char kFenkGradientLinked;
 [[gnu::used]] static const char* const kFenkGradientLink = &kFenkGradientLinked;
 
 enum TGradientStyle {
-    gsHorizontal, gsVertical, gsElliptic, gsRectangle, gsVertCenter, gsHorizCenter, gsRadial1, gsRadial2
+    gsHorizontal,
+    gsVertical,
+    gsElliptic,
+    gsRectangle,
+    gsVertCenter,
+    gsHorizCenter,
+    gsRadial1,
+    gsRadial2
 };
 DECLARE_ENUM_NAMES(TGradientStyle, "gsHorizontal", "gsVertical", "gsElliptic", "gsRectangle", "gsVertCenter",
                    "gsHorizCenter", "gsRadial1", "gsRadial2")

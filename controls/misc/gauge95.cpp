@@ -12,7 +12,10 @@ IMPLEMENT_CLASS(TGauge95)
 
 const char kGauge95Linked = 1;
 
-int GaugeFrameWidth(TGaugeBevelStyle Bevel) { return Bevel == gbsNone ? 1 : 3; }
+int GaugeFrameWidth(TGaugeBevelStyle Bevel)
+{
+    return Bevel == gbsNone ? 1 : 3;
+}
 
 TGaugeFit FitGauge(TGaugeBevelStyle Bevel, int BoxWidth, bool Aligned, int Width, int Height)
 {

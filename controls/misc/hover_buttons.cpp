@@ -36,7 +36,7 @@ void FrameIn(TCanvas* C, const TRect& R, TColor Colour)
     C->FrameRect(R);
 }
 
-}  // namespace
+} // namespace
 
 TEncartaLayout EncartaLayout(int W, int H, int Gw, int Gh, int Tw, int Th, bool ShowCaption)
 {
@@ -75,7 +75,10 @@ void TEncartaButton::SetParent(TWinControl* AParent)
         SetText(Name());
 }
 
-void TEncartaButton::Redraw() { DrawNow(hover_ ? colorOver_ : Color(), hover_ ? colorOverCaption_ : Font()->Color()); }
+void TEncartaButton::Redraw()
+{
+    DrawNow(hover_ ? colorOver_ : Color(), hover_ ? colorOverCaption_ : Font()->Color());
+}
 
 void TEncartaButton::SetColorBorder(TColor Value)
 {
@@ -107,7 +110,10 @@ void TEncartaButton::SetFaceColor(TColor Value)
     Redraw();
 }
 
-void TEncartaButton::SetGlyph(const TBitmap* Value) { glyph_->Assign(Value); }
+void TEncartaButton::SetGlyph(const TBitmap* Value)
+{
+    glyph_->Assign(Value);
+}
 
 void TEncartaButton::SetShowCaption(bool Value)
 {
@@ -121,7 +127,10 @@ void TEncartaButton::SetButtonCaption(const std::string& Value)
     Redraw();
 }
 
-void TEncartaButton::SetEnabled(bool Value) { ownEnabled_ = Value; }
+void TEncartaButton::SetEnabled(bool Value)
+{
+    ownEnabled_ = Value;
+}
 
 void TEncartaButton::DrawNow(TColor Face, TColor CaptionColor)
 {
@@ -140,12 +149,12 @@ void TEncartaButton::DrawOn(TCanvas* C, TColor Face, TColor CaptionColor)
     const std::string text = Caption();
     const TSize ts = C->TextExtent(text);
     const bool glyph = !glyph_->Empty();
-    const TEncartaLayout l = EncartaLayout(w, h, glyph ? glyph_->Width() : 0, glyph ? glyph_->Height() : 0, ts.cx,
-                                           ts.cy, showCaption_);
+    const TEncartaLayout l =
+        EncartaLayout(w, h, glyph ? glyph_->Width() : 0, glyph ? glyph_->Height() : 0, ts.cx, ts.cy, showCaption_);
     if (l.ShowGlyph) {
         const COLORREF key = GetPixel(glyph_->Canvas()->Handle(), 0, 0);
-        TransparentBlt(C->Handle(), l.Glyph.X, l.Glyph.Y, glyph_->Width(), glyph_->Height(),
-                       glyph_->Canvas()->Handle(), 0, 0, glyph_->Width(), glyph_->Height(), key);
+        TransparentBlt(C->Handle(), l.Glyph.X, l.Glyph.Y, glyph_->Width(), glyph_->Height(), glyph_->Canvas()->Handle(),
+                       0, 0, glyph_->Width(), glyph_->Height(), key);
     }
     if (l.ShowText) {
         C->Brush()->SetStyle(bsClear);
@@ -214,7 +223,8 @@ void TEncartaButton::Publish(TPublisher<TEncartaButton>& p)
 {
     using C = TEncartaButton;
     PublishControl(p, {.color = clBtnFace, .mouseEvents = false});
-    p.String("Caption", [](const C* c) { return c->Caption(); }, [](C* c, const std::string& v) { c->SetButtonCaption(v); });
+    p.String(
+        "Caption", [](const C* c) { return c->Caption(); }, [](C* c, const std::string& v) { c->SetButtonCaption(v); });
     p.Color("Color", &C::Color, &C::SetFaceColor, clBtnFace);
     p.Color("ColorBorder", &C::ColorBorder, &C::SetColorBorder, 8556441);
     p.Color("ColorOver", &C::ColorOver, &C::SetColorOver, 704216);
@@ -270,7 +280,10 @@ void TAOLButton::SetButtonCaption(const std::string& Value)
     DrawNow();
 }
 
-void TAOLButton::SetEnabled(bool Value) { ownEnabled_ = Value; }
+void TAOLButton::SetEnabled(bool Value)
+{
+    ownEnabled_ = Value;
+}
 
 void TAOLButton::DrawNow()
 {
@@ -303,7 +316,10 @@ void TAOLButton::DrawOn(TCanvas* C)
     FrameIn(C, Rect(0, 0, w, h), clBlack);
 }
 
-void TAOLButton::Paint() { DrawOn(Canvas()); }
+void TAOLButton::Paint()
+{
+    DrawOn(Canvas());
+}
 
 void TAOLButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
@@ -344,7 +360,8 @@ void TAOLButton::Publish(TPublisher<TAOLButton>& p)
 {
     using C = TAOLButton;
     PublishControl(p, {.color = TColor(10840372), .mouseEvents = false});
-    p.String("Caption", [](const C* c) { return c->Caption(); }, [](C* c, const std::string& v) { c->SetButtonCaption(v); });
+    p.String(
+        "Caption", [](const C* c) { return c->Caption(); }, [](C* c, const std::string& v) { c->SetButtonCaption(v); });
     p.Color("Color", &C::Color, &C::SetFaceColor, 10840372);
     p.Color("RaiseColor", &C::RaiseColor, &C::SetRaiseColor, 14131850);
     p.Boolean("Enabled", &C::Enabled, &C::SetEnabled, true);

@@ -20,7 +20,10 @@ const char kItaButtonsLinked = 1;
 
 namespace {
 
-COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+COLORREF Rgb(TColor c)
+{
+    return static_cast<COLORREF>(ColorToRGB(c));
+}
 
 // Copies Source onto Canvas at X, Y leaving out every pixel of Key.
 void DrawKeyed(TCanvas* Canvas, int X, int Y, TBitmap* Source, TColor Key)
@@ -68,7 +71,7 @@ std::set<int>& PopupGroups()
     return *groups;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TitaGlyphs ----------------------------------------------------------------------------------------------
 TitaGlyphs::TitaGlyphs(TComponent* AOwner)
@@ -77,7 +80,10 @@ TitaGlyphs::TitaGlyphs(TComponent* AOwner)
     picture_->OnChange = [this](TObject* Sender) { PictureChanged(Sender); };
 }
 
-TitaGlyphs::~TitaGlyphs() { picture_->OnChange = nullptr; }
+TitaGlyphs::~TitaGlyphs()
+{
+    picture_->OnChange = nullptr;
+}
 
 TColor TitaGlyphs::DefaultMaskColor() const
 {
@@ -125,8 +131,14 @@ void TitaGlyphs::SetMaskColor(TColor Value)
     OnChange(this);
 }
 
-int TitaGlyphs::Width() const { return picture_->Width() / std::max(1, cols_); }
-int TitaGlyphs::Height() const { return picture_->Height() / std::max(1, rows_); }
+int TitaGlyphs::Width() const
+{
+    return picture_->Width() / std::max(1, cols_);
+}
+int TitaGlyphs::Height() const
+{
+    return picture_->Height() / std::max(1, rows_);
+}
 
 void TitaGlyphs::SetWidth(int Value)
 {
@@ -394,41 +406,41 @@ void TitaSpeedButton::DblClick()
 void TitaSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CM_BUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TitaSpeedButton*>(Message.LParam);
-        if (static_cast<int>(Message.WParam) == groupIndex_ && sender != this &&
-            dynamic_cast<TitaSpeedButton*>(reinterpret_cast<TObject*>(Message.LParam))) {
-            if (sender->Down() && down_) {
-                down_ = false;
-                state_ = Enabled() ? bsUp : bsDisabled;
+        case CM_BUTTONPRESSED: {
+            auto* sender = reinterpret_cast<TitaSpeedButton*>(Message.LParam);
+            if (static_cast<int>(Message.WParam) == groupIndex_ && sender != this &&
+                dynamic_cast<TitaSpeedButton*>(reinterpret_cast<TObject*>(Message.LParam))) {
+                if (sender->Down() && down_) {
+                    down_ = false;
+                    state_ = Enabled() ? bsUp : bsDisabled;
+                    Invalidate();
+                }
+                allowAllUp_ = sender->AllowAllUp();
+            }
+            return;
+        }
+        case CM_ENABLEDCHANGED:
+            Invalidate();
+            return;
+        case CM_MOUSEENTER:
+        case CM_MOUSELEAVE:
+            if (flat_ && Enabled()) {
+                const bool enter = Message.Msg == CM_MOUSEENTER;
+                if (enter)
+                    OnMouseEnter(this);
+                else
+                    OnMouseLeave(this);
+                mouseInside_ = enter;
                 Invalidate();
             }
-            allowAllUp_ = sender->AllowAllUp();
-        }
-        return;
-    }
-    case CM_ENABLEDCHANGED:
-        Invalidate();
-        return;
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-        if (flat_ && Enabled()) {
-            const bool enter = Message.Msg == CM_MOUSEENTER;
-            if (enter)
-                OnMouseEnter(this);
-            else
-                OnMouseLeave(this);
-            mouseInside_ = enter;
-            Invalidate();
-        }
-        return;
-    case CM_DIALOGCHAR:
-        if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
-            Parent()->IsShowing()) {
-            Click();
-            Message.Result = 1;
-        }
-        return;
+            return;
+        case CM_DIALOGCHAR:
+            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
+                Parent()->IsShowing()) {
+                Click();
+                Message.Result = 1;
+            }
+            return;
     }
     TGraphicControl::Dispatch(Message);
 }
@@ -508,24 +520,24 @@ void TitaSpeedButton::DrawGlyphAndCaption(TCanvas* C, TRect Face, bool Pressed)
         const int total = across ? gw + 4 + ts.cx : gh + 4 + ts.cy;
         const int start = across ? r.Left + (r.Width() - total) / 2 : r.Top + (r.Height() - total) / 2;
         switch (layout_) {
-        case blGlyphLeft:
-            g.X = start;
-            tr = Rect(start + gw + 4, r.Top, r.Right, r.Bottom);
-            align = DT_LEFT;
-            break;
-        case blGlyphRight:
-            g.X = start + ts.cx + 4;
-            tr = Rect(r.Left, r.Top, start + ts.cx, r.Bottom);
-            align = DT_RIGHT;
-            break;
-        case blGlyphTop:
-            g.Y = start;
-            tr = Rect(r.Left, start + gh + 4, r.Right, start + gh + 4 + ts.cy);
-            break;
-        case blGlyphBottom:
-            g.Y = start + ts.cy + 4;
-            tr = Rect(r.Left, start, r.Right, start + ts.cy);
-            break;
+            case blGlyphLeft:
+                g.X = start;
+                tr = Rect(start + gw + 4, r.Top, r.Right, r.Bottom);
+                align = DT_LEFT;
+                break;
+            case blGlyphRight:
+                g.X = start + ts.cx + 4;
+                tr = Rect(r.Left, r.Top, start + ts.cx, r.Bottom);
+                align = DT_RIGHT;
+                break;
+            case blGlyphTop:
+                g.Y = start;
+                tr = Rect(r.Left, start + gh + 4, r.Right, start + gh + 4 + ts.cy);
+                break;
+            case blGlyphBottom:
+                g.Y = start + ts.cy + 4;
+                tr = Rect(r.Left, start, r.Right, start + ts.cy);
+                break;
         }
     }
     if (gw > 0) {
@@ -586,7 +598,10 @@ TitaPopupButton::TitaPopupButton(TComponent* AOwner) : TitaSpeedButton(AOwner)
     SetAllowAllUp(true);
 }
 
-TitaPopupButton::~TitaPopupButton() { PopupGroups().erase(GroupIndex()); }
+TitaPopupButton::~TitaPopupButton()
+{
+    PopupGroups().erase(GroupIndex());
+}
 
 void TitaPopupButton::SetMenu(TPopupMenu* Value)
 {
@@ -621,10 +636,22 @@ void TitaPopupButton::Publish(TPublisher<TitaPopupButton>& p)
 }
 
 // ---- TitaTBButton / TitaTBPopup ------------------------------------------------------------------------------
-TitaTBButton::TitaTBButton(TComponent* AOwner) : TitaSpeedButton(AOwner) { SetAlign(alLeft); }
+TitaTBButton::TitaTBButton(TComponent* AOwner) : TitaSpeedButton(AOwner)
+{
+    SetAlign(alLeft);
+}
 
-void TitaTBButton::Publish(TPublisher<TitaTBButton>& p) { p.Enum("Align", &TitaTBButton::Align, &TitaTBButton::SetAlign, alLeft); }
+void TitaTBButton::Publish(TPublisher<TitaTBButton>& p)
+{
+    p.Enum("Align", &TitaTBButton::Align, &TitaTBButton::SetAlign, alLeft);
+}
 
-TitaTBPopup::TitaTBPopup(TComponent* AOwner) : TitaPopupButton(AOwner) { SetAlign(alLeft); }
+TitaTBPopup::TitaTBPopup(TComponent* AOwner) : TitaPopupButton(AOwner)
+{
+    SetAlign(alLeft);
+}
 
-void TitaTBPopup::Publish(TPublisher<TitaTBPopup>& p) { p.Enum("Align", &TitaTBPopup::Align, &TitaTBPopup::SetAlign, alLeft); }
+void TitaTBPopup::Publish(TPublisher<TitaTBPopup>& p)
+{
+    p.Enum("Align", &TitaTBPopup::Align, &TitaTBPopup::SetAlign, alLeft);
+}

@@ -23,7 +23,7 @@ struct TEventCanvas {
     ~TEventCanvas() { canvas.SetHandle(nullptr); }
 };
 
-}  // namespace
+} // namespace
 
 TitaMenu::TitaMenu(TComponent* AOwner) : TMainMenu(AOwner)
 {

@@ -44,5 +44,5 @@ private:
     void MarkItems(HMENU Menu);
 
     TMenuStyle style_ = msStandard;
-    TLxWindowHook* hook_ = nullptr;   // owned
+    TLxWindowHook* hook_ = nullptr; // owned
 };

@@ -67,20 +67,26 @@ void BevelFrames(TCanvas* C, TRect& R, TPanelBevel Bevel, int Width, TSides Side
     SideFrames(C, R, raised ? clBtnHighlight : clBtnShadow, raised ? clBtnShadow : clBtnHighlight, Width, Sides);
 }
 
-}  // namespace
+} // namespace
 
 // ---- TitaCustomPanel -----------------------------------------------------------------------------------------
 TRect ItaPanelAlignRect(TRect Client, TSides BorderSides, TPanelBevel Inner, TPanelBevel Outer, int BevelWidth,
                         int BorderWidth)
 {
     TRect r = Client;
-    if (BorderSides.Contains(sdLeft)) ++r.Left;
-    if (BorderSides.Contains(sdTop)) ++r.Top;
-    if (BorderSides.Contains(sdRight)) --r.Right;
-    if (BorderSides.Contains(sdBottom)) --r.Bottom;
+    if (BorderSides.Contains(sdLeft))
+        ++r.Left;
+    if (BorderSides.Contains(sdTop))
+        ++r.Top;
+    if (BorderSides.Contains(sdRight))
+        --r.Right;
+    if (BorderSides.Contains(sdBottom))
+        --r.Bottom;
     int inset = BorderWidth;
-    if (Inner != bvNone) inset += BevelWidth;
-    if (Outer != bvNone) inset += BevelWidth;
+    if (Inner != bvNone)
+        inset += BevelWidth;
+    if (Outer != bvNone)
+        inset += BevelWidth;
     r = Rect(r.Left + inset, r.Top + inset, std::max(r.Left + inset, r.Right - inset),
              std::max(r.Top + inset, r.Bottom - inset));
     return r;
@@ -88,11 +94,11 @@ TRect ItaPanelAlignRect(TRect Client, TSides BorderSides, TPanelBevel Inner, TPa
 
 TitaCustomPanel::TitaCustomPanel(TComponent* AOwner) : TCustomPanel(AOwner)
 {
-    controlStyle_ = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                                  csDoubleClicks, csReplicatable};
+    controlStyle_ = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                                  csOpaque,          csDoubleClicks, csReplicatable};
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
-    SetFullRepaint(false);   // a resize without caption repaints only the edge strips
+    SetFullRepaint(false); // a resize without caption repaints only the edge strips
 }
 
 void TitaCustomPanel::Changed()
@@ -194,8 +200,7 @@ void TitaCustomPanel::Paint()
     const std::wstring text = Utf8ToUtf16(Caption());
     HDC dc = c->Handle();
     RECT measure{r.Left, r.Top, r.Right, r.Bottom};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure,
-              DT_WORDBREAK | DT_EXPANDTABS | DT_CALCRECT);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure, DT_WORDBREAK | DT_EXPANDTABS | DT_CALCRECT);
     const int th = measure.bottom - measure.top;
     RECT at{r.Left, r.Top, r.Right, r.Bottom};
     if (verticalAlignment_ == vaCenter)
@@ -244,7 +249,10 @@ TitaTBDragBox::TitaTBDragBox(TComponent* AOwner) : TGraphicControl(AOwner)
     SetColor(clBtnFace);
 }
 
-TitaToolBar* TitaTBDragBox::ToolBar() const { return dynamic_cast<TitaToolBar*>(Parent()); }
+TitaToolBar* TitaTBDragBox::ToolBar() const
+{
+    return dynamic_cast<TitaToolBar*>(Parent());
+}
 
 void TitaTBDragBox::Paint()
 {
@@ -369,7 +377,10 @@ TitaToolBar::~TitaToolBar()
         form_->SetToolBar(nullptr);
 }
 
-TitaDock* TitaToolBar::Dock() const { return floating_ ? nullptr : dynamic_cast<TitaDock*>(Parent()); }
+TitaDock* TitaToolBar::Dock() const
+{
+    return floating_ ? nullptr : dynamic_cast<TitaDock*>(Parent());
+}
 
 void TitaToolBar::Notification(TComponent* AComponent, TOperation Operation)
 {
@@ -610,7 +621,10 @@ void TitaToolBar::Hide()
     }
 }
 
-void TitaToolBar::FormClosed() { Hide(); }
+void TitaToolBar::FormClosed()
+{
+    Hide();
+}
 
 void TitaToolBar::DragMouseDown(TMouseButton Button, TShiftState, int X, int Y)
 {

@@ -163,8 +163,8 @@ private:
     void TakeCapture();
     void FormClosed();
 
-    TitaTBDragBox* grip_ = nullptr;   // owned
-    TFPForm97* form_ = nullptr;       // owned while floating
+    TitaTBDragBox* grip_ = nullptr; // owned
+    TFPForm97* form_ = nullptr; // owned while floating
     bool floating_ = false;
     bool closeButton_ = true;
     bool allowResize_ = false;

@@ -16,7 +16,10 @@ TKeyStatus::TKeyStatus(TComponent* AOwner) : TComponent(AOwner)
     timer_->SetOnTimer([this](TObject*) { UpdateStates(); });
 }
 
-TKeyStatus::~TKeyStatus() { Destroying(); }
+TKeyStatus::~TKeyStatus()
+{
+    Destroying();
+}
 
 void TKeyStatus::SetEnabled(bool Value)
 {

@@ -47,5 +47,5 @@ private:
     TKeyState capsLock_ = ksOff;
     TKeyState numLock_ = ksOff;
     TKeyState scrollLock_ = ksOff;
-    TTimer* timer_ = nullptr;   // owned
+    TTimer* timer_ = nullptr; // owned
 };

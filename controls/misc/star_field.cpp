@@ -20,7 +20,10 @@ namespace {
 // Depth indices below this draw a star as a plus of five pixels.
 constexpr int NearIndex = 7;
 
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundHalfEven(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
 
 // Brings v into [Low, High] by whole steps of Span (Low + Span == High).
 float IntoRange(float v, double Low, double High, double Span)
@@ -33,7 +36,7 @@ float IntoRange(float v, double Low, double High, double Span)
     return static_cast<float>(d);
 }
 
-}  // namespace
+} // namespace
 
 TKRBStar::TKRBStar(TComponent* AOwner) : TCustomPanel(AOwner)
 {
@@ -45,7 +48,10 @@ TKRBStar::TKRBStar(TComponent* AOwner) : TCustomPanel(AOwner)
     Seed();
 }
 
-TKRBStar::~TKRBStar() { Destroying(); }
+TKRBStar::~TKRBStar()
+{
+    Destroying();
+}
 
 void TKRBStar::Seed()
 {
@@ -126,7 +132,10 @@ void TKRBStar::Paint()
     AnimationStep(c);
 }
 
-int TKRBStar::DepthIndex(float Z) const { return RoundHalfEven(static_cast<double>(Z) * 15 / depth_); }
+int TKRBStar::DepthIndex(float Z) const
+{
+    return RoundHalfEven(static_cast<double>(Z) * 15 / depth_);
+}
 
 bool TKRBStar::Project(int Index, TPoint& Point) const
 {
@@ -156,7 +165,9 @@ void TKRBStar::PlotStar(TCanvas* Canvas, int Index, TColor Color, bool Plus)
     if (!Project(Index, p))
         return;
     const int inset = BevelWidth() + 1;
-    const auto inside = [&](int x, int y) { return x > inset && x < Width() - inset && y > inset && y < Height() - inset; };
+    const auto inside = [&](int x, int y) {
+        return x > inset && x < Width() - inset && y > inset && y < Height() - inset;
+    };
     Canvas->SetPixel(p.X, p.Y, Color);
     if (!Plus)
         return;

@@ -81,5 +81,5 @@ private:
     bool wrapPending_ = false;
     int depth_ = 2000;
     std::array<TStarPoint, MaxStars> stars_{};
-    TTimer* timer_ = nullptr;   // owned
+    TTimer* timer_ = nullptr; // owned
 };

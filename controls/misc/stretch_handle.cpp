@@ -15,41 +15,54 @@ const char kStretchHandleLinked = 1;
 
 namespace {
 
-constexpr int Corner = 5;    // how near a corner or an edge a grip answers
-constexpr int Middle = 3;    // how near the middle of a side
+constexpr int Corner = 5; // how near a corner or an edge a grip answers
+constexpr int Middle = 3; // how near the middle of a side
 constexpr int MinSize = 5;
 constexpr int Grip = 5;
 
-}  // namespace
+} // namespace
 
 int HandleDragMode(int Width, int Height, TPoint Point)
 {
     const bool left = Point.X <= Corner, right = Point.X >= Width - 1 - Corner;
     const bool top = Point.Y <= Corner, bottom = Point.Y >= Height - 1 - Corner;
     const bool midX = std::abs(Point.X - Width / 2) <= Middle, midY = std::abs(Point.Y - Height / 2) <= Middle;
-    if (left && top) return hmTopLeft;
-    if (right && top) return hmTopRight;
-    if (left && bottom) return hmBottomLeft;
-    if (right && bottom) return hmBottomRight;
-    if (midX && top) return hmTop;
-    if (midX && bottom) return hmBottom;
-    if (left && midY) return hmLeft;
-    if (right && midY) return hmRight;
+    if (left && top)
+        return hmTopLeft;
+    if (right && top)
+        return hmTopRight;
+    if (left && bottom)
+        return hmBottomLeft;
+    if (right && bottom)
+        return hmBottomRight;
+    if (midX && top)
+        return hmTop;
+    if (midX && bottom)
+        return hmBottom;
+    if (left && midY)
+        return hmLeft;
+    if (right && midY)
+        return hmRight;
     return hmMove;
 }
 
 TCursor HandleModeCursor(int Mode, TCursor DragCursor)
 {
     switch (Mode) {
-    case hmTopLeft:
-    case hmBottomRight: return crSizeNWSE;
-    case hmTopRight:
-    case hmBottomLeft: return crSizeNESW;
-    case hmTop:
-    case hmBottom: return crSizeNS;
-    case hmLeft:
-    case hmRight: return crSizeWE;
-    default: return DragCursor;
+        case hmTopLeft:
+        case hmBottomRight:
+            return crSizeNWSE;
+        case hmTopRight:
+        case hmBottomLeft:
+            return crSizeNESW;
+        case hmTop:
+        case hmBottom:
+            return crSizeNS;
+        case hmLeft:
+        case hmRight:
+            return crSizeWE;
+        default:
+            return DragCursor;
     }
 }
 
@@ -62,10 +75,14 @@ TRect HandleDragBounds(int Mode, const TRect& Start, int Dx, int Dy)
     const bool moveBottom = Mode == hmBottomLeft || Mode == hmBottomRight || Mode == hmBottom;
     if (Mode == hmMove)
         return Bounds(left + Dx, top + Dy, Start.Width(), Start.Height());
-    if (moveLeft) left = std::min(left + Dx, right - MinSize);
-    if (moveRight) right = std::max(right + Dx, left + MinSize);
-    if (moveTop) top = std::min(top + Dy, bottom - MinSize);
-    if (moveBottom) bottom = std::max(bottom + Dy, top + MinSize);
+    if (moveLeft)
+        left = std::min(left + Dx, right - MinSize);
+    if (moveRight)
+        right = std::max(right + Dx, left + MinSize);
+    if (moveTop)
+        top = std::min(top + Dy, bottom - MinSize);
+    if (moveBottom)
+        bottom = std::max(bottom + Dy, top + MinSize);
     return Rect(left, top, right, bottom);
 }
 
@@ -87,16 +104,20 @@ void TOverlay::CreateParams(TCreateParams& Params)
 void TOverlay::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_ERASEBKGND: Message.Result = 1; return;
-    // The layer lies over the whole parent: the mouse goes through it to what lies below.
-    case WM_NCHITTEST: Message.Result = HTTRANSPARENT; return;
-    case WM_PAINT: {
-        // Nothing of its own to show: the parent's picture stays visible through it.
-        PAINTSTRUCT ps;
-        BeginPaint(WindowHandle(), &ps);
-        EndPaint(WindowHandle(), &ps);
-        return;
-    }
+        case WM_ERASEBKGND:
+            Message.Result = 1;
+            return;
+        // The layer lies over the whole parent: the mouse goes through it to what lies below.
+        case WM_NCHITTEST:
+            Message.Result = HTTRANSPARENT;
+            return;
+        case WM_PAINT: {
+            // Nothing of its own to show: the parent's picture stays visible through it.
+            PAINTSTRUCT ps;
+            BeginPaint(WindowHandle(), &ps);
+            EndPaint(WindowHandle(), &ps);
+            return;
+        }
     }
     TCustomControl::WndProc(Message);
 }
@@ -214,7 +235,7 @@ void TStretchHandle::MoveBand(const TRect& Band)
 {
     if (!overlay_)
         return;
-    overlay_->DrawBand(band_);   // not-xor: drawn again, the old band goes
+    overlay_->DrawBand(band_); // not-xor: drawn again, the old band goes
     band_ = Band;
     overlay_->DrawBand(band_);
 }

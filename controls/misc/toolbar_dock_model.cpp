@@ -6,9 +6,12 @@
 
 namespace {
 
-TRect Transposed(const TRect& r) { return Rect(r.Top, r.Left, r.Bottom, r.Right); }
+TRect Transposed(const TRect& r)
+{
+    return Rect(r.Top, r.Left, r.Bottom, r.Right);
+}
 
-}  // namespace
+} // namespace
 
 void TToolDockModel::Transpose()
 {
@@ -28,8 +31,8 @@ std::vector<size_t> TToolDockModel::RowOf(size_t Index) const
     std::vector<size_t> row;
     for (size_t i = 0; i < Bars.size(); ++i) {
         const bool columns = Vertical && !transposed_;
-        bool same = columns ? Bars[i].Left == Bars[Index].Left && Bars[i].Width() == Bars[Index].Width()
-                             : SameRow(i, Index);
+        bool same =
+            columns ? Bars[i].Left == Bars[Index].Left && Bars[i].Width() == Bars[Index].Width() : SameRow(i, Index);
         if (same)
             row.push_back(i);
     }
@@ -159,9 +162,8 @@ void TToolDockModel::ArrangeRows(size_t Dragged, size_t Other)
     };
     std::vector<TRow> rows;
     for (size_t i = 0; i < Bars.size(); ++i) {
-        auto it = std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {
-            return r.top == Bars[i].Top && r.height == Bars[i].Height();
-        });
+        auto it = std::find_if(rows.begin(), rows.end(),
+                               [&](const TRow& r) { return r.top == Bars[i].Top && r.height == Bars[i].Height(); });
         if (it == rows.end())
             rows.push_back({Bars[i].Top, Bars[i].Height(), {i}});
         else
@@ -169,9 +171,10 @@ void TToolDockModel::ArrangeRows(size_t Dragged, size_t Other)
     }
     std::stable_sort(rows.begin(), rows.end(), [](const TRow& a, const TRow& b) { return a.top < b.top; });
     auto index = [&](size_t bar) {
-        return static_cast<size_t>(std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {
-                                       return std::find(r.bars.begin(), r.bars.end(), bar) != r.bars.end();
-                                   }) - rows.begin());
+        return static_cast<size_t>(
+            std::find_if(rows.begin(), rows.end(),
+                         [&](const TRow& r) { return std::find(r.bars.begin(), r.bars.end(), bar) != r.bars.end(); }) -
+            rows.begin());
     };
     const size_t a = index(Dragged), b = index(Other);
     const size_t from = std::min(a, b), to = std::max(a, b);
@@ -204,9 +207,8 @@ void TToolDockModel::RemoveRow(size_t Index)
 size_t TToolDockModel::AddRow(TSize Size, int Along)
 {
     const int top = Height;
-    const bool rowTaken = std::any_of(Bars.begin(), Bars.end(), [&](const TRect& r) {
-        return r.Top == top && r.Left < Along;
-    });
+    const bool rowTaken =
+        std::any_of(Bars.begin(), Bars.end(), [&](const TRect& r) { return r.Top == top && r.Left < Along; });
     Bars.push_back(Bounds(Along, top, Size.cx, Size.cy));
     if (!rowTaken)
         Height += Size.cy;

@@ -13,7 +13,7 @@
 class TToolDockModel {
 public:
     bool Vertical = false;
-    int Width = 0;    // the dock's size; the across size (Height of a horizontal dock) grows and shrinks
+    int Width = 0; // the dock's size; the across size (Height of a horizontal dock) grows and shrinks
     int Height = 0;
     std::vector<TRect> Bars;
 
@@ -43,7 +43,7 @@ private:
     size_t AddRow(TSize Size, int Along);
     bool SameRow(size_t A, size_t B) const;
 
-    bool transposed_ = false;   // inside an operation on a vertical dock, worked on as rows
+    bool transposed_ = false; // inside an operation on a vertical dock, worked on as rows
 };
 
 // Where a toolbar dragged off its dock is held: the grab offset from the mouse point Point (toolbar

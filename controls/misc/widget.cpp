@@ -28,9 +28,11 @@ int CursorHeight()
         if (info.hbmColor && ::GetObjectW(info.hbmColor, sizeof bm, &bm))
             height = bm.bmHeight;
         else if (info.hbmMask && ::GetObjectW(info.hbmMask, sizeof bm, &bm))
-            height = bm.bmHeight / 2;   // a monochrome cursor holds its mask and its picture one above the other
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
+            height = bm.bmHeight / 2; // a monochrome cursor holds its mask and its picture one above the other
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
         if (height > 0)
             return height;
     }
@@ -58,7 +60,7 @@ std::string CharToUtf8(char32_t c)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TWidgetHint ----
 
@@ -104,8 +106,14 @@ void TWidgetHint::Cancel()
         window_->ReleaseHandle();
 }
 
-bool TWidgetHint::Pending() const { return showTimer_->Enabled(); }
-bool TWidgetHint::Showing() const { return window_->HandleAllocated() && window_->Showing(); }
+bool TWidgetHint::Pending() const
+{
+    return showTimer_->Enabled();
+}
+bool TWidgetHint::Showing() const
+{
+    return window_->HandleAllocated() && window_->Showing();
+}
 
 // ---- TWidget ----
 
@@ -126,9 +134,8 @@ TWidget::TWidget(TComponent* AOwner)
     font_->SetStyle({});
     font_->OnChange = TNotifyEvent([this](TObject*) { UpdateWidget(); });
     hook_ = new TLxWindowHook(this);
-    hook_->BeforeMessage = THookMessageEvent([this](TObject*, TMessage& Msg, bool& Handled) {
-        BeforeMessage(Msg, Handled);
-    });
+    hook_->BeforeMessage =
+        THookMessageEvent([this](TObject*, TMessage& Msg, bool& Handled) { BeforeMessage(Msg, Handled); });
     hook_->AfterMessage = THookMessageEvent([this](TObject*, TMessage& Msg, bool&) { AfterMessage(Msg); });
     hook_->SetWinControl(form);
     Place();
@@ -147,16 +154,23 @@ TWidget::~TWidget()
     }
 }
 
-TCustomForm* TWidget::Form() const { return dynamic_cast<TCustomForm*>(Owner()); }
+TCustomForm* TWidget::Form() const
+{
+    return dynamic_cast<TCustomForm*>(Owner());
+}
 
 void TWidget::SetGlyph(char32_t Value)
 {
-    if (glyph_ == Value) return;
+    if (glyph_ == Value)
+        return;
     glyph_ = Value;
     UpdateWidget();
 }
 
-void TWidget::SetFont(const TFont* Value) { font_->Assign(Value); }
+void TWidget::SetFont(const TFont* Value)
+{
+    font_->Assign(Value);
+}
 
 void TWidget::SetImage(const TBitmap* Value)
 {
@@ -166,35 +180,40 @@ void TWidget::SetImage(const TBitmap* Value)
 
 void TWidget::SetGap(int Value)
 {
-    if (gap_ == Value) return;
+    if (gap_ == Value)
+        return;
     gap_ = Value;
     UpdateWidget();
 }
 
 void TWidget::SetOffsetLeft(int Value)
 {
-    if (offsetLeft_ == Value) return;
+    if (offsetLeft_ == Value)
+        return;
     offsetLeft_ = Value;
     UpdateWidget();
 }
 
 void TWidget::SetOffsetTop(int Value)
 {
-    if (offsetTop_ == Value) return;
+    if (offsetTop_ == Value)
+        return;
     offsetTop_ = Value;
     UpdateWidget();
 }
 
 void TWidget::SetEnabled(bool Value)
 {
-    if (enabled_ == Value) return;
+    if (enabled_ == Value)
+        return;
     enabled_ = Value;
     UpdateWidget();
 }
 
 void TWidget::SetVisible(bool Value)
 {
-    if (visible_ == Value) return;
+    if (visible_ == Value)
+        return;
     visible_ = Value;
     UpdateWidget();
     // A widget that goes leaves the caption to be painted again.
@@ -205,10 +224,13 @@ void TWidget::SetVisible(bool Value)
 
 void TWidget::SetPopupMenu(TPopupMenu* Value)
 {
-    if (popupMenu_ == Value) return;
-    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    if (popupMenu_ == Value)
+        return;
+    if (popupMenu_)
+        popupMenu_->RemoveFreeNotification(this);
     popupMenu_ = Value;
-    if (popupMenu_) popupMenu_->FreeNotification(this);
+    if (popupMenu_)
+        popupMenu_->FreeNotification(this);
 }
 
 void TWidget::Notification(TComponent* AComponent, TOperation Operation)
@@ -259,8 +281,10 @@ void TWidget::Draw()
         return;
     RECT r{rect_.Left, rect_.Top, rect_.Right, rect_.Bottom};
     UINT state = DFCS_BUTTONPUSH;
-    if (pressed_) state |= DFCS_PUSHED;
-    if (!enabled_) state |= DFCS_INACTIVE;
+    if (pressed_)
+        state |= DFCS_PUSHED;
+    if (!enabled_)
+        state |= DFCS_INACTIVE;
     DrawFrameControl(dc, &r, DFC_BUTTON, state);
 
     TRect inner = Rect(rect_.Left + 2, rect_.Top + 2, rect_.Right - 2, rect_.Bottom - 2);
@@ -314,61 +338,61 @@ void TWidget::BeforeMessage(TMessage& Msg, bool& Handled)
         return Point(p.x, p.y);
     };
     switch (Msg.Msg) {
-    case WM_WIDGETREDRAW:
-        if (static_cast<int>(Msg.WParam) == index_) {
-            Draw();
-            Handled = true;
+        case WM_WIDGETREDRAW:
+            if (static_cast<int>(Msg.WParam) == index_) {
+                Draw();
+                Handled = true;
+            }
+            break;
+        case WM_NCMOUSEMOVE: {
+            const TPoint p = screenOf(Msg.LParam);
+            if (visible_ && enabled_ && showHint_ && Hit(p))
+                hint_window_->Start(hint_, p);
+            else
+                hint_window_->Cancel();
+            break;
         }
-        break;
-    case WM_NCMOUSEMOVE: {
-        const TPoint p = screenOf(Msg.LParam);
-        if (visible_ && enabled_ && showHint_ && Hit(p))
-            hint_window_->Start(hint_, p);
-        else
-            hint_window_->Cancel();
-        break;
-    }
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-        if (visible_ && Hit(screenOf(Msg.LParam))) {
-            Handled = true;
-            if (!enabled_)
-                break;
-            hint_window_->Cancel();
-            SetCapture(wnd);
-            pressed_ = tracking_ = true;
-            Draw();
-        }
-        break;
-    case WM_MOUSEMOVE:
-        if (tracking_) {
-            const bool in = Hit(clientToScreen(Msg.LParam));
-            if (in != pressed_) {
-                pressed_ = in;
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            if (visible_ && Hit(screenOf(Msg.LParam))) {
+                Handled = true;
+                if (!enabled_)
+                    break;
+                hint_window_->Cancel();
+                SetCapture(wnd);
+                pressed_ = tracking_ = true;
                 Draw();
             }
-            Handled = true;
-        }
-        break;
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-        if (tracking_) {
-            const bool in = Hit(clientToScreen(Msg.LParam));
-            tracking_ = pressed_ = false;
-            Handled = true;
-            ReleaseCapture();
-            Draw();
-            if (in)
-                DoClick();
-        }
-        break;
-    case WM_CAPTURECHANGED:
-        // Another window took the mouse: the press is over without a click.
-        if (tracking_ && reinterpret_cast<HWND>(Msg.LParam) != wnd) {
-            tracking_ = pressed_ = false;
-            Draw();
-        }
-        break;
+            break;
+        case WM_MOUSEMOVE:
+            if (tracking_) {
+                const bool in = Hit(clientToScreen(Msg.LParam));
+                if (in != pressed_) {
+                    pressed_ = in;
+                    Draw();
+                }
+                Handled = true;
+            }
+            break;
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+            if (tracking_) {
+                const bool in = Hit(clientToScreen(Msg.LParam));
+                tracking_ = pressed_ = false;
+                Handled = true;
+                ReleaseCapture();
+                Draw();
+                if (in)
+                    DoClick();
+            }
+            break;
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse: the press is over without a click.
+            if (tracking_ && reinterpret_cast<HWND>(Msg.LParam) != wnd) {
+                tracking_ = pressed_ = false;
+                Draw();
+            }
+            break;
     }
 }
 
@@ -378,21 +402,21 @@ void TWidget::AfterMessage(TMessage& Msg)
     if (!f)
         return;
     switch (Msg.Msg) {
-    case WM_NCPAINT:
-    case WM_NCACTIVATE:
-    case WM_ACTIVATE:
-        if (f->HandleAllocated())
-            PostMessageW(f->WindowHandle(), WM_WIDGETREDRAW, static_cast<WPARAM>(index_), 0);
-        if (Msg.Msg == WM_ACTIVATE)
+        case WM_NCPAINT:
+        case WM_NCACTIVATE:
+        case WM_ACTIVATE:
+            if (f->HandleAllocated())
+                PostMessageW(f->WindowHandle(), WM_WIDGETREDRAW, static_cast<WPARAM>(index_), 0);
+            if (Msg.Msg == WM_ACTIVATE)
+                Place();
+            break;
+        case WM_SIZE:
+        case WM_MOVE:
+        case WM_STYLECHANGED:
+        case WM_SETTINGCHANGE:
+        case WM_WINDOWPOSCHANGED:
             Place();
-        break;
-    case WM_SIZE:
-    case WM_MOVE:
-    case WM_STYLECHANGED:
-    case WM_SETTINGCHANGE:
-    case WM_WINDOWPOSCHANGED:
-        Place();
-        break;
+            break;
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 // What a skipped page's HelpContext of 0 is kept as, so that it can be given back.
 constexpr int SkippedZero = -INT_MAX;
 
-}  // namespace
+} // namespace
 
 TWizard::TWizard(TComponent* AOwner)
     : TNotebook(AOwner), headerCaption_(std::make_unique<TStringList>()), infoCaption_(std::make_unique<TStringList>())

@@ -9,10 +9,8 @@
 IMPLEMENT_CLASS(TZKVBackground)
 
 TZKVBackground::TZKVBackground(TComponent* AOwner)
-    : TZKVComponent(AOwner),
-      texture_(std::make_unique<TZKVTexture>(this)),
-      brushFill_(std::make_unique<TZKVBrushFill>(this)),
-      gradient_(std::make_unique<TZKVGradient>(this))
+    : TZKVComponent(AOwner), texture_(std::make_unique<TZKVTexture>(this)),
+      brushFill_(std::make_unique<TZKVBrushFill>(this)), gradient_(std::make_unique<TZKVGradient>(this))
 {
     const TNotifyEvent changed(this, &TZKVBackground::PartChanged);
     texture_->OnChange = changed;
@@ -58,11 +56,21 @@ void TZKVBackground::SetSolidColor(TColor Value)
 void TZKVBackground::PaintTo(HDC DC, int Width, int Height, bool Forward)
 {
     switch (style_) {
-    case bGradient: PaintGradient(DC, *gradient_, Width, Height, Forward); break;
-    case bTexture: PaintTexture(DC, *texture_, Width, Height); break;
-    case bSolidcolor: PaintSolid(DC, solidColor_, Width, Height); break;
-    case bBrushFillUseCurrent: PaintBrushFill(DC, *brushFill_, clNone, Width, Height); break;
-    case bBrushFillSolidColor: PaintBrushFill(DC, *brushFill_, solidColor_, Width, Height); break;
+        case bGradient:
+            PaintGradient(DC, *gradient_, Width, Height, Forward);
+            break;
+        case bTexture:
+            PaintTexture(DC, *texture_, Width, Height);
+            break;
+        case bSolidcolor:
+            PaintSolid(DC, solidColor_, Width, Height);
+            break;
+        case bBrushFillUseCurrent:
+            PaintBrushFill(DC, *brushFill_, clNone, Width, Height);
+            break;
+        case bBrushFillSolidColor:
+            PaintBrushFill(DC, *brushFill_, solidColor_, Width, Height);
+            break;
     }
 }
 
@@ -71,7 +79,7 @@ void TZKVBackground::AddClient(TControl* Client)
     if (!Client || std::find(clients_.begin(), clients_.end(), Client) != clients_.end())
         return;
     clients_.push_back(Client);
-    FreeNotification(Client);  // both ways: each hears when the other goes
+    FreeNotification(Client); // both ways: each hears when the other goes
 }
 
 void TZKVBackground::RemoveClient(TControl* Client)

@@ -16,24 +16,30 @@
 // is written and read exactly as before.
 #include "controls/zkv/coded_string.h"
 
-#include "rtl/strings.h"
+#include "platform/rtl/strings.h"
 
 namespace {
 
 constexpr unsigned char Shift = 75;
 
 // Trimmed at the ends of a value: blanks, tabs and the other spacing controls, and ^Z.
-bool IsTrimmed(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x1A; }
+bool IsTrimmed(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x1A;
+}
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 std::string CodeBytes(std::string_view cp1250)
 {
@@ -96,7 +102,7 @@ std::string PlainFromSettingsText(std::string_view Stored)
             coded += static_cast<char>(HexDigit(bytes[i + 1]) * 16 + HexDigit(bytes[i + 2]));
             i += 2;
         } else {
-            coded += bytes[i];  // a damaged escape keeps its bytes
+            coded += bytes[i]; // a damaged escape keeps its bytes
         }
     }
     return Cp1250ToUtf8(DecodeBytes(coded));

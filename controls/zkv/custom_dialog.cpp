@@ -13,12 +13,23 @@ void TZKVCustomDialog::Publish(TPublisher<TZKVCustomDialog>& p)
 bool TZKVCustomDialog::Execute()
 {
     switch (sound_) {
-    case bNone: break;
-    case bDefault: SystemService().Beep(0); break;
-    case bAsterix: SystemService().Beep(MB_ICONASTERISK); break;
-    case bExclamation: SystemService().Beep(MB_ICONEXCLAMATION); break;
-    case bQuestion: SystemService().Beep(MB_ICONQUESTION); break;
-    case bCriticalStop: SystemService().Beep(MB_ICONHAND); break;
+        case bNone:
+            break;
+        case bDefault:
+            SystemService().Beep(0);
+            break;
+        case bAsterix:
+            SystemService().Beep(MB_ICONASTERISK);
+            break;
+        case bExclamation:
+            SystemService().Beep(MB_ICONEXCLAMATION);
+            break;
+        case bQuestion:
+            SystemService().Beep(MB_ICONQUESTION);
+            break;
+        case bCriticalStop:
+            SystemService().Beep(MB_ICONHAND);
+            break;
     }
     return false;
 }

@@ -9,7 +9,7 @@ IMPLEMENT_CLASS(TZKVFileCollector)
 
 namespace {
 
-constexpr DWORD VolumeLabel = 0x8;  // the old volume-label attribute: never a file
+constexpr DWORD VolumeLabel = 0x8; // the old volume-label attribute: never a file
 
 // Names in a folder matching Pattern, filtered by Accept(attributes, name).
 template <class F>
@@ -39,8 +39,7 @@ bool FolderId(const std::string& Folder, std::pair<unsigned long, unsigned long 
     CloseHandle(h);
     if (!ok)
         return false;
-    Id = {info.dwVolumeSerialNumber,
-          (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    Id = {info.dwVolumeSerialNumber, (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return true;
 }
 
@@ -48,8 +47,7 @@ bool FolderId(const std::string& Folder, std::pair<unsigned long, unsigned long 
 
 TZKVFileCollector::TZKVFileCollector(TComponent* AOwner)
     : TZKVExecComponent(AOwner), located_(std::make_unique<TStringList>())
-{
-}
+{}
 
 TZKVFileCollector::~TZKVFileCollector() = default;
 

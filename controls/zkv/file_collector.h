@@ -46,5 +46,5 @@ private:
     std::unique_ptr<TStringList> located_;
     std::string initialDirectory_;
     std::string fileMask_;
-    std::set<std::pair<unsigned long, unsigned long long>> visited_;  // volume and file id of walked folders
+    std::set<std::pair<unsigned long, unsigned long long>> visited_; // volume and file id of walked folders
 };

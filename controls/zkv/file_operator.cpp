@@ -10,10 +10,9 @@ IMPLEMENT_CLASS(TZKVFileOperator)
 
 FILEOP_FLAGS ShellFileFlags(TZKVFileFlags Flags)
 {
-    static constexpr FILEOP_FLAGS Bits[] = {FOF_ALLOWUNDO,      FOF_CONFIRMMOUSE,       FOF_FILESONLY,
-                                            FOF_MULTIDESTFILES, FOF_NOCONFIRMATION,     FOF_NOCONFIRMMKDIR,
-                                            FOF_RENAMEONCOLLISION, FOF_SILENT,          FOF_SIMPLEPROGRESS,
-                                            FOF_WANTMAPPINGHANDLE};
+    static constexpr FILEOP_FLAGS Bits[] = {
+        FOF_ALLOWUNDO,      FOF_CONFIRMMOUSE,      FOF_FILESONLY, FOF_MULTIDESTFILES, FOF_NOCONFIRMATION,
+        FOF_NOCONFIRMMKDIR, FOF_RENAMEONCOLLISION, FOF_SILENT,    FOF_SIMPLEPROGRESS, FOF_WANTMAPPINGHANDLE};
     FILEOP_FLAGS out = 0;
     for (int f = opAllowUndo; f <= opWantMappingHandle; ++f)
         if (Flags.Contains(static_cast<TZKVFileFlag>(f)))
@@ -23,8 +22,7 @@ FILEOP_FLAGS ShellFileFlags(TZKVFileFlags Flags)
 
 TZKVFileOperator::TZKVFileOperator(TComponent* AOwner)
     : TZKVExecComponent(AOwner), filesFrom_(std::make_unique<TStringList>())
-{
-}
+{}
 
 TZKVFileOperator::~TZKVFileOperator() = default;
 

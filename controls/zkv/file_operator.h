@@ -15,12 +15,19 @@ enum class TZKVFileFunction { CopyFile, DeleteFile, MoveFile, RenameFile };
 DECLARE_ENUM_NAMES(TZKVFileFunction, "CopyFile", "DeleteFile", "MoveFile", "RenameFile")
 
 enum TZKVFileFlag {
-    opAllowUndo, opConfirmMouse, opFilesOnly, opMultiDestFiles, opNoConfirmation, opNoConfirmMkDir,
-    opRenameOnCollision, opSilent, opSimpleProgress, opWantMappingHandle
+    opAllowUndo,
+    opConfirmMouse,
+    opFilesOnly,
+    opMultiDestFiles,
+    opNoConfirmation,
+    opNoConfirmMkDir,
+    opRenameOnCollision,
+    opSilent,
+    opSimpleProgress,
+    opWantMappingHandle
 };
-DECLARE_ENUM_NAMES(TZKVFileFlag, "opAllowUndo", "opConfirmMouse", "opFilesOnly", "opMultiDestFiles",
-                   "opNoConfirmation", "opNoConfirmMkDir", "opRenameOnCollision", "opSilent", "opSimpleProgress",
-                   "opWantMappingHandle")
+DECLARE_ENUM_NAMES(TZKVFileFlag, "opAllowUndo", "opConfirmMouse", "opFilesOnly", "opMultiDestFiles", "opNoConfirmation",
+                   "opNoConfirmMkDir", "opRenameOnCollision", "opSilent", "opSimpleProgress", "opWantMappingHandle")
 using TZKVFileFlags = TSet<TZKVFileFlag>;
 
 class TZKVFileOperator : public TZKVExecComponent {

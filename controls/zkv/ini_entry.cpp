@@ -1,9 +1,9 @@
 // TZKVINIEntry: every call opens the settings file anew, so two entries on one file never disagree.
 #include "controls/zkv/ini_entry.h"
 
-#include "classes/inifile.h"
-#include "controls/application.h"
 #include "controls/zkv/coded_string.h"
+#include "platform/classes/inifile.h"
+#include "platform/controls/application.h"
 
 IMPLEMENT_CLASS(TZKVINIEntry)
 
@@ -20,8 +20,7 @@ bool TZKVINIEntry::SetUp() const
 {
     if (!filename_.empty() && !section_.empty())
         return true;
-    Application()->MessageBox("Please specify both Filename and Section for TINIEntry", Application()->Title(),
-                              MB_OK);
+    Application()->MessageBox("Please specify both Filename and Section for TINIEntry", Application()->Title(), MB_OK);
     return false;
 }
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "classes/events.h"
 #include "controls/zkv/zkv_classes.h"
+#include "platform/classes/events.h"
 
 class TZKVINIEntry : public TZKVComponent {
     DECLARE_CLASS(TZKVINIEntry, TZKVComponent)

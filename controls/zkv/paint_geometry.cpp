@@ -11,12 +11,18 @@ namespace {
 
 // The settings dialog lists the styles alphabetically after the first two.
 constexpr std::array<TZKVFillStyle, 13> SettingStyles = {
-    Horizontal, Vertical, Circle, DoppelFlash, HorizontalDoppelBar, LeftBottom, MiddleHBar,
-    MiddleVBar, RoundMiddle, Singleflash, Spectral, SquareMiddle, VerticalDoppelBar};
+    Horizontal, Vertical,    Circle,      DoppelFlash, HorizontalDoppelBar, LeftBottom,       MiddleHBar,
+    MiddleVBar, RoundMiddle, Singleflash, Spectral,    SquareMiddle,        VerticalDoppelBar};
 
-int R(double Value) { return static_cast<int>(Round(Value)); }
+int R(double Value)
+{
+    return static_cast<int>(Round(Value));
+}
 
-int Channel(TColor c, int shift) { return (c >> shift) & 0xFF; }
+int Channel(TColor c, int shift)
+{
+    return (c >> shift) & 0xFF;
+}
 
 TColor StepColor(TColor C1, TColor C2, int J, int N, bool ZeroAsOne)
 {
@@ -81,9 +87,15 @@ std::vector<TColor> GradientColorList(TColor Begin, const std::vector<TColor>& I
     return list;
 }
 
-TColor GradientStepColor(TColor C1, TColor C2, int J, int N) { return StepColor(C1, C2, J, N, true); }
+TColor GradientStepColor(TColor C1, TColor C2, int J, int N)
+{
+    return StepColor(C1, C2, J, N, true);
+}
 
-TColor GradientMirrorColor(TColor C1, TColor C2, int J, int N) { return StepColor(C1, C2, N - 1 - J, N, false); }
+TColor GradientMirrorColor(TColor C1, TColor C2, int J, int N)
+{
+    return StepColor(C1, C2, N - 1 - J, N, false);
+}
 
 void GradientShapes(TZKVFillStyle Style, const std::vector<TColor>& Colors, int N, int W, int H,
                     const TZKVShapeSink& Sink)
@@ -107,80 +119,80 @@ void GradientShapes(TZKVFillStyle Style, const std::vector<TColor>& Colors, int 
         for (int j = 0; j < N; ++j) {
             Emitter e{Sink, GradientStepColor(c1, c2, j, N)};
             switch (Style) {
-            case Circle:
-            case Spectral: {
-                const TColor mirror = GradientMirrorColor(c1, c2, j, N);
-                auto lineColor = [&](int k) { return Style == Spectral && k % 2 == 0 ? mirror : e.color; };
-                for (int k = aX(j); k <= aX(j + 2); ++k)
-                    e.Line(oX + k, 0, W - k - oX, H, lineColor(k));
-                for (int k = aY(j); k <= aY(j + 2); ++k)
-                    e.Line(0, oY + k, W, H - k - oY, lineColor(k));
-                break;
-            }
-            case Horizontal:
-                e.Rect(0, oY + aY(j), W, oY + aY(j + 2) - aY(j));
-                break;
-            case Vertical:
-                e.Rect(oX + aX(j), 0, oX + aX(j + 2) - aX(j), H);
-                break;
-            case LeftBottom:
-                e.Rect(oX + aX(j), oY + aY(j), W - aX(j), H - aY(j));
-                break;
-            case RoundMiddle: {
-                const int ry = R(sH * 0.5 * i) + 1, rx = R(sW * 0.5 * i) + 1;
-                const int bY = ZKVMulDiv(j, R(sH * 0.5) + 1, N), bX = ZKVMulDiv(j, R(sW * 0.5) + 1, N);
-                e.Ellipse(rx + bX, ry + bY, W - bX - rx, H - bY - ry);
-                break;
-            }
-            case SquareMiddle: {
-                const int ry = R(sH0 * 0.5 * i), rx = R(sW0 * 0.5 * i);
-                const int bY = ZKVMulDiv(j, R(sH0 * 0.5), N), bX = ZKVMulDiv(j, R(sW0 * 0.5), N);
-                e.Rect(rx + bX, ry + bY, W - 2 * bX - 2 * rx, H - 2 * bY - 2 * ry);
-                break;
-            }
-            case DoppelFlash: {
-                const int ry = R(static_cast<double>(sH) * i) + 1, rx = R(static_cast<double>(sW) * i) + 1;
-                e.Ellipse(rx + aX(j), ry + aY(j), W, H);
-                e.Ellipse(W - aX(j) - rx, H - aY(j) - ry, 0, 0);
-                break;
-            }
-            case Singleflash: {
-                const int bY = ZKVMulDiv(j, sH0, N), bX = ZKVMulDiv(j, sW0, N);
-                e.Ellipse(sW0 * i + bX, sH0 * i + bY, W, H);
-                break;
-            }
-            case MiddleHBar: {
-                const int hH = R(sH * 0.5), ry = R(sH * 0.5 * i) + 1;
-                const int lower = H - ZKVMulDiv(j, hH + 1, N) - 1 - ry;
-                e.Rect(0, lower, W, ZKVMulDiv(j, hH + 1, N) - ZKVMulDiv(j + 2, hH + 1, N));
-                e.Rect(0, ry + ZKVMulDiv(j, hH, N), W, ZKVMulDiv(j + 2, hH, N) - ZKVMulDiv(j, hH, N) + 1);
-                break;
-            }
-            case MiddleVBar: {
-                const int hW = R(sW * 0.5), rx = R(sW * 0.5 * i) + 1;
-                const int right = W - ZKVMulDiv(j, hW + 1, N) - 1 - rx;
-                e.Rect(right, 0, ZKVMulDiv(j, hW + 1, N) - ZKVMulDiv(j + 2, hW + 1, N), H);
-                e.Rect(rx + ZKVMulDiv(j, hW, N), 0, ZKVMulDiv(j + 2, hW, N) - ZKVMulDiv(j, hW, N) + 1, H);
-                break;
-            }
-            case VerticalDoppelBar: {
-                const int t = R(sW / 3.0) + 1, rx = R(sW / 3.0 * i) + 1, third = R(W / 3.0);
-                auto u = [&](int k) { return ZKVMulDiv(k, t, N); };
-                const int w = u(j + 1) - u(j);
-                e.Rect(rx + u(j), 0, w, H);
-                e.Rect(2 * third - u(j + 1) - rx, 0, w, H);
-                e.Rect(2 * third + rx + u(j), 0, w, H);
-                break;
-            }
-            case HorizontalDoppelBar: {
-                const int t = R(sH / 3.0) + 1, ry = R(sH / 3.0 * i) + 1, third = R(H / 3.0);
-                auto u = [&](int k) { return ZKVMulDiv(k, t, N); };
-                const int h = u(j + 1) - u(j);
-                e.Rect(0, ry + u(j), W, h);
-                e.Rect(0, 2 * third - u(j + 1) - ry, W, h);
-                e.Rect(0, 2 * third + ry + u(j), W, h);
-                break;
-            }
+                case Circle:
+                case Spectral: {
+                    const TColor mirror = GradientMirrorColor(c1, c2, j, N);
+                    auto lineColor = [&](int k) { return Style == Spectral && k % 2 == 0 ? mirror : e.color; };
+                    for (int k = aX(j); k <= aX(j + 2); ++k)
+                        e.Line(oX + k, 0, W - k - oX, H, lineColor(k));
+                    for (int k = aY(j); k <= aY(j + 2); ++k)
+                        e.Line(0, oY + k, W, H - k - oY, lineColor(k));
+                    break;
+                }
+                case Horizontal:
+                    e.Rect(0, oY + aY(j), W, oY + aY(j + 2) - aY(j));
+                    break;
+                case Vertical:
+                    e.Rect(oX + aX(j), 0, oX + aX(j + 2) - aX(j), H);
+                    break;
+                case LeftBottom:
+                    e.Rect(oX + aX(j), oY + aY(j), W - aX(j), H - aY(j));
+                    break;
+                case RoundMiddle: {
+                    const int ry = R(sH * 0.5 * i) + 1, rx = R(sW * 0.5 * i) + 1;
+                    const int bY = ZKVMulDiv(j, R(sH * 0.5) + 1, N), bX = ZKVMulDiv(j, R(sW * 0.5) + 1, N);
+                    e.Ellipse(rx + bX, ry + bY, W - bX - rx, H - bY - ry);
+                    break;
+                }
+                case SquareMiddle: {
+                    const int ry = R(sH0 * 0.5 * i), rx = R(sW0 * 0.5 * i);
+                    const int bY = ZKVMulDiv(j, R(sH0 * 0.5), N), bX = ZKVMulDiv(j, R(sW0 * 0.5), N);
+                    e.Rect(rx + bX, ry + bY, W - 2 * bX - 2 * rx, H - 2 * bY - 2 * ry);
+                    break;
+                }
+                case DoppelFlash: {
+                    const int ry = R(static_cast<double>(sH) * i) + 1, rx = R(static_cast<double>(sW) * i) + 1;
+                    e.Ellipse(rx + aX(j), ry + aY(j), W, H);
+                    e.Ellipse(W - aX(j) - rx, H - aY(j) - ry, 0, 0);
+                    break;
+                }
+                case Singleflash: {
+                    const int bY = ZKVMulDiv(j, sH0, N), bX = ZKVMulDiv(j, sW0, N);
+                    e.Ellipse(sW0 * i + bX, sH0 * i + bY, W, H);
+                    break;
+                }
+                case MiddleHBar: {
+                    const int hH = R(sH * 0.5), ry = R(sH * 0.5 * i) + 1;
+                    const int lower = H - ZKVMulDiv(j, hH + 1, N) - 1 - ry;
+                    e.Rect(0, lower, W, ZKVMulDiv(j, hH + 1, N) - ZKVMulDiv(j + 2, hH + 1, N));
+                    e.Rect(0, ry + ZKVMulDiv(j, hH, N), W, ZKVMulDiv(j + 2, hH, N) - ZKVMulDiv(j, hH, N) + 1);
+                    break;
+                }
+                case MiddleVBar: {
+                    const int hW = R(sW * 0.5), rx = R(sW * 0.5 * i) + 1;
+                    const int right = W - ZKVMulDiv(j, hW + 1, N) - 1 - rx;
+                    e.Rect(right, 0, ZKVMulDiv(j, hW + 1, N) - ZKVMulDiv(j + 2, hW + 1, N), H);
+                    e.Rect(rx + ZKVMulDiv(j, hW, N), 0, ZKVMulDiv(j + 2, hW, N) - ZKVMulDiv(j, hW, N) + 1, H);
+                    break;
+                }
+                case VerticalDoppelBar: {
+                    const int t = R(sW / 3.0) + 1, rx = R(sW / 3.0 * i) + 1, third = R(W / 3.0);
+                    auto u = [&](int k) { return ZKVMulDiv(k, t, N); };
+                    const int w = u(j + 1) - u(j);
+                    e.Rect(rx + u(j), 0, w, H);
+                    e.Rect(2 * third - u(j + 1) - rx, 0, w, H);
+                    e.Rect(2 * third + rx + u(j), 0, w, H);
+                    break;
+                }
+                case HorizontalDoppelBar: {
+                    const int t = R(sH / 3.0) + 1, ry = R(sH / 3.0 * i) + 1, third = R(H / 3.0);
+                    auto u = [&](int k) { return ZKVMulDiv(k, t, N); };
+                    const int h = u(j + 1) - u(j);
+                    e.Rect(0, ry + u(j), W, h);
+                    e.Rect(0, 2 * third - u(j + 1) - ry, W, h);
+                    e.Rect(0, 2 * third + ry + u(j), W, h);
+                    break;
+                }
             }
         }
     }
@@ -189,17 +201,17 @@ void GradientShapes(TZKVFillStyle Style, const std::vector<TColor>& Colors, int 
 int FrameThickness(TZKVFrameStyle Style, int Width, int Offset)
 {
     switch (Style) {
-    case frameNone:
-        return 2;
-    case frameFramedUp:
-    case frameFramedDown:
-        return 2 * Width + Offset;
-    case framePanelUp:
-    case framePanelDown:
-    case frameLightBordered:
-        return 2 * Width;
-    default:
-        return Width;
+        case frameNone:
+            return 2;
+        case frameFramedUp:
+        case frameFramedDown:
+            return 2 * Width + Offset;
+        case framePanelUp:
+        case framePanelDown:
+        case frameLightBordered:
+            return 2 * Width;
+        default:
+            return Width;
     }
 }
 
@@ -224,15 +236,39 @@ TRect FrameLines(TZKVFrameStyle Style, int Width, int Offset, const TZKVFrameCol
     auto shrink = [&](int by) { R = Rect(R.Left + by, R.Top + by, R.Right - by, R.Bottom - by); };
     const TColor hl = Colors.highlight, sh = Colors.shadow;
     switch (Style) {
-    case frameSolid: rings(Colors.solid, Colors.solid); break;
-    case frameRaised: rings(hl, sh); break;
-    case frameLowered: rings(sh, hl); break;
-    case frameNone: break;
-    case frameFramedUp: rings(hl, sh); shrink(Offset); rings(sh, hl); break;
-    case frameFramedDown: rings(sh, hl); shrink(Offset); rings(hl, sh); break;
-    case framePanelUp: rings(hl, clBlack); rings(clNone, sh); break;
-    case framePanelDown: rings(sh, clNone); rings(clBlack, hl); break;
-    case frameLightBordered: rings(clNone, sh); rings(hl, hl); break;
+        case frameSolid:
+            rings(Colors.solid, Colors.solid);
+            break;
+        case frameRaised:
+            rings(hl, sh);
+            break;
+        case frameLowered:
+            rings(sh, hl);
+            break;
+        case frameNone:
+            break;
+        case frameFramedUp:
+            rings(hl, sh);
+            shrink(Offset);
+            rings(sh, hl);
+            break;
+        case frameFramedDown:
+            rings(sh, hl);
+            shrink(Offset);
+            rings(hl, sh);
+            break;
+        case framePanelUp:
+            rings(hl, clBlack);
+            rings(clNone, sh);
+            break;
+        case framePanelDown:
+            rings(sh, clNone);
+            rings(clBlack, hl);
+            break;
+        case frameLightBordered:
+            rings(clNone, sh);
+            rings(hl, hl);
+            break;
     }
     return R;
 }
@@ -262,24 +298,24 @@ std::vector<TZKVTextPass> Font3DPasses(const TZKVFont3DValues& F, TColor FontCol
     }
     const int o = F.offset;
     switch (F.style) {
-    case fontRaised:
-        passes.push_back({moved(R, -o, -o), F.highlight});
-        passes.push_back({moved(R, o, o), F.shadow});
-        break;
-    case fontInset:
-        passes.push_back({moved(R, -o, -o), F.shadow});
-        passes.push_back({moved(R, o, o), F.highlight});
-        break;
-    case fontOnlyShadow:
-        passes.push_back({moved(R, o, o), F.shadow});
-        break;
-    case fontOnlyHighlight:
-        passes.push_back({moved(R, -o, -o), F.highlight});
-        break;
-    case fontOutLineShadow:
-        for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
-            passes.push_back({moved(R, dx, dy), F.shadow});
-        break;
+        case fontRaised:
+            passes.push_back({moved(R, -o, -o), F.highlight});
+            passes.push_back({moved(R, o, o), F.shadow});
+            break;
+        case fontInset:
+            passes.push_back({moved(R, -o, -o), F.shadow});
+            passes.push_back({moved(R, o, o), F.highlight});
+            break;
+        case fontOnlyShadow:
+            passes.push_back({moved(R, o, o), F.shadow});
+            break;
+        case fontOnlyHighlight:
+            passes.push_back({moved(R, -o, -o), F.highlight});
+            break;
+        case fontOutLineShadow:
+            for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
+                passes.push_back({moved(R, dx, dy), F.shadow});
+            break;
     }
     passes.push_back({R, FontColor});
     return passes;
@@ -291,17 +327,17 @@ std::vector<TRect> TexturePlacement(TZKVImageStyle Style, int IW, int IH, int W,
     if (IW <= 0 || IH <= 0)
         return out;
     switch (Style) {
-    case isTile:
-        for (int row = 0; row <= H / IH; ++row)
-            for (int col = 0; col <= W / IW; ++col)
-                out.push_back(Bounds(col * IW, row * IH, IW, IH));
-        break;
-    case isStretched:
-        out.push_back(Rect(0, 0, W, H));
-        break;
-    case isCenter:
-        out.push_back(Bounds(IW < W ? (W - IW) / 2 : 0, IH < H ? (H - IH) / 2 : 0, IW, IH));
-        break;
+        case isTile:
+            for (int row = 0; row <= H / IH; ++row)
+                for (int col = 0; col <= W / IW; ++col)
+                    out.push_back(Bounds(col * IW, row * IH, IW, IH));
+            break;
+        case isStretched:
+            out.push_back(Rect(0, 0, W, H));
+            break;
+        case isCenter:
+            out.push_back(Bounds(IW < W ? (W - IW) / 2 : 0, IH < H ? (H - IH) / 2 : 0, IW, IH));
+            break;
     }
     return out;
 }

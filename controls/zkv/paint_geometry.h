@@ -11,23 +11,40 @@
 #include "platform/graphics/geometry.h"
 
 enum TZKVFillStyle {
-    Circle, Horizontal, Vertical, LeftBottom, RoundMiddle, SquareMiddle, Spectral, DoppelFlash, Singleflash,
-    MiddleHBar, MiddleVBar, VerticalDoppelBar, HorizontalDoppelBar
+    Circle,
+    Horizontal,
+    Vertical,
+    LeftBottom,
+    RoundMiddle,
+    SquareMiddle,
+    Spectral,
+    DoppelFlash,
+    Singleflash,
+    MiddleHBar,
+    MiddleVBar,
+    VerticalDoppelBar,
+    HorizontalDoppelBar
 };
 DECLARE_ENUM_NAMES(TZKVFillStyle, "Circle", "Horizontal", "Vertical", "LeftBottom", "RoundMiddle", "SquareMiddle",
                    "Spectral", "DoppelFlash", "Singleflash", "MiddleHBar", "MiddleVBar", "VerticalDoppelBar",
                    "HorizontalDoppelBar")
 
 enum TZKVFrameStyle {
-    frameSolid, frameRaised, frameLowered, frameNone, frameFramedUp, frameFramedDown, framePanelUp, framePanelDown,
+    frameSolid,
+    frameRaised,
+    frameLowered,
+    frameNone,
+    frameFramedUp,
+    frameFramedDown,
+    framePanelUp,
+    framePanelDown,
     frameLightBordered
 };
 DECLARE_ENUM_NAMES(TZKVFrameStyle, "frameSolid", "frameRaised", "frameLowered", "frameNone", "frameFramedUp",
                    "frameFramedDown", "framePanelUp", "framePanelDown", "frameLightBordered")
 
 enum TZKVStyle3D { fontRaised, fontInset, fontOnlyShadow, fontOnlyHighlight, fontOutLineShadow };
-DECLARE_ENUM_NAMES(TZKVStyle3D, "fontRaised", "fontInset", "fontOnlyShadow", "fontOnlyHighlight",
-                   "fontOutLineShadow")
+DECLARE_ENUM_NAMES(TZKVStyle3D, "fontRaised", "fontInset", "fontOnlyShadow", "fontOnlyHighlight", "fontOutLineShadow")
 
 enum TZKVRepeat { repeatOnShadow, repeatOnHighLight, repeatNone };
 DECLARE_ENUM_NAMES(TZKVRepeat, "repeatOnShadow", "repeatOnHighLight", "repeatNone")
@@ -58,8 +75,7 @@ struct TZKVShape {
 using TZKVShapeSink = std::function<void(const TZKVShape&)>;
 
 // The gradient's colours in drawing order: begin, the ones in between, end (reversed when not Forward).
-std::vector<TColor> GradientColorList(TColor Begin, const std::vector<TColor>& Inbetween, TColor End,
-                                      bool Forward);
+std::vector<TColor> GradientColorList(TColor Begin, const std::vector<TColor>& Inbetween, TColor End, bool Forward);
 // Step j of N between C1 and C2 per channel: C1 + MulDiv(J, C2 - C1, N - 1); the mirror step counts from
 // the other end. A channel that comes out 0 in the step colour is drawn as 1.
 TColor GradientStepColor(TColor C1, TColor C2, int J, int N);

@@ -2,4 +2,7 @@
 #include "controls/zkv/paint_geometry.h"
 #include "platform/rtl/winapi.h"
 
-int ZKVMulDiv(int a, int b, int c) { return MulDiv(a, b, c); }
+int ZKVMulDiv(int a, int b, int c)
+{
+    return MulDiv(a, b, c);
+}

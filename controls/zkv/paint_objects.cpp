@@ -82,7 +82,10 @@ void TZKVFrame::Assign(const TPersistent* Source)
     TZKVPaintObject::Assign(Source);
 }
 
-void TZKVFrame::Recount() { thickness_ = FrameThickness(style_, width_, offset_); }
+void TZKVFrame::Recount()
+{
+    thickness_ = FrameThickness(style_, width_, offset_);
+}
 
 void TZKVFrame::SetFrameStyle(TZKVFrameStyle Value)
 {
@@ -134,7 +137,7 @@ void TZKVTexture::Assign(const TPersistent* Source)
         style_ = s->style_;
         transparentColor_ = s->transparentColor_;
         transparentBackground_ = s->transparentBackground_;
-        SetImage(s->image_.get());  // signals through the image
+        SetImage(s->image_.get()); // signals through the image
         Signal();
         return;
     }
@@ -170,8 +173,7 @@ void TZKVBrushFill::Assign(const TPersistent* Source)
 }
 
 // ---- TZKVGradient -------------------------------------------------------------------------------------------
-TZKVGradient::TZKVGradient(TPersistent* AOwner)
-    : TZKVPaintObject(AOwner), inbetween_(std::make_unique<TStringList>())
+TZKVGradient::TZKVGradient(TPersistent* AOwner) : TZKVPaintObject(AOwner), inbetween_(std::make_unique<TStringList>())
 {
     inbetween_->OnChange = TNotifyEvent(this, &TZKVGradient::ListChanged);
 }
@@ -213,7 +215,7 @@ std::vector<TColor> ParseColors(const TStrings& List)
 {
     std::vector<TColor> colors;
     for (int i = 0; i < List.Count(); ++i)
-        colors.push_back(StringToColor(List.Strings(i)));  // EConvertError on an entry that is no colour
+        colors.push_back(StringToColor(List.Strings(i))); // EConvertError on an entry that is no colour
     return colors;
 }
 } // namespace

@@ -7,7 +7,10 @@
 
 namespace {
 
-COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+COLORREF Rgb(TColor c)
+{
+    return static_cast<COLORREF>(ColorToRGB(c));
+}
 
 // A memory DC with a bitmap compatible with another DC, selected for the object's lifetime.
 class TOffscreen {
@@ -34,13 +37,20 @@ private:
 int HatchOf(TBrushStyle Style)
 {
     switch (Style) {
-    case bsHorizontal: return HS_HORIZONTAL;
-    case bsVertical: return HS_VERTICAL;
-    case bsFDiagonal: return HS_FDIAGONAL;
-    case bsBDiagonal: return HS_BDIAGONAL;
-    case bsCross: return HS_CROSS;
-    case bsDiagCross: return HS_DIAGCROSS;
-    default: return -1;
+        case bsHorizontal:
+            return HS_HORIZONTAL;
+        case bsVertical:
+            return HS_VERTICAL;
+        case bsFDiagonal:
+            return HS_FDIAGONAL;
+        case bsBDiagonal:
+            return HS_BDIAGONAL;
+        case bsCross:
+            return HS_CROSS;
+        case bsDiagCross:
+            return HS_DIAGCROSS;
+        default:
+            return -1;
     }
 }
 
@@ -70,27 +80,27 @@ void TZKVShapePlayer::operator()(const TZKVShape& s)
 {
     const COLORREF c = static_cast<COLORREF>(s.color);
     switch (s.kind) {
-    case TZKVShape::Fill: {
-        SetDCBrushColor(dc_, c);
-        RECT r{s.X1, s.Y1, s.X2, s.Y2};
-        FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        break;
-    }
-    case TZKVShape::Line:
-        SetDCPenColor(dc_, c);
-        MoveToEx(dc_, s.X1, s.Y1, nullptr);
-        LineTo(dc_, s.X2, s.Y2);
-        break;
-    case TZKVShape::Rectangle:
-        SetDCPenColor(dc_, c);
-        SetDCBrushColor(dc_, c);
-        Rectangle(dc_, s.X1, s.Y1, s.X2, s.Y2);
-        break;
-    case TZKVShape::Ellipse:
-        SetDCPenColor(dc_, c);
-        SetDCBrushColor(dc_, c);
-        Ellipse(dc_, s.X1, s.Y1, s.X2, s.Y2);
-        break;
+        case TZKVShape::Fill: {
+            SetDCBrushColor(dc_, c);
+            RECT r{s.X1, s.Y1, s.X2, s.Y2};
+            FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            break;
+        }
+        case TZKVShape::Line:
+            SetDCPenColor(dc_, c);
+            MoveToEx(dc_, s.X1, s.Y1, nullptr);
+            LineTo(dc_, s.X2, s.Y2);
+            break;
+        case TZKVShape::Rectangle:
+            SetDCPenColor(dc_, c);
+            SetDCBrushColor(dc_, c);
+            Rectangle(dc_, s.X1, s.Y1, s.X2, s.Y2);
+            break;
+        case TZKVShape::Ellipse:
+            SetDCPenColor(dc_, c);
+            SetDCBrushColor(dc_, c);
+            Ellipse(dc_, s.X1, s.Y1, s.X2, s.Y2);
+            break;
     }
 }
 
@@ -101,8 +111,8 @@ void PaintGradient(HDC DC, const TZKVGradient& Gradient, int W, int H, bool Forw
     std::vector<TColor> inbetween;
     for (TColor c : Gradient.InbetweenColors())
         inbetween.push_back(ColorToRGB(c));
-    const auto colors = GradientColorList(ColorToRGB(Gradient.BeginColor()), inbetween,
-                                          ColorToRGB(Gradient.EndColor()), Forward);
+    const auto colors =
+        GradientColorList(ColorToRGB(Gradient.BeginColor()), inbetween, ColorToRGB(Gradient.EndColor()), Forward);
     TOffscreen off(DC, W, H);
     {
         TZKVShapePlayer player(off.DC());
@@ -130,7 +140,7 @@ void PaintTexture(HDC DC, const TZKVTexture& Texture, int W, int H)
         for (int y = 0; y < ih; ++y) {
             auto* row = static_cast<uint8_t*>(copy->ScanLine(y));
             for (int x = 0; x < iw; ++x) {
-                uint8_t* px = row + 3 * x;  // blue, green, red
+                uint8_t* px = row + 3 * x; // blue, green, red
                 if (RGBColor(px[2], px[1], px[0]) == from) {
                     px[0] = static_cast<uint8_t>(to >> 16);
                     px[1] = static_cast<uint8_t>(to >> 8);
@@ -193,8 +203,7 @@ TRect DrawFrame(const TZKVFrame& Frame, TCanvas* Canvas, TRect R)
                       [&player](const TZKVShape& s) { player(s); });
 }
 
-void DrawText3D(const TZKVFont3D& Font3D, TCanvas* Canvas, const std::string& Text, TRect R, bool Enabled,
-                UINT Flags)
+void DrawText3D(const TZKVFont3D& Font3D, TCanvas* Canvas, const std::string& Text, TRect R, bool Enabled, UINT Flags)
 {
     HDC dc = Canvas->Handle();
     const HGDIOBJ oldFont = SelectObject(dc, Canvas->Font()->Handle());

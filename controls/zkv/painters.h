@@ -33,5 +33,4 @@ void PaintSolid(HDC DC, TColor Color, int W, int H);
 // The frame's rings around R; returns the rectangle inside them.
 TRect DrawFrame(const TZKVFrame& Frame, TCanvas* Canvas, TRect R);
 // Text in the 3-D style, drawn with DrawText and Flags (plus no clipping) in the canvas's font.
-void DrawText3D(const TZKVFont3D& Font3D, TCanvas* Canvas, const std::string& Text, TRect R, bool Enabled,
-                UINT Flags);
+void DrawText3D(const TZKVFont3D& Font3D, TCanvas* Canvas, const std::string& Text, TRect R, bool Enabled, UINT Flags);

@@ -1,8 +1,8 @@
 // TZKVRegEntry: one registry object per call, so every read sees what was last written.
 #include "controls/zkv/reg_entry.h"
 
-#include "classes/registry.h"
-#include "controls/application.h"
+#include "platform/classes/registry.h"
+#include "platform/controls/application.h"
 
 IMPLEMENT_CLASS(TZKVRegEntry)
 
@@ -19,8 +19,7 @@ bool TZKVRegEntry::SetUp() const
 {
     if (!area_.empty() && !section_.empty())
         return true;
-    Application()->MessageBox("Please specify both Filename and Section for TRegEntry", Application()->Title(),
-                              MB_OK);
+    Application()->MessageBox("Please specify both Filename and Section for TRegEntry", Application()->Title(), MB_OK);
     return false;
 }
 

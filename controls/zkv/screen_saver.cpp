@@ -14,13 +14,25 @@ void TZKVScreenSaver::Publish(TPublisher<TZKVScreenSaver>& p)
     p.Integer("SecondsToActivate", &TZKVScreenSaver::SecondsToActivate, &TZKVScreenSaver::SetSecondsToActivate);
 }
 
-bool TZKVScreenSaver::Active() const { return SystemService().ScreenSaverActive(); }
+bool TZKVScreenSaver::Active() const
+{
+    return SystemService().ScreenSaverActive();
+}
 
-void TZKVScreenSaver::SetActive(bool Value) { SystemService().SetScreenSaverActive(Value); }
+void TZKVScreenSaver::SetActive(bool Value)
+{
+    SystemService().SetScreenSaverActive(Value);
+}
 
-int TZKVScreenSaver::SecondsToActivate() const { return SystemService().ScreenSaverTimeout(); }
+int TZKVScreenSaver::SecondsToActivate() const
+{
+    return SystemService().ScreenSaverTimeout();
+}
 
-void TZKVScreenSaver::SetSecondsToActivate(int Value) { SystemService().SetScreenSaverTimeout(Value); }
+void TZKVScreenSaver::SetSecondsToActivate(int Value)
+{
+    SystemService().SetScreenSaverTimeout(Value);
+}
 
 bool TZKVScreenSaver::Execute()
 {

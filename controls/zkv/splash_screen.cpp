@@ -53,9 +53,7 @@ private:
 } // namespace
 
 TZKVSplashScreen::TZKVSplashScreen(TComponent* AOwner)
-    : TZKVExecComponent(AOwner),
-      image_(std::make_unique<TBitmap>()),
-      outside_(std::make_unique<TZKVFrame>(this)),
+    : TZKVExecComponent(AOwner), image_(std::make_unique<TBitmap>()), outside_(std::make_unique<TZKVFrame>(this)),
       inside_(std::make_unique<TZKVFrame>(this))
 {
     inside_->SetFrameStyle(frameLowered);
@@ -167,7 +165,7 @@ bool TZKVSplashScreen::Execute()
         } enable{Application()->DisableTaskWindows(form)};
         const uint32_t start = TickCount();
         while (!watch.Gone() && !Application()->Terminated()) {
-            const uint32_t elapsed = TickCount() - start;  // unsigned: a wrap of the counter is no problem
+            const uint32_t elapsed = TickCount() - start; // unsigned: a wrap of the counter is no problem
             if (elapsed >= static_cast<uint32_t>(delay_))
                 break;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<uint32_t>(delay_) - elapsed, QS_ALLINPUT);

@@ -41,7 +41,7 @@ void TZKVButtonDetails::Assign(const TPersistent* Source)
         caption_ = s->caption_;
         hint_ = s->hint_;
         showHint_ = s->showHint_;
-        glyph_->Assign(s->glyph_.get());  // applies through the glyph's change
+        glyph_->Assign(s->glyph_.get()); // applies through the glyph's change
         Apply();
         return;
     }
@@ -193,21 +193,27 @@ void TTipDialog::NextBtnClick(TObject*)
     ShowRandomTip();
 }
 
-void TTipDialog::Custom1BtnClick(TObject*) { OnCustom1(this); }
+void TTipDialog::Custom1BtnClick(TObject*)
+{
+    OnCustom1(this);
+}
 
-void TTipDialog::Custom2BtnClick(TObject*) { OnCustom2(this); }
+void TTipDialog::Custom2BtnClick(TObject*)
+{
+    OnCustom2(this);
+}
 
-void TTipDialog::SetupCheckClick(TObject*) { OnCheckClick(this); }
+void TTipDialog::SetupCheckClick(TObject*)
+{
+    OnCheckClick(this);
+}
 
 // ---- TZKVTipTricks ------------------------------------------------------------------------------------------
 TZKVTipTricks::TZKVTipTricks(TComponent* AOwner)
-    : TZKVCustomDialog(AOwner),
-      setupCheckbox_(std::make_unique<TZKVCheckBoxInfo>()),
+    : TZKVCustomDialog(AOwner), setupCheckbox_(std::make_unique<TZKVCheckBoxInfo>()),
       custom1_(std::make_unique<TZKVButtonDetails>("", false)),
-      custom2_(std::make_unique<TZKVButtonDetails>("", false)),
-      ok_(std::make_unique<TZKVButtonDetails>("Ok")),
-      next_(std::make_unique<TZKVButtonDetails>("Next Tip")),
-      tips_(std::make_unique<TStringList>()),
+      custom2_(std::make_unique<TZKVButtonDetails>("", false)), ok_(std::make_unique<TZKVButtonDetails>("Ok")),
+      next_(std::make_unique<TZKVButtonDetails>("Next Tip")), tips_(std::make_unique<TStringList>()),
       fonts_(std::make_unique<TFont>())
 {
     fonts_->SetSize(8);
@@ -274,7 +280,7 @@ bool TZKVTipTricks::Execute()
     d.OnCheckClick = OnCheckClick;
     d.ShowRandomTip();
 
-    TZKVCustomDialog::Execute();  // the sound
+    TZKVCustomDialog::Execute(); // the sound
     d.ShowModal();
     return true;
 }

@@ -20,7 +20,8 @@ constexpr double kPixelLimit = 1e6;
 
 int ToPixel(double v)
 {
-    if (!std::isfinite(v)) return 0;
+    if (!std::isfinite(v))
+        return 0;
     return static_cast<int>(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit)));
 }
 
@@ -49,26 +50,29 @@ bool Overlap(const TRect& a, const TRect& b)
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-}  // namespace
+} // namespace
 
 // ---- The painter's mapping ---------------------------------------------------------------------------------
 int TChartPainter::XPos(double X) const
 {
     double span = XMax - XMin;
-    if (!(span > 0)) return (Plot.Left + Plot.Right) / 2;
+    if (!(span > 0))
+        return (Plot.Left + Plot.Right) / 2;
     return ToPixel(Plot.Left + (X - XMin) / span * Plot.Width());
 }
 
 int TChartPainter::YPos(double Y) const
 {
     double span = YMax - YMin;
-    if (!(span > 0)) return (Plot.Top + Plot.Bottom) / 2;
+    if (!(span > 0))
+        return (Plot.Top + Plot.Bottom) / 2;
     return ToPixel(Plot.Bottom - (Y - YMin) / span * Plot.Height());
 }
 
 TColor TChartPainter::Color(TColor C) const
 {
-    if (!Monochrome) return C;
+    if (!Monochrome)
+        return C;
     auto rgb = static_cast<uint32_t>(ColorToRGB(C));
     unsigned r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
     unsigned y = (r * 299 + g * 587 + b * 114) / 1000;
@@ -78,14 +82,17 @@ TColor TChartPainter::Color(TColor C) const
 int TChartPainter::PointSpacing(const TChartSeries& Series) const
 {
     int n = Series.Count();
-    if (n < 2) return std::max(1, Plot.Width() / 3);
+    if (n < 2)
+        return std::max(1, Plot.Width() / 3);
     // The closest neighbours decide, so that no two bars overlap.
     double best = std::numeric_limits<double>::infinity();
     for (int i = 1; i < n; ++i) {
         double d = std::abs(Series.XValue(i) - Series.XValue(i - 1));
-        if (d > 0) best = std::min(best, d);
+        if (d > 0)
+            best = std::min(best, d);
     }
-    if (!std::isfinite(best) || !(XMax > XMin)) return std::max(1, Plot.Width() / n);
+    if (!std::isfinite(best) || !(XMax > XMin))
+        return std::max(1, Plot.Width() / n);
     return std::clamp(ToPixel(best / (XMax - XMin) * Plot.Width()), 1, std::max(1, Plot.Width()));
 }
 
@@ -99,7 +106,10 @@ IMPLEMENT_CLASS(TChartAxis)
 TChartTitle::TChartTitle(TCustomChart* Chart)
     : chart_(Chart), text_(std::make_unique<TStringList>()), font_(MakeFont("Arial", 12))
 {
-    auto changed = [this](TObject*) { if (chart_) chart_->Invalidate(); };
+    auto changed = [this](TObject*) {
+        if (chart_)
+            chart_->Invalidate();
+    };
     text_->OnChange = changed;
     font_->OnChange = changed;
 }
@@ -127,7 +137,8 @@ void TChartTitle::Assign(const TPersistent* Source)
 void TChartTitle::SetVisible(bool Value)
 {
     visible_ = Value;
-    if (chart_) chart_->Invalidate();
+    if (chart_)
+        chart_->Invalidate();
 }
 
 void TChartWall::Publish(TPublisher<TChartWall>& p)
@@ -149,13 +160,15 @@ void TChartWall::Assign(const TPersistent* Source)
 void TChartWall::SetColor(TColor Value)
 {
     color_ = Value;
-    if (chart_) chart_->Invalidate();
+    if (chart_)
+        chart_->Invalidate();
 }
 
 void TChartWall::SetVisible(bool Value)
 {
     visible_ = Value;
-    if (chart_) chart_->Invalidate();
+    if (chart_)
+        chart_->Invalidate();
 }
 
 void TChartGradient::Publish(TPublisher<TChartGradient>& p)
@@ -178,14 +191,37 @@ void TChartGradient::Assign(const TPersistent* Source)
     TPersistent::Assign(Source);
 }
 
-void TChartGradient::SetVisible(bool Value) { visible_ = Value; if (chart_) chart_->Invalidate(); }
-void TChartGradient::SetStartColor(TColor Value) { startColor_ = Value; if (chart_) chart_->Invalidate(); }
-void TChartGradient::SetEndColor(TColor Value) { endColor_ = Value; if (chart_) chart_->Invalidate(); }
-void TChartGradient::SetDirection(TGradientDirection Value) { direction_ = Value; if (chart_) chart_->Invalidate(); }
+void TChartGradient::SetVisible(bool Value)
+{
+    visible_ = Value;
+    if (chart_)
+        chart_->Invalidate();
+}
+void TChartGradient::SetStartColor(TColor Value)
+{
+    startColor_ = Value;
+    if (chart_)
+        chart_->Invalidate();
+}
+void TChartGradient::SetEndColor(TColor Value)
+{
+    endColor_ = Value;
+    if (chart_)
+        chart_->Invalidate();
+}
+void TChartGradient::SetDirection(TGradientDirection Value)
+{
+    direction_ = Value;
+    if (chart_)
+        chart_->Invalidate();
+}
 
 TChartLegend::TChartLegend(TCustomChart* Chart) : chart_(Chart), font_(MakeFont("Arial", 8))
 {
-    font_->OnChange = [this](TObject*) { if (chart_) chart_->Invalidate(); };
+    font_->OnChange = [this](TObject*) {
+        if (chart_)
+            chart_->Invalidate();
+    };
 }
 
 TChartLegend::~TChartLegend() = default;
@@ -209,13 +245,17 @@ void TChartLegend::Assign(const TPersistent* Source)
 void TChartLegend::SetVisible(bool Value)
 {
     visible_ = Value;
-    if (chart_) chart_->Invalidate();
+    if (chart_)
+        chart_->Invalidate();
 }
 
 TChartAxis::TChartAxis(TCustomChart* Chart, bool Horizontal)
     : chart_(Chart), horizontal_(Horizontal), labelsFont_(MakeFont("Arial", 8))
 {
-    labelsFont_->OnChange = [this](TObject*) { if (chart_) chart_->Invalidate(); };
+    labelsFont_->OnChange = [this](TObject*) {
+        if (chart_)
+            chart_->Invalidate();
+    };
 }
 
 TChartAxis::~TChartAxis() = default;
@@ -242,10 +282,30 @@ void TChartAxis::Assign(const TPersistent* Source)
     TPersistent::Assign(Source);
 }
 
-void TChartAxis::SetVisible(bool Value) { visible_ = Value; if (chart_) chart_->Invalidate(); }
-void TChartAxis::SetAxisValuesFormat(const std::string& Value) { valuesFormat_ = Value; if (chart_) chart_->Invalidate(); }
-void TChartAxis::SetDateTimeFormat(const std::string& Value) { dateTimeFormat_ = Value; if (chart_) chart_->Invalidate(); }
-void TChartAxis::SetLabelStyle(TAxisLabelStyle Value) { labelStyle_ = Value; if (chart_) chart_->Invalidate(); }
+void TChartAxis::SetVisible(bool Value)
+{
+    visible_ = Value;
+    if (chart_)
+        chart_->Invalidate();
+}
+void TChartAxis::SetAxisValuesFormat(const std::string& Value)
+{
+    valuesFormat_ = Value;
+    if (chart_)
+        chart_->Invalidate();
+}
+void TChartAxis::SetDateTimeFormat(const std::string& Value)
+{
+    dateTimeFormat_ = Value;
+    if (chart_)
+        chart_->Invalidate();
+}
+void TChartAxis::SetLabelStyle(TAxisLabelStyle Value)
+{
+    labelStyle_ = Value;
+    if (chart_)
+        chart_->Invalidate();
+}
 
 std::string TChartAxis::LabelText(double Value) const
 {
@@ -267,7 +327,7 @@ TCustomChart::TCustomChart(TComponent* AOwner)
     title_->Font()->SetColor(clBlue);
     foot_->Font()->SetColor(clRed);
     foot_->Font()->SetStyle(TFontStyles{fsItalic});
-    controlStyle_.Include(csOpaque);   // the chart paints every pixel: no erasing, no flicker
+    controlStyle_.Include(csOpaque); // the chart paints every pixel: no erasing, no flicker
     SetBounds(0, 0, 400, 250);
     color_ = clBtnFace;
 }
@@ -275,7 +335,8 @@ TCustomChart::TCustomChart(TComponent* AOwner)
 TCustomChart::~TCustomChart()
 {
     Destroying();
-    for (TChartSeries* s : series_) s->chart_ = nullptr;
+    for (TChartSeries* s : series_)
+        s->chart_ = nullptr;
 }
 
 void TCustomChart::Publish(TPublisher<TCustomChart>& p)
@@ -303,18 +364,47 @@ void TCustomChart::Publish(TPublisher<TCustomChart>& p)
     p.Event("OnUndoZoom", &TCustomChart::OnUndoZoom);
 }
 
-void TCustomChart::SetView3D(bool Value) { view3D_ = Value; Invalidate(); }
-void TCustomChart::SetChart3DPercent(int Value) { chart3DPercent_ = std::clamp(Value, 0, 100); Invalidate(); }
-void TCustomChart::SetMonochrome(bool Value) { monochrome_ = Value; Invalidate(); }
-void TCustomChart::SetBevelInner(TBevelCut Value) { bevelInner_ = Value; Invalidate(); }
-void TCustomChart::SetBevelOuter(TBevelCut Value) { bevelOuter_ = Value; Invalidate(); }
-void TCustomChart::SetBevelWidth(int Value) { bevelWidth_ = std::clamp(Value, 1, 50); Invalidate(); }
-void TCustomChart::SetAnimatedZoomSteps(int Value) { animatedZoomSteps_ = std::clamp(Value, 1, 100); }
+void TCustomChart::SetView3D(bool Value)
+{
+    view3D_ = Value;
+    Invalidate();
+}
+void TCustomChart::SetChart3DPercent(int Value)
+{
+    chart3DPercent_ = std::clamp(Value, 0, 100);
+    Invalidate();
+}
+void TCustomChart::SetMonochrome(bool Value)
+{
+    monochrome_ = Value;
+    Invalidate();
+}
+void TCustomChart::SetBevelInner(TBevelCut Value)
+{
+    bevelInner_ = Value;
+    Invalidate();
+}
+void TCustomChart::SetBevelOuter(TBevelCut Value)
+{
+    bevelOuter_ = Value;
+    Invalidate();
+}
+void TCustomChart::SetBevelWidth(int Value)
+{
+    bevelWidth_ = std::clamp(Value, 1, 50);
+    Invalidate();
+}
+void TCustomChart::SetAnimatedZoomSteps(int Value)
+{
+    animatedZoomSteps_ = std::clamp(Value, 1, 100);
+}
 
 void TCustomChart::AddSeries(TChartSeries* Series)
 {
-    if (!Series || std::find(series_.begin(), series_.end(), Series) != series_.end()) return;
-    if (Series->chart_) Series->chart_->RemoveSeries(Series);
+    if (!Series || std::find(series_.begin(), series_.end(), Series) != series_.end())
+        return;
+    if (Series->chart_)
+        Series->chart_->RemoveSeries(Series);
     series_.push_back(Series);
     Series->chart_ = this;
     Series->FreeNotification(this);
@@ -324,7 +414,8 @@ void TCustomChart::AddSeries(TChartSeries* Series)
 void TCustomChart::RemoveSeries(TChartSeries* Series)
 {
     auto it = std::find(series_.begin(), series_.end(), Series);
-    if (it == series_.end()) return;
+    if (it == series_.end())
+        return;
     series_.erase(it);
     Series->chart_ = nullptr;
     Invalidate();
@@ -334,19 +425,22 @@ void TCustomChart::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation == opRemove)
-        if (auto* s = dynamic_cast<TChartSeries*>(AComponent)) RemoveSeries(s);
+        if (auto* s = dynamic_cast<TChartSeries*>(AComponent))
+            RemoveSeries(s);
 }
 
 void TCustomChart::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root)
 {
     TCustomControl::GetChildren(Proc, Root);
     for (TChartSeries* s : series_)
-        if (s->Owner() == Root) Proc(s);
+        if (s->Owner() == Root)
+            Proc(s);
 }
 
 void TCustomChart::RefreshData()
 {
-    for (TChartSeries* s : series_) s->CheckDataSource();
+    for (TChartSeries* s : series_)
+        s->CheckDataSource();
     Invalidate();
 }
 
@@ -354,13 +448,15 @@ std::vector<TChartSeries*> TCustomChart::ActiveSeries() const
 {
     std::vector<TChartSeries*> out;
     for (TChartSeries* s : series_)
-        if (s->Active()) out.push_back(s);
+        if (s->Active())
+            out.push_back(s);
     return out;
 }
 
 void TCustomChart::Invalidate()
 {
-    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
+        return;
     TCustomControl::Invalidate();
 }
 
@@ -379,16 +475,19 @@ void TCustomChart::FullRange(double& XMin, double& XMax, double& YMin, double& Y
     XMax = YMax = -std::numeric_limits<double>::infinity();
     bool bars = false;
     for (TChartSeries* s : ActiveSeries()) {
-        if (!s->UsesAxes()) continue;
+        if (!s->UsesAxes())
+            continue;
         int n = s->Count();
         if (s->YFromZero()) {
             YMin = std::min(YMin, 0.0);
             YMax = std::max(YMax, 0.0);
         }
-        if (dynamic_cast<TBarSeries*>(s)) bars = true;
+        if (dynamic_cast<TBarSeries*>(s))
+            bars = true;
         for (int i = 0; i < n; ++i) {
             double x = s->XValue(i), y = s->StackedY(i);
-            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+            if (!std::isfinite(x) || !std::isfinite(y))
+                continue;
             HaveData = true;
             XMin = std::min(XMin, x);
             XMax = std::max(XMax, x);
@@ -406,7 +505,8 @@ void TCustomChart::FullRange(double& XMin, double& XMax, double& YMin, double& Y
         double gap = XMax > XMin ? (XMax - XMin) / 20 : 0.5;
         for (TChartSeries* s : ActiveSeries())
             for (int i = 1; i < s->Count(); ++i)
-                if (double d = std::abs(s->XValue(i) - s->XValue(i - 1)); d > 0) gap = std::min(gap, d / 2);
+                if (double d = std::abs(s->XValue(i) - s->XValue(i - 1)); d > 0)
+                    gap = std::min(gap, d / 2);
         XMin -= gap;
         XMax += gap;
     }
@@ -417,7 +517,8 @@ void TCustomChart::CalcScales(const TRect& Plot, TCanvas* Canvas)
 {
     bool dates = false;
     for (TChartSeries* s : ActiveSeries())
-        if (s->UsesAxes() && s->XValues()->DateTime()) dates = true;
+        if (s->UsesAxes() && s->XValues()->DateTime())
+            dates = true;
     bottomAxis_->dateTime_ = dates;
     leftAxis_->dateTime_ = false;
     int ySteps = std::max(1, Plot.Height() / 40);
@@ -426,7 +527,10 @@ void TCustomChart::CalcScales(const TRect& Plot, TCanvas* Canvas)
     bool have;
     FullRange(x0, x1, y0, y1, have);
     if (zoomed_) {
-        x0 = zxMin_; x1 = zxMax_; y0 = zyMin_; y1 = zyMax_;
+        x0 = zxMin_;
+        x1 = zxMax_;
+        y0 = zyMin_;
+        y1 = zyMax_;
         TAxisScale xs = CalcAxisScale(x0, x1, xSteps, dates), ys = CalcAxisScale(y0, y1, ySteps);
         bottomAxis_->scale_ = {x0, x1, xs.Increment};
         leftAxis_->scale_ = {y0, y1, ys.Increment};
@@ -434,7 +538,8 @@ void TCustomChart::CalcScales(const TRect& Plot, TCanvas* Canvas)
     }
     TAxisScale xs = CalcAxisScale(x0, x1, xSteps, dates);
     // The X axis keeps the data's ends (the points fill the plot); its step still comes from the scale.
-    if (have && x1 > x0) xs = {x0, x1, xs.Increment};
+    if (have && x1 > x0)
+        xs = {x0, x1, xs.Increment};
     bottomAxis_->scale_ = xs;
     leftAxis_->scale_ = CalcAxisScale(y0, y1, ySteps);
 }
@@ -442,27 +547,34 @@ void TCustomChart::CalcScales(const TRect& Plot, TCanvas* Canvas)
 // ---- Zoom --------------------------------------------------------------------------------------------------
 void TCustomChart::SetZoomRange(double XMin, double XMax, double YMin, double YMax, bool Animate)
 {
-    if (!(XMax > XMin) || !(YMax > YMin) || !std::isfinite(XMax - XMin) || !std::isfinite(YMax - YMin)) return;
+    if (!(XMax > XMin) || !(YMax > YMin) || !std::isfinite(XMax - XMin) || !std::isfinite(YMax - YMin))
+        return;
     double fx0 = bottomAxis_->Minimum(), fx1 = bottomAxis_->Maximum();
     double fy0 = leftAxis_->Minimum(), fy1 = leftAxis_->Maximum();
     if (Animate && animatedZoom_ && animatedZoomSteps_ > 1 && HandleAllocated() && IsShowing()) {
         for (int k = 1; k < animatedZoomSteps_; ++k) {
             double t = static_cast<double>(k) / animatedZoomSteps_;
             zoomed_ = true;
-            zxMin_ = fx0 + (XMin - fx0) * t; zxMax_ = fx1 + (XMax - fx1) * t;
-            zyMin_ = fy0 + (YMin - fy0) * t; zyMax_ = fy1 + (YMax - fy1) * t;
+            zxMin_ = fx0 + (XMin - fx0) * t;
+            zxMax_ = fx1 + (XMax - fx1) * t;
+            zyMin_ = fy0 + (YMin - fy0) * t;
+            zyMax_ = fy1 + (YMax - fy1) * t;
             Repaint();
         }
     }
     zoomed_ = true;
-    zxMin_ = XMin; zxMax_ = XMax; zyMin_ = YMin; zyMax_ = YMax;
+    zxMin_ = XMin;
+    zxMax_ = XMax;
+    zyMin_ = YMin;
+    zyMax_ = YMax;
     CalcScales(scaleArea_.Width() > 0 ? scaleArea_ : ClientRect(), nullptr);
     Invalidate();
 }
 
 void TCustomChart::ZoomPercent(int Percent)
 {
-    if (Percent < 1) return;
+    if (Percent < 1)
+        return;
     if (Percent == 100) {
         UndoZoom();
         return;
@@ -477,9 +589,11 @@ void TCustomChart::ZoomPercent(int Percent)
     double cx = wasZoomed ? cxz : (x0 + x1) / 2, cy = wasZoomed ? cyz : (y0 + y1) / 2;
     double hx = (x1 - x0) / 2 * 100 / Percent, hy = (y1 - y0) / 2 * 100 / Percent;
     if (wasZoomed) {
-        zoomed_ = true;  // the animation starts from the range shown now
-        bottomAxis_->scale_.Minimum = zxMin_; bottomAxis_->scale_.Maximum = zxMax_;
-        leftAxis_->scale_.Minimum = zyMin_; leftAxis_->scale_.Maximum = zyMax_;
+        zoomed_ = true; // the animation starts from the range shown now
+        bottomAxis_->scale_.Minimum = zxMin_;
+        bottomAxis_->scale_.Maximum = zxMax_;
+        leftAxis_->scale_.Minimum = zyMin_;
+        leftAxis_->scale_.Maximum = zyMax_;
     }
     SetZoomRange(cx - hx, cx + hx, cy - hy, cy + hy, true);
 }
@@ -489,7 +603,8 @@ void TCustomChart::ZoomRect(const TRect& R)
     TRect r = Rect(std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
                    std::max(R.Top, R.Bottom));
     const TChartPainter& p = last_;
-    if (r.Width() < 1 || r.Height() < 1 || p.Plot.Width() < 1 || p.Plot.Height() < 1) return;
+    if (r.Width() < 1 || r.Height() < 1 || p.Plot.Width() < 1 || p.Plot.Height() < 1)
+        return;
     auto xAt = [&](int px) { return p.XMin + (px - p.Plot.Left) * (p.XMax - p.XMin) / p.Plot.Width(); };
     auto yAt = [&](int py) { return p.YMin + (p.Plot.Bottom - py) * (p.YMax - p.YMin) / p.Plot.Height(); };
     SetZoomRange(xAt(r.Left), xAt(r.Right), yAt(r.Bottom), yAt(r.Top), true);
@@ -504,7 +619,8 @@ void TCustomChart::UndoZoom()
 
 void TCustomChart::DrawZoomFrame()
 {
-    if (!HandleAllocated()) return;
+    if (!HandleAllocated())
+        return;
     HDC dc = GetDC(WindowHandle());
     RECT r{std::min(dragFrom_.X, dragTo_.X), std::min(dragFrom_.Y, dragTo_.Y), std::max(dragFrom_.X, dragTo_.X),
            std::max(dragFrom_.Y, dragTo_.Y)};
@@ -515,7 +631,8 @@ void TCustomChart::DrawZoomFrame()
 void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !allowZoom_ || Shift.Contains(ssDouble)) return;
+    if (Button != mbLeft || !allowZoom_ || Shift.Contains(ssDouble))
+        return;
     dragging_ = true;
     dragFrom_ = dragTo_ = TPoint{X, Y};
     DrawZoomFrame();
@@ -524,7 +641,8 @@ void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 void TCustomChart::MouseMove(TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseMove(Shift, X, Y);
-    if (!dragging_) return;
+    if (!dragging_)
+        return;
     DrawZoomFrame();
     dragTo_ = TPoint{X, Y};
     DrawZoomFrame();
@@ -540,11 +658,13 @@ void TCustomChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         if (dx > 3 && dy > 3) {
             // Dragged right and down: zoom into the rectangle.
             ZoomRect(Rect(dragFrom_.X, dragFrom_.Y, dragTo_.X, dragTo_.Y));
-            if (OnZoom) OnZoom(this);
+            if (OnZoom)
+                OnZoom(this);
         } else if (dx < -3 || dy < -3) {
             // Dragged back: the whole chart again.
             UndoZoom();
-            if (OnUndoZoom) OnUndoZoom(this);
+            if (OnUndoZoom)
+                OnUndoZoom(this);
         }
     }
     TCustomControl::MouseUp(Button, Shift, X, Y);
@@ -552,9 +672,11 @@ void TCustomChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TCustomChart::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == WM_SIZE) Invalidate();
+    if (Message.Msg == WM_SIZE)
+        Invalidate();
     if (Message.Msg == WM_CANCELMODE || Message.Msg == WM_CAPTURECHANGED) {
-        if (dragging_) DrawZoomFrame();
+        if (dragging_)
+            DrawZoomFrame();
         dragging_ = false;
     }
     TCustomControl::Dispatch(Message);
@@ -564,13 +686,17 @@ void TCustomChart::Dispatch(TMessage& Message)
 void TCustomChart::Paint()
 {
     TRect r = ClientRect();
-    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return;
     // Drawn off screen, then copied in one piece: no flicker while resizing.
-    if (!buffer_) buffer_ = std::make_unique<TBitmap>();
-    if (buffer_->Width() != r.Width() || buffer_->Height() != r.Height()) buffer_->SetSize(r.Width(), r.Height());
+    if (!buffer_)
+        buffer_ = std::make_unique<TBitmap>();
+    if (buffer_->Width() != r.Width() || buffer_->Height() != r.Height())
+        buffer_->SetSize(r.Width(), r.Height());
     Draw(buffer_->Canvas(), r);
     BitBlt(Canvas()->Handle(), 0, 0, r.Width(), r.Height(), buffer_->Canvas()->Handle(), 0, 0, SRCCOPY);
-    if (dragging_) DrawZoomFrame();
+    if (dragging_)
+        DrawZoomFrame();
 }
 
 void TCustomChart::DrawBack(TCanvas* Canvas, const TRect& R, const TChartPainter& P)
@@ -589,7 +715,8 @@ void TCustomChart::DrawBack(TCanvas* Canvas, const TRect& R, const TChartPainter
         int from = static_cast<int>(static_cast<int64_t>(length) * b / bands);
         int to = static_cast<int>(static_cast<int64_t>(length) * (b + 1) / bands);
         double t = bands > 1 ? static_cast<double>(b) / (bands - 1) : 0;
-        if (reversed) t = 1 - t;
+        if (reversed)
+            t = 1 - t;
         Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(P.Color(Mix(gradient_->StartColor(), gradient_->EndColor(), t)));
         Canvas->FillRect(vertical ? Rect(R.Left, R.Top + from, R.Right, R.Top + to)
@@ -599,7 +726,8 @@ void TCustomChart::DrawBack(TCanvas* Canvas, const TRect& R, const TChartPainter
 
 void TCustomChart::DrawTitle(TCanvas* Canvas, TChartTitle* T, TRect& R, bool Top)
 {
-    if (!T->Visible() || T->Text()->Count() == 0) return;
+    if (!T->Visible() || T->Text()->Count() == 0)
+        return;
     Canvas->SetFont(T->Font());
     Canvas->Font()->SetColor(Shown(T->Font()->Color()));
     Canvas->Brush()->SetStyle(bsClear);
@@ -611,8 +739,10 @@ void TCustomChart::DrawTitle(TCanvas* Canvas, TChartTitle* T, TRect& R, bool Top
         int w = Canvas->TextWidth(line);
         Canvas->TextOut(R.Left + std::max(0, (R.Width() - w) / 2), y + i * h, line);
     }
-    if (Top) R.Top += n * h + 8;
-    else R.Bottom -= n * h + 8;
+    if (Top)
+        R.Top += n * h + 8;
+    else
+        R.Bottom -= n * h + 8;
 }
 
 int TCustomChart::LegendWidth(TCanvas* Canvas)
@@ -621,7 +751,8 @@ int TCustomChart::LegendWidth(TCanvas* Canvas)
     int w = 0;
     for (TChartSeries* s : ActiveSeries()) {
         if (!s->UsesAxes()) {
-            for (int i = 0; i < s->Count(); ++i) w = std::max(w, Canvas->TextWidth(s->MarkText(i)));
+            for (int i = 0; i < s->Count(); ++i)
+                w = std::max(w, Canvas->TextWidth(s->MarkText(i)));
         } else {
             w = std::max(w, Canvas->TextWidth(s->Title().empty() ? s->Name() : s->Title()));
         }
@@ -633,16 +764,21 @@ void TCustomChart::DrawLegend(TCanvas* Canvas, const TRect& Box)
 {
     Canvas->SetFont(legend_->Font());
     Canvas->Font()->SetColor(Shown(legend_->Font()->Color()));
-    struct Entry { std::string text; TColor color; };
+    struct Entry {
+        std::string text;
+        TColor color;
+    };
     std::vector<Entry> entries;
     for (TChartSeries* s : ActiveSeries()) {
         if (auto* pie = dynamic_cast<TPieSeries*>(s)) {
-            for (int i = 0; i < s->Count(); ++i) entries.push_back({s->MarkText(i), pie->SliceColor(i)});
+            for (int i = 0; i < s->Count(); ++i)
+                entries.push_back({s->MarkText(i), pie->SliceColor(i)});
         } else {
             entries.push_back({s->Title().empty() ? s->Name() : s->Title(), s->SeriesColor()});
         }
     }
-    if (entries.empty()) return;
+    if (entries.empty())
+        return;
     int h = Canvas->TextHeight("Ág") + 2;
     int rows = std::min(static_cast<int>(entries.size()), std::max(1, (Box.Height() - 8) / h));
     TRect frame = Rect(Box.Left, Box.Top, Box.Right, Box.Top + rows * h + 8);
@@ -673,7 +809,8 @@ void TCustomChart::DrawWalls(TCanvas* Canvas, const TChartPainter& P)
         Canvas->Brush()->SetColor(P.Color(backWall_->Color()));
         Canvas->Rectangle(r.Left + dx, r.Top - dy, r.Right + dx + 1, r.Bottom - dy + 1);
     }
-    if (dx == 0) return;
+    if (dx == 0)
+        return;
     if (leftWall_->Visible()) {
         Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(P.Color(Mix(leftWall_->Color(), clBlack, 0.15)));
@@ -694,15 +831,17 @@ namespace {
 std::vector<double> TicksInside(const TAxisScale& s)
 {
     std::vector<double> out;
-    if (!(s.Increment > 0) || !(s.Maximum >= s.Minimum)) return out;
+    if (!(s.Increment > 0) || !(s.Maximum >= s.Minimum))
+        return out;
     double first = std::ceil(s.Minimum / s.Increment - 1e-9) * s.Increment;
     TAxisScale inner{first, s.Maximum, s.Increment};
     for (double v : AxisTicks(inner))
-        if (v >= s.Minimum - s.Increment * 1e-6 && v <= s.Maximum + s.Increment * 1e-6) out.push_back(v);
+        if (v >= s.Minimum - s.Increment * 1e-6 && v <= s.Maximum + s.Increment * 1e-6)
+            out.push_back(v);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void TCustomChart::DrawAxes(TCanvas* Canvas, const TChartPainter& P)
 {
@@ -735,7 +874,8 @@ void TCustomChart::DrawAxes(TCanvas* Canvas, const TChartPainter& P)
         Canvas->MoveTo(r.Left, r.Top);
         Canvas->LineTo(r.Left, r.Bottom + 1);
     }
-    if (!bottomAxis_->Visible()) return;
+    if (!bottomAxis_->Visible())
+        return;
     Canvas->SetFont(bottomAxis_->LabelsFont());
     Canvas->Font()->SetColor(Shown(bottomAxis_->LabelsFont()->Color()));
     Canvas->Pen()->SetColor(P.Color(clBlack));
@@ -748,11 +888,13 @@ void TCustomChart::DrawAxes(TCanvas* Canvas, const TChartPainter& P)
         for (TChartSeries* s : ActiveSeries())
             if (s->UsesAxes()) {
                 for (int i = 0; i < s->Count() && !textual; ++i)
-                    if (!s->XLabel(i).empty()) textual = s;
+                    if (!s->XLabel(i).empty())
+                        textual = s;
                 break;
             }
     std::vector<double> ticks;
-    if (!textual && bottomAxis_->LabelStyle() != talText) ticks = TicksInside(bottomAxis_->Scale());
+    if (!textual && bottomAxis_->LabelStyle() != talText)
+        ticks = TicksInside(bottomAxis_->Scale());
     int count = textual ? textual->Count() : static_cast<int>(ticks.size());
     TRect last = Rect(-1000000, 0, -1000000, 0);
     int nextX = INT_MIN;
@@ -760,10 +902,12 @@ void TCustomChart::DrawAxes(TCanvas* Canvas, const TChartPainter& P)
     const double slack = 1e-9 * std::abs(P.XMax - P.XMin);
     for (int i = 0; i < count; ++i) {
         double v = textual ? textual->XValue(i) : ticks[static_cast<size_t>(i)];
-        if (v < P.XMin - slack || v > P.XMax + slack) continue;
+        if (v < P.XMin - slack || v > P.XMax + slack)
+            continue;
         int x = P.XPos(v);
         // Cheap skips first: points whose label could not fit after the one before (many points per pixel).
-        if (x <= last.Right + 4 || x < nextX) continue;
+        if (x <= last.Right + 4 || x < nextX)
+            continue;
         std::string text = textual ? textual->XLabel(i) : bottomAxis_->LabelText(v);
         TSize sz = Canvas->TextExtent(text);
         TRect box = Rect(x - sz.cx / 2, r.Bottom + 6, x - sz.cx / 2 + sz.cx, r.Bottom + 6 + sz.cy);
@@ -802,7 +946,8 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
     Canvas->Brush()->SetStyle(bsSolid);
     DrawBack(Canvas, r, P);
     auto bevel = [&](TBevelCut cut) {
-        if (cut == bvNone) return;
+        if (cut == bvNone)
+            return;
         TColor hi = cut == bvLowered ? clBtnShadow : clBtnHighlight;
         TColor lo = cut == bvLowered ? clBtnHighlight : clBtnShadow;
         Frame3D(Canvas, r, P.Color(hi), P.Color(lo), bevelWidth_);
@@ -820,7 +965,8 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
         DrawLegend(Canvas, Rect(r.Right - w, r.Top, r.Right, r.Bottom));
         r.Right -= w + 8;
     }
-    if (r.Width() < 8 || r.Height() < 8) return;
+    if (r.Width() < 8 || r.Height() < 8)
+        return;
 
     TRect plot = r;
     if (axes || active.empty()) {
@@ -830,10 +976,12 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
         plot.Top += th / 2;
         plot.Bottom -= bottomAxis_->Visible() ? th + 10 : 2;
         CalcScales(plot, Canvas);
-        if (Rect_.Left == 0 && Rect_.Top == 0) scaleArea_ = plot;  // zooming scales as the drawing did
+        if (Rect_.Left == 0 && Rect_.Top == 0)
+            scaleArea_ = plot; // zooming scales as the drawing did
         int lw = 0;
         if (leftAxis_->Visible())
-            for (double v : TicksInside(leftAxis_->Scale())) lw = std::max(lw, Canvas->TextWidth(leftAxis_->LabelText(v)));
+            for (double v : TicksInside(leftAxis_->Scale()))
+                lw = std::max(lw, Canvas->TextWidth(leftAxis_->LabelText(v)));
         plot.Left += lw + (leftAxis_->Visible() ? 10 : 0);
         plot.Right -= 12;
     }
@@ -842,7 +990,8 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
         plot.Top += depth;
         plot.Right -= depth;
     }
-    if (plot.Width() < 4 || plot.Height() < 4) return;
+    if (plot.Width() < 4 || plot.Height() < 4)
+        return;
     P.Plot = plot;
     P.DepthX = P.DepthY = depth;
     P.XMin = bottomAxis_->Minimum();
@@ -861,12 +1010,14 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
     }
     // Series: inside the plot and its depth only (a zoomed chart cuts them at the walls).
     int inner = SaveDC(dc);
-    if (axes) IntersectClipRect(dc, plot.Left, plot.Top - depth - 1, plot.Right + depth + 1, plot.Bottom + 1);
+    if (axes)
+        IntersectClipRect(dc, plot.Left, plot.Top - depth - 1, plot.Right + depth + 1, plot.Bottom + 1);
     Canvas->Refresh();
     Canvas->SetFont(leftAxis_->LabelsFont());
     Canvas->Font()->SetColor(Shown(clBlack));
     for (TChartSeries* s : active) {
-        if (axes != s->UsesAxes()) continue;
+        if (axes != s->UsesAxes())
+            continue;
         s->DrawSeries(P);
         Canvas->Brush()->SetStyle(bsSolid);
     }
@@ -884,7 +1035,10 @@ std::unique_ptr<TBitmap> TCustomChart::ChartBitmap()
     return bmp;
 }
 
-void TCustomChart::SaveToBitmapFile(const std::string& FileName) { ChartBitmap()->SaveToFile(FileName); }
+void TCustomChart::SaveToBitmapFile(const std::string& FileName)
+{
+    ChartBitmap()->SaveToFile(FileName);
+}
 
 void TCustomChart::CopyToClipboardBitmap()
 {
@@ -897,19 +1051,24 @@ void TCustomChart::CopyToClipboardBitmap()
     bool open = false;
     for (int attempt = 0; attempt < 10 && !open; ++attempt) {
         open = OpenClipboard(HandleAllocated() ? WindowHandle() : nullptr) != 0;
-        if (!open) Sleep(20);
+        if (!open)
+            Sleep(20);
     }
     if (!open) {
         DeleteObject(data);
-        if (palette) DeleteObject(palette);
+        if (palette)
+            DeleteObject(palette);
         throw Exception(chart_texts::kClipboardBusy);
     }
     EmptyClipboard();
     bool ok = SetClipboardData(format, data) != nullptr;
-    if (!ok) DeleteObject(data);
-    if (palette && !SetClipboardData(CF_PALETTE, palette)) DeleteObject(palette);
+    if (!ok)
+        DeleteObject(data);
+    if (palette && !SetClipboardData(CF_PALETTE, palette))
+        DeleteObject(palette);
     CloseClipboard();
-    if (!ok) throw Exception(chart_texts::kClipboardFailed);
+    if (!ok)
+        throw Exception(chart_texts::kClipboardFailed);
 }
 
 void TCustomChart::Print()
@@ -923,7 +1082,8 @@ void TCustomChart::Print()
         bool done = false;
         ~Job()
         {
-            if (!done && p->Printing()) p->Abort();
+            if (!done && p->Printing())
+                p->Abort();
         }
     } job{printer};
     int pw = printer->PageWidth(), ph = printer->PageHeight();

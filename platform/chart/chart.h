@@ -3,11 +3,11 @@
 // chart_series.h; the axis arithmetic in chart_scale.h.
 #pragma once
 
-#include "platform/controls/controls.h"
-#include "platform/controls/extctrls.h"
-#include "platform/classes/string_list.h"
 #include "platform/chart/chart_scale.h"
 #include "platform/chart/chart_series.h"
+#include "platform/classes/string_list.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/extctrls.h"
 
 #include <memory>
 #include <string>
@@ -148,8 +148,8 @@ private:
 class TChartPainter {
 public:
     TCanvas* Canvas = nullptr;
-    TRect Plot;          // the front plane of the plot
-    int DepthX = 0;      // the 3D offset of the back wall (right and up)
+    TRect Plot; // the front plane of the plot
+    int DepthX = 0; // the 3D offset of the back wall (right and up)
     int DepthY = 0;
     double XMin = 0, XMax = 1, YMin = 0, YMax = 1;
     bool Monochrome = false;
@@ -276,10 +276,10 @@ private:
     bool animatedZoom_ = false;
     int animatedZoomSteps_ = 8;
     bool zoomed_ = false;
-    double zxMin_ = 0, zxMax_ = 1, zyMin_ = 0, zyMax_ = 1;  // the zoomed range
+    double zxMin_ = 0, zxMax_ = 1, zyMin_ = 0, zyMax_ = 1; // the zoomed range
     TRect plot_;
-    TRect scaleArea_;        // what the axis steps were fitted to in the last drawing
-    TChartPainter last_;     // mapping of the last drawing (mouse zoom works in it)
+    TRect scaleArea_; // what the axis steps were fitted to in the last drawing
+    TChartPainter last_; // mapping of the last drawing (mouse zoom works in it)
     bool dragging_ = false;
     TPoint dragFrom_, dragTo_;
     std::unique_ptr<TBitmap> buffer_;

@@ -15,9 +15,12 @@ constexpr int kMaxTicks = 400;
 // Below this part of the values' size a step is lost in rounding.
 constexpr double kRelativeFloor = 1e-12;
 
-double Magnitude(double v) { return std::pow(10.0, std::floor(std::log10(v))); }
+double Magnitude(double v)
+{
+    return std::pow(10.0, std::floor(std::log10(v)));
+}
 
-}  // namespace
+} // namespace
 
 double NiceIncrement(double Span, int MaxSteps)
 {
@@ -39,7 +42,7 @@ double NiceDateIncrement(double SpanDays, int MaxSteps)
         return 1;
     double raw = SpanDays / MaxSteps;
     if (raw < 1)
-        return NiceIncrement(SpanDays, MaxSteps);  // parts of a day
+        return NiceIncrement(SpanDays, MaxSteps); // parts of a day
     for (double d : {1.0, 2.0, 5.0, 7.0, 14.0})
         if (d >= raw)
             return d;
@@ -97,7 +100,7 @@ std::vector<double> AxisTicks(const TAxisScale& Scale)
         if (v > Scale.Maximum + eps)
             break;
         if (std::abs(v) < eps)
-            v = 0;  // no "-0" labels
+            v = 0; // no "-0" labels
         ticks.push_back(v);
     }
     return ticks;

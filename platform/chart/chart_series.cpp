@@ -4,8 +4,8 @@
 #include "platform/chart/chart.h"
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
-#include "platform/rtl/sysutils.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/sysutils.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,7 +46,8 @@ void TChartValueList::Assign(const TPersistent* Source)
         valueSource_ = s->valueSource_;
         dateTime_ = s->dateTime_;
         order_ = s->order_;
-        if (owner_) owner_->DataChanged();
+        if (owner_)
+            owner_->DataChanged();
         return;
     }
     TPersistent::Assign(Source);
@@ -54,22 +55,27 @@ void TChartValueList::Assign(const TPersistent* Source)
 
 void TChartValueList::SetValueSource(const std::string& Value)
 {
-    if (valueSource_ == Value) return;
+    if (valueSource_ == Value)
+        return;
     valueSource_ = Value;
-    if (owner_) owner_->DataChanged();
+    if (owner_)
+        owner_->DataChanged();
 }
 
 void TChartValueList::SetDateTime(bool Value)
 {
     dateTime_ = Value;
-    if (owner_) owner_->Changed();
+    if (owner_)
+        owner_->Changed();
 }
 
 void TChartValueList::SetOrder(TChartListOrder Value)
 {
-    if (order_ == Value) return;
+    if (order_ == Value)
+        return;
     order_ = Value;
-    if (owner_) owner_->DataChanged();
+    if (owner_)
+        owner_->DataChanged();
 }
 
 double TChartValueList::MinValue() const
@@ -82,7 +88,10 @@ double TChartValueList::MaxValue() const
     return values_.empty() ? 0 : *std::max_element(values_.begin(), values_.end());
 }
 
-double TChartValueList::Total() const { return std::accumulate(values_.begin(), values_.end(), 0.0); }
+double TChartValueList::Total() const
+{
+    return std::accumulate(values_.begin(), values_.end(), 0.0);
+}
 
 void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& p)
 {
@@ -97,15 +106,31 @@ void TSeriesMarks::Assign(const TPersistent* Source)
         visible_ = s->visible_;
         style_ = s->style_;
         backColor_ = s->backColor_;
-        if (owner_) owner_->Changed();
+        if (owner_)
+            owner_->Changed();
         return;
     }
     TPersistent::Assign(Source);
 }
 
-void TSeriesMarks::SetVisible(bool Value) { visible_ = Value; if (owner_) owner_->Changed(); }
-void TSeriesMarks::SetStyle(TSeriesMarksStyle Value) { style_ = Value; if (owner_) owner_->Changed(); }
-void TSeriesMarks::SetBackColor(TColor Value) { backColor_ = Value; if (owner_) owner_->Changed(); }
+void TSeriesMarks::SetVisible(bool Value)
+{
+    visible_ = Value;
+    if (owner_)
+        owner_->Changed();
+}
+void TSeriesMarks::SetStyle(TSeriesMarksStyle Value)
+{
+    style_ = Value;
+    if (owner_)
+        owner_->Changed();
+}
+void TSeriesMarks::SetBackColor(TColor Value)
+{
+    backColor_ = Value;
+    if (owner_)
+        owner_->Changed();
+}
 
 void TSeriesPointer::Publish(TPublisher<TSeriesPointer>& p)
 {
@@ -121,7 +146,12 @@ void TSeriesPointer::Assign(const TPersistent* Source)
     TPersistent::Assign(Source);
 }
 
-void TSeriesPointer::SetVisible(bool Value) { visible_ = Value; if (owner_) owner_->Changed(); }
+void TSeriesPointer::SetVisible(bool Value)
+{
+    visible_ = Value;
+    if (owner_)
+        owner_->Changed();
+}
 
 // ---- TChartSeries ------------------------------------------------------------------------------------------
 IMPLEMENT_CLASS(TChartSeries)
@@ -130,14 +160,14 @@ TChartSeries::TChartSeries(TComponent* AOwner)
     : TComponent(AOwner), marks_(std::make_unique<TSeriesMarks>(this)),
       xValues_(std::make_unique<TChartValueList>(this)), yValues_(std::make_unique<TChartValueList>(this)),
       link_(std::make_unique<TSeriesDataLink>(this))
-{
-}
+{}
 
 TChartSeries::~TChartSeries()
 {
     Destroying();
     link_->SetDataSource(nullptr);
-    if (chart_) chart_->RemoveSeries(this);
+    if (chart_)
+        chart_->RemoveSeries(this);
 }
 
 void TChartSeries::Publish(TPublisher<TChartSeries>& p)
@@ -157,21 +187,29 @@ void TChartSeries::Publish(TPublisher<TChartSeries>& p)
 
 void TChartSeries::SetParentChart(TCustomChart* Value)
 {
-    if (chart_ == Value) return;
-    if (chart_) chart_->RemoveSeries(this);
-    if (Value) Value->AddSeries(this);
+    if (chart_ == Value)
+        return;
+    if (chart_)
+        chart_->RemoveSeries(this);
+    if (Value)
+        Value->AddSeries(this);
 }
 
-TComponent* TChartSeries::GetParentComponent() const { return chart_; }
+TComponent* TChartSeries::GetParentComponent() const
+{
+    return chart_;
+}
 
 void TChartSeries::SetParentComponent(TComponent* Value)
 {
-    if (auto* chart = dynamic_cast<TCustomChart*>(Value)) SetParentChart(chart);
+    if (auto* chart = dynamic_cast<TCustomChart*>(Value))
+        SetParentChart(chart);
 }
 
 void TChartSeries::SetActive(bool Value)
 {
-    if (active_ == Value) return;
+    if (active_ == Value)
+        return;
     active_ = Value;
     Changed();
 }
@@ -190,26 +228,32 @@ void TChartSeries::SetTitle(const std::string& Value)
 
 void TChartSeries::SetDataSource(TComponent* Value)
 {
-    if (dataSource_ == Value) return;
-    if (dataSource_) dataSource_->RemoveFreeNotification(this);
+    if (dataSource_ == Value)
+        return;
+    if (dataSource_)
+        dataSource_->RemoveFreeNotification(this);
     dataSource_ = Value;
-    if (Value) Value->FreeNotification(this);
+    if (Value)
+        Value->FreeNotification(this);
     TDataSource* source = dynamic_cast<TDataSource*>(Value);
     if (auto* ds = dynamic_cast<TDataSet*>(Value)) {
-        if (!ownSource_) ownSource_ = std::make_unique<TDataSource>(nullptr);
+        if (!ownSource_)
+            ownSource_ = std::make_unique<TDataSource>(nullptr);
         ownSource_->SetDataSet(ds);
         source = ownSource_.get();
     } else if (ownSource_) {
         ownSource_->SetDataSet(nullptr);
     }
     link_->SetDataSource(source);
-    if (!Value) Clear();  // the points came from the source that is gone
+    if (!Value)
+        Clear(); // the points came from the source that is gone
     DataChanged();
 }
 
 void TChartSeries::SetXLabelsSource(const std::string& Value)
 {
-    if (xLabelsSource_ == Value) return;
+    if (xLabelsSource_ == Value)
+        return;
     xLabelsSource_ = Value;
     DataChanged();
 }
@@ -217,9 +261,12 @@ void TChartSeries::SetXLabelsSource(const std::string& Value)
 void TChartSeries::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == dataSource_) SetDataSource(nullptr);
-    if (AComponent == chart_) chart_ = nullptr;
+    if (Operation != opRemove)
+        return;
+    if (AComponent == dataSource_)
+        SetDataSource(nullptr);
+    if (AComponent == chart_)
+        chart_ = nullptr;
 }
 
 void TChartSeries::Loaded()
@@ -230,13 +277,16 @@ void TChartSeries::Loaded()
 
 void TChartSeries::Changed()
 {
-    if (chart_) chart_->Invalidate();
+    if (chart_)
+        chart_->Invalidate();
 }
 
 void TChartSeries::DataChanged()
 {
-    if (reading_) return;
-    if (dataSource_) dirty_ = true;
+    if (reading_)
+        return;
+    if (dataSource_)
+        dirty_ = true;
     Changed();
 }
 
@@ -281,12 +331,14 @@ void TChartSeries::CheckDataSource()
     TDataSet* ds = link_->DataSet();
     if (!ds || !ds->Active()) {
         dirty_ = false;
-        if (readFrom_ || dataSource_) Clear();
+        if (readFrom_ || dataSource_)
+            Clear();
         readFrom_ = ds;
         return;
     }
     // A row being edited is read once it is posted (the post marks the series again).
-    if (ds->State() != dsBrowse) return;
+    if (ds->State() != dsBrowse)
+        return;
     ReadDataSet(ds);
     readFrom_ = ds;
     dirty_ = false;
@@ -297,19 +349,26 @@ namespace {
 // A field's value as a number: dates as TDateTime days; false when the row has none.
 bool FieldNumber(const TField* f, double& v)
 {
-    if (!f || f->IsNull()) return false;
+    if (!f || f->IsNull())
+        return false;
     try {
         switch (f->DataType()) {
-        case ftDate: case ftTime: case ftDateTime: v = f->AsDateTime(); break;
-        default: v = f->AsFloat(); break;
+            case ftDate:
+            case ftTime:
+            case ftDateTime:
+                v = f->AsDateTime();
+                break;
+            default:
+                v = f->AsFloat();
+                break;
         }
     } catch (const Exception&) {
-        return false;  // text that is no number
+        return false; // text that is no number
     }
     return std::isfinite(v);
 }
 
-}  // namespace
+} // namespace
 
 void TChartSeries::ReadDataSet(TDataSet* ds)
 {
@@ -327,13 +386,16 @@ void TChartSeries::ReadDataSet(TDataSet* ds)
         TBookmark here = ds->GetBookmark();
         for (ds->First(); !ds->Eof(); ds->Next()) {
             double y = 0, x = static_cast<double>(xs.size());
-            if (!FieldNumber(yf, y)) continue;
-            if (xf && !FieldNumber(xf, x)) continue;  // a row without a place on the X axis
+            if (!FieldNumber(yf, y))
+                continue;
+            if (xf && !FieldNumber(xf, x))
+                continue; // a row without a place on the X axis
             xs.push_back(x);
             ys.push_back(y);
             labels.push_back(lf && !lf->IsNull() ? lf->AsString() : std::string());
         }
-        if (here && ds->BookmarkValid(here)) ds->GotoBookmark(here);
+        if (here && ds->BookmarkValid(here))
+            ds->GotoBookmark(here);
     }
     xValues_->values_ = std::move(xs);
     yValues_->values_ = std::move(ys);
@@ -344,13 +406,13 @@ void TChartSeries::ReadDataSet(TDataSet* ds)
 void TChartSeries::SortByX()
 {
     TChartListOrder order = xValues_->Order();
-    if (order == loNone) return;
+    if (order == loNone)
+        return;
     const auto& xs = xValues_->values_;
     std::vector<size_t> idx(xs.size());
     std::iota(idx.begin(), idx.end(), 0);
-    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
-        return order == loAscending ? xs[a] < xs[b] : xs[a] > xs[b];
-    });
+    std::stable_sort(idx.begin(), idx.end(),
+                     [&](size_t a, size_t b) { return order == loAscending ? xs[a] < xs[b] : xs[a] > xs[b]; });
     std::vector<double> nx, ny;
     std::vector<std::string> nl;
     for (size_t i : idx) {
@@ -368,15 +430,21 @@ std::string TChartSeries::MarkText(int Index) const
     double y = YValue(Index);
     std::string value = FormatAxisValue(chart_ ? chart_->LeftAxis()->AxisValuesFormat() : std::string(), y);
     double total = 0;
-    for (double v : yValues_->values_) total += std::abs(v);
+    for (double v : yValues_->values_)
+        total += std::abs(v);
     std::string percent = total > 0 ? FormatFloat("0.## %", std::abs(y) / total * 100) : std::string();
     std::string label = XLabel(Index);
     switch (marks_->Style()) {
-    case smsValue: return value;
-    case smsPercent: return percent;
-    case smsLabel: return label.empty() ? value : label;
-    case smsLabelPercent: return label.empty() ? percent : label + " " + percent;
-    case smsLabelValue: return label.empty() ? value : label + " " + value;
+        case smsValue:
+            return value;
+        case smsPercent:
+            return percent;
+        case smsLabel:
+            return label.empty() ? value : label;
+        case smsLabelPercent:
+            return label.empty() ? percent : label + " " + percent;
+        case smsLabelValue:
+            return label.empty() ? value : label + " " + value;
     }
     return value;
 }
@@ -385,13 +453,15 @@ std::string TChartSeries::MarkText(int Index) const
 // would cover one already drawn is left out.
 void TChartSeries::DrawMarks(TChartPainter& P, const std::vector<TPoint>& Anchors)
 {
-    if (!marks_->Visible()) return;
+    if (!marks_->Visible())
+        return;
     TCanvas* c = P.Canvas;
     std::vector<TRect> drawn;
     const TRect area = Rect(P.Plot.Left + 1, P.Plot.Top - P.DepthY + 1, P.Plot.Right + P.DepthX - 1, P.Plot.Bottom - 1);
     for (int i = 0; i < static_cast<int>(Anchors.size()); ++i) {
         std::string text = MarkText(i);
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         TSize sz = c->TextExtent(text);
         TPoint a = Anchors[static_cast<size_t>(i)];
         bool below = YValue(i) < 0;
@@ -402,8 +472,10 @@ void TChartSeries::DrawMarks(TChartPainter& P, const std::vector<TPoint>& Anchor
         box = Rect(box.Left + shiftX, box.Top + shiftY, box.Right + shiftX, box.Bottom + shiftY);
         bool overlaps = false;
         for (const TRect& r : drawn)
-            if (box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom && r.Top < box.Bottom) overlaps = true;
-        if (overlaps) continue;
+            if (box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom && r.Top < box.Bottom)
+                overlaps = true;
+        if (overlaps)
+            continue;
         drawn.push_back(box);
         c->Pen()->SetColor(P.Color(clGray));
         c->Pen()->SetStyle(psSolid);
@@ -430,19 +502,23 @@ TColor Blend(TColor A, TColor B, double t)
     return static_cast<TColor>(ch(0) | ch(8) | ch(16));
 }
 
-}  // namespace
+} // namespace
 
 // ---- Line --------------------------------------------------------------------------------------------------
 IMPLEMENT_CLASS(TLineSeries)
 
 TLineSeries::TLineSeries(TComponent* AOwner) : TChartSeries(AOwner), pointer_(std::make_unique<TSeriesPointer>(this)) {}
 
-void TLineSeries::Publish(TPublisher<TLineSeries>& p) { p.Object("Pointer", &TLineSeries::Pointer); }
+void TLineSeries::Publish(TPublisher<TLineSeries>& p)
+{
+    p.Object("Pointer", &TLineSeries::Pointer);
+}
 
 void TLineSeries::DrawSeries(TChartPainter& P)
 {
     int n = Count();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     std::vector<TPoint> pts;
     pts.reserve(static_cast<size_t>(std::min(n, 4 * std::max(P.Plot.Width(), 1) + 4)));
     // Many points on one pixel column draw as that column's first, lowest, highest and last point.
@@ -458,9 +534,12 @@ void TLineSeries::DrawSeries(TChartPainter& P)
         int j = i + 1;
         for (; j < n; ++j) {
             TPoint q{P.XPos(XValue(j)), P.YPos(YValue(j))};
-            if (q.X != first.X) break;
-            if (q.Y < lo.Y) lo = q;
-            if (q.Y > hi.Y) hi = q;
+            if (q.X != first.X)
+                break;
+            if (q.Y < lo.Y)
+                lo = q;
+            if (q.Y > hi.Y)
+                hi = q;
             last = q;
         }
         pts.push_back(first);
@@ -474,7 +553,8 @@ void TLineSeries::DrawSeries(TChartPainter& P)
     // A bold line while the points stand apart; a fine one (much faster to draw) for dense data.
     c->Pen()->SetWidth(n <= std::max(1, P.Plot.Width() / 4) ? 2 : 1);
     c->Pen()->SetColor(P.Color(SeriesColor()));
-    if (pts.size() > 1) c->Polyline(pts);
+    if (pts.size() > 1)
+        c->Polyline(pts);
     c->Pen()->SetWidth(1);
     // Pointers only where they stand apart; denser points would merge into a band.
     if ((pointer_->Visible() && n <= std::max(1, P.Plot.Width() / 4)) || n == 1) {
@@ -482,9 +562,11 @@ void TLineSeries::DrawSeries(TChartPainter& P)
         c->Brush()->SetColor(P.Color(SeriesColor()));
         c->Pen()->SetColor(P.Color(clBlack));
         if (!thin)
-            for (const TPoint& q : pts) c->Rectangle(q.X - 3, q.Y - 3, q.X + 4, q.Y + 4);
+            for (const TPoint& q : pts)
+                c->Rectangle(q.X - 3, q.Y - 3, q.X + 4, q.Y + 4);
     }
-    if (Marks()->Visible() && !thin) DrawMarks(P, pts);
+    if (Marks()->Visible() && !thin)
+        DrawMarks(P, pts);
 }
 
 // ---- Area --------------------------------------------------------------------------------------------------
@@ -505,25 +587,32 @@ void TAreaSeries::SetMultiArea(TMultiArea Value)
 
 double TAreaSeries::BaseY(int Index) const
 {
-    if (multiArea_ != maStacked || !ParentChart()) return 0;
+    if (multiArea_ != maStacked || !ParentChart())
+        return 0;
     // The stacked area just before this one in the chart, if any, is what this one stands on.
     const TAreaSeries* below = nullptr;
     for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
         TChartSeries* s = ParentChart()->Series(i);
-        if (s == this) break;
-        if (auto* a = dynamic_cast<const TAreaSeries*>(s); a && a->Active() && a->MultiArea() == maStacked) below = a;
+        if (s == this)
+            break;
+        if (auto* a = dynamic_cast<const TAreaSeries*>(s); a && a->Active() && a->MultiArea() == maStacked)
+            below = a;
     }
     return below && Index < below->Count() ? below->StackedY(Index) : 0;
 }
 
-double TAreaSeries::StackedY(int Index) const { return BaseY(Index) + YValue(Index); }
+double TAreaSeries::StackedY(int Index) const
+{
+    return BaseY(Index) + YValue(Index);
+}
 
 void TAreaSeries::DrawSeries(TChartPainter& P)
 {
     int n = Count();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     std::vector<TPoint> top, poly;
-    std::vector<int> source;  // the point each outline vertex stands for
+    std::vector<int> source; // the point each outline vertex stands for
     bool dense = n > 2 * std::max(1, P.Plot.Width());
     for (int i = 0; i < n; ++i) {
         TPoint q{P.XPos(XValue(i)), P.YPos(StackedY(i))};
@@ -532,8 +621,10 @@ void TAreaSeries::DrawSeries(TChartPainter& P)
             if (top.size() >= 2 && top[top.size() - 2].X == q.X) {
                 TPoint& lo = top[top.size() - 2];
                 TPoint& hi = top.back();
-                if (q.Y < std::min(lo.Y, hi.Y)) (lo.Y <= hi.Y ? lo : hi) = q;
-                else if (q.Y > std::max(lo.Y, hi.Y)) (lo.Y >= hi.Y ? lo : hi) = q;
+                if (q.Y < std::min(lo.Y, hi.Y))
+                    (lo.Y <= hi.Y ? lo : hi) = q;
+                else if (q.Y > std::max(lo.Y, hi.Y))
+                    (lo.Y >= hi.Y ? lo : hi) = q;
                 continue;
             }
         }
@@ -562,7 +653,7 @@ void TAreaSeries::DrawSeries(TChartPainter& P)
         for (size_t i = 0; i + 1 < top.size(); ++i)
             if (top[i].X != top[i + 1].X || i + 2 == top.size())
                 c->Polygon({top[i], top[i + 1], TPoint{top[i + 1].X + P.DepthX, top[i + 1].Y - P.DepthY},
-                        TPoint{top[i].X + P.DepthX, top[i].Y - P.DepthY}});
+                            TPoint{top[i].X + P.DepthX, top[i].Y - P.DepthY}});
     }
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(color);
@@ -570,7 +661,8 @@ void TAreaSeries::DrawSeries(TChartPainter& P)
     c->Polygon(poly);
     if (Marks()->Visible() && !dense) {
         std::vector<TPoint> anchors;
-        for (int i = 0; i < n; ++i) anchors.push_back(TPoint{P.XPos(XValue(i)), P.YPos(StackedY(i))});
+        for (int i = 0; i < n; ++i)
+            anchors.push_back(TPoint{P.XPos(XValue(i)), P.YPos(StackedY(i))});
         DrawMarks(P, anchors);
     }
 }
@@ -598,11 +690,11 @@ void TBarSeries::SetBarWidthPercent(int Value)
     Changed();
 }
 
-
 void TBarSeries::DrawSeries(TChartPainter& P)
 {
     int n = Count();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     int width = std::max(1, P.PointSpacing(*this) * barWidthPercent_ / 100);
     double zero = std::clamp(0.0, std::min(P.YMin, P.YMax), std::max(P.YMin, P.YMax));
     int base = P.YPos(zero);
@@ -641,7 +733,8 @@ void TBarSeries::DrawSeries(TChartPainter& P)
         int x = P.XPos(XValue(i));
         int top = P.YPos(YValue(i));
         TRect r = Rect(x - width / 2, std::min(top, base), x - width / 2 + width, std::max(top, base));
-        if (r.Bottom == r.Top) r.Bottom = r.Top + 1;
+        if (r.Bottom == r.Top)
+            r.Bottom = r.Top + 1;
         anchors.push_back(YValue(i) < 0 ? TPoint{x, r.Bottom} : TPoint{x + dx / 2, r.Top - dy});
         c->Brush()->SetStyle(bsSolid);
         if (dx > 0) {
@@ -693,13 +786,15 @@ void TPieSeries::SetShadowColor(TColor Value)
 
 TColor TPieSeries::SliceColor(int Index) const
 {
-    static const TColor palette[] = {clRed, clGreen, clYellow, clBlue, clWhite, clGray, clFuchsia, clTeal,
-                                     clNavy, clMaroon, clLime, clOlive, clPurple, clSilver, clAqua, clBlack};
-    if (Index == 0) return SeriesColor();
+    static const TColor palette[] = {clRed,  clGreen,  clYellow, clBlue,  clWhite,  clGray,   clFuchsia, clTeal,
+                                     clNavy, clMaroon, clLime,   clOlive, clPurple, clSilver, clAqua,    clBlack};
+    if (Index == 0)
+        return SeriesColor();
     // The series colour takes the first slice; the palette skips it so neighbours never match.
     std::vector<TColor> rest;
     for (TColor c : palette)
-        if (c != SeriesColor()) rest.push_back(c);
+        if (c != SeriesColor())
+            rest.push_back(c);
     return rest[static_cast<size_t>(Index - 1) % rest.size()];
 }
 
@@ -716,13 +811,15 @@ void TPieSeries::DrawSeries(TChartPainter& P)
     int ry = depth > 0 ? rx * 7 / 10 : rx;
     if (ry > P.Plot.Height() / 2 - marginY - depth / 2) {
         ry = std::max(4, P.Plot.Height() / 2 - marginY - depth / 2);
-        if (depth == 0) rx = ry;
+        if (depth == 0)
+            rx = ry;
     }
     int cx = (P.Plot.Left + P.Plot.Right) / 2, cy = (P.Plot.Top + P.Plot.Bottom) / 2 - depth / 2;
     TRect disc = Rect(cx - rx, cy - ry, cx + rx, cy + ry);
 
     double total = 0;
-    for (int i = 0; i < n; ++i) total += std::abs(YValue(i));
+    for (int i = 0; i < n; ++i)
+        total += std::abs(YValue(i));
     c->Pen()->SetStyle(psSolid);
     c->Pen()->SetWidth(1);
     // The shadow under the pie.
@@ -737,12 +834,16 @@ void TPieSeries::DrawSeries(TChartPainter& P)
         c->Ellipse(disc);
         return;
     }
-    struct Slice { int index; double from, to; };
+    struct Slice {
+        int index;
+        double from, to;
+    };
     std::vector<Slice> slices;
-    double angle = 90;  // degrees counter-clockwise from the right: the slices run clockwise from the top
+    double angle = 90; // degrees counter-clockwise from the right: the slices run clockwise from the top
     for (int i = 0; i < n; ++i) {
         double sweep = std::abs(YValue(i)) / total * 360;
-        if (sweep <= 0) continue;
+        if (sweep <= 0)
+            continue;
         slices.push_back({i, angle - sweep, angle});
         angle -= sweep;
     }
@@ -767,15 +868,18 @@ void TPieSeries::DrawSeries(TChartPainter& P)
             c->Pie(r.Left, r.Top, r.Right, r.Bottom, p1.X, p1.Y, p2.X, p2.Y);
         }
     };
-    for (int d = depth; d > 0; --d) drawDisc(Rect(disc.Left, disc.Top + d, disc.Right, disc.Bottom + d), true);
+    for (int d = depth; d > 0; --d)
+        drawDisc(Rect(disc.Left, disc.Top + d, disc.Right, disc.Bottom + d), true);
     drawDisc(disc, false);
 
-    if (!Marks()->Visible()) return;
+    if (!Marks()->Visible())
+        return;
     // Marks outside the rim, on the side of their slice, left out where they would cover another.
     std::vector<TRect> drawn;
     for (const Slice& s : slices) {
         std::string text = MarkText(s.index);
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         double mid = (s.from + s.to) / 2 * 3.14159265358979 / 180;
         double ca = std::cos(mid), sa = std::sin(mid);
         // The front half's marks sit below the pie's side.
@@ -788,8 +892,10 @@ void TPieSeries::DrawSeries(TChartPainter& P)
                             : Rect(out.X - sz.cx - 6, out.Y - sz.cy / 2 - 1, out.X, out.Y + sz.cy / 2 + 1);
         bool overlaps = false;
         for (const TRect& r : drawn)
-            if (box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom && r.Top < box.Bottom) overlaps = true;
-        if (overlaps) continue;
+            if (box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom && r.Top < box.Bottom)
+                overlaps = true;
+        if (overlaps)
+            continue;
         drawn.push_back(box);
         c->Pen()->SetColor(P.Color(clBlack));
         c->MoveTo(rim.X, rim.Y);

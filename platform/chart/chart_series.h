@@ -150,7 +150,7 @@ public:
     // The Y value a point reaches when stacked on the series before it (areas).
     virtual double StackedY(int Index) const { return YValue(Index); }
     virtual void DrawSeries(TChartPainter& Painter) = 0;
-    void DataChanged();  // the dataset moved or changed: re-read before the next drawing
+    void DataChanged(); // the dataset moved or changed: re-read before the next drawing
 
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
@@ -158,7 +158,7 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
 
-    void Changed();  // repaint the chart
+    void Changed(); // repaint the chart
 
 protected:
     void DrawMarks(TChartPainter& Painter, const std::vector<TPoint>& Anchors);
@@ -176,10 +176,10 @@ private:
     std::unique_ptr<TChartValueList> xValues_, yValues_;
     std::vector<std::string> labels_;
     TComponent* dataSource_ = nullptr;
-    std::unique_ptr<TDataSource> ownSource_;  // when DataSource is a dataset
+    std::unique_ptr<TDataSource> ownSource_; // when DataSource is a dataset
     std::unique_ptr<TSeriesDataLink> link_;
     std::string xLabelsSource_;
-    TDataSet* readFrom_ = nullptr;  // compared only: which dataset the points were read from
+    TDataSet* readFrom_ = nullptr; // compared only: which dataset the points were read from
     bool dirty_ = false;
     bool reading_ = false;
 };

@@ -15,7 +15,10 @@ inline std::string CannotOpenFile(const std::string& file, const std::string& re
 {
     return "Soubor " + file + " nelze otevřít. " + reason;
 }
-inline std::string BadFilePosition(const std::string& reason) { return "Nelze se přesunout v souboru: " + reason; }
+inline std::string BadFilePosition(const std::string& reason)
+{
+    return "Nelze se přesunout v souboru: " + reason;
+}
 inline std::string CannotResizeFile(const std::string& reason)
 {
     return reason.empty() ? "Velikost souboru nelze změnit." : "Velikost souboru nelze změnit: " + reason;
@@ -29,7 +32,10 @@ inline constexpr const char* BadStreamSize = "Neplatná velikost dat.";
 inline constexpr const char* OutOfMemory = "Nedostatek paměti.";
 
 // The settings file: "Unable to write to %s" is the class library's text, quoted as it stands.
-inline std::string UnableToWrite(const std::string& file) { return "Unable to write to " + file; }
+inline std::string UnableToWrite(const std::string& file)
+{
+    return "Unable to write to " + file;
+}
 inline std::string UnableToWriteLineBreak(const std::string& file)
 {
     return UnableToWrite(file) + " (název nebo hodnota obsahuje konec řádku nebo nulový znak)";
@@ -52,6 +58,9 @@ inline std::string RegistryCannotCreateKey(const std::string& key)
     return "Klíč '" + key + "' nelze v registru vytvořit.";
 }
 
-inline std::string ThreadCannotStart(const std::string& reason) { return "Vlákno nelze spustit: " + reason; }
+inline std::string ThreadCannotStart(const std::string& reason)
+{
+    return "Vlákno nelze spustit: " + reason;
+}
 
-}  // namespace ClassesText
+} // namespace ClassesText

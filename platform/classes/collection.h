@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/persistent.h"
+#include "platform/classes/persistent.h"
 
 class TCollection;
 
@@ -19,9 +19,9 @@ public:
     TCollection* Collection() const { return collection_; }
     void SetCollection(TCollection* Value);
     int ID() const { return id_; }
-    int Index() const;  // -1 outside a collection
+    int Index() const; // -1 outside a collection
     void SetIndex(int Value);
-    virtual std::string DisplayName() const;  // by default the class name
+    virtual std::string DisplayName() const; // by default the class name
     virtual void SetDisplayName(const std::string& Value) { Changed(false); }
     std::string GetNamePath() const override;
     TPersistent* GetOwner() const override;
@@ -45,9 +45,12 @@ public:
 
     TClass ItemClass() const { return itemClass_; }
     int Count() const { return static_cast<int>(items_.size()); }
-    TCollectionItem* Items(int Index) const;  // EListError on a bad index
+    TCollectionItem* Items(int Index) const; // EListError on a bad index
     template <class T>
-    T* ItemsAs(int Index) const { return Items(Index)->As<T>(); }
+    T* ItemsAs(int Index) const
+    {
+        return Items(Index)->As<T>();
+    }
     TCollectionItem* Add();
     TCollectionItem* Insert(int Index);
     void Delete(int Index);
@@ -79,7 +82,7 @@ private:
 
     TClass itemClass_;
     TPersistent* owner_;
-    std::vector<TCollectionItem*> items_;  // owned
+    std::vector<TCollectionItem*> items_; // owned
     int updateCount_ = 0;
     int nextId_ = 0;
     std::string propName_;

@@ -6,19 +6,19 @@
 #include <string_view>
 #include <vector>
 
-#include "classes/persistent.h"
-#include "classes/sets.h"
+#include "platform/classes/persistent.h"
+#include "platform/classes/sets.h"
 
 enum TOperation { opInsert, opRemove };
 
 enum TComponentStateItem {
-    csLoading,     // being read from form data; cleared just before Loaded
-    csReading,     // its own properties are being read
-    csWriting,     // being written to form data
-    csDestroying,  // on its way out
-    csDesigning,   // in a form designer (never at run time)
-    csAncestor,    // comes from an ancestor's form data
-    csInline,      // an inline root (frame) inside a form
+    csLoading, // being read from form data; cleared just before Loaded
+    csReading, // its own properties are being read
+    csWriting, // being written to form data
+    csDestroying, // on its way out
+    csDesigning, // in a form designer (never at run time)
+    csAncestor, // comes from an ancestor's form data
+    csInline, // an inline root (frame) inside a form
     csFreeNotification,
 };
 using TComponentState = TSet<TComponentStateItem>;
@@ -36,13 +36,13 @@ public:
     TComponent* Owner() const { return owner_; }
     TPersistent* GetOwner() const override;
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int Index) const;  // EListError on a bad index
-    int ComponentIndex() const;                // position in the owner's list; -1 without owner
+    TComponent* Components(int Index) const; // EListError on a bad index
+    int ComponentIndex() const; // position in the owner's list; -1 without owner
     void SetComponentIndex(int Index);
-    TComponent* FindComponent(std::string_view AName) const;  // case-insensitive; null when none
-    void InsertComponent(TComponent* AComponent);  // takes ownership; EComponentError on a duplicate name
-    void RemoveComponent(TComponent* AComponent);  // gives it up without destroying it
-    void DestroyComponents();                       // destroys every owned component, last-made first
+    TComponent* FindComponent(std::string_view AName) const; // case-insensitive; null when none
+    void InsertComponent(TComponent* AComponent); // takes ownership; EComponentError on a duplicate name
+    void RemoveComponent(TComponent* AComponent); // gives it up without destroying it
+    void DestroyComponents(); // destroys every owned component, last-made first
 
     const std::string& Name() const { return name_; }
     // EComponentError when the name is no identifier or another component of the owner has it.
@@ -90,8 +90,8 @@ private:
     std::string name_;
     int tag_ = 0;
     TComponentState state_;
-    std::vector<TComponent*> components_;   // owned, in creation order
-    std::vector<TComponent*> freeNotifies_;  // mutual: each side lists the other
+    std::vector<TComponent*> components_; // owned, in creation order
+    std::vector<TComponent*> freeNotifies_; // mutual: each side lists the other
 };
 
 // A valid component name: a letter or underscore, then letters, digits and underscores (ASCII).

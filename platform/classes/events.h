@@ -61,23 +61,22 @@ public:
 
     // obj->*method, e.g. TNotifyEvent(this, &TForm1::Button1Click).
     template <class C, class Obj>
-        requires std::is_base_of_v<C, Obj>
-    TEvent(Obj* obj, R (C::*method)(A...))
+    requires std::is_base_of_v<C, Obj> TEvent(Obj* obj, R (C::*method)(A...))
     {
         C* target = obj;
         fn_ = std::make_shared<std::function<R(A...)>>(
             [target, method](A... a) -> R { return (target->*method)(std::forward<A>(a)...); });
         assigned_ = true;
         object_ = static_cast<const void*>(target);
-        if constexpr (std::is_base_of_v<TObject, C>) data_ = target;
+        if constexpr (std::is_base_of_v<TObject, C>)
+            data_ = target;
         code_ = TMethodCode::Of(method);
     }
 
     // Any callable with the event's signature (a lambda, say).
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, TEvent> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-                 std::is_invocable_r_v<R, F&, A...>)
-    TEvent(F f)
+    requires(!std::is_same_v<std::decay_t<F>, TEvent> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+             std::is_invocable_r_v<R, F&, A...>) TEvent(F f)
     {
         fn_ = std::make_shared<std::function<R(A...)>>(std::move(f));
         assigned_ = true;
@@ -86,15 +85,19 @@ public:
     // Calls the handler; an empty event does nothing (and gives R's default value).
     R operator()(A... a) const
     {
-        if (fn_) return (*fn_)(std::forward<A>(a)...);
-        if constexpr (!std::is_void_v<R>) return R{};
+        if (fn_)
+            return (*fn_)(std::forward<A>(a)...);
+        if constexpr (!std::is_void_v<R>)
+            return R{};
     }
 
     // Same object and member function, or the same callable (copies of one lambda event are equal).
     bool operator==(const TEvent& o) const
     {
-        if (!assigned_ || !o.assigned_) return assigned_ == o.assigned_;
-        if (object_ || o.object_) return object_ == o.object_ && code_ == o.code_;
+        if (!assigned_ || !o.assigned_)
+            return assigned_ == o.assigned_;
+        if (object_ || o.object_)
+            return object_ == o.object_ && code_ == o.code_;
         return fn_ == o.fn_;
     }
 

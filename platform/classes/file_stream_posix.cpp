@@ -9,20 +9,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "classes/stream.h"
-#include "rtl/exceptions.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/classes/stream.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
-constexpr std::int64_t MaxChunk = 0x40000000;  // one read or write call moves at most 1 GiB
+constexpr std::int64_t MaxChunk = 0x40000000; // one read or write call moves at most 1 GiB
 
 std::string Reason(int error)
 {
     return std::strerror(error);
 }
 
-}  // namespace
+} // namespace
 
 std::int64_t THandleStream::Read(void* Buffer, std::int64_t Count)
 {
@@ -72,8 +72,7 @@ void THandleStream::SetSize(std::int64_t NewSize)
         Seek(NewSize, soFromBeginning);
 }
 
-TFileStream::TFileStream(const std::string& FileName, std::uint16_t Mode)
-    : THandleStream(-1), fileName_(FileName)
+TFileStream::TFileStream(const std::string& FileName, std::uint16_t Mode) : THandleStream(-1), fileName_(FileName)
 {
     int fd;
     if ((Mode & 0xFF00) == fmCreate) {
@@ -119,4 +118,7 @@ void CommitAndReplaceFile(const std::string& Temp, const std::string& Target)
     }
 }
 
-void RemoveFileQuietly(const std::string& FileName) { ::unlink(FileName.c_str()); }
+void RemoveFileQuietly(const std::string& FileName)
+{
+    ::unlink(FileName.c_str());
+}

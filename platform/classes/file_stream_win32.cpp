@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "classes/stream.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/classes/stream.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 
 namespace {
 
-constexpr std::int64_t MaxChunk = 0x40000000;  // one ReadFile/WriteFile moves at most 1 GiB
+constexpr std::int64_t MaxChunk = 0x40000000; // one ReadFile/WriteFile moves at most 1 GiB
 
 HANDLE AsHandle(THandleStream::THandle h)
 {
@@ -21,9 +21,9 @@ HANDLE AsHandle(THandleStream::THandle h)
 std::string Reason(DWORD error)
 {
     wchar_t* text = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring message(text ? text : L"", n);
     if (text)
         LocalFree(text);
@@ -34,7 +34,7 @@ std::string Reason(DWORD error)
     return Utf16ToUtf8(message);
 }
 
-}  // namespace
+} // namespace
 
 std::int64_t THandleStream::Read(void* Buffer, std::int64_t Count)
 {
@@ -134,4 +134,7 @@ void CommitAndReplaceFile(const std::string& Temp, const std::string& Target)
     }
 }
 
-void RemoveFileQuietly(const std::string& FileName) { DeleteFileW(Utf8ToUtf16(FileName).c_str()); }
+void RemoveFileQuietly(const std::string& FileName)
+{
+    DeleteFileW(Utf8ToUtf16(FileName).c_str());
+}

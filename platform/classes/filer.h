@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/formdata.h"
+#include "platform/classes/formdata.h"
 
 class TStream;
 class TReader;

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "classes/component.h"
+#include "platform/classes/component.h"
 
 struct TFormItem;
 
@@ -30,18 +30,18 @@ struct TFormValue {
     TKind kind = vaInteger;
     int64_t integer = 0;
     double real = 0;
-    std::string text;                // string or identifier
-    std::vector<std::string> names;  // set members
+    std::string text; // string or identifier
+    std::vector<std::string> names; // set members
     std::vector<TFormValue> list;
     std::vector<TFormItem> items;
     std::vector<uint8_t> bytes;
     int line = 0;
 
-    bool operator==(const TFormValue& o) const;  // the line does not count
+    bool operator==(const TFormValue& o) const; // the line does not count
 };
 
 struct TFormProperty {
-    std::string name;  // may be dotted: Font.Name
+    std::string name; // may be dotted: Font.Name
     TFormValue value;
     int line = 0;
 };
@@ -55,7 +55,7 @@ struct TFormItem {
 struct TFormObject {
     enum TKind { okObject, okInherited, okInline };
     TKind kind = okObject;
-    std::string name;  // may be empty
+    std::string name; // may be empty
     std::string className;
     std::vector<TFormProperty> properties;
     std::vector<TFormObject> children;

@@ -3,19 +3,19 @@
 #include <map>
 #include <mutex>
 
-#include "classes/filer.h"
-#include "classes/formdata.h"
-#include "classes/stream.h"
-#include "classes/typinfo.h"
-#include "rtl/strings.h"
+#include "platform/classes/filer.h"
+#include "platform/classes/formdata.h"
+#include "platform/classes/stream.h"
+#include "platform/classes/typinfo.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 namespace {
 
 // Loaded roots (forms, data modules) that "Form.Component" references can reach, and references to roots
 // not loaded yet, set when such a root arrives.
 struct PendingReference {
-    TComponent* holder;  // the component whose property (or nested object's property) it is
+    TComponent* holder; // the component whose property (or nested object's property) it is
     TPersistent* instance;
     const TPropInfo* prop;
     std::string name;
@@ -45,7 +45,8 @@ std::vector<std::string> SplitDots(const std::string& name)
     for (;;) {
         size_t dot = name.find('.', start);
         parts.push_back(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-        if (dot == std::string::npos) break;
+        if (dot == std::string::npos)
+            break;
         start = dot + 1;
     }
     return parts;
@@ -53,7 +54,8 @@ std::vector<std::string> SplitDots(const std::string& name)
 
 TComponent* FindPath(TComponent* base, const std::vector<std::string>& parts, size_t from)
 {
-    for (size_t i = from; base && i < parts.size(); ++i) base = base->FindComponent(parts[i]);
+    for (size_t i = from; base && i < parts.size(); ++i)
+        base = base->FindComponent(parts[i]);
     return base;
 }
 
@@ -78,7 +80,7 @@ void ResolvePendingReferences()
     }
 }
 
-}  // namespace
+} // namespace
 
 // The form-data layer forgets a component that goes.
 void FormDataForgetComponent(TComponent* component)
@@ -97,7 +99,8 @@ TComponent* FindGlobalComponent(std::string_view name)
     std::lock_guard guard(globalLock);
     auto& roots = GlobalRoots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if (SameText((*it)->Name(), name)) return *it;
+        if (SameText((*it)->Name(), name))
+            return *it;
     return nullptr;
 }
 
@@ -111,57 +114,69 @@ TReader::TReader(TComponent* Root, std::string PropName, const TFormValue& Value
 
 int64_t TReader::ReadInteger() const
 {
-    if (value_.kind != TFormValue::vaInteger) throw EReadError("neplatná hodnota");
+    if (value_.kind != TFormValue::vaInteger)
+        throw EReadError("neplatná hodnota");
     return value_.integer;
 }
 
 bool TReader::ReadBoolean() const
 {
     if (value_.kind == TFormValue::vaIdent) {
-        if (SameText(value_.text, "True")) return true;
-        if (SameText(value_.text, "False")) return false;
+        if (SameText(value_.text, "True"))
+            return true;
+        if (SameText(value_.text, "False"))
+            return false;
     }
     throw EReadError("neplatná hodnota");
 }
 
 double TReader::ReadFloat() const
 {
-    if (value_.kind == TFormValue::vaFloat) return value_.real;
-    if (value_.kind == TFormValue::vaInteger) return static_cast<double>(value_.integer);
+    if (value_.kind == TFormValue::vaFloat)
+        return value_.real;
+    if (value_.kind == TFormValue::vaInteger)
+        return static_cast<double>(value_.integer);
     throw EReadError("neplatná hodnota");
 }
 
 std::string TReader::ReadString() const
 {
-    if (value_.kind != TFormValue::vaString) throw EReadError("neplatná hodnota");
+    if (value_.kind != TFormValue::vaString)
+        throw EReadError("neplatná hodnota");
     return value_.text;
 }
 
 std::string TReader::ReadIdent() const
 {
-    if (value_.kind != TFormValue::vaIdent) throw EReadError("neplatná hodnota");
+    if (value_.kind != TFormValue::vaIdent)
+        throw EReadError("neplatná hodnota");
     return value_.text;
 }
 
 void TReader::DefineProperty(const std::string& Name, const std::function<void(TReader&)>& ReadData,
                              const std::function<void(TWriter&)>&, bool)
 {
-    if (found_ || !SameText(Name, propName_)) return;
+    if (found_ || !SameText(Name, propName_))
+        return;
     found_ = true;
-    if (ReadData) ReadData(*this);
+    if (ReadData)
+        ReadData(*this);
 }
 
 void TReader::DefineBinaryProperty(const std::string& Name, const std::function<void(TStream&)>& ReadData,
                                    const std::function<void(TStream&)>&, bool)
 {
-    if (found_ || !SameText(Name, propName_)) return;
+    if (found_ || !SameText(Name, propName_))
+        return;
     found_ = true;
-    if (value_.kind != TFormValue::vaBinary) throw EReadError("neplatná hodnota");
+    if (value_.kind != TFormValue::vaBinary)
+        throw EReadError("neplatná hodnota");
     TMemoryStream stream;
     if (!value_.bytes.empty())
         stream.WriteBuffer(value_.bytes.data(), static_cast<int64_t>(value_.bytes.size()));
     stream.SetPosition(0);
-    if (ReadData) ReadData(stream);
+    if (ReadData)
+        ReadData(stream);
 }
 
 // ---- The reading of one form ------------------------------------------------------------------------------
@@ -176,12 +191,14 @@ TClass ComponentClass(const std::string& form, int line, const std::string& clas
         throw EFilerError(form + " (řádek " + std::to_string(line) + "): třída " + className + what);
     };
     TClass cls = GetClass(className);
-    if (!cls) fail(" neexistuje");
-    if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanCreateComponent()) fail(" není komponenta");
+    if (!cls)
+        fail(" neexistuje");
+    if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanCreateComponent())
+        fail(" není komponenta");
     return cls;
 }
 
-}  // namespace
+} // namespace
 
 class TFormReaderSession {
 public:
@@ -191,7 +208,8 @@ public:
     void Read(const TFormObject& obj)
     {
         form_ = obj.name.empty() ? root_->Name() : obj.name;
-        if (form_.empty()) form_ = obj.className;
+        if (form_.empty())
+            form_ = obj.className;
         if (!root_->ClassType()->InheritsFrom(obj.className))
             Fail(obj.line, "třída " + obj.className + " neodpovídá třídě " + root_->ClassName());
         if (root_->Name().empty() && !obj.name.empty()) {
@@ -208,14 +226,17 @@ public:
     // References, then Loaded for every component read, in order.
     void Finish()
     {
-        for (const auto& f : fixups_) ResolveReference(f);
+        for (const auto& f : fixups_)
+            ResolveReference(f);
         fixups_.clear();
         {
             std::lock_guard guard(globalLock);
             auto& roots = GlobalRoots();
-            if (std::find(roots.begin(), roots.end(), root_) == roots.end()) roots.push_back(root_);
+            if (std::find(roots.begin(), roots.end(), root_) == roots.end())
+                roots.push_back(root_);
         }
-        for (TComponent* c : loaded_) c->SetState(csReading, false);
+        for (TComponent* c : loaded_)
+            c->SetState(csReading, false);
         for (TComponent* c : loaded_) {
             c->SetState(csLoading, false);
             c->Loaded();
@@ -274,15 +295,18 @@ private:
     void StartLoading(TComponent* c)
     {
         c->SetState(csLoading, true);
-        if (std::find(loaded_.begin(), loaded_.end(), c) == loaded_.end()) loaded_.push_back(c);
+        if (std::find(loaded_.begin(), loaded_.end(), c) == loaded_.end())
+            loaded_.push_back(c);
     }
 
     void ReadBody(const TFormObject& obj, TComponent* c, TComponent* owner)
     {
         c->SetState(csReading, true);
-        for (const auto& prop : obj.properties) ReadProperty(c, c, prop);
+        for (const auto& prop : obj.properties)
+            ReadProperty(c, c, prop);
         c->SetState(csReading, false);
-        for (const auto& child : obj.children) ReadChild(child, c, owner);
+        for (const auto& child : obj.children)
+            ReadChild(child, c, owner);
     }
 
     void ReadChild(const TFormObject& obj, TComponent* parent, TComponent* owner)
@@ -290,14 +314,16 @@ private:
         TComponent* c = nullptr;
         if (obj.kind == TFormObject::okInherited) {
             c = owner->FindComponent(obj.name);
-            if (!c) Fail(obj.line, "komponenta " + obj.name + " neexistuje");
+            if (!c)
+                Fail(obj.line, "komponenta " + obj.name + " neexistuje");
             if (!c->ClassType()->InheritsFrom(obj.className))
                 Fail(obj.line, "třída " + obj.className + " neodpovídá třídě " + c->ClassName());
         } else {
             TClass cls = ComponentClass(form_, obj.line, obj.className);
             Guard(obj.line, "", [&] { c = cls->CreateComponent(owner); });
             created_.push_back(c);
-            if (obj.kind == TFormObject::okInline) c->SetInline(true);
+            if (obj.kind == TFormObject::okInline)
+                c->SetInline(true);
             Guard(obj.line, "", [&] { c->SetName(obj.name); });
         }
         StartLoading(c);
@@ -311,19 +337,23 @@ private:
         auto parts = SplitDots(prop.name);
         for (size_t i = 0; i + 1 < parts.size(); ++i) {
             const TPropInfo* pi = instance->ClassType()->FindProperty(parts[i]);
-            if (!pi || pi->kind != TPropKind::Object) Fail(prop.line, "vlastnost " + prop.name + " neexistuje");
+            if (!pi || pi->kind != TPropKind::Object)
+                Fail(prop.line, "vlastnost " + prop.name + " neexistuje");
             instance = pi->getObj(instance);
-            if (!instance) Fail(prop.line, "vlastnost " + prop.name + " neexistuje");
+            if (!instance)
+                Fail(prop.line, "vlastnost " + prop.name + " neexistuje");
         }
         const std::string& name = parts.back();
         if (const TPropInfo* pi = instance->ClassType()->FindProperty(name)) {
-            if (pi->IsReadOnly()) Fail(prop.line, "vlastnost " + prop.name + " je jen pro čtení");
+            if (pi->IsReadOnly())
+                Fail(prop.line, "vlastnost " + prop.name + " je jen pro čtení");
             Guard(prop.line, prop.name, [&] { SetValue(c, instance, pi, prop); });
             return;
         }
         TReader reader(root_, name, prop.value);
         Guard(prop.line, prop.name, [&] { instance->DefineProperties(reader); });
-        if (!reader.Found()) Fail(prop.line, "vlastnost " + prop.name + " neexistuje");
+        if (!reader.Found())
+            Fail(prop.line, "vlastnost " + prop.name + " neexistuje");
     }
 
     [[noreturn]] void BadValue(const TFormProperty& prop) const
@@ -335,40 +365,50 @@ private:
     {
         const TFormValue& v = prop.value;
         switch (pi->kind) {
-        case TPropKind::Boolean:
-            if (v.kind == TFormValue::vaIdent && SameText(v.text, "True")) return 1;
-            if (v.kind == TFormValue::vaIdent && SameText(v.text, "False")) return 0;
-            BadValue(prop);
-        case TPropKind::Enum:
-            if (v.kind == TFormValue::vaIdent) {
-                int index = pi->enumInfo->Find(v.text);
-                if (index >= 0) return index;
+            case TPropKind::Boolean:
+                if (v.kind == TFormValue::vaIdent && SameText(v.text, "True"))
+                    return 1;
+                if (v.kind == TFormValue::vaIdent && SameText(v.text, "False"))
+                    return 0;
+                BadValue(prop);
+            case TPropKind::Enum:
+                if (v.kind == TFormValue::vaIdent) {
+                    int index = pi->enumInfo->Find(v.text);
+                    if (index >= 0)
+                        return index;
+                }
+                BadValue(prop);
+            case TPropKind::Set: {
+                if (v.kind != TFormValue::vaSet)
+                    BadValue(prop);
+                uint64_t bits = 0;
+                for (const auto& n : v.names) {
+                    int index = pi->enumInfo->Find(n);
+                    if (index < 0 || index >= 64)
+                        BadValue(prop);
+                    bits |= uint64_t(1) << index;
+                }
+                return static_cast<int64_t>(bits);
             }
-            BadValue(prop);
-        case TPropKind::Set: {
-            if (v.kind != TFormValue::vaSet) BadValue(prop);
-            uint64_t bits = 0;
-            for (const auto& n : v.names) {
-                int index = pi->enumInfo->Find(n);
-                if (index < 0 || index >= 64) BadValue(prop);
-                bits |= uint64_t(1) << index;
+            case TPropKind::Char: {
+                if (v.kind == TFormValue::vaInteger)
+                    return v.integer;
+                if (v.kind != TFormValue::vaString)
+                    BadValue(prop);
+                auto chars = Utf8ToU32(v.text);
+                if (chars.size() != 1)
+                    BadValue(prop);
+                return static_cast<int64_t>(chars[0]);
             }
-            return static_cast<int64_t>(bits);
-        }
-        case TPropKind::Char: {
-            if (v.kind == TFormValue::vaInteger) return v.integer;
-            if (v.kind != TFormValue::vaString) BadValue(prop);
-            auto chars = Utf8ToU32(v.text);
-            if (chars.size() != 1) BadValue(prop);
-            return static_cast<int64_t>(chars[0]);
-        }
-        default: {  // Integer, Color
-            if (v.kind == TFormValue::vaInteger) return v.integer;
-            int64_t value = 0;
-            if (v.kind == TFormValue::vaIdent && !pi->identType.empty() && IdentToInteger(pi->identType, v.text, value))
-                return value;
-            BadValue(prop);
-        }
+            default: { // Integer, Color
+                if (v.kind == TFormValue::vaInteger)
+                    return v.integer;
+                int64_t value = 0;
+                if (v.kind == TFormValue::vaIdent && !pi->identType.empty() &&
+                    IdentToInteger(pi->identType, v.text, value))
+                    return value;
+                BadValue(prop);
+            }
         }
     }
 
@@ -376,61 +416,75 @@ private:
     {
         const TFormValue& v = prop.value;
         switch (pi->kind) {
-        case TPropKind::String:
-            if (v.kind != TFormValue::vaString) BadValue(prop);
-            pi->setStr(instance, v.text);
-            break;
-        case TPropKind::Float:
-        case TPropKind::Currency:
-            if (v.kind == TFormValue::vaFloat) pi->setFloat(instance, v.real);
-            else if (v.kind == TFormValue::vaInteger) pi->setFloat(instance, static_cast<double>(v.integer));
-            else BadValue(prop);
-            break;
-        case TPropKind::Component:
-            if (v.kind != TFormValue::vaIdent) BadValue(prop);
-            if (SameText(v.text, "nil")) pi->setComp(instance, nullptr);
-            else fixups_.push_back({c, instance, pi, v.text, prop.line});
-            break;
-        case TPropKind::Object:
-            BadValue(prop);
-        case TPropKind::Collection: {
-            if (v.kind != TFormValue::vaCollection) BadValue(prop);
-            auto* collection = static_cast<TCollection*>(pi->getObj(instance));
-            if (!collection) BadValue(prop);
-            TUpdateGuard update(collection);
-            collection->Clear();
-            for (const auto& item : v.items) {
-                TCollectionItem* it = collection->Add();
-                for (const auto& p : item.properties) ReadProperty(c, it, p);
-            }
-            break;
-        }
-        case TPropKind::Strings: {
-            if (v.kind != TFormValue::vaList) BadValue(prop);
-            std::vector<std::string> lines;
-            for (const auto& item : v.list) {
-                if (item.kind != TFormValue::vaString) BadValue(prop);
-                lines.push_back(item.text);
-            }
-            pi->setList(instance, lines);
-            break;
-        }
-        case TPropKind::Event: {
-            if (v.kind != TFormValue::vaIdent) BadValue(prop);
-            if (SameText(v.text, "nil")) {
-                pi->setEvent(instance, nullptr, root_);
+            case TPropKind::String:
+                if (v.kind != TFormValue::vaString)
+                    BadValue(prop);
+                pi->setStr(instance, v.text);
+                break;
+            case TPropKind::Float:
+            case TPropKind::Currency:
+                if (v.kind == TFormValue::vaFloat)
+                    pi->setFloat(instance, v.real);
+                else if (v.kind == TFormValue::vaInteger)
+                    pi->setFloat(instance, static_cast<double>(v.integer));
+                else
+                    BadValue(prop);
+                break;
+            case TPropKind::Component:
+                if (v.kind != TFormValue::vaIdent)
+                    BadValue(prop);
+                if (SameText(v.text, "nil"))
+                    pi->setComp(instance, nullptr);
+                else
+                    fixups_.push_back({c, instance, pi, v.text, prop.line});
+                break;
+            case TPropKind::Object:
+                BadValue(prop);
+            case TPropKind::Collection: {
+                if (v.kind != TFormValue::vaCollection)
+                    BadValue(prop);
+                auto* collection = static_cast<TCollection*>(pi->getObj(instance));
+                if (!collection)
+                    BadValue(prop);
+                TUpdateGuard update(collection);
+                collection->Clear();
+                for (const auto& item : v.items) {
+                    TCollectionItem* it = collection->Add();
+                    for (const auto& p : item.properties)
+                        ReadProperty(c, it, p);
+                }
                 break;
             }
-            const TMethodInfo* m = root_->ClassType()->FindMethod(v.text);
-            if (!m) Fail(prop.line, "metoda " + v.text + " neexistuje");
-            if (*m->sig != *pi->eventSig)
-                Fail(prop.line, "metoda " + v.text + " nemá parametry události " + prop.name);
-            pi->setEvent(instance, m, root_);
-            break;
-        }
-        default:
-            pi->setOrd(instance, Ordinal(pi, prop));
-            break;
+            case TPropKind::Strings: {
+                if (v.kind != TFormValue::vaList)
+                    BadValue(prop);
+                std::vector<std::string> lines;
+                for (const auto& item : v.list) {
+                    if (item.kind != TFormValue::vaString)
+                        BadValue(prop);
+                    lines.push_back(item.text);
+                }
+                pi->setList(instance, lines);
+                break;
+            }
+            case TPropKind::Event: {
+                if (v.kind != TFormValue::vaIdent)
+                    BadValue(prop);
+                if (SameText(v.text, "nil")) {
+                    pi->setEvent(instance, nullptr, root_);
+                    break;
+                }
+                const TMethodInfo* m = root_->ClassType()->FindMethod(v.text);
+                if (!m)
+                    Fail(prop.line, "metoda " + v.text + " neexistuje");
+                if (*m->sig != *pi->eventSig)
+                    Fail(prop.line, "metoda " + v.text + " nemá parametry události " + prop.name);
+                pi->setEvent(instance, m, root_);
+                break;
+            }
+            default:
+                pi->setOrd(instance, Ordinal(pi, prop));
+                break;
         }
     }
 
@@ -438,10 +492,11 @@ private:
     {
         auto parts = SplitDots(f.name);
         TComponent* base = SameText(parts[0], root_->Name()) ? root_ : root_->FindComponent(parts[0]);
-        if (!base) base = FindGlobalComponent(parts[0]);
+        if (!base)
+            base = FindGlobalComponent(parts[0]);
         TComponent* target = FindPath(base, parts, 1);
         if (!target) {
-            if (parts.size() > 1 && !base) {  // another form, not loaded yet: set when it is
+            if (parts.size() > 1 && !base) { // another form, not loaded yet: set when it is
                 std::lock_guard guard(globalLock);
                 PendingReferences().push_back({f.holder, f.instance, f.prop, f.name});
                 return;
@@ -466,7 +521,8 @@ void ReadTrees(TComponent* root, const std::vector<TFormObject>& trees)
 {
     TFormReaderSession session(root);
     try {
-        for (const auto& tree : trees) session.Read(tree);
+        for (const auto& tree : trees)
+            session.Read(tree);
         session.Finish();
     } catch (...) {
         session.Abandon();
@@ -474,7 +530,7 @@ void ReadTrees(TComponent* root, const std::vector<TFormObject>& trees)
     }
 }
 
-}  // namespace
+} // namespace
 
 TComponent* ReadComponentFromText(std::string_view text, TComponent* Root, TComponent* Owner)
 {
@@ -500,28 +556,33 @@ void RegisterFormData(const std::string& className, std::string text)
     RegisteredFormData()[UpperCase(className)] = std::move(text);
 }
 
-bool LoadFormDataResource(const std::string& name, std::string& text);  // formdata_res_*.cpp
+bool LoadFormDataResource(const std::string& name, std::string& text); // formdata_res_*.cpp
 
 std::optional<std::string> FindFormData(const std::string& className)
 {
     {
         std::lock_guard guard(globalLock);
         auto it = RegisteredFormData().find(UpperCase(className));
-        if (it != RegisteredFormData().end()) return it->second;
+        if (it != RegisteredFormData().end())
+            return it->second;
     }
     std::string text;
-    if (LoadFormDataResource(className, text)) return text;
+    if (LoadFormDataResource(className, text))
+        return text;
     return std::nullopt;
 }
 
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor)
 {
     std::vector<TClass> chain;
-    for (TClass c = Instance->ClassType(); c && c != RootAncestor; c = c->ClassParent()) chain.push_back(c);
+    for (TClass c = Instance->ClassType(); c && c != RootAncestor; c = c->ClassParent())
+        chain.push_back(c);
     std::vector<TFormObject> trees;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (auto text = FindFormData((*it)->ClassName())) trees.push_back(ParseFormData(*text, (*it)->ClassName()));
-    if (trees.empty()) return false;
+        if (auto text = FindFormData((*it)->ClassName()))
+            trees.push_back(ParseFormData(*text, (*it)->ClassName()));
+    if (trees.empty())
+        return false;
     ReadTrees(Instance, trees);
     return true;
 }
@@ -529,6 +590,7 @@ bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor)
 TComponent* ReadComponentRes(const std::string& ResName, TComponent* Instance)
 {
     auto text = FindFormData(ResName);
-    if (!text) throw EResNotFound("data formuláře " + ResName + " nenalezena");
+    if (!text)
+        throw EResNotFound("data formuláře " + ResName + " nenalezena");
     return ReadComponentFromText(*text, Instance);
 }

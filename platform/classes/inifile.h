@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "classes/object.h"
+#include "platform/classes/object.h"
 
 class TStrings;
 

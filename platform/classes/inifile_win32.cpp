@@ -1,16 +1,16 @@
 // TIniFile over GetPrivateProfileStringA / WritePrivateProfileStringA with cp1250 bytes.
-#include "classes/inifile.h"
+#include "platform/classes/inifile.h"
 
 #include <vector>
 
-#include "classes/string_list.h"
-#include "classes/typinfo.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
-#include "rtl/winapi.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/classes/string_list.h"
+#include "platform/classes/typinfo.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
 
 IMPLEMENT_CLASS(TIniFile)
 
@@ -48,15 +48,14 @@ bool Storable(const std::string& s)
     return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
-}  // namespace
+} // namespace
 
 void TIniFile::WriteError() const
 {
     throw EIniFileException(ClassesText::UnableToWrite(fileName_));
 }
 
-std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
-                                 const std::string& Default) const
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) const
 {
     std::string section = Utf8ToCp1250(Section), key = Utf8ToCp1250(Ident), def = Utf8ToCp1250(Default);
     return Cp1250ToUtf8(ProfileString(section.c_str(), key.c_str(), def.c_str(), AnsiFileName(fileName_)));
@@ -108,7 +107,7 @@ void FillNames(const std::string& list, TStrings* Strings)
     }
 }
 
-}  // namespace
+} // namespace
 
 void TIniFile::ReadSection(const std::string& Section, TStrings* Strings) const
 {

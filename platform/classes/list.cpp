@@ -1,11 +1,11 @@
 // TList: a growable list of untyped pointers.
-#include "classes/list.h"
+#include "platform/classes/list.h"
 
 #include <algorithm>
 #include <string>
 
-#include "classes/typinfo.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/typinfo.h"
+#include "platform/rtl/exceptions.h"
 
 IMPLEMENT_CLASS(TList)
 
@@ -21,7 +21,7 @@ constexpr int MaxListSize = 0x7FFFFFF;
     throw EListError(text);
 }
 
-}  // namespace
+} // namespace
 
 void* TList::Get(int Index) const
 {
@@ -113,8 +113,7 @@ void TList::Sort(TListSortCompare Compare)
     if (Compare == nullptr || items_.size() < 2)
         return;
     // Merge sort stays in bounds even when the comparison is inconsistent.
-    std::stable_sort(items_.begin(), items_.end(),
-                     [Compare](void* a, void* b) { return Compare(a, b) < 0; });
+    std::stable_sort(items_.begin(), items_.end(), [Compare](void* a, void* b) { return Compare(a, b) < 0; });
 }
 
 void TList::SetCount(int NewCount)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "classes/object.h"
+#include "platform/classes/object.h"
 
 // Sort order of two items: negative, zero or positive.
 using TListSortCompare = int (*)(void* Item1, void* Item2);
@@ -17,12 +17,12 @@ public:
     int Add(void* Item);
     void Insert(int Index, void* Item);
     void Delete(int Index);
-    int Remove(void* Item);  // index the item had, or -1
+    int Remove(void* Item); // index the item had, or -1
     void Clear();
     int IndexOf(void* Item) const;
     void Exchange(int Index1, int Index2);
     void Move(int CurIndex, int NewIndex);
-    void Pack();  // drops the nil items
+    void Pack(); // drops the nil items
     void Sort(TListSortCompare Compare);
     void* First() const { return Get(0); }
     void* Last() const { return Get(Count() - 1); }
@@ -37,7 +37,7 @@ public:
 
 private:
     std::vector<void*> items_;
-    int capacity_ = 0;  // tracked apart from the vector's, so reading it back gives what was set
+    int capacity_ = 0; // tracked apart from the vector's, so reading it back gives what was set
 
     void* Get(int Index) const;
     void CheckIndex(int Index, int Limit) const;

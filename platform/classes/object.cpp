@@ -1,20 +1,23 @@
 // TObject, class metadata and the class registry.
-#include "classes/object.h"
+#include "platform/classes/object.h"
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 
-#include "classes/typinfo.h"
-#include "rtl/strings.h"
+#include "platform/classes/typinfo.h"
+#include "platform/rtl/strings.h"
 
 namespace {
 
-std::string Upper(std::string_view s) { return UpperCase(s); }
+std::string Upper(std::string_view s)
+{
+    return UpperCase(s);
+}
 
 struct Registry {
     std::mutex lock;
-    std::map<std::string, TClass> classes;  // by upper-case name
+    std::map<std::string, TClass> classes; // by upper-case name
 };
 
 Registry& TheRegistry()
@@ -23,54 +26,61 @@ Registry& TheRegistry()
     return r;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TMetaClass -------------------------------------------------------------------------------------------
 
 TMetaClass::TMetaClass(const char* name, ParentFn parent, ComponentFactory makeComponent, ItemFactory makeItem,
                        PublishFn publish)
     : name_(name), parent_(parent), makeComponent_(makeComponent), makeItem_(makeItem), publish_(publish)
-{
-}
+{}
 
 TMetaClass::~TMetaClass() = default;
 
 bool TMetaClass::InheritsFrom(const TMetaClass* other) const
 {
     for (const TMetaClass* c = this; c; c = c->ClassParent())
-        if (c == other) return true;
+        if (c == other)
+            return true;
     return false;
 }
 
 bool TMetaClass::InheritsFrom(std::string_view className) const
 {
     for (const TMetaClass* c = this; c; c = c->ClassParent())
-        if (SameText(c->ClassName(), className)) return true;
+        if (SameText(c->ClassName(), className))
+            return true;
     return false;
 }
 
 TComponent* TMetaClass::CreateComponent(TComponent* owner) const
 {
-    if (!makeComponent_) throw EFilerError("Cannot create an instance of " + name_);
+    if (!makeComponent_)
+        throw EFilerError("Cannot create an instance of " + name_);
     return makeComponent_(owner);
 }
 
 TCollectionItem* TMetaClass::CreateItem(TCollection* collection) const
 {
-    if (!makeItem_) throw EFilerError("Cannot create an instance of " + name_);
+    if (!makeItem_)
+        throw EFilerError("Cannot create an instance of " + name_);
     return makeItem_(collection);
 }
 
 void TMetaClass::EnsureTables() const
 {
     std::call_once(tablesOnce_, [this] {
-        if (publish_) publish_(const_cast<TMetaClass&>(*this));
-        if (const TMetaClass* parent = ClassParent()) allProps_ = parent->Properties();
+        if (publish_)
+            publish_(const_cast<TMetaClass&>(*this));
+        if (const TMetaClass* parent = ClassParent())
+            allProps_ = parent->Properties();
         for (const auto& own : ownProps_) {
             auto same = std::find_if(allProps_.begin(), allProps_.end(),
                                      [&](const TPropInfo* p) { return SameText(p->name, own->name); });
-            if (same != allProps_.end()) *same = own.get();
-            else allProps_.push_back(own.get());
+            if (same != allProps_.end())
+                *same = own.get();
+            else
+                allProps_.push_back(own.get());
         }
     });
 }
@@ -84,7 +94,8 @@ const std::vector<const TPropInfo*>& TMetaClass::Properties() const
 const TPropInfo* TMetaClass::FindProperty(std::string_view name) const
 {
     for (const TPropInfo* p : Properties())
-        if (SameText(p->name, name)) return p;
+        if (SameText(p->name, name))
+            return p;
     return nullptr;
 }
 
@@ -93,7 +104,8 @@ const TMethodInfo* TMetaClass::FindMethod(std::string_view name) const
     for (const TMetaClass* c = this; c; c = c->ClassParent()) {
         c->EnsureTables();
         for (const auto& m : c->methods_)
-            if (SameText(m->name, name)) return m.get();
+            if (SameText(m->name, name))
+                return m.get();
     }
     return nullptr;
 }
@@ -103,7 +115,8 @@ const TMethodInfo* TMetaClass::FindMethod(const TMethodCode& code) const
     for (const TMetaClass* c = this; c; c = c->ClassParent()) {
         c->EnsureTables();
         for (const auto& m : c->methods_)
-            if (m->code == code) return m.get();
+            if (m->code == code)
+                return m.get();
     }
     return nullptr;
 }
@@ -114,7 +127,10 @@ TPropInfo& TMetaClass::AddProperty(std::unique_ptr<TPropInfo> prop)
     return *ownProps_.back();
 }
 
-void TMetaClass::AddMethod(std::unique_ptr<TMethodInfo> method) { methods_.push_back(std::move(method)); }
+void TMetaClass::AddMethod(std::unique_ptr<TMethodInfo> method)
+{
+    methods_.push_back(std::move(method));
+}
 
 // ---- TObject ----------------------------------------------------------------------------------------------
 
@@ -131,12 +147,14 @@ void RegisterClass(TClass c)
     auto& r = TheRegistry();
     std::lock_guard guard(r.lock);
     auto [it, added] = r.classes.emplace(Upper(c->ClassName()), c);
-    if (!added && it->second != c) throw EFilerError("A class named " + c->ClassName() + " already exists");
+    if (!added && it->second != c)
+        throw EFilerError("A class named " + c->ClassName() + " already exists");
 }
 
 void RegisterClasses(std::initializer_list<TClass> classes)
 {
-    for (TClass c : classes) RegisterClass(c);
+    for (TClass c : classes)
+        RegisterClass(c);
 }
 
 void UnRegisterClass(TClass c)
@@ -144,7 +162,8 @@ void UnRegisterClass(TClass c)
     auto& r = TheRegistry();
     std::lock_guard guard(r.lock);
     auto it = r.classes.find(Upper(c->ClassName()));
-    if (it != r.classes.end() && it->second == c) r.classes.erase(it);
+    if (it != r.classes.end() && it->second == c)
+        r.classes.erase(it);
 }
 
 TClass GetClass(std::string_view name)
@@ -157,7 +176,8 @@ TClass GetClass(std::string_view name)
 
 TClass FindClass(std::string_view name)
 {
-    if (TClass c = GetClass(name)) return c;
+    if (TClass c = GetClass(name))
+        return c;
     throw EClassNotFound("Class " + std::string(name) + " not found");
 }
 

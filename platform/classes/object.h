@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 class TObject;
 class TComponent;
@@ -91,28 +91,37 @@ public:
     bool InheritsFrom(TClass c) const { return ClassType()->InheritsFrom(c); }
 
     template <class T>
-    bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }
+    bool Is() const
+    {
+        return dynamic_cast<const T*>(this) != nullptr;
+    }
     // The checked cast: EInvalidCast when this object is not a T.
     template <class T>
     T* As()
     {
-        if (auto* p = dynamic_cast<T*>(this)) return p;
+        if (auto* p = dynamic_cast<T*>(this))
+            return p;
         throw EInvalidCast("Invalid class typecast");
     }
     template <class T>
     const T* As() const
     {
-        if (auto* p = dynamic_cast<const T*>(this)) return p;
+        if (auto* p = dynamic_cast<const T*>(this))
+            return p;
         throw EInvalidCast("Invalid class typecast");
     }
 };
 
-#define DECLARE_CLASS(Class, Parent)                                                                        \
-public:                                                                                                     \
-    using inherited = Parent;                                                                               \
-    template <class> friend struct TClassInfo;                                                              \
-    static TClass StaticClass();                                                                            \
-    TClass ClassType() const override { return Class::StaticClass(); }
+#define DECLARE_CLASS(Class, Parent)  \
+public:                               \
+    using inherited = Parent;         \
+    template <class>                  \
+    friend struct TClassInfo;         \
+    static TClass StaticClass();      \
+    TClass ClassType() const override \
+    {                                 \
+        return Class::StaticClass();  \
+    }
 
 // ---- The class registry -----------------------------------------------------------------------------------
 // Classes whose source uses IMPLEMENT_CLASS register themselves when the program starts; RegisterClass adds
@@ -120,5 +129,5 @@ public:                                                                         
 void RegisterClass(TClass c);
 void RegisterClasses(std::initializer_list<TClass> classes);
 void UnRegisterClass(TClass c);
-TClass GetClass(std::string_view name);   // null when unknown
-TClass FindClass(std::string_view name);  // EClassNotFound "Class %s not found" when unknown
+TClass GetClass(std::string_view name); // null when unknown
+TClass FindClass(std::string_view name); // EClassNotFound "Class %s not found" when unknown

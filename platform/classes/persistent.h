@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "classes/object.h"
+#include "platform/classes/object.h"
 
 class TFiler;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "classes/object.h"
+#include "platform/classes/object.h"
 
 struct HKEY__;
 class TStrings;
@@ -15,7 +15,7 @@ class TStrings;
 class TRegistry : public TObject {
     DECLARE_CLASS(TRegistry, TObject)
 public:
-    using TKey = HKEY__*;  // an HKEY
+    using TKey = HKEY__*; // an HKEY
 
     // RootKey HKEY_CURRENT_USER; keys opened with full access unless told otherwise.
     TRegistry();
@@ -83,13 +83,13 @@ public:
 
     const std::string& FileName() const { return fileName_; }
 
-    using TRegistry::ReadString;
-    using TRegistry::WriteString;
-    using TRegistry::ReadInteger;
-    using TRegistry::WriteInteger;
-    using TRegistry::ReadBool;
-    using TRegistry::WriteBool;
     using TRegistry::DeleteKey;
+    using TRegistry::ReadBool;
+    using TRegistry::ReadInteger;
+    using TRegistry::ReadString;
+    using TRegistry::WriteBool;
+    using TRegistry::WriteInteger;
+    using TRegistry::WriteString;
 
     // Missing section or value: Default.
     std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default);
@@ -102,8 +102,8 @@ public:
     // Stored as the string "1" or "0".
     void WriteBool(const std::string& Section, const std::string& Ident, bool Value);
 
-    void ReadSection(const std::string& Section, TStrings* Strings);  // value names of the section
-    void ReadSections(TStrings* Strings);                             // the sections (subkeys)
+    void ReadSection(const std::string& Section, TStrings* Strings); // value names of the section
+    void ReadSections(TStrings* Strings); // the sections (subkeys)
     void ReadSectionValues(const std::string& Section, TStrings* Strings);
     void EraseSection(const std::string& Section);
     void DeleteKey(const std::string& Section, const std::string& Ident);

@@ -1,17 +1,17 @@
 // TRegistry and TRegIniFile over the W registry functions.
-#include "classes/registry.h"
+#include "platform/classes/registry.h"
 
 #include <cstring>
 #include <vector>
 
-#include "classes/string_list.h"
-#include "classes/typinfo.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
-#include "rtl/winapi.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/classes/string_list.h"
+#include "platform/classes/typinfo.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
 
 IMPLEMENT_CLASS(TRegistry)
 IMPLEMENT_CLASS(TRegIniFile)
@@ -50,7 +50,7 @@ std::string StringOf(const std::vector<BYTE>& data)
     std::wstring text(data.size() / sizeof(wchar_t), L'\0');
     if (!text.empty())
         std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
-    while (!text.empty() && text.back() == L'\0')  // stored with its terminator, or with none
+    while (!text.empty() && text.back() == L'\0') // stored with its terminator, or with none
         text.pop_back();
     return Utf16ToUtf8(text);
 }
@@ -63,7 +63,7 @@ void FillStrings(TStrings* Strings, const std::vector<std::string>& names)
         Strings->Add(n);
 }
 
-}  // namespace
+} // namespace
 
 // ---- TRegistry ----
 
@@ -113,8 +113,8 @@ TRegistry::TKey TRegistry::MakeKey(const std::string& Key) const
 {
     HKEY key = nullptr;
     std::wstring path = Utf8ToUtf16(StripLeadingBackslash(Key));
-    if (RegCreateKeyExW(BaseKey(IsRelative(Key)), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(BaseKey(IsRelative(Key)), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
         return nullptr;
     return key;
 }
@@ -144,7 +144,7 @@ bool TRegistry::DeleteKey(const std::string& Key)
 {
     std::string path = StripLeadingBackslash(Key);
     if (path.empty())
-        return false;  // would empty the current or the root key
+        return false; // would empty the current or the root key
     std::wstring wpath = Utf8ToUtf16(path);
     return RegDeleteTreeW(BaseKey(IsRelative(Key)), wpath.c_str()) == ERROR_SUCCESS;
 }
@@ -219,9 +219,8 @@ void TRegistry::WriteString(const std::string& Name, const std::string& Value)
 {
     std::wstring name = Utf8ToUtf16(Name), value = Utf8ToUtf16(Value);
     DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-    if (currentKey_ == nullptr ||
-        RegSetValueExW(currentKey_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes) !=
-            ERROR_SUCCESS)
+    if (currentKey_ == nullptr || RegSetValueExW(currentKey_, name.c_str(), 0, REG_SZ,
+                                                 reinterpret_cast<const BYTE*>(value.c_str()), bytes) != ERROR_SUCCESS)
         RegError(ClassesText::RegistryCannotWrite, Name);
 }
 
@@ -242,9 +241,8 @@ void TRegistry::WriteInteger(const std::string& Name, int Value)
 {
     std::wstring name = Utf8ToUtf16(Name);
     DWORD value = static_cast<DWORD>(Value);
-    if (currentKey_ == nullptr ||
-        RegSetValueExW(currentKey_, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                       sizeof value) != ERROR_SUCCESS)
+    if (currentKey_ == nullptr || RegSetValueExW(currentKey_, name.c_str(), 0, REG_DWORD,
+                                                 reinterpret_cast<const BYTE*>(&value), sizeof value) != ERROR_SUCCESS)
         RegError(ClassesText::RegistryCannotWrite, Name);
 }
 
@@ -252,8 +250,7 @@ void TRegistry::WriteInteger(const std::string& Name, int Value)
 
 TRegIniFile::TRegIniFile(const std::string& FileName) : TRegIniFile(FileName, KEY_ALL_ACCESS) {}
 
-TRegIniFile::TRegIniFile(const std::string& FileName, std::uint32_t AAccess)
-    : TRegistry(AAccess), fileName_(FileName)
+TRegIniFile::TRegIniFile(const std::string& FileName, std::uint32_t AAccess) : TRegistry(AAccess), fileName_(FileName)
 {
     OpenKey(FileName, true);
 }

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "classes/stream.h"
+#include "platform/classes/stream.h"
 
 class TResourceStream : public TCustomMemoryStream {
     DECLARE_CLASS(TResourceStream, TCustomMemoryStream)
 public:
-    using TInstance = void*;  // an HINSTANCE
+    using TInstance = void*; // an HINSTANCE
     // Type defaults to RCDATA. EResNotFound "Resource %s not found" when the module has no such resource.
     TResourceStream(TInstance Instance, const std::string& ResName);
     TResourceStream(TInstance Instance, const std::string& ResName, const std::string& ResType);
@@ -18,6 +18,6 @@ public:
     std::int64_t Write(const void* Buffer, std::int64_t Count) override;
 
 private:
-    void* handle_ = nullptr;  // the loaded resource (HGLOBAL)
+    void* handle_ = nullptr; // the loaded resource (HGLOBAL)
     void Initialize(TInstance Instance, const std::string& ResName, const wchar_t* ResType);
 };

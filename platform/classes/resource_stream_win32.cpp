@@ -1,10 +1,10 @@
 // TResourceStream: a read-only stream over a module's resource.
-#include "classes/resource_stream.h"
+#include "platform/classes/resource_stream.h"
 
-#include "classes/typinfo.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
+#include "platform/classes/typinfo.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 
 IMPLEMENT_CLASS(TResourceStream)
 

@@ -13,7 +13,8 @@ public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> items)
     {
-        for (E e : items) bits_ |= Bit(e);
+        for (E e : items)
+            bits_ |= Bit(e);
     }
     static constexpr TSet FromBits(uint64_t bits)
     {
@@ -25,14 +26,30 @@ public:
     constexpr uint64_t Bits() const { return bits_; }
     constexpr bool Contains(E e) const { return (bits_ & Bit(e)) != 0; }
     constexpr bool Empty() const { return bits_ == 0; }
-    constexpr TSet& Include(E e) { bits_ |= Bit(e); return *this; }
-    constexpr TSet& Exclude(E e) { bits_ &= ~Bit(e); return *this; }
+    constexpr TSet& Include(E e)
+    {
+        bits_ |= Bit(e);
+        return *this;
+    }
+    constexpr TSet& Exclude(E e)
+    {
+        bits_ &= ~Bit(e);
+        return *this;
+    }
 
     constexpr TSet operator+(TSet o) const { return FromBits(bits_ | o.bits_); }
     constexpr TSet operator-(TSet o) const { return FromBits(bits_ & ~o.bits_); }
     constexpr TSet operator*(TSet o) const { return FromBits(bits_ & o.bits_); }
-    constexpr TSet& operator+=(TSet o) { bits_ |= o.bits_; return *this; }
-    constexpr TSet& operator-=(TSet o) { bits_ &= ~o.bits_; return *this; }
+    constexpr TSet& operator+=(TSet o)
+    {
+        bits_ |= o.bits_;
+        return *this;
+    }
+    constexpr TSet& operator-=(TSet o)
+    {
+        bits_ &= ~o.bits_;
+        return *this;
+    }
     constexpr bool operator==(const TSet&) const = default;
 
 private:

@@ -1,13 +1,13 @@
 // TStream and its portable family: memory and string streams, buffer helpers and copying.
-#include "classes/stream.h"
+#include "platform/classes/stream.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "classes/typinfo.h"
-#include "rtl/exceptions.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/classes/typinfo.h"
+#include "platform/rtl/exceptions.h"
 
 IMPLEMENT_CLASS(TStream)
 IMPLEMENT_CLASS(THandleStream)
@@ -33,7 +33,7 @@ std::int64_t NewPosition(std::int64_t current, std::int64_t size, std::int64_t o
     return base + offset;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TStream ----
 
@@ -144,7 +144,7 @@ std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count)
     if (end < position_)
         return 0;
     if (end > size_)
-        Reserve(end);  // a gap left by seeking past the end reads as zeros
+        Reserve(end); // a gap left by seeking past the end reads as zeros
     std::memcpy(static_cast<std::uint8_t*>(memory_) + position_, Buffer, static_cast<std::size_t>(Count));
     position_ = end;
     return Count;
@@ -174,7 +174,7 @@ void TMemoryStream::LoadFromStream(TStream& Stream)
     if (!FitsInMemory(count))
         throw EOutOfMemory(ClassesText::OutOfMemory);
     bytes.resize(static_cast<std::size_t>(count));
-    Stream.ReadBuffer(bytes.data(), count);  // a failed read leaves the old content in place
+    Stream.ReadBuffer(bytes.data(), count); // a failed read leaves the old content in place
     buffer_.swap(bytes);
     SetPointer(buffer_.empty() ? nullptr : buffer_.data(), count);
     position_ = 0;

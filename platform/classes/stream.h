@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/object.h"
+#include "platform/classes/object.h"
 
 enum TSeekOrigin : std::uint16_t { soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2 };
 
@@ -24,7 +24,6 @@ constexpr std::uint16_t fmShareDenyNone = 0x0040;
 class TStream : public TObject {
     DECLARE_CLASS(TStream, TObject)
 public:
-
     // Reads or writes up to Count bytes at the position and moves past them; returns how many moved.
     virtual std::int64_t Read(void* Buffer, std::int64_t Count) = 0;
     virtual std::int64_t Write(const void* Buffer, std::int64_t Count) = 0;
@@ -125,7 +124,10 @@ public:
     std::int64_t Size() override { return static_cast<std::int64_t>(data_.size()); }
     void SetSize(std::int64_t NewSize) override;
     std::string ReadString(std::int64_t Count);
-    void WriteString(const std::string& AString) { WriteBuffer(AString.data(), static_cast<std::int64_t>(AString.size())); }
+    void WriteString(const std::string& AString)
+    {
+        WriteBuffer(AString.data(), static_cast<std::int64_t>(AString.size()));
+    }
     const std::string& DataString() const { return data_; }
 
 private:

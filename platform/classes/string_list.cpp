@@ -1,16 +1,16 @@
 // TStrings and TStringList.
-#include "classes/string_list.h"
+#include "platform/classes/string_list.h"
 
 #include <algorithm>
 #include <new>
 #include <numeric>
 
-#include "classes/stream.h"
-#include "classes/typinfo.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/classes/stream.h"
+#include "platform/classes/typinfo.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 IMPLEMENT_CLASS(TStrings)
 IMPLEMENT_CLASS(TStringList)
@@ -42,7 +42,7 @@ std::string ExtractQuoted(const std::string& text, size_t& pos, char quote)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TStrings ----
 
@@ -218,9 +218,8 @@ std::string TStrings::GetDelimitedText(char delimiter, char quote) const
     for (int i = 0; i < GetCount(); ++i) {
         std::string item = Get(i);
         // An empty item is quoted too, so that reading the text back gives it again.
-        bool quoted = item.empty() || std::any_of(item.begin(), item.end(), [&](char c) {
-                          return IsBlank(c) || c == delimiter || c == quote;
-                      });
+        bool quoted = item.empty() || std::any_of(item.begin(), item.end(),
+                                                  [&](char c) { return IsBlank(c) || c == delimiter || c == quote; });
         if (i > 0)
             result += delimiter;
         if (!quoted) {
@@ -497,7 +496,7 @@ void TStringList::Sort()
 
 void TStringList::CustomSort(const TStringListSortCompare& Compare)
 {
-    if (!sorted_)  // another order would defeat Find on a sorted list
+    if (!sorted_) // another order would defeat Find on a sorted list
         SortItems(Compare);
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "classes/events.h"
-#include "classes/persistent.h"
+#include "platform/classes/events.h"
+#include "platform/classes/persistent.h"
 
 class TStream;
 

@@ -1,14 +1,14 @@
 // TThread and the main thread's queue of calls handed over by workers.
-#include "classes/thread.h"
+#include "platform/classes/thread.h"
 
 #include <chrono>
 #include <deque>
 #include <memory>
 #include <system_error>
 
-#include "classes/typinfo.h"
-#include "rtl/exceptions.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/classes/typinfo.h"
+#include "platform/rtl/exceptions.h"
 
 IMPLEMENT_CLASS(TThread)
 
@@ -77,7 +77,7 @@ std::shared_ptr<SyncCall> HandOver(TThread* thread, TThreadMethod method, bool s
     return call;
 }
 
-}  // namespace
+} // namespace
 
 // ---- main-thread queue ----
 
@@ -100,7 +100,7 @@ bool CheckSynchronize()
     size_t pending;
     {
         std::lock_guard<std::mutex> guard(s.lock);
-        pending = s.queue.size();  // calls queued while these run wait for the next round
+        pending = s.queue.size(); // calls queued while these run wait for the next round
     }
     bool ran = false;
     for (; pending > 0; --pending) {
@@ -108,7 +108,7 @@ bool CheckSynchronize()
         {
             std::lock_guard<std::mutex> guard(s.lock);
             if (s.queue.empty())
-                break;  // a thread went away and took its calls with it
+                break; // a thread went away and took its calls with it
             call = s.queue.front();
             s.queue.pop_front();
         }
@@ -125,7 +125,7 @@ bool CheckSynchronize()
             }
             s.signal.notify_all();
         } else {
-            call->method();  // an exception goes to the caller's handler; the rest waits for the next round
+            call->method(); // an exception goes to the caller's handler; the rest waits for the next round
         }
     }
     return ran;
@@ -156,7 +156,8 @@ void TThread::RemoveQueuedEvents(TThread* Thread)
     SyncState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     // A synchronous call has its caller waiting on it, so it always stays.
-    std::erase_if(s.queue, [Thread](const std::shared_ptr<SyncCall>& c) { return !c->synchronous && c->thread == Thread; });
+    std::erase_if(s.queue,
+                  [Thread](const std::shared_ptr<SyncCall>& c) { return !c->synchronous && c->thread == Thread; });
 }
 
 // ---- TThread ----
@@ -181,7 +182,7 @@ TThread::~TThread()
 
 void TThread::Start()
 {
-    std::lock_guard<std::mutex> gate(wakeLock_);  // Run waits here until thread_ is set
+    std::lock_guard<std::mutex> gate(wakeLock_); // Run waits here until thread_ is set
     if (started_)
         throw EThread("Cannot call Start on a thread that has been started");
     try {
@@ -204,7 +205,9 @@ void TThread::SetPriority(TThreadPriority Value)
 
 void TThread::Run()
 {
-    { std::lock_guard<std::mutex> gate(wakeLock_); }
+    {
+        std::lock_guard<std::mutex> gate(wakeLock_);
+    }
     try {
         if (!terminated_)
             Execute();
@@ -214,8 +217,7 @@ void TThread::Run()
     if (OnTerminate) {
         try {
             Synchronize([this] { OnTerminate(this); });
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     bool freeSelf = freeOnTerminate_;
     {

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "classes/events.h"
-#include "classes/object.h"
+#include "platform/classes/events.h"
+#include "platform/classes/object.h"
 
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
@@ -86,7 +86,7 @@ private:
     bool wakeRequested_ = false;
 
     void Run();
-    void ApplyPriority();  // the platform's part: thread_posix.cpp / thread_win32.cpp
+    void ApplyPriority(); // the platform's part: thread_posix.cpp / thread_win32.cpp
 };
 
 // Runs the calls that workers handed to the main thread; true when it ran any. Main thread only.

@@ -1,4 +1,4 @@
 // TThread's POSIX part: priorities stay with the scheduler's default (ordinary users may not raise them).
-#include "classes/thread.h"
+#include "platform/classes/thread.h"
 
 void TThread::ApplyPriority() {}

@@ -1,15 +1,16 @@
 // Published property tables: enumeration names and integer identifiers.
-#include "classes/typinfo.h"
+#include "platform/classes/typinfo.h"
 
 #include <map>
 #include <mutex>
 
-#include "rtl/strings.h"
+#include "platform/rtl/strings.h"
 
 int TEnumInfo::Find(std::string_view name) const
 {
     for (size_t i = 0; i < names.size(); ++i)
-        if (SameText(names[i], name)) return static_cast<int>(i);
+        if (SameText(names[i], name))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -24,7 +25,7 @@ std::map<std::string, IntegerConsts>& Consts()
     static std::map<std::string, IntegerConsts> map;
     return map;
 }
-}  // namespace
+} // namespace
 
 void RegisterIntegerConsts(const std::string& typeName, TIdentToInt identToInt, TIntToIdent intToIdent)
 {
@@ -49,20 +50,20 @@ bool IntegerToIdent(const std::string& typeName, int64_t value, std::string& ide
 bool TPropInfo::IsReadOnly() const
 {
     switch (kind) {
-    case TPropKind::Object:
-    case TPropKind::Collection:
-    case TPropKind::Strings:
-        return false;  // filled in place
-    case TPropKind::Float:
-    case TPropKind::Currency:
-        return !setFloat;
-    case TPropKind::String:
-        return !setStr;
-    case TPropKind::Component:
-        return !setComp;
-    case TPropKind::Event:
-        return !setEvent;
-    default:
-        return !setOrd;
+        case TPropKind::Object:
+        case TPropKind::Collection:
+        case TPropKind::Strings:
+            return false; // filled in place
+        case TPropKind::Float:
+        case TPropKind::Currency:
+            return !setFloat;
+        case TPropKind::String:
+            return !setStr;
+        case TPropKind::Component:
+            return !setComp;
+        case TPropKind::Event:
+            return !setEvent;
+        default:
+            return !setOrd;
     }
 }

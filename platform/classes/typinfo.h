@@ -14,26 +14,26 @@
 #include <utility>
 #include <vector>
 
-#include "classes/collection.h"
-#include "classes/component.h"
-#include "classes/events.h"
-#include "classes/sets.h"
+#include "platform/classes/collection.h"
+#include "platform/classes/component.h"
+#include "platform/classes/events.h"
+#include "platform/classes/sets.h"
 
 enum class TPropKind {
-    Integer,     // any integer type; may have identifiers (TCursor crDefault ...)
-    Enum,        // an enumeration with its names
-    Set,         // TSet<enumeration>
+    Integer, // any integer type; may have identifiers (TCursor crDefault ...)
+    Enum, // an enumeration with its names
+    Set, // TSet<enumeration>
     Boolean,
-    String,      // UTF-8
-    Char,        // one character (a code point)
+    String, // UTF-8
+    Char, // one character (a code point)
     Float,
-    Currency,    // four decimal places
-    Color,       // an integer with colour names (clRed ...), converters registered as "TColor"
-    Component,   // a reference to a component, resolved once the whole form is read
-    Object,      // a nested persistent object (font, pen ...) written as Font.Name = ...
-    Collection,  // a TCollection written as <item ... end>
-    Strings,     // a string list written as ('a' 'b')
-    Event,       // a handler bound by name through the root's method table
+    Currency, // four decimal places
+    Color, // an integer with colour names (clRed ...), converters registered as "TColor"
+    Component, // a reference to a component, resolved once the whole form is read
+    Object, // a nested persistent object (font, pen ...) written as Font.Name = ...
+    Collection, // a TCollection written as <item ... end>
+    Strings, // a string list written as ('a' 'b')
+    Event, // a handler bound by name through the root's method table
 };
 
 // The names of an enumeration's values, in order. Declared once per enumeration type with
@@ -41,18 +41,21 @@ enum class TPropKind {
 struct TEnumInfo {
     std::string typeName;
     std::vector<std::string> names;
-    int Find(std::string_view name) const;  // -1 when unknown (compared without case)
+    int Find(std::string_view name) const; // -1 when unknown (compared without case)
 };
 
-#define DECLARE_ENUM_NAMES(Enum, ...)                                                                       \
-    inline const TEnumInfo& EnumInfoOf(Enum*)                                                              \
-    {                                                                                                      \
-        static const TEnumInfo info{#Enum, {__VA_ARGS__}};                                                 \
-        return info;                                                                                       \
+#define DECLARE_ENUM_NAMES(Enum, ...)                      \
+    inline const TEnumInfo& EnumInfoOf(Enum*)              \
+    {                                                      \
+        static const TEnumInfo info{#Enum, {__VA_ARGS__}}; \
+        return info;                                       \
     }
 
 template <class E>
-const TEnumInfo& EnumInfo() { return EnumInfoOf(static_cast<E*>(nullptr)); }
+const TEnumInfo& EnumInfo()
+{
+    return EnumInfoOf(static_cast<E*>(nullptr));
+}
 
 // Names for integer values of a type ("TColor": clRed <-> 0x0000FF). The graphics layer registers the
 // colour names; without a converter values are written and read as numbers.
@@ -66,20 +69,20 @@ class TPropInfo {
 public:
     std::string name;
     TPropKind kind = TPropKind::Integer;
-    const TEnumInfo* enumInfo = nullptr;  // Enum and Set
-    std::string identType;                // Integer and Color: the name the ident converters go by
-    TClass (*refClass)() = nullptr;       // Component: the class a referenced component must have
+    const TEnumInfo* enumInfo = nullptr; // Enum and Set
+    std::string identType; // Integer and Color: the name the ident converters go by
+    TClass (*refClass)() = nullptr; // Component: the class a referenced component must have
     const std::type_info* eventSig = nullptr;
 
-    std::function<int64_t(const TObject*)> getOrd;  // Integer, Enum, Set (bits), Boolean, Char, Color
+    std::function<int64_t(const TObject*)> getOrd; // Integer, Enum, Set (bits), Boolean, Char, Color
     std::function<void(TObject*, int64_t)> setOrd;
-    std::function<double(const TObject*)> getFloat;  // Float, Currency
+    std::function<double(const TObject*)> getFloat; // Float, Currency
     std::function<void(TObject*, double)> setFloat;
     std::function<std::string(const TObject*)> getStr;
     std::function<void(TObject*, const std::string&)> setStr;
-    std::function<TPersistent*(const TObject*)> getObj;  // Object, Collection, Component
+    std::function<TPersistent*(const TObject*)> getObj; // Object, Collection, Component
     std::function<void(TObject*, TComponent*)> setComp;
-    std::function<std::vector<std::string>(const TObject*)> getList;  // Strings
+    std::function<std::vector<std::string>(const TObject*)> getList; // Strings
     std::function<void(TObject*, const std::vector<std::string>&)> setList;
     std::function<TEventBase(const TObject*)> getEvent;
     // Binds the event to target's method (null method: clears it).
@@ -89,12 +92,21 @@ public:
     int64_t defOrd = 0;
     double defFloat = 0;
     std::string defStr;
-    std::function<bool(const TObject*)> stored;  // empty: always stored
+    std::function<bool(const TObject*)> stored; // empty: always stored
 
     // A default makes the writer skip a value equal to it. Ordinal properties without one are always written;
     // strings default to '' and floats to 0.
-    TPropInfo& Default(int64_t value) { hasDefault = true; defOrd = value; return *this; }
-    TPropInfo& NoDefault() { hasDefault = false; return *this; }
+    TPropInfo& Default(int64_t value)
+    {
+        hasDefault = true;
+        defOrd = value;
+        return *this;
+    }
+    TPropInfo& NoDefault()
+    {
+        hasDefault = false;
+        return *this;
+    }
     TPropInfo& Stored(bool value)
     {
         stored = [value](const TObject*) { return value; };
@@ -106,7 +118,11 @@ public:
         stored = [isStored](const TObject* o) { return (static_cast<const C*>(o)->*isStored)(); };
         return *this;
     }
-    TPropInfo& Idents(std::string typeName) { identType = std::move(typeName); return *this; }
+    TPropInfo& Idents(std::string typeName)
+    {
+        identType = std::move(typeName);
+        return *this;
+    }
 
     bool IsStored(const TObject* o) const { return !stored || stored(o); }
     bool IsReadOnly() const;
@@ -134,8 +150,10 @@ namespace typinfo_detail {
 template <class T>
 int64_t ToOrd(T v)
 {
-    if constexpr (std::is_enum_v<T>) return static_cast<int64_t>(static_cast<std::underlying_type_t<T>>(v));
-    else return static_cast<int64_t>(v);
+    if constexpr (std::is_enum_v<T>)
+        return static_cast<int64_t>(static_cast<std::underlying_type_t<T>>(v));
+    else
+        return static_cast<int64_t>(v);
 }
 template <class T>
 T FromOrd(int64_t v)
@@ -146,7 +164,8 @@ T FromOrd(int64_t v)
         return v != 0;
     } else {
         using L = std::numeric_limits<T>;
-        if (v < static_cast<int64_t>(L::min()) || (L::max() <= uint64_t(INT64_MAX) && v > static_cast<int64_t>(L::max())))
+        if (v < static_cast<int64_t>(L::min()) ||
+            (L::max() <= uint64_t(INT64_MAX) && v > static_cast<int64_t>(L::max())))
             throw ERangeError("Range check error");
         return static_cast<T>(v);
     }
@@ -154,11 +173,13 @@ T FromOrd(int64_t v)
 template <class T>
 struct IsTSet : std::false_type {};
 template <class E>
-struct IsTSet<TSet<E>> : std::true_type { using Enum = E; };
+struct IsTSet<TSet<E>> : std::true_type {
+    using Enum = E;
+};
 
 template <class C, class G>
 using GetType = std::remove_cvref_t<std::invoke_result_t<G, const C*>>;
-}  // namespace typinfo_detail
+} // namespace typinfo_detail
 
 template <class C>
 class TPublisher {
@@ -170,7 +191,8 @@ public:
     {
         using T = typinfo_detail::GetType<C, G>;
         auto& p = Ordinal<T>(std::move(name), TPropKind::Integer, get, set);
-        if (def) p.Default(*def);
+        if (def)
+            p.Default(*def);
         return p;
     }
     template <class G, class S>
@@ -179,14 +201,16 @@ public:
         using T = typinfo_detail::GetType<C, G>;
         auto& p = Ordinal<T>(std::move(name), TPropKind::Color, get, set);
         p.identType = "TColor";
-        if (def) p.Default(*def);
+        if (def)
+            p.Default(*def);
         return p;
     }
     template <class G, class S>
     TPropInfo& Boolean(std::string name, G get, S set, std::optional<bool> def = {})
     {
         auto& p = Ordinal<bool>(std::move(name), TPropKind::Boolean, get, set);
-        if (def) p.Default(*def ? 1 : 0);
+        if (def)
+            p.Default(*def ? 1 : 0);
         return p;
     }
     template <class G, class S>
@@ -194,7 +218,8 @@ public:
     {
         using T = typinfo_detail::GetType<C, G>;
         auto& p = Ordinal<T>(std::move(name), TPropKind::Char, get, set);
-        if (def) p.Default(static_cast<int64_t>(*def));
+        if (def)
+            p.Default(static_cast<int64_t>(*def));
         return p;
     }
     template <class G, class S>
@@ -204,7 +229,8 @@ public:
         static_assert(std::is_enum_v<E>, "Enum properties need an enumeration getter");
         auto& p = Ordinal<E>(std::move(name), TPropKind::Enum, get, set);
         p.enumInfo = &EnumInfo<E>();
-        if (def) p.Default(typinfo_detail::ToOrd(*def));
+        if (def)
+            p.Default(typinfo_detail::ToOrd(*def));
         return p;
     }
     template <class G, class S>
@@ -216,7 +242,9 @@ public:
         p.enumInfo = &EnumInfo<E>();
         p.getOrd = [get](const TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o)).Bits()); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.setOrd = [set](TObject* o, int64_t v) { std::invoke(set, Self(o), T::FromBits(static_cast<uint64_t>(v))); };
+            p.setOrd = [set](TObject* o, int64_t v) {
+                std::invoke(set, Self(o), T::FromBits(static_cast<uint64_t>(v)));
+            };
         p.Default(static_cast<int64_t>(def.Bits()));
         return p;
     }
@@ -252,7 +280,8 @@ public:
         p.getObj = [get](const TObject* o) -> TPersistent* { return std::invoke(get, Self(o)); };
         p.setComp = [set](TObject* o, TComponent* c) {
             T* t = c ? dynamic_cast<T*>(c) : nullptr;
-            if (c && !t) throw EInvalidCast("Invalid class typecast");
+            if (c && !t)
+                throw EInvalidCast("Invalid class typecast");
             std::invoke(set, Self(o), t);
         };
         return p;
@@ -283,14 +312,17 @@ public:
             auto* list = std::invoke(get, Self(o));
             std::vector<std::string> out;
             if (list)
-                for (int i = 0; i < list->Count(); ++i) out.push_back(std::string(list->Strings(i)));
+                for (int i = 0; i < list->Count(); ++i)
+                    out.push_back(std::string(list->Strings(i)));
             return out;
         };
         p.setList = [get](TObject* o, const std::vector<std::string>& v) {
             auto* list = std::invoke(get, static_cast<const C*>(Self(o)));
-            if (!list) return;
+            if (!list)
+                return;
             list->Clear();
-            for (const auto& s : v) list->Add(s);
+            for (const auto& s : v)
+                list->Add(s);
         };
         return p;
     }
@@ -312,7 +344,8 @@ public:
         p.getEvent = [get](const TObject* o) -> TEventBase { return std::invoke(get, Self(o)); };
         p.setEvent = [set](TObject* o, const TMethodInfo* m, TObject* target) {
             Ev e;
-            if (m) m->bind(target, &e);
+            if (m)
+                m->bind(target, &e);
             std::invoke(set, Self(o), e);
         };
         return p;
@@ -326,7 +359,8 @@ public:
         m->code = TMethodCode::Of(method);
         m->bind = [method, n = name](TObject* target, void* event) {
             C* c = dynamic_cast<C*>(target);
-            if (!c) throw EInvalidCast("Invalid class typecast");
+            if (!c)
+                throw EInvalidCast("Invalid class typecast");
             auto& e = *static_cast<TEvent<R(A...)>*>(event);
             e = TEvent<R(A...)>(c, method);
             e.SetMethodName(n);
@@ -350,9 +384,7 @@ private:
     TPropInfo& Ordinal(std::string name, TPropKind kind, G get, S set)
     {
         auto& p = Add(std::move(name), kind);
-        p.getOrd = [get](const TObject* o) {
-            return typinfo_detail::ToOrd(static_cast<T>(std::invoke(get, Self(o))));
-        };
+        p.getOrd = [get](const TObject* o) { return typinfo_detail::ToOrd(static_cast<T>(std::invoke(get, Self(o)))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.setOrd = [set](TObject* o, int64_t v) { std::invoke(set, Self(o), typinfo_detail::FromOrd<T>(v)); };
         return p;
@@ -379,7 +411,7 @@ struct TClassInfo {
     static TMetaClass::ComponentFactory Component()
     {
         if constexpr (std::is_base_of_v<TComponent, C> && !std::is_abstract_v<C> &&
-                      requires(TComponent* o) { new C(o); })
+                      requires(TComponent * o) { new C(o); })
             return [](TComponent* owner) -> TComponent* { return new C(owner); };
         else
             return nullptr;
@@ -387,7 +419,7 @@ struct TClassInfo {
     static TMetaClass::ItemFactory Item()
     {
         if constexpr (std::is_base_of_v<TCollectionItem, C> && !std::is_abstract_v<C> &&
-                      requires(TCollection* c) { new C(c); })
+                      requires(TCollection * c) { new C(c); })
             return [](TCollection* c) -> TCollectionItem* { return new C(c); };
         else
             return nullptr;
@@ -410,11 +442,11 @@ struct TClassRegistrar {
     explicit TClassRegistrar(TClass c);
 };
 
-#define IMPLEMENT_CLASS(Class)                                                                              \
-    TClass Class::StaticClass()                                                                            \
-    {                                                                                                      \
-        static const TMetaClass meta(#Class, &TClassInfo<Class>::Parent, TClassInfo<Class>::Component(),  \
-                                     TClassInfo<Class>::Item(), TClassInfo<Class>::Publish());             \
-        return &meta;                                                                                      \
-    }                                                                                                      \
+#define IMPLEMENT_CLASS(Class)                                                                           \
+    TClass Class::StaticClass()                                                                          \
+    {                                                                                                    \
+        static const TMetaClass meta(#Class, &TClassInfo<Class>::Parent, TClassInfo<Class>::Component(), \
+                                     TClassInfo<Class>::Item(), TClassInfo<Class>::Publish());           \
+        return &meta;                                                                                    \
+    }                                                                                                    \
     static const TClassRegistrar Class##_registrar_(Class::StaticClass());

@@ -1,12 +1,12 @@
 // The application and the screen: the message loop, exception reporting, hints, the active form, cursors.
-#include "controls/application.h"
+#include "platform/controls/application.h"
 
-#include "classes/thread.h"
-#include "controls/forms.h"
-#include "controls/menus.h"
-#include "controls/testing.h"
-#include "rtl/strings.h"
+#include "platform/classes/thread.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/testing.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,7 +31,7 @@ std::unique_ptr<TApplication>& ApplicationInstance()
 
 constexpr UINT_PTR kHintTimer = 1;
 
-}  // namespace
+} // namespace
 
 TApplication* Application()
 {
@@ -169,11 +169,20 @@ bool TApplication::IsKeyMsg(MSG& Msg)
 {
     UINT cn;
     switch (Msg.message) {
-    case WM_KEYDOWN: cn = CN_KEYDOWN; break;
-    case WM_SYSKEYDOWN: cn = CN_SYSKEYDOWN; break;
-    case WM_CHAR: cn = CN_CHAR; break;
-    case WM_SYSCHAR: cn = CN_SYSCHAR; break;
-    default: return false;
+        case WM_KEYDOWN:
+            cn = CN_KEYDOWN;
+            break;
+        case WM_SYSKEYDOWN:
+            cn = CN_SYSKEYDOWN;
+            break;
+        case WM_CHAR:
+            cn = CN_CHAR;
+            break;
+        case WM_SYSCHAR:
+            cn = CN_SYSCHAR;
+            break;
+        default:
+            return false;
     }
     if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN)
         CancelHint();
@@ -198,8 +207,7 @@ void TApplication::HandleMessage()
 void TApplication::ProcessMessages()
 {
     MSG msg;
-    while (ProcessMessage(msg)) {
-    }
+    while (ProcessMessage(msg)) {}
 }
 
 void TApplication::Idle()
@@ -289,7 +297,7 @@ std::string EffectiveHint(const TControl* c)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {}
 
@@ -408,12 +416,14 @@ void TApplication::AppActivated(bool Active)
     (Active ? OnActivate : OnDeactivate)(this);
 }
 
-void TApplication::HookMainWindow(TWindowHook Hook, const void* Id) { hooks_.emplace_back(Id, std::move(Hook)); }
+void TApplication::HookMainWindow(TWindowHook Hook, const void* Id)
+{
+    hooks_.emplace_back(Id, std::move(Hook));
+}
 
 void TApplication::UnhookMainWindow(const void* Id)
 {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [Id](auto& h) { return h.first == Id; }),
-                 hooks_.end());
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [Id](auto& h) { return h.first == Id; }), hooks_.end());
 }
 
 void TApplication::WndProc(TMessage& Message)
@@ -423,15 +433,15 @@ void TApplication::WndProc(TMessage& Message)
             if (h.second(Message))
                 return;
         switch (Message.Msg) {
-        case CM_WAKEMAINTHREAD:
-            CheckSynchronize();
-            return;
-        case WM_TIMER:
-            if (Message.WParam == kHintTimer) {
-                HintTimerExpired();
+            case CM_WAKEMAINTHREAD:
+                CheckSynchronize();
                 return;
-            }
-            break;
+            case WM_TIMER:
+                if (Message.WParam == kHintTimer) {
+                    HintTimerExpired();
+                    return;
+                }
+                break;
         }
     } catch (...) {
         HandleException(this);
@@ -443,8 +453,7 @@ void TApplication::WndProc(TMessage& Message)
 bool TApplication::IsShortCut(TCustomForm* Form, WORD Key, TShiftState Shift)
 {
     // The main form's menu also serves the other forms, unless a modal window has it disabled.
-    if (!mainForm_ || mainForm_ == Form || !mainForm_->HandleAllocated() ||
-        !IsWindowEnabled(mainForm_->WindowHandle()))
+    if (!mainForm_ || mainForm_ == Form || !mainForm_->HandleAllocated() || !IsWindowEnabled(mainForm_->WindowHandle()))
         return false;
     return mainForm_->Menu() && mainForm_->Menu()->IsShortCut(Key, Shift);
 }
@@ -466,7 +475,7 @@ BOOL CALLBACK DisableProc(HWND wnd, LPARAM param)
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<HWND> TApplication::DisableTaskWindows(TCustomForm* Except)
 {
@@ -583,21 +592,53 @@ HCURSOR TScreen::Cursors(TCursor Index) const
             return c.second;
     const wchar_t* id = IDC_ARROW;
     switch (Index) {
-    case crNone: return nullptr;
-    case crCross: id = IDC_CROSS; break;
-    case crIBeam: id = IDC_IBEAM; break;
-    case crSizeNESW: id = IDC_SIZENESW; break;
-    case crSizeNS: case crVSplit: id = IDC_SIZENS; break;
-    case crSizeNWSE: id = IDC_SIZENWSE; break;
-    case crSizeWE: case crHSplit: id = IDC_SIZEWE; break;
-    case crUpArrow: id = IDC_UPARROW; break;
-    case crHourGlass: case crSQLWait: id = IDC_WAIT; break;
-    case crNoDrop: case crNo: id = IDC_NO; break;
-    case crAppStart: id = IDC_APPSTARTING; break;
-    case crHelp: id = IDC_HELP; break;
-    case crHandPoint: id = IDC_HAND; break;
-    case crSizeAll: id = IDC_SIZEALL; break;
-    default: break;
+        case crNone:
+            return nullptr;
+        case crCross:
+            id = IDC_CROSS;
+            break;
+        case crIBeam:
+            id = IDC_IBEAM;
+            break;
+        case crSizeNESW:
+            id = IDC_SIZENESW;
+            break;
+        case crSizeNS:
+        case crVSplit:
+            id = IDC_SIZENS;
+            break;
+        case crSizeNWSE:
+            id = IDC_SIZENWSE;
+            break;
+        case crSizeWE:
+        case crHSplit:
+            id = IDC_SIZEWE;
+            break;
+        case crUpArrow:
+            id = IDC_UPARROW;
+            break;
+        case crHourGlass:
+        case crSQLWait:
+            id = IDC_WAIT;
+            break;
+        case crNoDrop:
+        case crNo:
+            id = IDC_NO;
+            break;
+        case crAppStart:
+            id = IDC_APPSTARTING;
+            break;
+        case crHelp:
+            id = IDC_HELP;
+            break;
+        case crHandPoint:
+            id = IDC_HAND;
+            break;
+        case crSizeAll:
+            id = IDC_SIZEALL;
+            break;
+        default:
+            break;
     }
     return LoadCursorW(nullptr, id);
 }
@@ -646,7 +687,10 @@ void TScreen::RemoveForm(TCustomForm* Form)
         app->FormDestroyed(Form);
 }
 
-void TScreen::AddDataModule(TDataModule* Module) { dataModules_.push_back(Module); }
+void TScreen::AddDataModule(TDataModule* Module)
+{
+    dataModules_.push_back(Module);
+}
 
 void TScreen::RemoveDataModule(TDataModule* Module)
 {
@@ -656,7 +700,7 @@ void TScreen::RemoveDataModule(TDataModule* Module)
 void TScreen::SetActiveForm(TCustomForm* Form)
 {
     if (activeForm_ == Form)
-        return;   // back from another program: no new activation
+        return; // back from another program: no new activation
     TCustomForm* old = activeForm_;
     activeForm_ = Form;
     // The most recent form first in the list, as the class library keeps it.
@@ -680,6 +724,12 @@ void TScreen::SetActiveControl(TWinControl* Control)
 void TScreen::FormShown(TCustomForm* Form) {}
 
 // ---- TBusyCursor -------------------------------------------------------------------------------------------
-TBusyCursor::TBusyCursor(TCursor Cursor) : saved_(Screen()->Cursor()) { Screen()->SetCursor(Cursor); }
+TBusyCursor::TBusyCursor(TCursor Cursor) : saved_(Screen()->Cursor())
+{
+    Screen()->SetCursor(Cursor);
+}
 
-TBusyCursor::~TBusyCursor() { Screen()->SetCursor(saved_); }
+TBusyCursor::~TBusyCursor()
+{
+    Screen()->SetCursor(saved_);
+}

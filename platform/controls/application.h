@@ -1,9 +1,9 @@
 // The application and the screen: the message loop, exception reporting, hints, the active form, cursors.
 #pragma once
 
-#include "controls/controls.h"
-#include "controls/forms.h"
-#include "graphics/icon.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/icon.h"
 
 #include <exception>
 #include <functional>

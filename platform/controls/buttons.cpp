@@ -1,9 +1,9 @@
 // TBitBtn and TSpeedButton: glyph layout, transparent and embossed glyph drawing, the stock kinds' pictures.
-#include "controls/buttons.h"
+#include "platform/controls/buttons.h"
 
-#include "controls/controls_publish.h"
-#include "rtl/strings.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ IMPLEMENT_CLASS(TSpeedButton)
 
 namespace {
 
-constexpr DWORD kPSDPxax = 0x00B8074A;   // brush where the mono source is black, destination where white
+constexpr DWORD kPSDPxax = 0x00B8074A; // brush where the mono source is black, destination where white
 
 // Square images side by side: up to four of them are the button's states; a longer strip is one picture.
 int StripCount(TBitmap* glyph)
@@ -74,7 +74,7 @@ void DrawFace(HDC dc, const TRect& client, TBitmap* glyph, int numGlyphs, int in
     DrawCaption(dc, c->Font()->Handle(), c->Font()->Color(), text, tr, enabled);
 }
 
-}  // namespace
+} // namespace
 
 TButtonLayoutResult LayoutButton(const TRect& Client, TSize Glyph, TSize Text, TButtonLayout Layout, int Margin,
                                  int Spacing)
@@ -130,7 +130,7 @@ void DrawGlyph(HDC DC, TBitmap* Glyph, int NumGlyphs, int Index, int X, int Y, b
     HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
     HGDIOBJ oldMask = SelectObject(maskDC, mask);
     COLORREF oldSrcBk = SetBkColor(src, transparent);
-    BitBlt(maskDC, 0, 0, w, h, src, sx, 0, SRCCOPY);   // transparent pixels white, the picture black
+    BitBlt(maskDC, 0, 0, w, h, src, sx, 0, SRCCOPY); // transparent pixels white, the picture black
     COLORREF oldText = SetTextColor(DC, RGB(0, 0, 0));
     COLORREF oldBk = SetBkColor(DC, RGB(255, 255, 255));
     if (Embossed) {
@@ -188,65 +188,73 @@ std::unique_ptr<TBitmap> MakeKindGlyph(TBitBtnKind Kind)
     };
     auto check = [&](int dx) { c->Polyline({Point(3 + dx, 9), Point(7 + dx, 13), Point(14 + dx, 4)}); };
     switch (Kind) {
-    case bkOK:
-    case bkYes:
-        pen(clGreen, 3);
-        check(0);
-        break;
-    case bkAll:
-        pen(clGreen, 2);
-        check(-2);
-        check(2);
-        break;
-    case bkCancel:
-        pen(clRed, 3);
-        c->MoveTo(4, 4); c->LineTo(14, 14);
-        c->MoveTo(14, 4); c->LineTo(4, 14);
-        break;
-    case bkNo:
-        pen(clRed, 2);
-        c->Ellipse(2, 2, 16, 16);
-        c->MoveTo(5, 13); c->LineTo(13, 5);
-        break;
-    case bkAbort:
-        pen(clRed, 1);
-        c->Brush()->SetColor(clRed);
-        c->Brush()->SetStyle(bsSolid);
-        c->Ellipse(1, 1, 17, 17);
-        pen(clWhite, 2);
-        c->MoveTo(6, 6); c->LineTo(12, 12);
-        c->MoveTo(12, 6); c->LineTo(6, 12);
-        break;
-    case bkRetry:
-        pen(clGreen, 2);
-        c->Arc(3, 3, 15, 15, 15, 9, 9, 3);
-        c->Brush()->SetColor(clGreen);
-        c->Brush()->SetStyle(bsSolid);
-        pen(clGreen, 1);
-        c->Polygon({Point(9, 0), Point(9, 6), Point(5, 3)});
-        break;
-    case bkIgnore:
-        pen(clNavy, 2);
-        c->MoveTo(4, 9); c->LineTo(14, 9);
-        c->Polyline({Point(10, 5), Point(14, 9), Point(10, 13)});
-        break;
-    case bkHelp:
-        // A question mark: the hook over the top from the left down to the middle, the stem, the dot.
-        pen(clNavy, 2);
-        c->Arc(5, 2, 14, 11, 9, 11, 5, 6);
-        c->MoveTo(9, 10); c->LineTo(9, 13);
-        c->MoveTo(9, 15); c->LineTo(9, 17);
-        break;
-    case bkClose:
-        pen(clTeal, 1);
-        c->Brush()->SetColor(clTeal);
-        c->Brush()->SetStyle(bsSolid);
-        c->Rectangle(4, 2, 14, 16);
-        c->Brush()->SetColor(clYellow);
-        c->FillRect(Rect(10, 8, 12, 10));
-        break;
-    default:
-        break;
+        case bkOK:
+        case bkYes:
+            pen(clGreen, 3);
+            check(0);
+            break;
+        case bkAll:
+            pen(clGreen, 2);
+            check(-2);
+            check(2);
+            break;
+        case bkCancel:
+            pen(clRed, 3);
+            c->MoveTo(4, 4);
+            c->LineTo(14, 14);
+            c->MoveTo(14, 4);
+            c->LineTo(4, 14);
+            break;
+        case bkNo:
+            pen(clRed, 2);
+            c->Ellipse(2, 2, 16, 16);
+            c->MoveTo(5, 13);
+            c->LineTo(13, 5);
+            break;
+        case bkAbort:
+            pen(clRed, 1);
+            c->Brush()->SetColor(clRed);
+            c->Brush()->SetStyle(bsSolid);
+            c->Ellipse(1, 1, 17, 17);
+            pen(clWhite, 2);
+            c->MoveTo(6, 6);
+            c->LineTo(12, 12);
+            c->MoveTo(12, 6);
+            c->LineTo(6, 12);
+            break;
+        case bkRetry:
+            pen(clGreen, 2);
+            c->Arc(3, 3, 15, 15, 15, 9, 9, 3);
+            c->Brush()->SetColor(clGreen);
+            c->Brush()->SetStyle(bsSolid);
+            pen(clGreen, 1);
+            c->Polygon({Point(9, 0), Point(9, 6), Point(5, 3)});
+            break;
+        case bkIgnore:
+            pen(clNavy, 2);
+            c->MoveTo(4, 9);
+            c->LineTo(14, 9);
+            c->Polyline({Point(10, 5), Point(14, 9), Point(10, 13)});
+            break;
+        case bkHelp:
+            // A question mark: the hook over the top from the left down to the middle, the stem, the dot.
+            pen(clNavy, 2);
+            c->Arc(5, 2, 14, 11, 9, 11, 5, 6);
+            c->MoveTo(9, 10);
+            c->LineTo(9, 13);
+            c->MoveTo(9, 15);
+            c->LineTo(9, 17);
+            break;
+        case bkClose:
+            pen(clTeal, 1);
+            c->Brush()->SetColor(clTeal);
+            c->Brush()->SetStyle(bsSolid);
+            c->Rectangle(4, 2, 14, 16);
+            c->Brush()->SetColor(clYellow);
+            c->FillRect(Rect(10, 8, 12, 10));
+            break;
+        default:
+            break;
     }
     return bmp;
 }
@@ -261,7 +269,10 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), glyph_(std::make_unique<
     };
 }
 
-TBitBtn::~TBitBtn() { glyph_->OnChange = nullptr; }
+TBitBtn::~TBitBtn()
+{
+    glyph_->OnChange = nullptr;
+}
 
 void TBitBtn::CreateParams(TCreateParams& Params)
 {
@@ -404,7 +415,8 @@ void TBitBtn::Publish(TPublisher<TBitBtn>& p)
     PublishCaption(p).Stored(&TBitBtn::IsCustomCaption);
     p.Boolean("Default", &TBitBtn::Default, &TBitBtn::SetDefault, false);
     p.Boolean("Cancel", &TBitBtn::Cancel, &TBitBtn::SetCancel, false);
-    p.Integer("ModalResult", &TBitBtn::ModalResult, &TBitBtn::SetModalResult, mrNone).Stored(&TBitBtn::IsCustomModalResult);
+    p.Integer("ModalResult", &TBitBtn::ModalResult, &TBitBtn::SetModalResult, mrNone)
+        .Stored(&TBitBtn::IsCustomModalResult);
     p.Object("Glyph", &TBitBtn::Glyph).Stored(&TBitBtn::IsCustomGlyph);
     p.Integer("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs, 1);
     p.Enum("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout, blGlyphLeft);
@@ -424,7 +436,10 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_
     glyph_->OnChange = [this](TObject*) { GlyphChanged(); };
 }
 
-TSpeedButton::~TSpeedButton() { glyph_->OnChange = nullptr; }
+TSpeedButton::~TSpeedButton()
+{
+    glyph_->OnChange = nullptr;
+}
 
 void TSpeedButton::GlyphChanged()
 {
@@ -433,7 +448,10 @@ void TSpeedButton::GlyphChanged()
     Invalidate();
 }
 
-void TSpeedButton::SetGlyph(const TBitmap* Value) { glyph_->Assign(Value); }
+void TSpeedButton::SetGlyph(const TBitmap* Value)
+{
+    glyph_->Assign(Value);
+}
 
 void TSpeedButton::SetNumGlyphs(int Value)
 {
@@ -622,36 +640,36 @@ void TSpeedButton::Paint()
 void TSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CM_BUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
-        if (static_cast<int>(Message.WParam) == groupIndex_ && sender != this) {
-            if (sender->Down() && down_) {
-                down_ = false;
-                state_ = Enabled() ? bsUp : bsDisabled;
-                Invalidate();
+        case CM_BUTTONPRESSED: {
+            auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
+            if (static_cast<int>(Message.WParam) == groupIndex_ && sender != this) {
+                if (sender->Down() && down_) {
+                    down_ = false;
+                    state_ = Enabled() ? bsUp : bsDisabled;
+                    Invalidate();
+                }
+                allowAllUp_ = sender->AllowAllUp();
             }
-            allowAllUp_ = sender->AllowAllUp();
+            Message.Result = 0;
+            return;
         }
-        Message.Result = 0;
-        return;
-    }
-    case CM_ENABLEDCHANGED:
-        state_ = !Enabled() ? bsDisabled : down_ ? bsExclusive : bsUp;
-        Invalidate();
-        return;
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-        mouseInControl_ = Message.Msg == CM_MOUSEENTER;
-        if (flat_)
+        case CM_ENABLEDCHANGED:
+            state_ = !Enabled() ? bsDisabled : down_ ? bsExclusive : bsUp;
             Invalidate();
-        return;
-    case CM_DIALOGCHAR:
-        if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
-            Parent()->IsShowing()) {
-            Click();
-            Message.Result = 1;
-        }
-        return;
+            return;
+        case CM_MOUSEENTER:
+        case CM_MOUSELEAVE:
+            mouseInControl_ = Message.Msg == CM_MOUSEENTER;
+            if (flat_)
+                Invalidate();
+            return;
+        case CM_DIALOGCHAR:
+            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
+                Parent()->IsShowing()) {
+                Click();
+                Message.Result = 1;
+            }
+            return;
     }
     TGraphicControl::Dispatch(Message);
 }

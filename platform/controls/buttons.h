@@ -2,8 +2,8 @@
 // and TSpeedButton (a painted button that can stay down, alone or in a group).
 #pragma once
 
-#include "controls/stdctrls.h"
-#include "graphics/bitmap.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/graphics/bitmap.h"
 
 #include <memory>
 

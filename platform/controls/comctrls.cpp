@@ -1,9 +1,9 @@
 // The common controls over comctl32: status bar, tab and page controls, up-down, progress bar and track bar.
-#include "controls/comctrls.h"
+#include "platform/controls/comctrls.h"
 
-#include "controls/controls_publish.h"
-#include "rtl/strings.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 
@@ -21,8 +21,8 @@ IMPLEMENT_CLASS(TTrackBar)
 void InitCommonControlClasses()
 {
     static const bool done = [] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
-                                                 ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
+                                                 ICC_WIN95_CLASSES};
         return InitCommonControlsEx(&icc) != FALSE;
     }();
     (void)done;
@@ -30,9 +30,15 @@ void InitCommonControlClasses()
 
 // ---- TStatusPanel ------------------------------------------------------------------------------------------
 // The collection hears of a new item at once and the bar then reads it: join only once the panel is whole.
-TStatusPanel::TStatusPanel(TCollection* Collection) : TCollectionItem(nullptr) { SetCollection(Collection); }
+TStatusPanel::TStatusPanel(TCollection* Collection) : TCollectionItem(nullptr)
+{
+    SetCollection(Collection);
+}
 
-TStatusPanel::~TStatusPanel() { SetCollection(nullptr); }
+TStatusPanel::~TStatusPanel()
+{
+    SetCollection(nullptr);
+}
 
 void TStatusPanel::Assign(const TPersistent* Source)
 {
@@ -48,7 +54,10 @@ void TStatusPanel::Assign(const TPersistent* Source)
     TCollectionItem::Assign(Source);
 }
 
-std::string TStatusPanel::DisplayName() const { return text_.empty() ? TCollectionItem::DisplayName() : text_; }
+std::string TStatusPanel::DisplayName() const
+{
+    return text_.empty() ? TCollectionItem::DisplayName() : text_;
+}
 
 void TStatusPanel::SetText(const std::string& Value)
 {
@@ -225,8 +234,7 @@ void TStatusBar::Dispatch(TMessage& Message)
             canvas_->SetHandle(d->hDC);
             TScopeGuard release([&] { canvas_->SetHandle(nullptr); });
             canvas_->Font()->Assign(Font());
-            DrawPanel(panels_->Items(index),
-                      Rect(d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom));
+            DrawPanel(panels_->Items(index), Rect(d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom));
         }
         Message.Result = TRUE;
         return;
@@ -313,8 +321,8 @@ TRect TCustomTabControl::DisplayRect()
 TRect TCustomTabControl::TabRect(int Index)
 {
     RECT r{};
-    if (!HandleAllocated() || !SendMessageW(WindowHandle(), TCM_GETITEMRECT, static_cast<WPARAM>(Index),
-                                            reinterpret_cast<LPARAM>(&r)))
+    if (!HandleAllocated() ||
+        !SendMessageW(WindowHandle(), TCM_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r)))
         return TRect{};
     return Rect(r.left, r.top, r.right, r.bottom);
 }
@@ -335,7 +343,10 @@ bool TCustomTabControl::CanChange()
     return allow;
 }
 
-void TCustomTabControl::Change() { OnChange(this); }
+void TCustomTabControl::Change()
+{
+    OnChange(this);
+}
 
 void TCustomTabControl::Dispatch(TMessage& Message)
 {
@@ -369,7 +380,10 @@ TTabControl::TTabControl(TComponent* AOwner) : TCustomTabControl(AOwner), tabs_(
     };
 }
 
-TTabControl::~TTabControl() { tabs_->OnChange = nullptr; }
+TTabControl::~TTabControl()
+{
+    tabs_->OnChange = nullptr;
+}
 
 void TTabControl::SetTabIndex(int Value)
 {
@@ -564,7 +578,10 @@ void TPageControl::SetActivePage(TTabSheet* Value)
     SelectTab(Value ? Value->TabIndex() : -1);
 }
 
-int TPageControl::ActivePageIndex() const { return activePage_ ? activePage_->PageIndex() : -1; }
+int TPageControl::ActivePageIndex() const
+{
+    return activePage_ ? activePage_->PageIndex() : -1;
+}
 
 void TPageControl::SetActivePageIndex(int Value)
 {
@@ -606,7 +623,10 @@ std::vector<std::string> TPageControl::TabCaptions() const
     return out;
 }
 
-int TPageControl::SelectedTab() const { return activePage_ ? activePage_->TabIndex() : -1; }
+int TPageControl::SelectedTab() const
+{
+    return activePage_ ? activePage_->TabIndex() : -1;
+}
 
 void TPageControl::TabSelected(int Index)
 {
@@ -620,8 +640,7 @@ void TPageControl::TabSelected(int Index)
 
 void TPageControl::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 &&
-        HandleAllocated()) {
+    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && HandleAllocated()) {
         HWND focus = GetFocus();
         if (focus == WindowHandle() || IsChild(WindowHandle(), focus)) {
             SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
@@ -676,10 +695,14 @@ void TUpDown::CreateParams(TCreateParams& Params)
     CreateSubClass(Params, UPDOWN_CLASSW);
     Params.Style |= UDS_SETBUDDYINT;
     Params.Style |= alignButton_ == udRight ? UDS_ALIGNRIGHT : UDS_ALIGNLEFT;
-    if (arrowKeys_) Params.Style |= UDS_ARROWKEYS;
-    if (wrap_) Params.Style |= UDS_WRAP;
-    if (orientation_ == udHorizontal) Params.Style |= UDS_HORZ;
-    if (!thousands_) Params.Style |= UDS_NOTHOUSANDS;
+    if (arrowKeys_)
+        Params.Style |= UDS_ARROWKEYS;
+    if (wrap_)
+        Params.Style |= UDS_WRAP;
+    if (orientation_ == udHorizontal)
+        Params.Style |= UDS_HORZ;
+    if (!thousands_)
+        Params.Style |= UDS_NOTHOUSANDS;
 }
 
 void TUpDown::CreateWnd()
@@ -835,28 +858,31 @@ bool TUpDown::CanChange()
     return allow;
 }
 
-void TUpDown::Click(TUDBtnType Button) { OnClick(this, Button); }
+void TUpDown::Click(TUDBtnType Button)
+{
+    OnClick(this, Button);
+}
 
 void TUpDown::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CN_NOTIFY: {
-        auto* n = reinterpret_cast<NMUPDOWN*>(Message.LParam);
-        if (n->hdr.code == static_cast<UINT>(UDN_DELTAPOS)) {
-            lastDelta_ = n->iDelta;
-            Message.Result = CanChange() ? 0 : 1;
+        case CN_NOTIFY: {
+            auto* n = reinterpret_cast<NMUPDOWN*>(Message.LParam);
+            if (n->hdr.code == static_cast<UINT>(UDN_DELTAPOS)) {
+                lastDelta_ = n->iDelta;
+                Message.Result = CanChange() ? 0 : 1;
+                return;
+            }
+            break;
+        }
+        case CN_HSCROLL:
+        case CN_VSCROLL:
+            if (LOWORD(Message.WParam) == SB_THUMBPOSITION) {
+                Position();
+                Click(lastDelta_ >= 0 ? btNext : btPrev);
+            }
+            Message.Result = 0;
             return;
-        }
-        break;
-    }
-    case CN_HSCROLL:
-    case CN_VSCROLL:
-        if (LOWORD(Message.WParam) == SB_THUMBPOSITION) {
-            Position();
-            Click(lastDelta_ >= 0 ? btNext : btPrev);
-        }
-        Message.Result = 0;
-        return;
     }
     TWinControl::Dispatch(Message);
 }
@@ -891,8 +917,10 @@ void TProgressBar::CreateParams(TCreateParams& Params)
     InitCommonControlClasses();
     TWinControl::CreateParams(Params);
     CreateSubClass(Params, PROGRESS_CLASSW);
-    if (orientation_ == pbVertical) Params.Style |= PBS_VERTICAL;
-    if (smooth_) Params.Style |= PBS_SMOOTH;
+    if (orientation_ == pbVertical)
+        Params.Style |= PBS_VERTICAL;
+    if (smooth_)
+        Params.Style |= PBS_SMOOTH;
 }
 
 void TProgressBar::CreateWnd()
@@ -1107,7 +1135,10 @@ void TTrackBar::SetOrientation(TTrackBarOrientation Value)
     RecreateWnd();
 }
 
-void TTrackBar::Changed() { OnChange(this); }
+void TTrackBar::Changed()
+{
+    OnChange(this);
+}
 
 void TTrackBar::Dispatch(TMessage& Message)
 {

@@ -1,9 +1,9 @@
 // The common controls over comctl32: status bar, tab and page controls, up-down, progress bar and track bar.
 #pragma once
 
-#include "classes/collection.h"
-#include "classes/string_list.h"
-#include "controls/controls.h"
+#include "platform/classes/collection.h"
+#include "platform/classes/string_list.h"
+#include "platform/controls/controls.h"
 
 #include <memory>
 #include <vector>

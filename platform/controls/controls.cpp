@@ -1,13 +1,13 @@
 // The control core: TControl, TWinControl, TGraphicControl, TCustomControl and the control canvas.
-#include "controls/controls.h"
+#include "platform/controls/controls.h"
 
-#include "classes/typinfo.h"
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/menus.h"
-#include "rtl/strings.h"
+#include "platform/classes/typinfo.h"
+#include "platform/controls/application.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/menus.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,24 +22,36 @@ IMPLEMENT_CLASS(TCustomControl)
 TShiftState KeyboardStateToShiftState()
 {
     TShiftState s;
-    if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
-    if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
-    if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
-    if (GetKeyState(VK_LBUTTON) < 0) s.Include(ssLeft);
-    if (GetKeyState(VK_RBUTTON) < 0) s.Include(ssRight);
-    if (GetKeyState(VK_MBUTTON) < 0) s.Include(ssMiddle);
+    if (GetKeyState(VK_SHIFT) < 0)
+        s.Include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0)
+        s.Include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0)
+        s.Include(ssAlt);
+    if (GetKeyState(VK_LBUTTON) < 0)
+        s.Include(ssLeft);
+    if (GetKeyState(VK_RBUTTON) < 0)
+        s.Include(ssRight);
+    if (GetKeyState(VK_MBUTTON) < 0)
+        s.Include(ssMiddle);
     return s;
 }
 
 TShiftState KeysToShiftState(WPARAM keys)
 {
     TShiftState s;
-    if (keys & MK_SHIFT) s.Include(ssShift);
-    if (keys & MK_CONTROL) s.Include(ssCtrl);
-    if (keys & MK_LBUTTON) s.Include(ssLeft);
-    if (keys & MK_RBUTTON) s.Include(ssRight);
-    if (keys & MK_MBUTTON) s.Include(ssMiddle);
-    if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+    if (keys & MK_SHIFT)
+        s.Include(ssShift);
+    if (keys & MK_CONTROL)
+        s.Include(ssCtrl);
+    if (keys & MK_LBUTTON)
+        s.Include(ssLeft);
+    if (keys & MK_RBUTTON)
+        s.Include(ssRight);
+    if (keys & MK_MBUTTON)
+        s.Include(ssMiddle);
+    if (GetKeyState(VK_MENU) < 0)
+        s.Include(ssAlt);
     return s;
 }
 
@@ -50,14 +62,23 @@ TPoint MessagePoint(LPARAM lParam)
     return Point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
 }
 
-LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))); }
+LPARAM PointParam(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
 
-bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK; }
+bool IsMouseMessage(UINT msg)
+{
+    return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK;
+}
 
-}  // namespace
+} // namespace
 
 // ---- TControlCanvas ----------------------------------------------------------------------------------------
-TControlCanvas::~TControlCanvas() { FreeHandle(); }
+TControlCanvas::~TControlCanvas()
+{
+    FreeHandle();
+}
 
 void TControlCanvas::SetControl(TControl* Value)
 {
@@ -135,7 +156,10 @@ TControl::~TControl()
         parent_->RemoveControl(this);
 }
 
-TComponent* TControl::GetParentComponent() const { return parent_; }
+TComponent* TControl::GetParentComponent() const
+{
+    return parent_;
+}
 
 void TControl::SetParentComponent(TComponent* Value)
 {
@@ -162,12 +186,17 @@ void TControl::SetParent(TWinControl* AParent)
         AParent->InsertControl(this);
 }
 
-TCustomForm* TControl::ParentForm() const { return GetParentForm(this); }
+TCustomForm* TControl::ParentForm() const
+{
+    return GetParentForm(this);
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    if (AWidth < 0) AWidth = 0;
-    if (AHeight < 0) AHeight = 0;
+    if (AWidth < 0)
+        AWidth = 0;
+    if (AHeight < 0)
+        AHeight = 0;
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_)
         return;
     bool sized = AWidth != width_ || AHeight != height_;
@@ -185,8 +214,14 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         Resize();
 }
 
-void TControl::SetClientWidth(int Value) { SetClientSize(Value, ClientHeight()); }
-void TControl::SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
+void TControl::SetClientWidth(int Value)
+{
+    SetClientSize(Value, ClientHeight());
+}
+void TControl::SetClientHeight(int Value)
+{
+    SetClientSize(ClientWidth(), Value);
+}
 
 void TControl::SetClientSize(int AWidth, int AHeight)
 {
@@ -227,7 +262,10 @@ void TControl::SetAnchors(TAnchors Value)
     UpdateAnchorRules();
 }
 
-void TControl::Resize() { OnResize(this); }
+void TControl::Resize()
+{
+    OnResize(this);
+}
 
 void TControl::SetVisible(bool Value)
 {
@@ -246,9 +284,15 @@ void TControl::Show()
     SetVisible(true);
 }
 
-void TControl::Hide() { SetVisible(false); }
+void TControl::Hide()
+{
+    SetVisible(false);
+}
 
-bool TControl::IsShowing() const { return visible_ && (!parent_ || parent_->IsShowing()); }
+bool TControl::IsShowing() const
+{
+    return visible_ && (!parent_ || parent_->IsShowing());
+}
 
 void TControl::SetEnabled(bool Value)
 {
@@ -266,7 +310,10 @@ void TControl::SetText(const std::string& Value)
     Perform(CM_TEXTCHANGED);
 }
 
-void TControl::SetTextBuf(const std::string& Value) { text_ = Value; }
+void TControl::SetTextBuf(const std::string& Value)
+{
+    text_ = Value;
+}
 
 void TControl::SetColor(TColor Value)
 {
@@ -319,7 +366,10 @@ void TControl::ParentFontChanged()
     }
 }
 
-void TControl::FontChanged() { Perform(CM_FONTCHANGED); }
+void TControl::FontChanged()
+{
+    Perform(CM_FONTCHANGED);
+}
 
 void TControl::SetShowHint(bool Value)
 {
@@ -382,40 +432,49 @@ void TControl::WndProc(TMessage& Message)
 void TControl::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
-    case WM_MOUSEMOVE:
-        HandleMouseMessage(Message);
-        if (dynamic_cast<TWinControl*>(this))
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK:
+        case WM_MOUSEMOVE:
+            HandleMouseMessage(Message);
+            if (dynamic_cast<TWinControl*>(this))
+                DefaultHandler(Message);
+            break;
+        case CM_ENABLEDCHANGED:
+        case CM_COLORCHANGED:
+        case CM_VISIBLECHANGED:
+        case CM_TEXTCHANGED:
+        case CM_FONTCHANGED:
+            if (!dynamic_cast<TWinControl*>(this))
+                Invalidate();
+            else
+                DefaultHandler(Message);
+            break;
+        case CM_PARENTCOLORCHANGED:
+            ParentColorChanged();
+            break;
+        case CM_PARENTFONTCHANGED:
+            ParentFontChanged();
+            break;
+        case CM_PARENTSHOWHINTCHANGED:
+            if (parentShowHint_ && parent_)
+                showHint_ = parent_->ShowHint();
+            break;
+        default:
             DefaultHandler(Message);
-        break;
-    case CM_ENABLEDCHANGED:
-    case CM_COLORCHANGED:
-    case CM_VISIBLECHANGED:
-    case CM_TEXTCHANGED:
-    case CM_FONTCHANGED:
-        if (!dynamic_cast<TWinControl*>(this))
-            Invalidate();
-        else
-            DefaultHandler(Message);
-        break;
-    case CM_PARENTCOLORCHANGED:
-        ParentColorChanged();
-        break;
-    case CM_PARENTFONTCHANGED:
-        ParentFontChanged();
-        break;
-    case CM_PARENTSHOWHINTCHANGED:
-        if (parentShowHint_ && parent_)
-            showHint_ = parent_->ShowHint();
-        break;
-    default:
-        DefaultHandler(Message);
     }
 }
 
-void TControl::DefaultHandler(TMessage& Message) { Message.Result = 0; }
+void TControl::DefaultHandler(TMessage& Message)
+{
+    Message.Result = 0;
+}
 
 void TControl::HandleMouseMessage(TMessage& Message)
 {
@@ -443,26 +502,64 @@ void TControl::HandleMouseMessage(TMessage& Message)
         MouseUp(b, shift, p.X, p.Y);
     };
     switch (Message.Msg) {
-    case WM_LBUTTONDOWN: down(mbLeft, false); break;
-    case WM_LBUTTONDBLCLK: down(mbLeft, true); break;
-    case WM_RBUTTONDOWN: down(mbRight, false); break;
-    case WM_RBUTTONDBLCLK: down(mbRight, true); break;
-    case WM_MBUTTONDOWN: down(mbMiddle, false); break;
-    case WM_MBUTTONDBLCLK: down(mbMiddle, true); break;
-    case WM_LBUTTONUP: up(mbLeft); break;
-    case WM_RBUTTONUP: up(mbRight); break;
-    case WM_MBUTTONUP: up(mbMiddle); break;
-    case WM_MOUSEMOVE: MouseMove(shift, p.X, p.Y); break;
+        case WM_LBUTTONDOWN:
+            down(mbLeft, false);
+            break;
+        case WM_LBUTTONDBLCLK:
+            down(mbLeft, true);
+            break;
+        case WM_RBUTTONDOWN:
+            down(mbRight, false);
+            break;
+        case WM_RBUTTONDBLCLK:
+            down(mbRight, true);
+            break;
+        case WM_MBUTTONDOWN:
+            down(mbMiddle, false);
+            break;
+        case WM_MBUTTONDBLCLK:
+            down(mbMiddle, true);
+            break;
+        case WM_LBUTTONUP:
+            up(mbLeft);
+            break;
+        case WM_RBUTTONUP:
+            up(mbRight);
+            break;
+        case WM_MBUTTONUP:
+            up(mbMiddle);
+            break;
+        case WM_MOUSEMOVE:
+            MouseMove(shift, p.X, p.Y);
+            break;
     }
 }
 
-void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) { OnMouseDown(this, Button, Shift, X, Y); }
-void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) { OnMouseUp(this, Button, Shift, X, Y); }
-void TControl::MouseMove(TShiftState Shift, int X, int Y) { OnMouseMove(this, Shift, X, Y); }
-void TControl::Click() { OnClick(this); }
-void TControl::DblClick() { OnDblClick(this); }
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    OnMouseDown(this, Button, Shift, X, Y);
+}
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    OnMouseUp(this, Button, Shift, X, Y);
+}
+void TControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    OnMouseMove(this, Shift, X, Y);
+}
+void TControl::Click()
+{
+    OnClick(this);
+}
+void TControl::DblClick()
+{
+    OnDblClick(this);
+}
 
-void TControl::DoContextPopup(TPoint MousePos, bool& Handled) { OnContextPopup(this, MousePos, Handled); }
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled)
+{
+    OnContextPopup(this, MousePos, Handled);
+}
 
 HWND TControl::ParentWindowHandle() const
 {
@@ -602,7 +699,8 @@ void TWinControl::CreateParams(TCreateParams& Params)
 void TWinControl::CreateSubClass(TCreateParams& Params, const wchar_t* ControlClassName)
 {
     WNDCLASSW wc{};
-    if (!GetClassInfoW(nullptr, ControlClassName, &wc) && !GetClassInfoW(GetModuleHandleW(nullptr), ControlClassName, &wc))
+    if (!GetClassInfoW(nullptr, ControlClassName, &wc) &&
+        !GetClassInfoW(GetModuleHandleW(nullptr), ControlClassName, &wc))
         throw EOutOfResources("Window class not found: " + Utf16ToUtf8(ControlClassName));
     UINT keep = Params.WindowClass.style & (CS_VREDRAW | CS_HREDRAW);
     Params.WindowClass = wc;
@@ -721,7 +819,7 @@ void TWinControl::RecreateWnd()
     DestroyHandle();
     CreateHandle();
     if (!Parent() && !parentWindow_)
-        UpdateShowing();   // a top-level window shows itself again
+        UpdateShowing(); // a top-level window shows itself again
     if (hadFocus && CanFocus())
         SetFocus();
 }
@@ -763,8 +861,10 @@ void TWinControl::UpdateBounds()
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    if (AWidth < 0) AWidth = 0;
-    if (AHeight < 0) AHeight = 0;
+    if (AWidth < 0)
+        AWidth = 0;
+    if (AHeight < 0)
+        AHeight = 0;
     if (ALeft == Left() && ATop == Top() && AWidth == Width() && AHeight == Height())
         return;
     if (handle_ && !IsIconic(handle_)) {
@@ -931,27 +1031,27 @@ void TWinControl::AlignControls(TControl* AControl)
                 continue;
             int w = c->Width(), h = c->Height();
             switch (a) {
-            case alTop:
-                c->SetBounds(r.Left, r.Top, r.Width(), h);
-                r.Top += c->Height();
-                break;
-            case alBottom:
-                r.Bottom -= h;
-                c->SetBounds(r.Left, r.Bottom, r.Width(), h);
-                break;
-            case alLeft:
-                c->SetBounds(r.Left, r.Top, w, r.Height());
-                r.Left += c->Width();
-                break;
-            case alRight:
-                r.Right -= w;
-                c->SetBounds(r.Right, r.Top, w, r.Height());
-                break;
-            case alClient:
-                c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-                break;
-            default:
-                break;
+                case alTop:
+                    c->SetBounds(r.Left, r.Top, r.Width(), h);
+                    r.Top += c->Height();
+                    break;
+                case alBottom:
+                    r.Bottom -= h;
+                    c->SetBounds(r.Left, r.Bottom, r.Width(), h);
+                    break;
+                case alLeft:
+                    c->SetBounds(r.Left, r.Top, w, r.Height());
+                    r.Left += c->Width();
+                    break;
+                case alRight:
+                    r.Right -= w;
+                    c->SetBounds(r.Right, r.Top, w, r.Height());
+                    break;
+                case alClient:
+                    c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+                    break;
+                default:
+                    break;
             }
         }
     };
@@ -1015,7 +1115,10 @@ void TWinControl::SetTabStop(bool Value)
     Perform(CM_TABSTOPCHANGED);
 }
 
-std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
+std::vector<TWinControl*> TWinControl::TabList() const
+{
+    return tabList_;
+}
 
 TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
                                           bool CheckParent) const
@@ -1042,8 +1145,8 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
     for (int step = 0; step < n; ++step) {
         i = GoForward ? (i + 1) % n : (i + n - 1) % n;
         TWinControl* c = all[i];
-        if ((!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == CurControl->Parent()) &&
-            c->CanFocus() && !c->controlStyle_.Contains(csAcceptsControls))
+        if ((!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == CurControl->Parent()) && c->CanFocus() &&
+            !c->controlStyle_.Contains(csAcceptsControls))
             return c;
         if (c == CurControl)
             break;
@@ -1057,7 +1160,10 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
         next->SetFocus();
 }
 
-bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+bool TWinControl::Focused() const
+{
+    return handle_ && GetFocus() == handle_;
+}
 
 bool TWinControl::CanFocus() const
 {
@@ -1134,13 +1240,13 @@ void TWinControl::PaintControls(HDC DC, TControl* First)
 LRESULT TWinControl::HandleWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!handle_)
-        handle_ = hwnd;   // messages sent while CreateWindowEx is still running
+        handle_ = hwnd; // messages sent while CreateWindowEx is still running
     TMessage m{msg, wParam, lParam, 0};
     try {
         if (filters_.empty()) {
             WndProc(m);
         } else {
-            std::vector<TFilterEntry> chain = filters_;   // filters may come and go while they run
+            std::vector<TFilterEntry> chain = filters_; // filters may come and go while they run
             FilterMessage(m, chain, chain.size());
         }
     } catch (...) {
@@ -1171,8 +1277,8 @@ void TWinControl::FilterMessage(TMessage& Message, const std::vector<TFilterEntr
 {
     while (Count > 0) {
         TFilterEntry e = Chain[--Count];
-        bool present = std::any_of(filters_.begin(), filters_.end(),
-                                   [&](const TFilterEntry& f) { return f.Serial == e.Serial; });
+        bool present =
+            std::any_of(filters_.begin(), filters_.end(), [&](const TFilterEntry& f) { return f.Serial == e.Serial; });
         if (present) {
             e.Filter->FilterMessage(this, Message,
                                     [this, &Chain, Count](TMessage& M) { FilterMessage(M, Chain, Count); });
@@ -1268,233 +1374,244 @@ void TWinControl::ReflectToChild(TMessage& Message, HWND child)
 void TWinControl::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PAINT:
-        PaintHandler(Message);
-        return;
-    case WM_ERASEBKGND: {
-        if (controlStyle_.Contains(csOpaque)) {
-            Message.Result = 1;
+        case WM_PAINT:
+            PaintHandler(Message);
             return;
-        }
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        if (!brush_ || brushColor_ != Color()) {
-            if (brush_)
-                DeleteObject(brush_);
-            brush_ = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color())));
-            brushColor_ = Color();
-        }
-        RECT r;
-        GetClientRect(handle_, &r);
-        FillRect(dc, &r, brush_);
-        Message.Result = 1;
-        return;
-    }
-    case WM_WINDOWPOSCHANGED:
-        DefaultHandler(Message);
-        UpdateBounds();
-        return;
-    case WM_SIZE:
-    case WM_MOVE:
-        DefaultHandler(Message);
-        UpdateBounds();
-        return;
-    case WM_SETFOCUS:
-        DefaultHandler(Message);
-        if (auto* form = GetParentForm(this); form && form != this)
-            form->SetFocusedControl(this);
-        return;
-    case WM_KILLFOCUS:
-        DefaultHandler(Message);
-        return;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-        WORD key = static_cast<WORD>(Message.WParam);
-        if (DoKeyDown(key, KeyboardStateToShiftState()))
-            return;
-        Message.WParam = key;
-        DefaultHandler(Message);
-        return;
-    }
-    case WM_KEYUP:
-    case WM_SYSKEYUP: {
-        WORD key = static_cast<WORD>(Message.WParam);
-        if (DoKeyUp(key, KeyboardStateToShiftState()))
-            return;
-        Message.WParam = key;
-        DefaultHandler(Message);
-        return;
-    }
-    case WM_CHAR: {
-        wchar_t ch = static_cast<wchar_t>(Message.WParam);
-        if (DoKeyPress(ch))
-            return;
-        Message.WParam = ch;
-        DefaultHandler(Message);
-        return;
-    }
-    case CN_KEYDOWN:
-    case CN_SYSKEYDOWN: {
-        // Before translation: menu shortcuts, then the keys a dialog uses (Tab, arrows, Enter, Esc).
-        WORD key = static_cast<WORD>(Message.WParam);
-        TShiftState shift = KeyboardStateToShiftState();
-        auto* form = GetParentForm(this);
-        if (form && form->IsShortCut(key, shift)) {
-            Message.Result = 1;
-            return;
-        }
-        if (Application()->IsShortCut(form, key, shift)) {
-            Message.Result = 1;
-            return;
-        }
-        if (Message.Msg == CN_KEYDOWN) {
-            switch (key) {
-            case VK_TAB: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-            case VK_RETURN: case VK_EXECUTE: case VK_ESCAPE: case VK_CANCEL:
-                if (!WantsKey(key, nullptr) && form && form->Perform(CM_DIALOGKEY, key, Message.LParam)) {
-                    Message.Result = 1;
-                    return;
-                }
-                break;
+        case WM_ERASEBKGND: {
+            if (controlStyle_.Contains(csOpaque)) {
+                Message.Result = 1;
+                return;
             }
+            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+            if (!brush_ || brushColor_ != Color()) {
+                if (brush_)
+                    DeleteObject(brush_);
+                brush_ = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color())));
+                brushColor_ = Color();
+            }
+            RECT r;
+            GetClientRect(handle_, &r);
+            FillRect(dc, &r, brush_);
+            Message.Result = 1;
+            return;
         }
-        Message.Result = 0;
-        return;
-    }
-    case CN_CHAR:
-        Message.Result = 0;
-        if (!(SendMessageW(handle_, WM_GETDLGCODE, 0, 0) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+        case WM_WINDOWPOSCHANGED:
+            DefaultHandler(Message);
+            UpdateBounds();
+            return;
+        case WM_SIZE:
+        case WM_MOVE:
+            DefaultHandler(Message);
+            UpdateBounds();
+            return;
+        case WM_SETFOCUS:
+            DefaultHandler(Message);
+            if (auto* form = GetParentForm(this); form && form != this)
+                form->SetFocusedControl(this);
+            return;
+        case WM_KILLFOCUS:
+            DefaultHandler(Message);
+            return;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            WORD key = static_cast<WORD>(Message.WParam);
+            if (DoKeyDown(key, KeyboardStateToShiftState()))
+                return;
+            Message.WParam = key;
+            DefaultHandler(Message);
+            return;
+        }
+        case WM_KEYUP:
+        case WM_SYSKEYUP: {
+            WORD key = static_cast<WORD>(Message.WParam);
+            if (DoKeyUp(key, KeyboardStateToShiftState()))
+                return;
+            Message.WParam = key;
+            DefaultHandler(Message);
+            return;
+        }
+        case WM_CHAR: {
+            wchar_t ch = static_cast<wchar_t>(Message.WParam);
+            if (DoKeyPress(ch))
+                return;
+            Message.WParam = ch;
+            DefaultHandler(Message);
+            return;
+        }
+        case CN_KEYDOWN:
+        case CN_SYSKEYDOWN: {
+            // Before translation: menu shortcuts, then the keys a dialog uses (Tab, arrows, Enter, Esc).
+            WORD key = static_cast<WORD>(Message.WParam);
+            TShiftState shift = KeyboardStateToShiftState();
+            auto* form = GetParentForm(this);
+            if (form && form->IsShortCut(key, shift)) {
+                Message.Result = 1;
+                return;
+            }
+            if (Application()->IsShortCut(form, key, shift)) {
+                Message.Result = 1;
+                return;
+            }
+            if (Message.Msg == CN_KEYDOWN) {
+                switch (key) {
+                    case VK_TAB:
+                    case VK_LEFT:
+                    case VK_RIGHT:
+                    case VK_UP:
+                    case VK_DOWN:
+                    case VK_RETURN:
+                    case VK_EXECUTE:
+                    case VK_ESCAPE:
+                    case VK_CANCEL:
+                        if (!WantsKey(key, nullptr) && form && form->Perform(CM_DIALOGKEY, key, Message.LParam)) {
+                            Message.Result = 1;
+                            return;
+                        }
+                        break;
+                }
+            }
+            Message.Result = 0;
+            return;
+        }
+        case CN_CHAR:
+            Message.Result = 0;
+            if (!(SendMessageW(handle_, WM_GETDLGCODE, 0, 0) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+                if (auto* form = GetParentForm(this))
+                    Message.Result = form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+            return;
+        case CN_SYSCHAR:
+            Message.Result = 0;
             if (auto* form = GetParentForm(this))
                 Message.Result = form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
-        return;
-    case CN_SYSCHAR:
-        Message.Result = 0;
-        if (auto* form = GetParentForm(this))
-            Message.Result = form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
-        return;
-    case WM_COMMAND:
-        ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
-        return;
-    case WM_NOTIFY:
-        ReflectToChild(Message, reinterpret_cast<NMHDR*>(Message.LParam)->hwndFrom);
-        return;
-    case WM_HSCROLL: case WM_VSCROLL:
-    case WM_CTLCOLORBTN: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORSCROLLBAR:
-        ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
-        return;
-    case WM_DRAWITEM: {
-        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-        if (d->CtlType == ODT_MENU)
-            DefaultHandler(Message);
-        else
-            ReflectToChild(Message, d->hwndItem);
-        return;
-    }
-    case WM_MEASUREITEM: {
-        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-        if (m->CtlType == ODT_MENU)
-            DefaultHandler(Message);
-        else
-            ReflectToChild(Message, GetDlgItem(handle_, static_cast<int>(m->CtlID)));
-        return;
-    }
-    case WM_COMPAREITEM:
-        ReflectToChild(Message, reinterpret_cast<COMPAREITEMSTRUCT*>(Message.LParam)->hwndItem);
-        return;
-    case WM_DELETEITEM:
-        ReflectToChild(Message, reinterpret_cast<DELETEITEMSTRUCT*>(Message.LParam)->hwndItem);
-        return;
-    case WM_SETCURSOR:
-        SetCursorFor(Message);
-        return;
-    case WM_MOUSELEAVE:
-        trackingLeave_ = false;
-        Application()->MouseLeftWindow(handle_);
-        DefaultHandler(Message);
-        return;
-    case WM_CONTEXTMENU: {
-        TPoint screen = MessagePoint(Message.LParam);
-        TPoint client;
-        if (Message.LParam == -1) {
-            client = Point(Width() / 2, Height() / 2);
-            screen = ClientToScreen(client);
-        } else {
-            client = ScreenToClient(screen);
-        }
-        TControl* target = ControlAtPos(client, false);
-        if (!target)
-            target = this;
-        bool handled = false;
-        TPoint local = target == this ? client : Point(client.X - target->Left(), client.Y - target->Top());
-        target->DoContextPopup(local, handled);
-        if (handled) {
-            Message.Result = 1;
+            return;
+        case WM_COMMAND:
+            ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
+            return;
+        case WM_NOTIFY:
+            ReflectToChild(Message, reinterpret_cast<NMHDR*>(Message.LParam)->hwndFrom);
+            return;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORSCROLLBAR:
+            ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
+            return;
+        case WM_DRAWITEM: {
+            auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+            if (d->CtlType == ODT_MENU)
+                DefaultHandler(Message);
+            else
+                ReflectToChild(Message, d->hwndItem);
             return;
         }
-        TPopupMenu* menu = target->PopupMenu();
-        if (!menu && target != this)
-            menu = PopupMenu();
-        if (menu && menu->AutoPopup()) {
-            menu->SetPopupComponent(target);
-            menu->Popup(screen.X, screen.Y);
-            Message.Result = 1;
+        case WM_MEASUREITEM: {
+            auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+            if (m->CtlType == ODT_MENU)
+                DefaultHandler(Message);
+            else
+                ReflectToChild(Message, GetDlgItem(handle_, static_cast<int>(m->CtlID)));
             return;
         }
-        DefaultHandler(Message);
-        return;
-    }
-    case WM_DESTROY:
-        if (handle_) {
-            int n = GetWindowTextLengthW(handle_);
-            std::wstring w(static_cast<size_t>(n) + 1, L'\0');
-            GetWindowTextW(handle_, w.data(), n + 1);
-            w.resize(static_cast<size_t>(n));
-            text_ = Utf16ToUtf8(w);
+        case WM_COMPAREITEM:
+            ReflectToChild(Message, reinterpret_cast<COMPAREITEMSTRUCT*>(Message.LParam)->hwndItem);
+            return;
+        case WM_DELETEITEM:
+            ReflectToChild(Message, reinterpret_cast<DELETEITEMSTRUCT*>(Message.LParam)->hwndItem);
+            return;
+        case WM_SETCURSOR:
+            SetCursorFor(Message);
+            return;
+        case WM_MOUSELEAVE:
+            trackingLeave_ = false;
+            Application()->MouseLeftWindow(handle_);
+            DefaultHandler(Message);
+            return;
+        case WM_CONTEXTMENU: {
+            TPoint screen = MessagePoint(Message.LParam);
+            TPoint client;
+            if (Message.LParam == -1) {
+                client = Point(Width() / 2, Height() / 2);
+                screen = ClientToScreen(client);
+            } else {
+                client = ScreenToClient(screen);
+            }
+            TControl* target = ControlAtPos(client, false);
+            if (!target)
+                target = this;
+            bool handled = false;
+            TPoint local = target == this ? client : Point(client.X - target->Left(), client.Y - target->Top());
+            target->DoContextPopup(local, handled);
+            if (handled) {
+                Message.Result = 1;
+                return;
+            }
+            TPopupMenu* menu = target->PopupMenu();
+            if (!menu && target != this)
+                menu = PopupMenu();
+            if (menu && menu->AutoPopup()) {
+                menu->SetPopupComponent(target);
+                menu->Popup(screen.X, screen.Y);
+                Message.Result = 1;
+                return;
+            }
+            DefaultHandler(Message);
+            return;
         }
-        DefaultHandler(Message);
-        return;
-    case CM_ENABLEDCHANGED:
-        if (handle_)
-            EnableWindow(handle_, Enabled());
-        return;
-    case CM_VISIBLECHANGED:
-        UpdateShowing();
-        return;
-    case CM_COLORCHANGED: {
-        Invalidate();
-        TMessage m{CM_PARENTCOLORCHANGED, 0, 0, 0};
-        for (TControl* c : std::vector<TControl*>(controls_))
-            c->WndProc(m);
-        return;
-    }
-    case CM_FONTCHANGED: {
-        if (handle_) {
-            SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
+        case WM_DESTROY:
+            if (handle_) {
+                int n = GetWindowTextLengthW(handle_);
+                std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+                GetWindowTextW(handle_, w.data(), n + 1);
+                w.resize(static_cast<size_t>(n));
+                text_ = Utf16ToUtf8(w);
+            }
+            DefaultHandler(Message);
+            return;
+        case CM_ENABLEDCHANGED:
+            if (handle_)
+                EnableWindow(handle_, Enabled());
+            return;
+        case CM_VISIBLECHANGED:
+            UpdateShowing();
+            return;
+        case CM_COLORCHANGED: {
             Invalidate();
+            TMessage m{CM_PARENTCOLORCHANGED, 0, 0, 0};
+            for (TControl* c : std::vector<TControl*>(controls_))
+                c->WndProc(m);
+            return;
         }
-        TMessage m{CM_PARENTFONTCHANGED, 0, 0, 0};
-        for (TControl* c : std::vector<TControl*>(controls_))
-            c->WndProc(m);
-        return;
-    }
-    case CM_SHOWHINTCHANGED: {
-        TMessage m{CM_PARENTSHOWHINTCHANGED, 0, 0, 0};
-        for (TControl* c : std::vector<TControl*>(controls_))
-            c->WndProc(m);
-        return;
-    }
-    case CM_DIALOGKEY:
-    case CM_DIALOGCHAR:
-        Broadcast(Message);
-        return;
-    case CM_ENTER:
-        DoEnter();
-        return;
-    case CM_EXIT:
-        DoExit();
-        return;
-    case CM_TEXTCHANGED:
-        return;
+        case CM_FONTCHANGED: {
+            if (handle_) {
+                SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
+                Invalidate();
+            }
+            TMessage m{CM_PARENTFONTCHANGED, 0, 0, 0};
+            for (TControl* c : std::vector<TControl*>(controls_))
+                c->WndProc(m);
+            return;
+        }
+        case CM_SHOWHINTCHANGED: {
+            TMessage m{CM_PARENTSHOWHINTCHANGED, 0, 0, 0};
+            for (TControl* c : std::vector<TControl*>(controls_))
+                c->WndProc(m);
+            return;
+        }
+        case CM_DIALOGKEY:
+        case CM_DIALOGCHAR:
+            Broadcast(Message);
+            return;
+        case CM_ENTER:
+            DoEnter();
+            return;
+        case CM_EXIT:
+            DoExit();
+            return;
+        case CM_TEXTCHANGED:
+            return;
     }
     TControl::Dispatch(Message);
 }
@@ -1518,9 +1635,15 @@ bool TWinControl::WantsKey(WORD Key, const MSG* Msg)
     if (code & DLGC_WANTALLKEYS)
         return true;
     switch (Key) {
-    case VK_TAB: return (code & DLGC_WANTTAB) != 0;
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return (code & DLGC_WANTARROWS) != 0;
-    default: return false;
+        case VK_TAB:
+            return (code & DLGC_WANTTAB) != 0;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            return (code & DLGC_WANTARROWS) != 0;
+        default:
+            return false;
     }
 }
 
@@ -1552,13 +1675,31 @@ bool TWinControl::DoKeyPress(wchar_t& Key)
     return PreviewKey(Key, [](TWinControl* Target, wchar_t& K) { Target->KeyPress(K); });
 }
 
-void TWinControl::KeyDown(WORD& Key, TShiftState Shift) { OnKeyDown(this, Key, Shift); }
-void TWinControl::KeyUp(WORD& Key, TShiftState Shift) { OnKeyUp(this, Key, Shift); }
-void TWinControl::KeyPress(wchar_t& Key) { OnKeyPress(this, Key); }
-void TWinControl::DoEnter() { OnEnter(this); }
-void TWinControl::DoExit() { OnExit(this); }
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift)
+{
+    OnKeyDown(this, Key, Shift);
+}
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift)
+{
+    OnKeyUp(this, Key, Shift);
+}
+void TWinControl::KeyPress(wchar_t& Key)
+{
+    OnKeyPress(this, Key);
+}
+void TWinControl::DoEnter()
+{
+    OnEnter(this);
+}
+void TWinControl::DoExit()
+{
+    OnExit(this);
+}
 
-void TWinControl::FontChanged() { Perform(CM_FONTCHANGED); }
+void TWinControl::FontChanged()
+{
+    Perform(CM_FONTCHANGED);
+}
 
 void TWinControl::SetTextBuf(const std::string& Value)
 {
@@ -1579,15 +1720,20 @@ std::string TWinControl::GetText() const
 }
 
 // ---- TGraphicControl ---------------------------------------------------------------------------------------
-TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), canvas_(std::make_unique<TControlCanvas>())
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), canvas_(std::make_unique<TControlCanvas>())
 {
     canvas_->SetControl(this);
 }
 
-TGraphicControl::~TGraphicControl() { canvas_->FreeHandle(); }
+TGraphicControl::~TGraphicControl()
+{
+    canvas_->FreeHandle();
+}
 
-TCanvas* TGraphicControl::Canvas() const { return canvas_.get(); }
+TCanvas* TGraphicControl::Canvas() const
+{
+    return canvas_.get();
+}
 
 void TGraphicControl::Dispatch(TMessage& Message)
 {
@@ -1599,15 +1745,20 @@ void TGraphicControl::Dispatch(TMessage& Message)
 }
 
 // ---- TCustomControl ----------------------------------------------------------------------------------------
-TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), canvas_(std::make_unique<TControlCanvas>())
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), canvas_(std::make_unique<TControlCanvas>())
 {
     canvas_->SetControl(this);
 }
 
-TCustomControl::~TCustomControl() { canvas_->FreeHandle(); }
+TCustomControl::~TCustomControl()
+{
+    canvas_->FreeHandle();
+}
 
-TCanvas* TCustomControl::Canvas() const { return canvas_.get(); }
+TCanvas* TCustomControl::Canvas() const
+{
+    return canvas_.get();
+}
 
 void TCustomControl::PaintWindow(HDC DC)
 {
@@ -1633,4 +1784,3 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
         return c;
     return w;
 }
-

@@ -2,19 +2,19 @@
 // TCustomControl (its own window, painted through a canvas).
 #pragma once
 
-#include "classes/alignment.h"
-#include "graphics/colors.h"
-#include "graphics/canvas.h"
-#include "graphics/gdi_objects.h"
-#include "graphics/geometry.h"
-#include "classes/component.h"
-#include "classes/typinfo.h"
-#include "classes/events.h"
-#include "classes/sets.h"
-#include "controls/messages.h"
+#include "platform/classes/alignment.h"
+#include "platform/classes/component.h"
+#include "platform/classes/events.h"
+#include "platform/classes/sets.h"
+#include "platform/classes/typinfo.h"
+#include "platform/controls/messages.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/colors.h"
+#include "platform/graphics/gdi_objects.h"
+#include "platform/graphics/geometry.h"
 
+#include "platform/controls/window_proc.h"
 #include <functional>
-#include "controls/window_proc.h"
 
 #include <memory>
 #include <string>
@@ -27,11 +27,10 @@ class TPopupMenu;
 
 // ---- Basic types -------------------------------------------------------------------------------------------
 using TCursor = short;
-constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
-                  crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11,
-                  crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16,
-                  crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
-                  crSizeAll = -22, crSize = -22;
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6, crSizeNS = -7,
+                  crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12, crNoDrop = -13,
+                  crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19,
+                  crHelp = -20, crHandPoint = -21, crSizeAll = -22, crSize = -22;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -44,14 +43,33 @@ enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDoub
 using TShiftState = TSet<TShiftStateItem>;
 
 enum TControlStyleItem {
-    csAcceptsControls, csCaptureMouse, csClickEvents, csFramed, csSetCaption, csOpaque, csDoubleClicks,
-    csFixedWidth, csFixedHeight, csNoStdEvents, csReplicatable, csMenuEvents, csParentBackground
+    csAcceptsControls,
+    csCaptureMouse,
+    csClickEvents,
+    csFramed,
+    csSetCaption,
+    csOpaque,
+    csDoubleClicks,
+    csFixedWidth,
+    csFixedHeight,
+    csNoStdEvents,
+    csReplicatable,
+    csMenuEvents,
+    csParentBackground
 };
 using TControlStyle = TSet<TControlStyleItem>;
 
 enum TControlStateItem {
-    csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
-    csPaintCopy, csCustomPaint, csDestroyingHandle
+    csLButtonDown,
+    csClicked,
+    csPalette,
+    csReadingState,
+    csAlignmentNeeded,
+    csFocusing,
+    csCreating,
+    csPaintCopy,
+    csCustomPaint,
+    csDestroyingHandle
 };
 using TControlState = TSet<TControlStateItem>;
 
@@ -273,8 +291,8 @@ protected:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TAlign align_ = alNone;
     TAnchors anchors_{akLeft, akTop};
-    int anchorRight_ = 0, anchorBottom_ = 0;   // distance to the parent's right/bottom edge
-    int anchorWidth_ = 0, anchorHeight_ = 0;   // parent client size the distances belong to
+    int anchorRight_ = 0, anchorBottom_ = 0; // distance to the parent's right/bottom edge
+    int anchorWidth_ = 0, anchorHeight_ = 0; // parent client size the distances belong to
     bool visible_ = true;
     bool enabled_ = true;
     TColor color_ = clWindow;
@@ -450,7 +468,7 @@ private:
     bool tabStop_ = false;
     int alignDisabled_ = 0;
     bool aligning_ = false;
-    TControl* captureControl_ = nullptr;   // graphic child that got the mouse button
+    TControl* captureControl_ = nullptr; // graphic child that got the mouse button
     bool trackingLeave_ = false;
     struct TFilterEntry {
         TWindowMessageFilter* Filter;

@@ -3,19 +3,19 @@
 // and the focus and key events. A class calls one of these from its Publish and adds its own properties.
 #pragma once
 
-#include "controls/controls.h"
-#include "controls/menus.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/menus.h"
 
 // Publishes an event field that a base class holds.
-#define PUBLISH_CONTROL_EVENT(Class, Field)                                                                 \
-    p.Event(#Field, [](const Class* c) -> const auto& { return c->Field; },                                 \
-            [](Class* c, const auto& e) { c->Field = e; })
+#define PUBLISH_CONTROL_EVENT(Class, Field) \
+    p.Event(                                \
+        #Field, [](const Class* c) -> const auto& { return c->Field; }, [](Class* c, const auto& e) { c->Field = e; })
 
 struct TControlPublishing {
-    TColor color = clBtnFace;      // the class's own colour (the default of Color)
-    bool parentColor = false;      // the class's default of ParentColor
-    bool mouseEvents = true;       // OnClick, OnDblClick, OnMouseDown/Move/Up
-    bool tabStop = false;          // window controls: the class's default of TabStop
+    TColor color = clBtnFace; // the class's own colour (the default of Color)
+    bool parentColor = false; // the class's default of ParentColor
+    bool mouseEvents = true; // OnClick, OnDblClick, OnMouseDown/Move/Up
+    bool tabStop = false; // window controls: the class's default of TabStop
 };
 
 template <class C>
@@ -69,5 +69,6 @@ void PublishWinControl(TPublisher<C>& p, const TControlPublishing& o = {})
 template <class C>
 TPropInfo& PublishCaption(TPublisher<C>& p)
 {
-    return p.String("Caption", [](const C* c) { return c->Caption(); }, [](C* c, const std::string& v) { c->SetCaption(v); });
+    return p.String(
+        "Caption", [](const C* c) { return c->Caption(); }, [](C* c, const std::string& v) { c->SetCaption(v); });
 }

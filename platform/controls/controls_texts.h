@@ -11,12 +11,12 @@ namespace ControlsText {
 // Message dialog captions by kind (warning, error, information, confirmation) and button captions by
 // TMsgDlgBtn, with their accelerators.
 inline constexpr const char* MsgDlgCaptions[] = {"Upozornění", "Chyba", "Informace", "Potvrzení"};
-inline constexpr const char* MsgDlgButtons[] = {"&Ano",  "&Ne",   "OK",       "Storno",   "&Přerušit", "&Opakovat",
+inline constexpr const char* MsgDlgButtons[] = {"&Ano",       "&Ne",  "OK",       "Storno",    "&Přerušit", "&Opakovat",
                                                 "&Ignorovat", "&Vše", "Ne vš&em", "Ano vše&m", "Nápově&da"};
 
 // Captions of the bitmap buttons' kinds, by TBitBtnKind (bkCustom has none).
-inline constexpr const char* BitBtnCaptions[] = {"",          "OK",         "Storno", "&Nápověda", "&Ano", "&Ne",
-                                                 "&Zavřít",   "Přerušit",   "&Opakovat", "&Ignorovat", "&Vše"};
+inline constexpr const char* BitBtnCaptions[] = {"",        "OK",       "Storno",    "&Nápověda",  "&Ano", "&Ne",
+                                                 "&Zavřít", "Přerušit", "&Opakovat", "&Ignorovat", "&Vše"};
 
 inline constexpr const char* UnknownError = "Neznámá chyba";
 inline constexpr const char* NotEnoughTimers = "Not enough timers available";
@@ -29,7 +29,10 @@ inline constexpr const char* DamagedImageList = "Poškozená data seznamu obráz
 inline constexpr const char* MaskEditInvalid = "Neplatná hodnota. Změny zrušíte klávesou Esc";
 
 // Common dialogs.
-inline std::string DialogFailed(const std::string& code) { return "Dialog nelze zobrazit (chyba " + code + ")."; }
+inline std::string DialogFailed(const std::string& code)
+{
+    return "Dialog nelze zobrazit (chyba " + code + ").";
+}
 inline constexpr const char* TooManyFiles = "Vybráno příliš mnoho souborů najednou.";
 inline constexpr const char* CannotCreateFont = "Písmo nelze vytvořit.";
 inline constexpr const char* NoPrinter = "Není nainstalována žádná tiskárna.";
@@ -38,11 +41,20 @@ inline constexpr const char* NoPrinter = "Není nainstalována žádná tiskárn
 inline constexpr const char* Printing = "Tisk již probíhá.";
 inline constexpr const char* NotPrinting = "Tiskárna právě netiskne.";
 inline constexpr const char* BadPrinterIndex = "Neplatný index tiskárny.";
-inline std::string CannotOpenPrinter(const std::string& name) { return "Tiskárnu \"" + name + "\" nelze otevřít."; }
-inline std::string CannotUsePrinter(const std::string& name) { return "Tiskárnu \"" + name + "\" nelze použít."; }
-inline std::string BadCopies(int copies) { return "Neplatný počet kopií: " + std::to_string(copies); }
+inline std::string CannotOpenPrinter(const std::string& name)
+{
+    return "Tiskárnu \"" + name + "\" nelze otevřít.";
+}
+inline std::string CannotUsePrinter(const std::string& name)
+{
+    return "Tiskárnu \"" + name + "\" nelze použít.";
+}
+inline std::string BadCopies(int copies)
+{
+    return "Neplatný počet kopií: " + std::to_string(copies);
+}
 inline constexpr const char* CannotStartPrinting = "Tisk nelze zahájit.";
 inline constexpr const char* CannotSendPage = "Chyba tisku: stránku nelze odeslat.";
 inline constexpr const char* DocumentNotPrinted = "Chyba tisku: dokument nebyl vytištěn.";
 
-}  // namespace ControlsText
+} // namespace ControlsText

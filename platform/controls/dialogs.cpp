@@ -1,16 +1,16 @@
 // Common dialogs over comdlg32: each Execute fills the system's structure, runs the dialog with a hook
 // (OnShow, OnClose, the find dialog's activation) and reads the user's choice back.
-#include "controls/dialogs.h"
+#include "platform/controls/dialogs.h"
 
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/printers.h"
-#include "controls/testing.h"
-#include "graphics/graphic.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
+#include "platform/controls/application.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/printers.h"
+#include "platform/controls/testing.h"
+#include "platform/graphics/graphic.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 #include <cderr.h>
 #include <dlgs.h>
@@ -31,15 +31,15 @@ IMPLEMENT_CLASS(TPrintDialog)
 IMPLEMENT_CLASS(TPrinterSetupDialog)
 
 DECLARE_ENUM_NAMES(TOpenOption, "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp",
-                   "ofNoValidate", "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist",
-                   "ofFileMustExist", "ofCreatePrompt", "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate",
-                   "ofNoNetworkButton", "ofNoLongNames", "ofOldStyleDialog", "ofNoDereferenceLinks",
-                   "ofEnableIncludeNotify", "ofEnableSizing")
+                   "ofNoValidate", "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist",
+                   "ofCreatePrompt", "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton",
+                   "ofNoLongNames", "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify",
+                   "ofEnableSizing")
 DECLARE_ENUM_NAMES(TColorDialogOption, "cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor")
 DECLARE_ENUM_NAMES(TFontDialogDevice, "fdScreen", "fdPrinter", "fdBoth")
 DECLARE_ENUM_NAMES(TFontDialogOption, "fdAnsiOnly", "fdTrueTypeOnly", "fdEffects", "fdFixedPitchOnly",
-                   "fdForceFontExist", "fdNoFaceSel", "fdNoOEMFonts", "fdNoSimulations", "fdNoSizeSel",
-                   "fdNoStyleSel", "fdNoVectorFonts", "fdShowHelp", "fdWysiwyg", "fdLimitSize", "fdScalableOnly")
+                   "fdForceFontExist", "fdNoFaceSel", "fdNoOEMFonts", "fdNoSimulations", "fdNoSizeSel", "fdNoStyleSel",
+                   "fdNoVectorFonts", "fdShowHelp", "fdWysiwyg", "fdLimitSize", "fdScalableOnly")
 DECLARE_ENUM_NAMES(TFindOption, "frDown", "frFindNext", "frHideMatchCase", "frHideWholeWord", "frHideUpDown",
                    "frMatchCase", "frDisableMatchCase", "frDisableUpDown", "frDisableWholeWord", "frReplace",
                    "frReplaceAll", "frWholeWord", "frShowHelp")
@@ -59,23 +59,38 @@ DWORD FlagsOf(TSet<E> set, const DWORD (&table)[N])
 {
     DWORD flags = 0;
     for (size_t i = 0; i < N; ++i)
-        if (set.Contains(static_cast<E>(i))) flags |= table[i];
+        if (set.Contains(static_cast<E>(i)))
+            flags |= table[i];
     return flags;
 }
 
-const DWORD kOpenFlags[] = {
-    OFN_READONLY, OFN_OVERWRITEPROMPT, OFN_HIDEREADONLY, OFN_NOCHANGEDIR, OFN_SHOWHELP, OFN_NOVALIDATE,
-    OFN_ALLOWMULTISELECT, OFN_EXTENSIONDIFFERENT, OFN_PATHMUSTEXIST, OFN_FILEMUSTEXIST, OFN_CREATEPROMPT,
-    OFN_SHAREAWARE, OFN_NOREADONLYRETURN, OFN_NOTESTFILECREATE, OFN_NONETWORKBUTTON, OFN_NOLONGNAMES,
-    0 /* old style: no OFN_EXPLORER */, OFN_NODEREFERENCELINKS, OFN_ENABLEINCLUDENOTIFY, OFN_ENABLESIZING};
+const DWORD kOpenFlags[] = {OFN_READONLY,
+                            OFN_OVERWRITEPROMPT,
+                            OFN_HIDEREADONLY,
+                            OFN_NOCHANGEDIR,
+                            OFN_SHOWHELP,
+                            OFN_NOVALIDATE,
+                            OFN_ALLOWMULTISELECT,
+                            OFN_EXTENSIONDIFFERENT,
+                            OFN_PATHMUSTEXIST,
+                            OFN_FILEMUSTEXIST,
+                            OFN_CREATEPROMPT,
+                            OFN_SHAREAWARE,
+                            OFN_NOREADONLYRETURN,
+                            OFN_NOTESTFILECREATE,
+                            OFN_NONETWORKBUTTON,
+                            OFN_NOLONGNAMES,
+                            0 /* old style: no OFN_EXPLORER */,
+                            OFN_NODEREFERENCELINKS,
+                            OFN_ENABLEINCLUDENOTIFY,
+                            OFN_ENABLESIZING};
 const DWORD kColorFlags[] = {CC_FULLOPEN, CC_PREVENTFULLOPEN, CC_SHOWHELP, CC_SOLIDCOLOR, CC_ANYCOLOR};
-const DWORD kFontFlags[] = {CF_ANSIONLY,       CF_TTONLY,         CF_EFFECTS,        CF_FIXEDPITCHONLY,
-                            CF_FORCEFONTEXIST, CF_NOFACESEL,      CF_NOOEMFONTS,     CF_NOSIMULATIONS,
-                            CF_NOSIZESEL,      CF_NOSTYLESEL,     CF_NOVECTORFONTS,  CF_SHOWHELP,
-                            CF_WYSIWYG,        CF_LIMITSIZE,      CF_SCALABLEONLY};
-const DWORD kFindFlags[] = {FR_DOWN,        FR_FINDNEXT,  FR_HIDEMATCHCASE, FR_HIDEWHOLEWORD, FR_HIDEUPDOWN,
-                            FR_MATCHCASE,   FR_NOMATCHCASE, FR_NOUPDOWN,    FR_NOWHOLEWORD,   FR_REPLACE,
-                            FR_REPLACEALL,  FR_WHOLEWORD, FR_SHOWHELP};
+const DWORD kFontFlags[] = {CF_ANSIONLY,      CF_TTONLY,     CF_EFFECTS,       CF_FIXEDPITCHONLY, CF_FORCEFONTEXIST,
+                            CF_NOFACESEL,     CF_NOOEMFONTS, CF_NOSIMULATIONS, CF_NOSIZESEL,      CF_NOSTYLESEL,
+                            CF_NOVECTORFONTS, CF_SHOWHELP,   CF_WYSIWYG,       CF_LIMITSIZE,      CF_SCALABLEONLY};
+const DWORD kFindFlags[] = {FR_DOWN,       FR_FINDNEXT,    FR_HIDEMATCHCASE, FR_HIDEWHOLEWORD, FR_HIDEUPDOWN,
+                            FR_MATCHCASE,  FR_NOMATCHCASE, FR_NOUPDOWN,      FR_NOWHOLEWORD,   FR_REPLACE,
+                            FR_REPLACEALL, FR_WHOLEWORD,   FR_SHOWHELP};
 
 std::string HexCode(DWORD code)
 {
@@ -89,7 +104,7 @@ std::string HexCode(DWORD code)
     throw EInvalidOperation(ControlsText::DialogFailed(HexCode(code)));
 }
 
-}  // namespace
+} // namespace
 
 // ---- TCommonDialog -----------------------------------------------------------------------------------------
 TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -151,7 +166,7 @@ bool TCommonDialog::RunModal(F&& Call)
     std::vector<HWND> disabled = Application()->DisableTaskWindows(nullptr);
     HWND owner = OwnerWindow();
     if (owner)
-        EnableWindow(owner, TRUE);   // the dialog disables its owner itself and enables it again at the end
+        EnableWindow(owner, TRUE); // the dialog disables its owner itself and enables it again at the end
     creatingDialog = this;
     bool ok = false;
     TScopeGuard restore([&] {
@@ -175,7 +190,10 @@ TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), files_(std
 
 TOpenDialog::~TOpenDialog() = default;
 
-bool TOpenDialog::Execute() { return DoExecute(false); }
+bool TOpenDialog::Execute()
+{
+    return DoExecute(false);
+}
 
 bool TOpenDialog::DoExecute(bool Save)
 {
@@ -264,8 +282,10 @@ bool TOpenDialog::DoExecute(bool Save)
     fileName_ = files_->Count() > 0 ? files_->Strings(0) : std::string();
     filterIndex_ = static_cast<int>(ofn.nFilterIndex);
     options_.Exclude(ofReadOnly).Exclude(ofExtensionDifferent);
-    if (ofn.Flags & OFN_READONLY) options_.Include(ofReadOnly);
-    if (ofn.Flags & OFN_EXTENSIONDIFFERENT) options_.Include(ofExtensionDifferent);
+    if (ofn.Flags & OFN_READONLY)
+        options_.Include(ofReadOnly);
+    if (ofn.Flags & OFN_EXTENSIONDIFFERENT)
+        options_.Include(ofExtensionDifferent);
     return true;
 }
 
@@ -282,11 +302,20 @@ void TOpenDialog::Publish(TPublisher<TOpenDialog>& p)
 
 TSaveDialog::TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
 
-bool TSaveDialog::Execute() { return DoExecute(true); }
+bool TSaveDialog::Execute()
+{
+    return DoExecute(true);
+}
 
-TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner) { filter_ = GraphicFilter(); }
+TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner)
+{
+    filter_ = GraphicFilter();
+}
 
-bool TOpenPictureDialog::IsFilterStored() const { return filter_ != GraphicFilter(); }
+bool TOpenPictureDialog::IsFilterStored() const
+{
+    return filter_ != GraphicFilter();
+}
 
 void TOpenPictureDialog::Publish(TPublisher<TOpenPictureDialog>& p)
 {
@@ -296,12 +325,14 @@ void TOpenPictureDialog::Publish(TPublisher<TOpenPictureDialog>& p)
 
 TSavePictureDialog::TSavePictureDialog(TComponent* AOwner) : TOpenPictureDialog(AOwner) {}
 
-bool TSavePictureDialog::Execute() { return DoExecute(true); }
+bool TSavePictureDialog::Execute()
+{
+    return DoExecute(true);
+}
 
 // ---- TColorDialog ------------------------------------------------------------------------------------------
 TColorDialog::TColorDialog(TComponent* AOwner) : TCommonDialog(AOwner), customColors_(std::make_unique<TStringList>())
-{
-}
+{}
 
 TColorDialog::~TColorDialog() = default;
 
@@ -313,13 +344,16 @@ bool TColorDialog::Execute()
         // "ColorA=RRGGBB": the letter picks the slot, the value is hexadecimal.
         const std::string line = customColors_->Strings(i);
         size_t eq = line.find('=');
-        if (eq != 6 || AnsiLowerCase(line.substr(0, 5)) != "color") continue;
+        if (eq != 6 || AnsiLowerCase(line.substr(0, 5)) != "color")
+            continue;
         int slot = std::toupper(static_cast<unsigned char>(line[5])) - 'A';
-        if (slot < 0 || slot >= 16) continue;
+        if (slot < 0 || slot >= 16)
+            continue;
         char* end = nullptr;
         const std::string hex = line.substr(eq + 1);
         unsigned long value = std::strtoul(hex.c_str(), &end, 16);
-        if (hex.empty() || *end || value > 0xFFFFFF) continue;
+        if (hex.empty() || *end || value > 0xFFFFFF)
+            continue;
         custom[slot] = static_cast<COLORREF>(value);
     }
     CHOOSECOLORW cc{};
@@ -333,7 +367,8 @@ bool TColorDialog::Execute()
         return ChooseColorW(&cc) != FALSE;
     });
     if (!ok) {
-        if (DWORD error = CommDlgExtendedError()) DialogFailed(error);
+        if (DWORD error = CommDlgExtendedError())
+            DialogFailed(error);
         return false;
     }
     color_ = static_cast<TColor>(cc.rgbResult);
@@ -367,9 +402,15 @@ bool TFontDialog::Execute()
     cf.lpLogFont = &lf;
     cf.Flags = CF_INITTOLOGFONTSTRUCT | CF_ENABLEHOOK | FlagsOf(options_, kFontFlags);
     switch (device_) {
-    case fdScreen: cf.Flags |= CF_SCREENFONTS; break;
-    case fdPrinter: cf.Flags |= CF_PRINTERFONTS; break;
-    case fdBoth: cf.Flags |= CF_BOTH; break;
+        case fdScreen:
+            cf.Flags |= CF_SCREENFONTS;
+            break;
+        case fdPrinter:
+            cf.Flags |= CF_PRINTERFONTS;
+            break;
+        case fdBoth:
+            cf.Flags |= CF_BOTH;
+            break;
     }
     if (device_ != fdScreen)
         cf.hDC = Printer()->Handle();
@@ -385,7 +426,8 @@ bool TFontDialog::Execute()
         return ChooseFontW(&cf) != FALSE;
     });
     if (!ok) {
-        if (DWORD error = CommDlgExtendedError()) DialogFailed(error);
+        if (DWORD error = CommDlgExtendedError())
+            DialogFailed(error);
         return false;
     }
     HFONT chosen = CreateFontIndirectW(&lf);
@@ -407,9 +449,7 @@ void TFontDialog::Publish(TPublisher<TFontDialog>& p)
 }
 
 // ---- TFindDialog -------------------------------------------------------------------------------------------
-TFindDialog::TFindDialog(TComponent* AOwner) : TCommonDialog(AOwner), findBuf_(1024, L'\0'), replaceBuf_(1024, L'\0')
-{
-}
+TFindDialog::TFindDialog(TComponent* AOwner) : TCommonDialog(AOwner), findBuf_(1024, L'\0'), replaceBuf_(1024, L'\0') {}
 
 TFindDialog::~TFindDialog()
 {
@@ -475,7 +515,8 @@ bool TFindDialog::OpenDialogWindow(bool Replace)
     HWND wnd = Replace ? ReplaceTextW(&fr_) : FindTextW(&fr_);
     creatingDialog = nullptr;
     if (!wnd) {
-        if (DWORD error = CommDlgExtendedError()) DialogFailed(error);
+        if (DWORD error = CommDlgExtendedError())
+            DialogFailed(error);
         return false;
     }
     // Reports still go to the hidden receiver; the window belongs to the active form, so it stays above it
@@ -501,10 +542,11 @@ void TFindDialog::Notified()
     replaceText_ = Utf16ToUtf8(replaceBuf_.data());
     for (TFindOption o : {frDown, frFindNext, frMatchCase, frWholeWord, frReplace, frReplaceAll}) {
         options_.Exclude(o);
-        if (flags & kFindFlags[o]) options_.Include(o);
+        if (flags & kFindFlags[o])
+            options_.Include(o);
     }
     if (flags & FR_DIALOGTERM)
-        return;   // the hook reports the close when the window goes
+        return; // the hook reports the close when the window goes
     try {
         if (flags & FR_FINDNEXT)
             Find();
@@ -571,12 +613,14 @@ namespace {
 template <class Run>
 bool RunPrintDialog(PRINTDLGW& pd, Run&& run)
 {
-    Printer()->GetDialogSettings(pd.hDevMode, pd.hDevNames);   // EPrinter when there is no printer
+    Printer()->GetDialogSettings(pd.hDevMode, pd.hDevNames); // EPrinter when there is no printer
     bool ok = false;
     {
         TScopeGuard freeSettings([&] {
-            if (pd.hDevMode) GlobalFree(pd.hDevMode);
-            if (pd.hDevNames) GlobalFree(pd.hDevNames);
+            if (pd.hDevMode)
+                GlobalFree(pd.hDevMode);
+            if (pd.hDevNames)
+                GlobalFree(pd.hDevNames);
         });
         ok = run();
         if (ok)
@@ -586,12 +630,13 @@ bool RunPrintDialog(PRINTDLGW& pd, Run&& run)
         DWORD error = CommDlgExtendedError();
         if (error == PDERR_NODEFAULTPRN || error == PDERR_NODEVICES)
             throw EPrinter(ControlsText::NoPrinter);
-        if (error) DialogFailed(error);
+        if (error)
+            DialogFailed(error);
     }
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 TPrintDialog::TPrintDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
 
@@ -600,16 +645,26 @@ bool TPrintDialog::Execute()
     PRINTDLGW pd{};
     pd.lStructSize = sizeof(pd);
     pd.Flags = PD_ENABLEPRINTHOOK;
-    if (collate_) pd.Flags |= PD_COLLATE;
-    if (!options_.Contains(poPrintToFile)) pd.Flags |= PD_HIDEPRINTTOFILE;
-    if (!options_.Contains(poPageNums)) pd.Flags |= PD_NOPAGENUMS;
-    if (!options_.Contains(poSelection)) pd.Flags |= PD_NOSELECTION;
-    if (!options_.Contains(poWarning)) pd.Flags |= PD_NOWARNING;
-    if (options_.Contains(poHelp)) pd.Flags |= PD_SHOWHELP;
-    if (options_.Contains(poDisablePrintToFile)) pd.Flags |= PD_DISABLEPRINTTOFILE;
-    if (printToFile_) pd.Flags |= PD_PRINTTOFILE;
-    if (printRange_ == prSelection) pd.Flags |= PD_SELECTION;
-    if (printRange_ == prPageNums) pd.Flags |= PD_PAGENUMS;
+    if (collate_)
+        pd.Flags |= PD_COLLATE;
+    if (!options_.Contains(poPrintToFile))
+        pd.Flags |= PD_HIDEPRINTTOFILE;
+    if (!options_.Contains(poPageNums))
+        pd.Flags |= PD_NOPAGENUMS;
+    if (!options_.Contains(poSelection))
+        pd.Flags |= PD_NOSELECTION;
+    if (!options_.Contains(poWarning))
+        pd.Flags |= PD_NOWARNING;
+    if (options_.Contains(poHelp))
+        pd.Flags |= PD_SHOWHELP;
+    if (options_.Contains(poDisablePrintToFile))
+        pd.Flags |= PD_DISABLEPRINTTOFILE;
+    if (printToFile_)
+        pd.Flags |= PD_PRINTTOFILE;
+    if (printRange_ == prSelection)
+        pd.Flags |= PD_SELECTION;
+    if (printRange_ == prPageNums)
+        pd.Flags |= PD_PAGENUMS;
     auto clampPage = [](int v) { return static_cast<WORD>(std::clamp(v, 0, 0xFFFF)); };
     pd.nFromPage = clampPage(fromPage_);
     pd.nToPage = clampPage(toPage_);

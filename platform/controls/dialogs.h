@@ -2,14 +2,14 @@
 // printer setup. Each runs the system's dialog; Execute is true when the user confirmed it.
 #pragma once
 
-#include "classes/component.h"
-#include "classes/events.h"
-#include "classes/sets.h"
-#include "classes/string_list.h"
-#include "classes/typinfo.h"
-#include "graphics/colors.h"
-#include "graphics/gdi_objects.h"
-#include "rtl/winapi.h"
+#include "platform/classes/component.h"
+#include "platform/classes/events.h"
+#include "platform/classes/sets.h"
+#include "platform/classes/string_list.h"
+#include "platform/classes/typinfo.h"
+#include "platform/graphics/colors.h"
+#include "platform/graphics/gdi_objects.h"
+#include "platform/rtl/winapi.h"
 
 #include <memory>
 #include <string>
@@ -54,10 +54,26 @@ protected:
 
 // ---- File dialogs ------------------------------------------------------------------------------------------
 enum TOpenOption {
-    ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, ofAllowMultiSelect,
-    ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
-    ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog, ofNoDereferenceLinks,
-    ofEnableIncludeNotify, ofEnableSizing
+    ofReadOnly,
+    ofOverwritePrompt,
+    ofHideReadOnly,
+    ofNoChangeDir,
+    ofShowHelp,
+    ofNoValidate,
+    ofAllowMultiSelect,
+    ofExtensionDifferent,
+    ofPathMustExist,
+    ofFileMustExist,
+    ofCreatePrompt,
+    ofShareAware,
+    ofNoReadOnlyReturn,
+    ofNoTestFileCreate,
+    ofNoNetworkButton,
+    ofNoLongNames,
+    ofOldStyleDialog,
+    ofNoDereferenceLinks,
+    ofEnableIncludeNotify,
+    ofEnableSizing
 };
 using TOpenOptions = TSet<TOpenOption>;
 
@@ -156,8 +172,20 @@ private:
 
 enum TFontDialogDevice { fdScreen, fdPrinter, fdBoth };
 enum TFontDialogOption {
-    fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist, fdNoFaceSel, fdNoOEMFonts,
-    fdNoSimulations, fdNoSizeSel, fdNoStyleSel, fdNoVectorFonts, fdShowHelp, fdWysiwyg, fdLimitSize,
+    fdAnsiOnly,
+    fdTrueTypeOnly,
+    fdEffects,
+    fdFixedPitchOnly,
+    fdForceFontExist,
+    fdNoFaceSel,
+    fdNoOEMFonts,
+    fdNoSimulations,
+    fdNoSizeSel,
+    fdNoStyleSel,
+    fdNoVectorFonts,
+    fdShowHelp,
+    fdWysiwyg,
+    fdLimitSize,
     fdScalableOnly
 };
 using TFontDialogOptions = TSet<TFontDialogOption>;
@@ -192,8 +220,19 @@ private:
 
 // ---- Find and replace (modeless) ---------------------------------------------------------------------------
 enum TFindOption {
-    frDown, frFindNext, frHideMatchCase, frHideWholeWord, frHideUpDown, frMatchCase, frDisableMatchCase,
-    frDisableUpDown, frDisableWholeWord, frReplace, frReplaceAll, frWholeWord, frShowHelp
+    frDown,
+    frFindNext,
+    frHideMatchCase,
+    frHideWholeWord,
+    frHideUpDown,
+    frMatchCase,
+    frDisableMatchCase,
+    frDisableUpDown,
+    frDisableWholeWord,
+    frReplace,
+    frReplaceAll,
+    frWholeWord,
+    frShowHelp
 };
 using TFindOptions = TSet<TFindOption>;
 
@@ -222,7 +261,7 @@ protected:
     void DoClose() override;
     virtual void Find() { OnFind(this); }
     virtual void Replace() {}
-    void Notified();   // the dialog reported a button press or its end
+    void Notified(); // the dialog reported a button press or its end
 
     std::string findText_;
     std::string replaceText_;

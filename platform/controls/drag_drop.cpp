@@ -1,8 +1,8 @@
 // Drag and drop between the program's controls: BeginDrag, the drag under way (a hidden window holds the mouse
 // capture, a keyboard hook watches for Esc), DragOver, DragDrop and the end of the drag.
-#include "controls/application.h"
-#include "controls/controls.h"
-#include "controls/window_proc.h"
+#include "platform/controls/application.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/window_proc.h"
 
 #include <cstdlib>
 
@@ -14,7 +14,7 @@ class TControlDragRun : public TComponent {
 public:
     static TControlDragRun& Get()
     {
-        static TControlDragRun* run = new TControlDragRun;   // never freed: the capture window may see late messages
+        static TControlDragRun* run = new TControlDragRun; // never freed: the capture window may see late messages
         return *run;
     }
     void Begin(TControl* source, bool immediate, int threshold);
@@ -35,7 +35,7 @@ private:
     static LRESULT CALLBACK KeyProc(int code, WPARAM wParam, LPARAM lParam);
 
     bool active_ = false;
-    unsigned run_ = 0;   // changes with every Begin and Finish
+    unsigned run_ = 0; // changes with every Begin and Finish
     TControl* source_ = nullptr;
     TControl* target_ = nullptr;
     TDragObject* object_ = nullptr;
@@ -177,22 +177,22 @@ void TControlDragRun::Handle(TMessage& m)
     if (active_) {
         try {
             switch (m.Msg) {
-            case WM_MOUSEMOVE:
-                MoveTo(MessagePos());
-                return;
-            case WM_LBUTTONUP:
-                MoveTo(MessagePos());
-                if (run == run_)
-                    Finish(true);
-                return;
-            case WM_RBUTTONDOWN:
-            case WM_CANCELMODE:
-                Finish(false);
-                return;
-            case WM_CAPTURECHANGED:
-                if (reinterpret_cast<HWND>(m.LParam) != capture_)
+                case WM_MOUSEMOVE:
+                    MoveTo(MessagePos());
+                    return;
+                case WM_LBUTTONUP:
+                    MoveTo(MessagePos());
+                    if (run == run_)
+                        Finish(true);
+                    return;
+                case WM_RBUTTONDOWN:
+                case WM_CANCELMODE:
                     Finish(false);
-                return;
+                    return;
+                case WM_CAPTURECHANGED:
+                    if (reinterpret_cast<HWND>(m.LParam) != capture_)
+                        Finish(false);
+                    return;
             }
         } catch (...) {
             Application()->HandleException(source_);
@@ -269,8 +269,17 @@ void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& A
         OnDragOver(this, Source, X, Y, State, Accept);
 }
 
-void TControl::DragDrop(TObject* Source, int X, int Y) { OnDragDrop(this, Source, X, Y); }
+void TControl::DragDrop(TObject* Source, int X, int Y)
+{
+    OnDragDrop(this, Source, X, Y);
+}
 
-void TControl::DoStartDrag(TDragObject*& DragObject) { OnStartDrag(this, DragObject); }
+void TControl::DoStartDrag(TDragObject*& DragObject)
+{
+    OnStartDrag(this, DragObject);
+}
 
-void TControl::DoEndDrag(TObject* Target, int X, int Y) { OnEndDrag(this, Target, X, Y); }
+void TControl::DoEndDrag(TObject* Target, int X, int Y)
+{
+    OnEndDrag(this, Target, X, Y);
+}

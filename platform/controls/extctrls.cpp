@@ -1,9 +1,9 @@
 // Panels, bevels, images, shapes and the notebook.
-#include "controls/extctrls.h"
+#include "platform/controls/extctrls.h"
 
-#include "controls/controls_publish.h"
-#include "graphics/bitmap.h"
-#include "graphics/icon.h"
+#include "platform/controls/controls_publish.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/icon.h"
 #include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
@@ -26,8 +26,8 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
         Canvas->Pen()->SetColor(TopColor);
         Canvas->Polyline({Point(Rect.Left, Rect.Bottom), Point(Rect.Left, Rect.Top), Point(Rect.Right, Rect.Top)});
         Canvas->Pen()->SetColor(BottomColor);
-        Canvas->Polyline({Point(Rect.Right, Rect.Top), Point(Rect.Right, Rect.Bottom),
-                          Point(Rect.Left - 1, Rect.Bottom)});
+        Canvas->Polyline(
+            {Point(Rect.Right, Rect.Top), Point(Rect.Right, Rect.Bottom), Point(Rect.Left - 1, Rect.Bottom)});
         ++Rect.Left;
         ++Rect.Top;
         --Rect.Right;
@@ -46,13 +46,13 @@ void BevelColors(TBevelCut cut, TColor face, TColor& top, TColor& bottom)
     bottom = cut == bvLowered ? clBtnHighlight : cut == bvRaised ? clBtnShadow : face;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TCustomPanel ------------------------------------------------------------------------------------------
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    controlStyle_ = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                                  csDoubleClicks, csReplicatable};
+    controlStyle_ = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                                  csOpaque,          csDoubleClicks, csReplicatable};
     width_ = 185;
     height_ = 41;
     SetColor(clBtnFace);
@@ -202,8 +202,8 @@ void TCustomPanel::Dispatch(TMessage& Message)
         if (fullRepaint_ || !Caption().empty()) {
             Invalidate();
         } else {
-            int pixels = borderWidth_ + (bevelInner_ != bvNone ? bevelWidth_ : 0) +
-                         (bevelOuter_ != bvNone ? bevelWidth_ : 0);
+            int pixels =
+                borderWidth_ + (bevelInner_ != bvNone ? bevelWidth_ : 0) + (bevelOuter_ != bvNone ? bevelWidth_ : 0);
             if (pixels > 0) {
                 // The right and bottom bevels at their old and at their new place.
                 if (!(pos->flags & SWP_NOSIZE) && pos->cx != Width()) {
@@ -274,35 +274,35 @@ void TBevel::Paint()
     };
     TRect r;
     switch (shape_) {
-    case bsBox:
-        r = Rect(0, 0, w, h);
-        Frame3D(c, r, first, second, 1);
-        break;
-    case bsFrame:
-        // Two boxes one pixel apart: the groove (or ridge) of a frame.
-        r = Rect(1, 1, w, h);
-        Frame3D(c, r, second, second, 1);
-        r = Rect(0, 0, w - 1, h - 1);
-        Frame3D(c, r, first, first, 1);
-        break;
-    case bsTopLine:
-        line(first, 0, 0, w, 0);
-        line(second, 0, 1, w, 1);
-        break;
-    case bsBottomLine:
-        line(first, 0, h - 2, w, h - 2);
-        line(second, 0, h - 1, w, h - 1);
-        break;
-    case bsLeftLine:
-        line(first, 0, 0, 0, h);
-        line(second, 1, 0, 1, h);
-        break;
-    case bsRightLine:
-        line(first, w - 2, 0, w - 2, h);
-        line(second, w - 1, 0, w - 1, h);
-        break;
-    case bsSpacer:
-        break;
+        case bsBox:
+            r = Rect(0, 0, w, h);
+            Frame3D(c, r, first, second, 1);
+            break;
+        case bsFrame:
+            // Two boxes one pixel apart: the groove (or ridge) of a frame.
+            r = Rect(1, 1, w, h);
+            Frame3D(c, r, second, second, 1);
+            r = Rect(0, 0, w - 1, h - 1);
+            Frame3D(c, r, first, first, 1);
+            break;
+        case bsTopLine:
+            line(first, 0, 0, w, 0);
+            line(second, 0, 1, w, 1);
+            break;
+        case bsBottomLine:
+            line(first, 0, h - 2, w, h - 2);
+            line(second, 0, h - 1, w, h - 1);
+            break;
+        case bsLeftLine:
+            line(first, 0, 0, 0, h);
+            line(second, 1, 0, 1, h);
+            break;
+        case bsRightLine:
+            line(first, w - 2, 0, w - 2, h);
+            line(second, w - 1, 0, w - 1, h);
+            break;
+        case bsSpacer:
+            break;
     }
 }
 
@@ -322,7 +322,10 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), picture_(std::make
     picture_->OnChange = [this](TObject* Sender) { PictureChanged(Sender); };
 }
 
-TImage::~TImage() { picture_->OnChange = nullptr; }
+TImage::~TImage()
+{
+    picture_->OnChange = nullptr;
+}
 
 TCanvas* TImage::Canvas()
 {
@@ -463,18 +466,18 @@ void TShape::Paint()
         w = h = s;
     }
     switch (shape_) {
-    case stRectangle:
-    case stSquare:
-        c->Rectangle(x, y, x + w, y + h);
-        break;
-    case stRoundRect:
-    case stRoundSquare:
-        c->RoundRect(x, y, x + w, y + h, s / 4, s / 4);
-        break;
-    case stEllipse:
-    case stCircle:
-        c->Ellipse(x, y, x + w, y + h);
-        break;
+        case stRectangle:
+        case stSquare:
+            c->Rectangle(x, y, x + w, y + h);
+            break;
+        case stRoundRect:
+        case stRoundSquare:
+            c->RoundRect(x, y, x + w, y + h, s / 4, s / 4);
+            break;
+        case stEllipse:
+        case stCircle:
+            c->Ellipse(x, y, x + w, y + h);
+            break;
     }
 }
 

@@ -1,10 +1,10 @@
 // Panels, bevels, images, shapes and the notebook: controls the class library paints itself.
 #pragma once
 
-#include "classes/string_list.h"
-#include "controls/controls.h"
-#include "controls/forms.h"
-#include "graphics/graphic.h"
+#include "platform/classes/string_list.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/graphic.h"
 
 #include <memory>
 #include <vector>
@@ -227,5 +227,5 @@ private:
     std::vector<TPage*> pages_;
     std::unique_ptr<TStrings> pageNames_;
     int pageIndex_ = -1;
-    int loadedIndex_ = -1;   // PageIndex read from form data, applied once the pages are there
+    int loadedIndex_ = -1; // PageIndex read from form data, applied once the pages are there
 };

@@ -1,7 +1,7 @@
 // Scroll bars: TScrollBar over the system scroll bar, TScrollBox with its window scroll bars.
-#include "controls/extctrls_scroll.h"
+#include "platform/controls/extctrls_scroll.h"
 
-#include "controls/controls_publish.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
@@ -12,9 +12,12 @@ IMPLEMENT_CLASS(TScrollBox)
 
 namespace {
 
-int ClampToInt(int64_t v, int lo, int hi) { return static_cast<int>(std::clamp<int64_t>(v, lo, hi)); }
+int ClampToInt(int64_t v, int lo, int hi)
+{
+    return static_cast<int>(std::clamp<int64_t>(v, lo, hi));
+}
 
-}  // namespace
+} // namespace
 
 // ---- TScrollBar --------------------------------------------------------------------------------------------
 TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner)
@@ -88,23 +91,44 @@ void TScrollBar::SetPageSize(int Value)
     SendInfo();
 }
 
-void TScrollBar::Change() { OnChange(this); }
+void TScrollBar::Change()
+{
+    OnChange(this);
+}
 
-void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos) { OnScroll(this, ScrollCode, ScrollPos); }
+void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos)
+{
+    OnScroll(this, ScrollCode, ScrollPos);
+}
 
 void TScrollBar::DoScroll(TScrollCode Code, int TrackPos)
 {
     int64_t pos = position_;
     switch (Code) {
-    case scLineUp: pos -= smallChange_; break;
-    case scLineDown: pos += smallChange_; break;
-    case scPageUp: pos -= largeChange_; break;
-    case scPageDown: pos += largeChange_; break;
-    case scPosition:
-    case scTrack: pos = TrackPos; break;
-    case scTop: pos = min_; break;
-    case scBottom: pos = max_; break;
-    case scEndScroll: break;
+        case scLineUp:
+            pos -= smallChange_;
+            break;
+        case scLineDown:
+            pos += smallChange_;
+            break;
+        case scPageUp:
+            pos -= largeChange_;
+            break;
+        case scPageDown:
+            pos += largeChange_;
+            break;
+        case scPosition:
+        case scTrack:
+            pos = TrackPos;
+            break;
+        case scTop:
+            pos = min_;
+            break;
+        case scBottom:
+            pos = max_;
+            break;
+        case scEndScroll:
+            break;
     }
     int scrollPos = ClampToInt(pos, min_, max_);
     Scroll(Code, scrollPos);
@@ -163,11 +187,20 @@ int TControlScrollBar::ClientSize() const
     return kind_ == sbHorizontal ? r.Width() : r.Height();
 }
 
-int TControlScrollBar::ScrollRange() const { return range_ > 0 ? range_ : control_->ChildExtent(kind_); }
+int TControlScrollBar::ScrollRange() const
+{
+    return range_ > 0 ? range_ : control_->ChildExtent(kind_);
+}
 
-int TControlScrollBar::MaxPosition() const { return std::max(0, ScrollRange() - ClientSize()); }
+int TControlScrollBar::MaxPosition() const
+{
+    return std::max(0, ScrollRange() - ClientSize());
+}
 
-bool TControlScrollBar::IsScrollBarVisible() const { return visible_ && ScrollRange() > ClientSize(); }
+bool TControlScrollBar::IsScrollBarVisible() const
+{
+    return visible_ && ScrollRange() > ClientSize();
+}
 
 void TControlScrollBar::SetRange(int Value)
 {
@@ -219,7 +252,10 @@ TScrollBox::TScrollBox(TComponent* AOwner)
     SetColor(clBtnFace);
 }
 
-TScrollBox::~TScrollBox() { Destroying(); }
+TScrollBox::~TScrollBox()
+{
+    Destroying();
+}
 
 void TScrollBox::CreateParams(TCreateParams& Params)
 {
@@ -332,22 +368,35 @@ void TScrollBox::ScrollMessage(TControlScrollBar* Bar, WPARAM WParam)
     int page = Bar->ClientSize();
     int64_t pos = Bar->position_;
     switch (LOWORD(WParam)) {
-    case SB_LINEUP: pos -= Bar->increment_; break;
-    case SB_LINEDOWN: pos += Bar->increment_; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(WindowHandle(), Bar->kind_ == sbHorizontal ? SB_HORZ : SB_VERT, &si);
-        pos = si.nTrackPos;
-        break;
-    }
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = Bar->MaxPosition(); break;
-    default: return;
+        case SB_LINEUP:
+            pos -= Bar->increment_;
+            break;
+        case SB_LINEDOWN:
+            pos += Bar->increment_;
+            break;
+        case SB_PAGEUP:
+            pos -= page;
+            break;
+        case SB_PAGEDOWN:
+            pos += page;
+            break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: {
+            SCROLLINFO si{};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_TRACKPOS;
+            GetScrollInfo(WindowHandle(), Bar->kind_ == sbHorizontal ? SB_HORZ : SB_VERT, &si);
+            pos = si.nTrackPos;
+            break;
+        }
+        case SB_TOP:
+            pos = 0;
+            break;
+        case SB_BOTTOM:
+            pos = Bar->MaxPosition();
+            break;
+        default:
+            return;
     }
     Bar->SetPosition(ClampToInt(pos, 0, Bar->MaxPosition()));
 }

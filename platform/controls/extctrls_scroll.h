@@ -1,14 +1,14 @@
 // Scroll bars: the scroll bar control, and the scroll box whose window scroll bars move its children.
 #pragma once
 
-#include "controls/controls.h"
-#include "controls/forms.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
 
 enum TScrollBarKind { sbHorizontal, sbVertical };
 DECLARE_ENUM_NAMES(TScrollBarKind, "sbHorizontal", "sbVertical")
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
-DECLARE_ENUM_NAMES(TScrollCode, "scLineUp", "scLineDown", "scPageUp", "scPageDown", "scPosition", "scTrack",
-                   "scTop", "scBottom", "scEndScroll")
+DECLARE_ENUM_NAMES(TScrollCode, "scLineUp", "scLineDown", "scPageUp", "scPageDown", "scPosition", "scTrack", "scTop",
+                   "scBottom", "scEndScroll")
 using TScrollEvent = TEvent<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 
 // ---- TScrollBar --------------------------------------------------------------------------------------------

@@ -1,12 +1,12 @@
 // Forms and data modules: window styles, showing and hiding, the modal loop, activation, closing.
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
-#include "classes/formdata.h"
-#include "controls/application.h"
-#include "controls/menus.h"
-#include "controls/testing.h"
-#include "rtl/strings.h"
+#include "platform/classes/formdata.h"
+#include "platform/controls/application.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/testing.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 
@@ -21,9 +21,9 @@ DECLARE_ENUM_NAMES(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "po
 DECLARE_ENUM_NAMES(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
 
 // Publishes an event field that a base class holds.
-#define PUBLISH_EVENT(Class, Field)                                                                         \
-    p.Event(#Field, [](const Class* c) -> const auto& { return c->Field; },                                 \
-            [](Class* c, const auto& e) { c->Field = e; })
+#define PUBLISH_EVENT(Class, Field) \
+    p.Event(                        \
+        #Field, [](const Class* c) -> const auto& { return c->Field; }, [](Class* c, const auto& e) { c->Field = e; })
 
 // ---- TCustomForm -------------------------------------------------------------------------------------------
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), canvas_(std::make_unique<TControlCanvas>())
@@ -91,7 +91,10 @@ void TCustomForm::AfterConstruction()
     }
 }
 
-void TCustomForm::DoCreate() { OnCreate(this); }
+void TCustomForm::DoCreate()
+{
+    OnCreate(this);
+}
 
 void TCustomForm::BeforeDestruction()
 {
@@ -144,36 +147,38 @@ void TCustomForm::CreateParams(TCreateParams& Params)
     Params.WndParent = nullptr;
     TBorderIcons icons = borderIcons_;
     switch (borderStyle_) {
-    case bsNone:
-        Params.Style |= WS_POPUP;
-        icons = {};
-        break;
-    case bsSingle:
-        Params.Style |= WS_CAPTION | WS_BORDER;
-        break;
-    case bsSizeable:
-        Params.Style |= WS_CAPTION | WS_THICKFRAME;
-        break;
-    case bsDialog:
-        Params.Style |= WS_POPUP | WS_CAPTION;
-        Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
-        icons = icons * TBorderIcons{biSystemMenu, biHelp};
-        break;
-    case bsToolWindow:
-        Params.Style |= WS_CAPTION;
-        Params.ExStyle |= WS_EX_TOOLWINDOW;
-        icons = icons * TBorderIcons{biSystemMenu};
-        break;
-    case bsSizeToolWin:
-        Params.Style |= WS_CAPTION | WS_THICKFRAME;
-        Params.ExStyle |= WS_EX_TOOLWINDOW;
-        icons = icons * TBorderIcons{biSystemMenu};
-        break;
+        case bsNone:
+            Params.Style |= WS_POPUP;
+            icons = {};
+            break;
+        case bsSingle:
+            Params.Style |= WS_CAPTION | WS_BORDER;
+            break;
+        case bsSizeable:
+            Params.Style |= WS_CAPTION | WS_THICKFRAME;
+            break;
+        case bsDialog:
+            Params.Style |= WS_POPUP | WS_CAPTION;
+            Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+            icons = icons * TBorderIcons{biSystemMenu, biHelp};
+            break;
+        case bsToolWindow:
+            Params.Style |= WS_CAPTION;
+            Params.ExStyle |= WS_EX_TOOLWINDOW;
+            icons = icons * TBorderIcons{biSystemMenu};
+            break;
+        case bsSizeToolWin:
+            Params.Style |= WS_CAPTION | WS_THICKFRAME;
+            Params.ExStyle |= WS_EX_TOOLWINDOW;
+            icons = icons * TBorderIcons{biSystemMenu};
+            break;
     }
     if (icons.Contains(biSystemMenu)) {
         Params.Style |= WS_SYSMENU;
-        if (icons.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
-        if (icons.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+        if (icons.Contains(biMinimize))
+            Params.Style |= WS_MINIMIZEBOX;
+        if (icons.Contains(biMaximize))
+            Params.Style |= WS_MAXIMIZEBOX;
         if (icons.Contains(biHelp) && !icons.Contains(biMinimize) && !icons.Contains(biMaximize))
             Params.ExStyle |= WS_EX_CONTEXTHELP;
     }
@@ -185,9 +190,8 @@ void TCustomForm::CreateParams(TCreateParams& Params)
     if (main && main != this && main->HandleAllocated()) {
         HWND active = GetActiveWindow();
         TWinControl* activeForm = active ? FindOwnControl(active) : nullptr;
-        Params.WndParent = activeForm && activeForm != this && dynamic_cast<TCustomForm*>(activeForm)
-                               ? active
-                               : main->WindowHandle();
+        Params.WndParent =
+            activeForm && activeForm != this && dynamic_cast<TCustomForm*>(activeForm) ? active : main->WindowHandle();
     }
     if (position_ == poDefault || position_ == poDefaultPosOnly) {
         Params.X = CW_USEDEFAULT;
@@ -264,8 +268,10 @@ void TCustomForm::SetFormStyle(TFormStyle Value)
 TWindowState TCustomForm::WindowState() const
 {
     if (HandleAllocated() && IsWindowVisible(const_cast<TCustomForm*>(this)->WindowHandle())) {
-        if (IsIconic(const_cast<TCustomForm*>(this)->WindowHandle())) return wsMinimized;
-        if (IsZoomed(const_cast<TCustomForm*>(this)->WindowHandle())) return wsMaximized;
+        if (IsIconic(const_cast<TCustomForm*>(this)->WindowHandle()))
+            return wsMinimized;
+        if (IsZoomed(const_cast<TCustomForm*>(this)->WindowHandle()))
+            return wsMaximized;
         return wsNormal;
     }
     return windowState_;
@@ -312,22 +318,22 @@ void TCustomForm::ApplyPosition()
     positioned_ = true;
     int x = Left(), y = Top();
     switch (position_) {
-    case poScreenCenter:
-    case poDesktopCenter:
-        x = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
-        y = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
-        break;
-    case poMainFormCenter:
-        if (TCustomForm* main = Application()->MainForm(); main && main != this) {
-            x = main->Left() + (main->Width() - Width()) / 2;
-            y = main->Top() + (main->Height() - Height()) / 2;
-        } else {
+        case poScreenCenter:
+        case poDesktopCenter:
             x = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
             y = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
-        }
-        break;
-    default:
-        return;
+            break;
+        case poMainFormCenter:
+            if (TCustomForm* main = Application()->MainForm(); main && main != this) {
+                x = main->Left() + (main->Width() - Width()) / 2;
+                y = main->Top() + (main->Height() - Height()) / 2;
+            } else {
+                x = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
+                y = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
+            }
+            break;
+        default:
+            return;
     }
     SetBounds(std::max(x, 0), std::max(y, 0), Width(), Height());
 }
@@ -342,7 +348,7 @@ void TCustomForm::UpdateShowing()
         ApplyPosition();
         DoShow();
         if (!Visible())
-            return;   // OnShow hid it again
+            return; // OnShow hid it again
         static const int show[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
         ShowWindow(WindowHandle(), show[windowState_]);
         if (formStyle_ == fsStayOnTop)
@@ -356,8 +362,14 @@ void TCustomForm::UpdateShowing()
     }
 }
 
-void TCustomForm::DoShow() { OnShow(this); }
-void TCustomForm::DoHide() { OnHide(this); }
+void TCustomForm::DoShow()
+{
+    OnShow(this);
+}
+void TCustomForm::DoHide()
+{
+    OnHide(this);
+}
 
 void TCustomForm::Show()
 {
@@ -366,7 +378,10 @@ void TCustomForm::Show()
         SetForegroundWindow(WindowHandle());
 }
 
-void TCustomForm::Hide() { SetVisible(false); }
+void TCustomForm::Hide()
+{
+    SetVisible(false);
+}
 
 TModalResult TCustomForm::ShowModal()
 {
@@ -418,14 +433,14 @@ void TCustomForm::CloseModal()
         DoClose(action);
     }
     switch (action) {
-    case caNone:
-        modalResult_ = mrNone;
-        break;
-    case caFree:
-        Release();
-        break;
-    default:
-        break;
+        case caNone:
+            modalResult_ = mrNone;
+            break;
+        case caFree:
+            Release();
+            break;
+        default:
+            break;
     }
 }
 
@@ -436,7 +451,10 @@ bool TCustomForm::CloseQuery()
     return canClose;
 }
 
-void TCustomForm::DoClose(TCloseAction& Action) { OnClose(this, Action); }
+void TCustomForm::DoClose(TCloseAction& Action)
+{
+    OnClose(this, Action);
+}
 
 void TCustomForm::Close()
 {
@@ -455,10 +473,17 @@ void TCustomForm::Close()
         return;
     }
     switch (action) {
-    case caHide: Hide(); break;
-    case caMinimize: SetWindowState(wsMinimized); break;
-    case caFree: Release(); break;
-    default: break;
+        case caHide:
+            Hide();
+            break;
+        case caMinimize:
+            SetWindowState(wsMinimized);
+            break;
+        case caFree:
+            Release();
+            break;
+        default:
+            break;
     }
 }
 
@@ -504,7 +529,8 @@ void TCustomForm::ControlRemoving(TControl* Control)
         return;
     auto inside = [w](TWinControl* c) {
         for (const TControl* p = c; p; p = p->Parent())
-            if (p == w) return true;
+            if (p == w)
+                return true;
         return false;
     };
     if (activeControl_ && inside(activeControl_))
@@ -538,7 +564,7 @@ void TCustomForm::Activate()
 {
     active_ = true;
     if (activating_)
-        return;   // a modal window opened from OnActivate closed: the running routine goes on
+        return; // a modal window opened from OnActivate closed: the running routine goes on
     activating_ = true;
     TScopeGuard restore([&] { activating_ = false; });
     OnActivate(this);
@@ -550,7 +576,10 @@ void TCustomForm::Deactivate()
     OnDeactivate(this);
 }
 
-void TCustomForm::Paint() { OnPaint(this); }
+void TCustomForm::Paint()
+{
+    OnPaint(this);
+}
 
 void TCustomForm::PaintWindow(HDC DC)
 {
@@ -560,115 +589,117 @@ void TCustomForm::PaintWindow(HDC DC)
 void TCustomForm::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_ACTIVATE: {
-        DefaultHandler(Message);
-        if (LOWORD(Message.WParam) != WA_INACTIVE) {
-            Screen()->SetActiveForm(this);
-            if (HandleAllocated() && !IsIconic(WindowHandle()))
-                SelectFirstControl();
-        }
-        // Deactivation says nothing here: another form of ours taking over tells us through its own
-        // activation, and a switch to another program leaves the application's active form as it is.
-        return;
-    }
-    case WM_ACTIVATEAPP:
-        DefaultHandler(Message);
-        Application()->AppActivated(Message.WParam != 0);
-        return;
-    case WM_SETFOCUS:
-        if (activeControl_ && activeControl_->CanFocus() && activeControl_ != this) {
-            ::SetFocus(activeControl_->Handle());
-            return;
-        }
-        DefaultHandler(Message);
-        return;
-    case WM_CLOSE:
-        Close();
-        Message.Result = 0;
-        return;
-    case WM_GETMINMAXINFO: {
-        DefaultHandler(Message);
-        auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
-        const TSizeConstraints& c = *constraints_;
-        if (c.MinWidth() > 0) info->ptMinTrackSize.x = c.MinWidth();
-        if (c.MinHeight() > 0) info->ptMinTrackSize.y = c.MinHeight();
-        if (c.MaxWidth() > 0) {
-            info->ptMaxTrackSize.x = c.MaxWidth();
-            info->ptMaxSize.x = std::min<LONG>(info->ptMaxSize.x, c.MaxWidth());
-        }
-        if (c.MaxHeight() > 0) {
-            info->ptMaxTrackSize.y = c.MaxHeight();
-            info->ptMaxSize.y = std::min<LONG>(info->ptMaxSize.y, c.MaxHeight());
-        }
-        Message.Result = 0;
-        return;
-    }
-    case WM_COMMAND:
-        if (Message.LParam == 0 && HIWORD(Message.WParam) == 0) {
-            if (menu_ && menu_->DispatchCommand(LOWORD(Message.WParam)))
-                return;
-            if (PopupList().DispatchCommand(LOWORD(Message.WParam)))
-                return;
-        }
-        break;
-    case WM_INITMENUPOPUP:
-        if (menu_ && menu_->DispatchPopup(reinterpret_cast<HMENU>(Message.WParam)))
-            return;
-        break;
-    case WM_MENUSELECT:
-        if (menu_)
-            menu_->MenuSelect(Message.WParam, reinterpret_cast<HMENU>(Message.LParam));
-        break;
-    case WM_MEASUREITEM:
-        if (reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam)->CtlType == ODT_MENU && menu_ &&
-            menu_->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam))) {
-            Message.Result = 1;
-            return;
-        }
-        break;
-    case WM_DRAWITEM:
-        if (reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->CtlType == ODT_MENU && menu_ &&
-            menu_->DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam))) {
-            Message.Result = 1;
-            return;
-        }
-        break;
-    case WM_SYSCOMMAND:
-        if (Application()->MainForm() == this) {
-            switch (Message.WParam & 0xFFF0) {
-            case SC_MINIMIZE:
-                Application()->Minimize();
-                return;
-            case SC_RESTORE:
-                if (IsIconic(WindowHandle())) {
-                    Application()->Restore();
-                    return;
-                }
-                break;
+        case WM_ACTIVATE: {
+            DefaultHandler(Message);
+            if (LOWORD(Message.WParam) != WA_INACTIVE) {
+                Screen()->SetActiveForm(this);
+                if (HandleAllocated() && !IsIconic(WindowHandle()))
+                    SelectFirstControl();
             }
-        }
-        break;
-    case CM_RELEASE:
-        Free();
-        return;
-    case CM_DIALOGKEY: {
-        WORD key = static_cast<WORD>(Message.WParam);
-        if (key == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
-            SelectNext(activeControl_, GetKeyState(VK_SHIFT) >= 0, true);
-            Message.Result = 1;
+            // Deactivation says nothing here: another form of ours taking over tells us through its own
+            // activation, and a switch to another program leaves the application's active form as it is.
             return;
         }
-        if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && activeControl_) {
-            bool forward = key == VK_RIGHT || key == VK_DOWN;
-            if (TWinControl* parent = activeControl_->Parent())
-                if (TWinControl* next = parent->FindNextControl(activeControl_, forward, false, true);
-                    next && next != activeControl_)
-                    FocusControl(next);
-            Message.Result = 1;
+        case WM_ACTIVATEAPP:
+            DefaultHandler(Message);
+            Application()->AppActivated(Message.WParam != 0);
+            return;
+        case WM_SETFOCUS:
+            if (activeControl_ && activeControl_->CanFocus() && activeControl_ != this) {
+                ::SetFocus(activeControl_->Handle());
+                return;
+            }
+            DefaultHandler(Message);
+            return;
+        case WM_CLOSE:
+            Close();
+            Message.Result = 0;
+            return;
+        case WM_GETMINMAXINFO: {
+            DefaultHandler(Message);
+            auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+            const TSizeConstraints& c = *constraints_;
+            if (c.MinWidth() > 0)
+                info->ptMinTrackSize.x = c.MinWidth();
+            if (c.MinHeight() > 0)
+                info->ptMinTrackSize.y = c.MinHeight();
+            if (c.MaxWidth() > 0) {
+                info->ptMaxTrackSize.x = c.MaxWidth();
+                info->ptMaxSize.x = std::min<LONG>(info->ptMaxSize.x, c.MaxWidth());
+            }
+            if (c.MaxHeight() > 0) {
+                info->ptMaxTrackSize.y = c.MaxHeight();
+                info->ptMaxSize.y = std::min<LONG>(info->ptMaxSize.y, c.MaxHeight());
+            }
+            Message.Result = 0;
             return;
         }
-        break;
-    }
+        case WM_COMMAND:
+            if (Message.LParam == 0 && HIWORD(Message.WParam) == 0) {
+                if (menu_ && menu_->DispatchCommand(LOWORD(Message.WParam)))
+                    return;
+                if (PopupList().DispatchCommand(LOWORD(Message.WParam)))
+                    return;
+            }
+            break;
+        case WM_INITMENUPOPUP:
+            if (menu_ && menu_->DispatchPopup(reinterpret_cast<HMENU>(Message.WParam)))
+                return;
+            break;
+        case WM_MENUSELECT:
+            if (menu_)
+                menu_->MenuSelect(Message.WParam, reinterpret_cast<HMENU>(Message.LParam));
+            break;
+        case WM_MEASUREITEM:
+            if (reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam)->CtlType == ODT_MENU && menu_ &&
+                menu_->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam))) {
+                Message.Result = 1;
+                return;
+            }
+            break;
+        case WM_DRAWITEM:
+            if (reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->CtlType == ODT_MENU && menu_ &&
+                menu_->DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam))) {
+                Message.Result = 1;
+                return;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if (Application()->MainForm() == this) {
+                switch (Message.WParam & 0xFFF0) {
+                    case SC_MINIMIZE:
+                        Application()->Minimize();
+                        return;
+                    case SC_RESTORE:
+                        if (IsIconic(WindowHandle())) {
+                            Application()->Restore();
+                            return;
+                        }
+                        break;
+                }
+            }
+            break;
+        case CM_RELEASE:
+            Free();
+            return;
+        case CM_DIALOGKEY: {
+            WORD key = static_cast<WORD>(Message.WParam);
+            if (key == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+                SelectNext(activeControl_, GetKeyState(VK_SHIFT) >= 0, true);
+                Message.Result = 1;
+                return;
+            }
+            if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && activeControl_) {
+                bool forward = key == VK_RIGHT || key == VK_DOWN;
+                if (TWinControl* parent = activeControl_->Parent())
+                    if (TWinControl* next = parent->FindNextControl(activeControl_, forward, false, true);
+                        next && next != activeControl_)
+                        FocusControl(next);
+                Message.Result = 1;
+                return;
+            }
+            break;
+        }
     }
     TWinControl::Dispatch(Message);
 }
@@ -725,7 +756,10 @@ void TForm::Publish(TPublisher<TForm>& p)
 }
 
 // ---- TDataModule -------------------------------------------------------------------------------------------
-TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) { Screen()->AddDataModule(this); }
+TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner)
+{
+    Screen()->AddDataModule(this);
+}
 
 TDataModule::~TDataModule()
 {

@@ -2,10 +2,10 @@
 // and TDataModule (a non-visual root read from form data).
 #pragma once
 
-#include "classes/typinfo.h"
-#include "controls/controls.h"
-#include "controls/size_constraints.h"
-#include "graphics/icon.h"
+#include "platform/classes/typinfo.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/size_constraints.h"
+#include "platform/graphics/icon.h"
 
 #include <memory>
 
@@ -19,15 +19,22 @@ using TBorderStyle = TFormBorderStyle;
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TFormStyle { fsNormal, fsStayOnTop };
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-                 poMainFormCenter };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter
+};
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT, mrRetry = IDRETRY,
-                       mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrAll = mrNo + 1,
-                       mrNoToAll = mrAll + 1, mrYesToAll = mrNoToAll + 1;
+                       mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrAll = mrNo + 1, mrNoToAll = mrAll + 1,
+                       mrYesToAll = mrNoToAll + 1;
 
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
@@ -152,10 +159,10 @@ private:
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     bool active_ = false;
-    bool activating_ = false;       // inside OnActivate
+    bool activating_ = false; // inside OnActivate
     bool positioned_ = false;
-    bool created_ = false;          // AfterConstruction ran
-    bool destroyed_ = false;        // BeforeDestruction ran
+    bool created_ = false; // AfterConstruction ran
+    bool destroyed_ = false; // BeforeDestruction ran
     bool releasePending_ = false;
 };
 

@@ -1,12 +1,12 @@
 // TImageList over the system image list.
-#include "controls/imglist.h"
+#include "platform/controls/imglist.h"
 
-#include "classes/filer.h"
-#include "classes/stream.h"
-#include "graphics/bitmap.h"
-#include "graphics/canvas.h"
-#include "graphics/icon.h"
+#include "platform/classes/filer.h"
+#include "platform/classes/stream.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/icon.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,8 +16,8 @@ IMPLEMENT_CLASS(TImageList)
 
 namespace {
 
-constexpr DWORD ropDSna = 0x00220326;     // destination AND NOT source
-constexpr DWORD ropDSPDxax = 0x00E20746;  // brush where the (converted) source is white
+constexpr DWORD ropDSna = 0x00220326; // destination AND NOT source
+constexpr DWORD ropDSPDxax = 0x00E20746; // brush where the (converted) source is white
 
 // A memory DC with a bitmap selected, released in reverse order.
 class TMemoryDC {
@@ -63,7 +63,10 @@ HBITMAP NewColorBitmap(int w, int h)
     return b;
 }
 
-HBITMAP NewMonoBitmap(int w, int h) { return CreateBitmap(w, h, 1, 1, nullptr); }
+HBITMAP NewMonoBitmap(int w, int h)
+{
+    return CreateBitmap(w, h, 1, 1, nullptr);
+}
 
 // The image list copies what it is given; a copy also keeps the caller's bitmap unchanged.
 void CopyPixels(HBITMAP dest, TBitmap* source, int w, int h)
@@ -78,9 +81,12 @@ void CheckImage(TBitmap* Image, int width, int height)
         throw EInvalidOperation("Invalid image size");
 }
 
-COLORREF ListColor(TColor c) { return c == clNone ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(c)); }
+COLORREF ListColor(TColor c)
+{
+    return c == clNone ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(c));
+}
 
-}  // namespace
+} // namespace
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -167,7 +173,10 @@ HIMAGELIST TCustomImageList::Handle()
     return handle_;
 }
 
-int TCustomImageList::Count() const { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
+int TCustomImageList::Count() const
+{
+    return handle_ ? ImageList_GetImageCount(handle_) : 0;
+}
 
 void TCustomImageList::Change()
 {
@@ -229,8 +238,8 @@ int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask)
         mask = std::make_unique<TBitmapHandle>(NewMonoBitmap(w, h));
         TMemoryDC dc(mask->handle);
         PatBlt(dc.Handle(), 0, 0, w, h, BLACKNESS);
-        BitBlt(dc.Handle(), 0, 0, std::min(w, Mask->Width()), std::min(h, Mask->Height()),
-               Mask->Canvas()->Handle(), 0, 0, SRCCOPY);
+        BitBlt(dc.Handle(), 0, 0, std::min(w, Mask->Width()), std::min(h, Mask->Height()), Mask->Canvas()->Handle(), 0,
+               0, SRCCOPY);
         // Transparent pixels of the image are black, as the list draws them with the mask.
         TMemoryDC imageDC(image.handle);
         SetTextColor(imageDC.Handle(), RGB(0, 0, 0));
@@ -414,7 +423,7 @@ struct TStripHeader {
     uint32_t count, width, height, masked;
 };
 
-}  // namespace
+} // namespace
 
 void TCustomImageList::DefineProperties(TFiler& Filer)
 {
@@ -484,6 +493,7 @@ void TImageList::Publish(TPublisher<TImageList>& p)
     p.Integer("Height", &TImageList::Height, &TImageList::SetHeight, 16);
     p.Boolean("Masked", &TImageList::Masked, &TImageList::SetMasked, true);
     p.Integer("Width", &TImageList::Width, &TImageList::SetWidth, 16);
-    p.Event("OnChange", [](const TImageList* c) -> const TNotifyEvent& { return c->OnChange; },
-            [](TImageList* c, const TNotifyEvent& e) { c->OnChange = e; });
+    p.Event(
+        "OnChange", [](const TImageList* c) -> const TNotifyEvent& { return c->OnChange; },
+        [](TImageList* c, const TNotifyEvent& e) { c->OnChange = e; });
 }

@@ -1,11 +1,11 @@
 // TImageList: images of one size (with masks) in a system image list, drawn enabled or embossed.
 #pragma once
 
-#include "classes/component.h"
-#include "classes/events.h"
-#include "classes/typinfo.h"
-#include "graphics/colors.h"
-#include "rtl/winapi.h"
+#include "platform/classes/component.h"
+#include "platform/classes/events.h"
+#include "platform/classes/typinfo.h"
+#include "platform/graphics/colors.h"
+#include "platform/rtl/winapi.h"
 
 #include <algorithm>
 #include <string>

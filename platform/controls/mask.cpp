@@ -1,10 +1,10 @@
 // The masked edit over the system edit: typing, deleting and pasting go through the mask engine.
-#include "controls/mask.h"
+#include "platform/controls/mask.h"
 
-#include "controls/controls_publish.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
 
 #include <algorithm>
 
@@ -27,7 +27,10 @@ void TCustomMaskEdit::SetEditMask(const std::string& Value)
         TCustomEdit::SetTextBuf(value);
 }
 
-std::string TCustomMaskEdit::EditText() const { return TCustomEdit::GetText(); }
+std::string TCustomMaskEdit::EditText() const
+{
+    return TCustomEdit::GetText();
+}
 
 void TCustomMaskEdit::SetEditText(const std::string& Value)
 {
@@ -124,7 +127,7 @@ void TCustomMaskEdit::KeyPress(wchar_t& Key)
         return;
     }
     if (ReadOnly() || Key == L'\r' || Key == 127 || (Key < 32 && Key != L'\b'))
-        return;   // copy, paste and cut arrive as their own messages
+        return; // copy, paste and cut arrive as their own messages
     TEditMask::TState s = State();
     if (Key == L'\b') {
         mask_.DeleteChars(s, true);
@@ -149,56 +152,56 @@ void TCustomMaskEdit::Dispatch(TMessage& Message)
 {
     if (IsMasked()) {
         switch (Message.Msg) {
-        case WM_PASTE: {
-            if (ReadOnly())
-                return;
-            std::u32string pasted;
-            if (OpenClipboard(WindowHandle())) {
-                if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-                    if (auto* w = static_cast<const wchar_t*>(GlobalLock(h))) {
-                        pasted = Utf8ToU32(Utf16ToUtf8(w));
-                        GlobalUnlock(h);
+            case WM_PASTE: {
+                if (ReadOnly())
+                    return;
+                std::u32string pasted;
+                if (OpenClipboard(WindowHandle())) {
+                    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+                        if (auto* w = static_cast<const wchar_t*>(GlobalLock(h))) {
+                            pasted = Utf8ToU32(Utf16ToUtf8(w));
+                            GlobalUnlock(h);
+                        }
                     }
+                    CloseClipboard();
                 }
-                CloseClipboard();
-            }
-            TEditMask::TState s = State();
-            if (mask_.Paste(s, pasted))
-                Apply(s);
-            else
-                MessageBeep(0);
-            return;
-        }
-        case WM_CUT:
-        case WM_CLEAR: {
-            if (ReadOnly())
-                return;
-            if (Message.Msg == WM_CUT)
-                SendMessageW(WindowHandle(), WM_COPY, 0, 0);
-            TEditMask::TState s = State();
-            if (s.selLength > 0) {
-                mask_.DeleteChars(s, false);
-                Apply(s);
-            }
-            return;
-        }
-        case CM_WANTSPECIALKEY:
-            // Esc gives back the old text before the form's Cancel button sees it.
-            if (Message.WParam == VK_ESCAPE && Modified()) {
-                Message.Result = 1;
+                TEditMask::TState s = State();
+                if (mask_.Paste(s, pasted))
+                    Apply(s);
+                else
+                    MessageBeep(0);
                 return;
             }
-            break;
-        case CM_EXIT:
-            try {
-                ValidateEdit();
-            } catch (...) {
-                reEnter_ = true;
-                if (CanFocus())
-                    SetFocus();
-                throw;
+            case WM_CUT:
+            case WM_CLEAR: {
+                if (ReadOnly())
+                    return;
+                if (Message.Msg == WM_CUT)
+                    SendMessageW(WindowHandle(), WM_COPY, 0, 0);
+                TEditMask::TState s = State();
+                if (s.selLength > 0) {
+                    mask_.DeleteChars(s, false);
+                    Apply(s);
+                }
+                return;
             }
-            break;
+            case CM_WANTSPECIALKEY:
+                // Esc gives back the old text before the form's Cancel button sees it.
+                if (Message.WParam == VK_ESCAPE && Modified()) {
+                    Message.Result = 1;
+                    return;
+                }
+                break;
+            case CM_EXIT:
+                try {
+                    ValidateEdit();
+                } catch (...) {
+                    reEnter_ = true;
+                    if (CanFocus())
+                        SetFocus();
+                    throw;
+                }
+                break;
         }
     }
     TCustomEdit::Dispatch(Message);
@@ -208,7 +211,9 @@ void TMaskEdit::Publish(TPublisher<TMaskEdit>& p)
 {
     PublishWinControl(p, {.color = clWindow, .tabStop = true});
     p.String("EditMask", &TMaskEdit::EditMask, &TMaskEdit::SetEditMask);
-    p.String("Text", [](const TMaskEdit* e) { return e->Text(); }, [](TMaskEdit* e, const std::string& v) { e->SetText(v); });
+    p.String(
+        "Text", [](const TMaskEdit* e) { return e->Text(); },
+        [](TMaskEdit* e, const std::string& v) { e->SetText(v); });
     p.Integer("MaxLength", &TMaskEdit::MaxLength, &TMaskEdit::SetMaxLength, 0).stored = [](const TObject* o) {
         return !static_cast<const TMaskEdit*>(o)->IsMasked();
     };

@@ -2,8 +2,8 @@
 // shows (literals and blanks); Text is the value, with or without the literals as the mask says.
 #pragma once
 
-#include "controls/mask_engine.h"
-#include "controls/stdctrls.h"
+#include "platform/controls/mask_engine.h"
+#include "platform/controls/stdctrls.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The edit-mask language: parsing, character checks, Text <-> EditText and the editing steps.
-#include "controls/mask_engine.h"
+#include "platform/controls/mask_engine.h"
 
-#include "rtl/strings.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 
@@ -41,9 +41,12 @@ bool IsLetter(char32_t c)
     return c >= 0xC0 && ToUpper(c) != ToLower(c);
 }
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
 
-}  // namespace
+} // namespace
 
 TEditMask::TEditMask(std::string_view Mask, std::string_view DateSeparator, std::string_view TimeSeparator)
 {
@@ -75,43 +78,78 @@ TEditMask::TEditMask(std::string_view Mask, std::string_view DateSeparator, std:
         TSlot s;
         s.caseMode = caseMode;
         switch (c) {
-        case U'!':
-            leadingBlanks_ = true;
-            continue;
-        case U'>':
-            if (i + 1 < end && m[i + 1] == U'<') {
-                caseMode = TCase::None;
-                ++i;
-            } else {
-                caseMode = TCase::Upper;
-            }
-            continue;
-        case U'<':
-            if (i + 1 < end && m[i + 1] == U'>') {
-                caseMode = TCase::None;
-                ++i;
-            } else {
-                caseMode = TCase::Lower;
-            }
-            continue;
-        case U'\\':
-            if (i + 1 >= end)
+            case U'!':
+                leadingBlanks_ = true;
                 continue;
-            s.literal = m[++i];
-            break;
-        case U'L': s.kind = TKind::Required; s.cls = TClass::Letter; break;
-        case U'l': s.kind = TKind::Optional; s.cls = TClass::Letter; break;
-        case U'A': s.kind = TKind::Required; s.cls = TClass::AlphaNum; break;
-        case U'a': s.kind = TKind::Optional; s.cls = TClass::AlphaNum; break;
-        case U'C': s.kind = TKind::Required; s.cls = TClass::Any; break;
-        case U'c': s.kind = TKind::Optional; s.cls = TClass::Any; break;
-        case U'0': s.kind = TKind::Required; s.cls = TClass::Digit; break;
-        case U'9': s.kind = TKind::Optional; s.cls = TClass::Digit; break;
-        case U'#': s.kind = TKind::Optional; s.cls = TClass::DigitSign; break;
-        case U'_': s.literal = U' '; break;
-        case U'/': s.literal = dateSep ? dateSep : U'/'; break;
-        case U':': s.literal = timeSep ? timeSep : U':'; break;
-        default: s.literal = c; break;
+            case U'>':
+                if (i + 1 < end && m[i + 1] == U'<') {
+                    caseMode = TCase::None;
+                    ++i;
+                } else {
+                    caseMode = TCase::Upper;
+                }
+                continue;
+            case U'<':
+                if (i + 1 < end && m[i + 1] == U'>') {
+                    caseMode = TCase::None;
+                    ++i;
+                } else {
+                    caseMode = TCase::Lower;
+                }
+                continue;
+            case U'\\':
+                if (i + 1 >= end)
+                    continue;
+                s.literal = m[++i];
+                break;
+            case U'L':
+                s.kind = TKind::Required;
+                s.cls = TClass::Letter;
+                break;
+            case U'l':
+                s.kind = TKind::Optional;
+                s.cls = TClass::Letter;
+                break;
+            case U'A':
+                s.kind = TKind::Required;
+                s.cls = TClass::AlphaNum;
+                break;
+            case U'a':
+                s.kind = TKind::Optional;
+                s.cls = TClass::AlphaNum;
+                break;
+            case U'C':
+                s.kind = TKind::Required;
+                s.cls = TClass::Any;
+                break;
+            case U'c':
+                s.kind = TKind::Optional;
+                s.cls = TClass::Any;
+                break;
+            case U'0':
+                s.kind = TKind::Required;
+                s.cls = TClass::Digit;
+                break;
+            case U'9':
+                s.kind = TKind::Optional;
+                s.cls = TClass::Digit;
+                break;
+            case U'#':
+                s.kind = TKind::Optional;
+                s.cls = TClass::DigitSign;
+                break;
+            case U'_':
+                s.literal = U' ';
+                break;
+            case U'/':
+                s.literal = dateSep ? dateSep : U'/';
+                break;
+            case U':':
+                s.literal = timeSep ? timeSep : U':';
+                break;
+            default:
+                s.literal = c;
+                break;
         }
         slots_.push_back(s);
     }
@@ -136,11 +174,21 @@ char32_t TEditMask::Accept(int Pos, char32_t Ch) const
         return 0;
     bool ok = false;
     switch (s.cls) {
-    case TClass::Letter: ok = IsLetter(Ch); break;
-    case TClass::AlphaNum: ok = IsLetter(Ch) || IsDigit(Ch); break;
-    case TClass::Any: ok = true; break;
-    case TClass::Digit: ok = IsDigit(Ch); break;
-    case TClass::DigitSign: ok = IsDigit(Ch) || Ch == U'+' || Ch == U'-'; break;
+        case TClass::Letter:
+            ok = IsLetter(Ch);
+            break;
+        case TClass::AlphaNum:
+            ok = IsLetter(Ch) || IsDigit(Ch);
+            break;
+        case TClass::Any:
+            ok = true;
+            break;
+        case TClass::Digit:
+            ok = IsDigit(Ch);
+            break;
+        case TClass::DigitSign:
+            ok = IsDigit(Ch) || Ch == U'+' || Ch == U'-';
+            break;
     }
     // A space leaves an optional position empty.
     if (!ok && Ch == U' ' && s.kind == TKind::Optional)
@@ -177,7 +225,10 @@ std::u32string TEditMask::Format(std::u32string_view Text) const
     return out;
 }
 
-std::string TEditMask::EmptyEditText() const { return U32ToUtf8(Empty()); }
+std::string TEditMask::EmptyEditText() const
+{
+    return U32ToUtf8(Empty());
+}
 
 std::string TEditMask::FormatEditText(std::string_view Text) const
 {
@@ -212,7 +263,7 @@ std::string TEditMask::EditTextFromText(std::string_view Text) const
     std::u32string out = Empty();
     // Runs of input positions between the literals.
     struct Run {
-        int from, to;   // [from, to)
+        int from, to; // [from, to)
     };
     std::vector<Run> runs;
     for (int i = 0; i < Length();) {
@@ -275,8 +326,9 @@ std::string TEditMask::EditTextFromText(std::string_view Text) const
         size_t take;
         if (r.to < Length()) {
             size_t found = rest.find(slots_[static_cast<size_t>(r.to)].literal);
-            take = found != std::u32string_view::npos ? found
-                                                        : std::min<size_t>(rest.size(), static_cast<size_t>(r.to - r.from));
+            take = found != std::u32string_view::npos
+                       ? found
+                       : std::min<size_t>(rest.size(), static_cast<size_t>(r.to - r.from));
         } else {
             take = rest.size();
         }

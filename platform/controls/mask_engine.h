@@ -18,7 +18,8 @@ class TEditMask {
 public:
     TEditMask() = default;
     // DateSeparator and TimeSeparator replace '/' and ':' (the locale's, UTF-8, one character).
-    explicit TEditMask(std::string_view Mask, std::string_view DateSeparator = "/", std::string_view TimeSeparator = ":");
+    explicit TEditMask(std::string_view Mask, std::string_view DateSeparator = "/",
+                       std::string_view TimeSeparator = ":");
 
     bool IsMasked() const { return !slots_.empty(); }
     bool SaveLiterals() const { return saveLiterals_; }
@@ -71,7 +72,7 @@ private:
     };
     std::vector<TSlot> slots_;
     bool saveLiterals_ = true;
-    bool leadingBlanks_ = false;   // '!'
+    bool leadingBlanks_ = false; // '!'
     char32_t blank_ = U'_';
 
     std::u32string Empty() const;

@@ -1,10 +1,10 @@
 // Menus: menu items, the main menu of a form, pop-up menus, and shortcut values and texts.
-#include "controls/menus.h"
+#include "platform/controls/menus.h"
 
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "rtl/strings.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,9 +24,9 @@ struct KeyName {
     const char* name;
 };
 const KeyName kKeyNames[] = {
-    {VK_BACK, "BkSp"}, {VK_TAB, "Tab"},     {VK_ESCAPE, "Esc"}, {VK_RETURN, "Enter"}, {VK_SPACE, "Space"},
-    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},  {VK_END, "End"},    {VK_HOME, "Home"},    {VK_LEFT, "Left"},
-    {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"}, {VK_INSERT, "Ins"},   {VK_DELETE, "Del"},
+    {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_ESCAPE, "Esc"}, {VK_RETURN, "Enter"}, {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},   {VK_END, "End"},    {VK_HOME, "Home"},    {VK_LEFT, "Left"},
+    {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},   {VK_DELETE, "Del"},
 };
 
 std::string KeyToText(WORD key)
@@ -59,8 +59,10 @@ WORD TextToKey(const std::string& text)
         int n = 0;
         bool digits = true;
         for (size_t i = 1; i < text.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(text[i]))) digits = false;
-            else n = n * 10 + (text[i] - '0');
+            if (!std::isdigit(static_cast<unsigned char>(text[i])))
+                digits = false;
+            else
+                n = n * 10 + (text[i] - '0');
         }
         if (digits && n >= 1 && n <= 24)
             return static_cast<WORD>(VK_F1 + n - 1);
@@ -111,16 +113,19 @@ std::string StripHotkey(const std::string& s)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TShortCut ShortCut(WORD Key, TShiftState Shift)
 {
     if (Key & 0xFF00)
         return 0;
     TShortCut s = Key;
-    if (Shift.Contains(ssShift)) s |= scShift;
-    if (Shift.Contains(ssCtrl)) s |= scCtrl;
-    if (Shift.Contains(ssAlt)) s |= scAlt;
+    if (Shift.Contains(ssShift))
+        s |= scShift;
+    if (Shift.Contains(ssCtrl))
+        s |= scCtrl;
+    if (Shift.Contains(ssAlt))
+        s |= scAlt;
     return s;
 }
 
@@ -128,9 +133,12 @@ void ShortCutToKey(TShortCut ShortCut, WORD& Key, TShiftState& Shift)
 {
     Key = ShortCut & 0xFF;
     Shift = {};
-    if (ShortCut & scShift) Shift.Include(ssShift);
-    if (ShortCut & scCtrl) Shift.Include(ssCtrl);
-    if (ShortCut & scAlt) Shift.Include(ssAlt);
+    if (ShortCut & scShift)
+        Shift.Include(ssShift);
+    if (ShortCut & scCtrl)
+        Shift.Include(ssCtrl);
+    if (ShortCut & scAlt)
+        Shift.Include(ssAlt);
 }
 
 std::string ShortCutToText(TShortCut ShortCut)
@@ -139,9 +147,12 @@ std::string ShortCutToText(TShortCut ShortCut)
     if (name.empty())
         return {};
     std::string s;
-    if (ShortCut & scShift) s += "Shift+";
-    if (ShortCut & scCtrl) s += "Ctrl+";
-    if (ShortCut & scAlt) s += "Alt+";
+    if (ShortCut & scShift)
+        s += "Shift+";
+    if (ShortCut & scCtrl)
+        s += "Ctrl+";
+    if (ShortCut & scAlt)
+        s += "Alt+";
     return s + name;
 }
 
@@ -154,10 +165,14 @@ TShortCut TextToShortCut(const std::string& Text)
         if (plus == std::string::npos || plus == rest.size() - 1)
             break;
         std::string part = rest.substr(0, plus);
-        if (SameText(part, "Shift")) mods |= scShift;
-        else if (SameText(part, "Ctrl")) mods |= scCtrl;
-        else if (SameText(part, "Alt")) mods |= scAlt;
-        else return scNone;
+        if (SameText(part, "Shift"))
+            mods |= scShift;
+        else if (SameText(part, "Ctrl"))
+            mods |= scCtrl;
+        else if (SameText(part, "Alt"))
+            mods |= scAlt;
+        else
+            return scNone;
         rest = rest.substr(plus + 1);
     }
     WORD key = TextToKey(rest);
@@ -222,7 +237,8 @@ void TMenuItem::Changed()
 
 void TMenuItem::SetCaption(const std::string& Value)
 {
-    if (caption_ == Value) return;
+    if (caption_ == Value)
+        return;
     caption_ = Value;
     Changed();
 }
@@ -238,7 +254,8 @@ void TMenuItem::TurnSiblingsOff()
 
 void TMenuItem::SetChecked(bool Value)
 {
-    if (checked_ == Value) return;
+    if (checked_ == Value)
+        return;
     checked_ = Value;
     if (Value && radioItem_)
         TurnSiblingsOff();
@@ -247,7 +264,8 @@ void TMenuItem::SetChecked(bool Value)
 
 void TMenuItem::SetRadioItem(bool Value)
 {
-    if (radioItem_ == Value) return;
+    if (radioItem_ == Value)
+        return;
     radioItem_ = Value;
     if (Value && checked_)
         TurnSiblingsOff();
@@ -256,7 +274,8 @@ void TMenuItem::SetRadioItem(bool Value)
 
 void TMenuItem::SetGroupIndex(int Value)
 {
-    if (groupIndex_ == Value) return;
+    if (groupIndex_ == Value)
+        return;
     groupIndex_ = Value;
     if (radioItem_ && checked_)
         TurnSiblingsOff();
@@ -265,28 +284,32 @@ void TMenuItem::SetGroupIndex(int Value)
 
 void TMenuItem::SetEnabled(bool Value)
 {
-    if (enabled_ == Value) return;
+    if (enabled_ == Value)
+        return;
     enabled_ = Value;
     Changed();
 }
 
 void TMenuItem::SetVisible(bool Value)
 {
-    if (visible_ == Value) return;
+    if (visible_ == Value)
+        return;
     visible_ = Value;
     Changed();
 }
 
 void TMenuItem::SetShortCut(TShortCut Value)
 {
-    if (shortCut_ == Value) return;
+    if (shortCut_ == Value)
+        return;
     shortCut_ = Value;
     Changed();
 }
 
 void TMenuItem::SetDefault(bool Value)
 {
-    if (default_ == Value) return;
+    if (default_ == Value)
+        return;
     if (Value && parent_)
         for (TMenuItem* i : parent_->items_)
             i->default_ = false;
@@ -296,12 +319,16 @@ void TMenuItem::SetDefault(bool Value)
 
 void TMenuItem::SetImageIndex(int Value)
 {
-    if (imageIndex_ == Value) return;
+    if (imageIndex_ == Value)
+        return;
     imageIndex_ = Value;
     Changed();
 }
 
-void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
+void TMenuItem::Add(TMenuItem* Item)
+{
+    Insert(Count(), Item);
+}
 
 void TMenuItem::Insert(int Index, TMenuItem* Item)
 {
@@ -340,7 +367,7 @@ void TMenuItem::Clear()
 {
     while (!items_.empty()) {
         TMenuItem* child = items_.back();
-        delete child;   // removes itself
+        delete child; // removes itself
     }
 }
 
@@ -402,10 +429,12 @@ void TMenuItem::AppendTo(HMENU Menu, bool OwnerDraw)
     mii.cbSize = sizeof mii;
     mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_DATA | MIIM_SUBMENU;
     mii.fType = IsLine() ? MFT_SEPARATOR : MFT_STRING;
-    if (radioItem_) mii.fType |= MFT_RADIOCHECK;
-    if (OwnerDraw && !IsLine()) mii.fType |= MFT_OWNERDRAW;
-    mii.fState = (checked_ ? MFS_CHECKED : 0) | (enabled_ ? 0 : MFS_DISABLED | MFS_GRAYED) |
-                 (default_ ? MFS_DEFAULT : 0);
+    if (radioItem_)
+        mii.fType |= MFT_RADIOCHECK;
+    if (OwnerDraw && !IsLine())
+        mii.fType |= MFT_OWNERDRAW;
+    mii.fState =
+        (checked_ ? MFS_CHECKED : 0) | (enabled_ ? 0 : MFS_DISABLED | MFS_GRAYED) | (default_ ? MFS_DEFAULT : 0);
     mii.wID = command_;
     mii.hSubMenu = items_.empty() ? nullptr : handle_;
     mii.dwItemData = reinterpret_cast<ULONG_PTR>(this);
@@ -415,7 +444,10 @@ void TMenuItem::AppendTo(HMENU Menu, bool OwnerDraw)
     InsertMenuItemW(Menu, static_cast<UINT>(GetMenuItemCount(Menu)), TRUE, &mii);
 }
 
-void TMenuItem::Click() { OnClick(this); }
+void TMenuItem::Click()
+{
+    OnClick(this);
+}
 
 void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height)
 {
@@ -525,15 +557,18 @@ TMenuItem* FindIn(TMenuItem* root, const std::function<bool(TMenuItem*)>& match)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TMenuItem* TMenu::FindItem(UINT_PTR Value, TMenuItemFind Kind) const
 {
     return FindIn(items_, [&](TMenuItem* i) {
         switch (Kind) {
-        case fkCommand: return i->Command() == Value;
-        case fkHandle: return i->handle_ && reinterpret_cast<UINT_PTR>(i->handle_) == Value;
-        case fkShortCut: return i->ShortCut() != 0 && i->ShortCut() == Value;
+            case fkCommand:
+                return i->Command() == Value;
+            case fkHandle:
+                return i->handle_ && reinterpret_cast<UINT_PTR>(i->handle_) == Value;
+            case fkShortCut:
+                return i->ShortCut() != 0 && i->ShortCut() == Value;
         }
         return false;
     });
@@ -643,7 +678,10 @@ void TMainMenu::Publish(TPublisher<TMainMenu>& p)
 }
 
 // ---- TPopupMenu --------------------------------------------------------------------------------------------
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) { PopupList().Add(this); }
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
+{
+    PopupList().Add(this);
+}
 
 TPopupMenu::~TPopupMenu()
 {
@@ -676,8 +714,8 @@ void TPopupMenu::Popup(int X, int Y)
         return;
     static const UINT align[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
     Application()->CancelHint();
-    UINT cmd = static_cast<UINT>(TrackPopupMenu(h, align[alignment_] | TPM_RETURNCMD | TPM_RIGHTBUTTON, X, Y, 0,
-                                                PopupList().Window(), nullptr));
+    UINT cmd = static_cast<UINT>(
+        TrackPopupMenu(h, align[alignment_] | TPM_RETURNCMD | TPM_RIGHTBUTTON, X, Y, 0, PopupList().Window(), nullptr));
     if (cmd)
         DispatchCommand(static_cast<WORD>(cmd));
 }
@@ -712,9 +750,15 @@ HWND TPopupList::Window()
     return window_;
 }
 
-void TPopupList::Add(TPopupMenu* Menu) { menus_.push_back(Menu); }
+void TPopupList::Add(TPopupMenu* Menu)
+{
+    menus_.push_back(Menu);
+}
 
-void TPopupList::Remove(TPopupMenu* Menu) { menus_.erase(std::remove(menus_.begin(), menus_.end(), Menu), menus_.end()); }
+void TPopupList::Remove(TPopupMenu* Menu)
+{
+    menus_.erase(std::remove(menus_.begin(), menus_.end(), Menu), menus_.end());
+}
 
 bool TPopupList::DispatchCommand(WORD ACommand)
 {
@@ -728,33 +772,33 @@ void TPopupList::WndProc(TMessage& Message)
 {
     try {
         switch (Message.Msg) {
-        case WM_COMMAND:
-            if (DispatchCommand(LOWORD(Message.WParam)))
-                return;
-            break;
-        case WM_INITMENUPOPUP:
-            for (TPopupMenu* m : std::vector(menus_))
-                if (m->DispatchPopup(reinterpret_cast<HMENU>(Message.WParam)))
+            case WM_COMMAND:
+                if (DispatchCommand(LOWORD(Message.WParam)))
                     return;
-            break;
-        case WM_MENUSELECT:
-            for (TPopupMenu* m : std::vector(menus_))
-                m->MenuSelect(Message.WParam, reinterpret_cast<HMENU>(Message.LParam));
-            break;
-        case WM_MEASUREITEM:
-            for (TPopupMenu* m : std::vector(menus_))
-                if (m->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam))) {
-                    Message.Result = 1;
-                    return;
-                }
-            break;
-        case WM_DRAWITEM:
-            for (TPopupMenu* m : std::vector(menus_))
-                if (m->DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam))) {
-                    Message.Result = 1;
-                    return;
-                }
-            break;
+                break;
+            case WM_INITMENUPOPUP:
+                for (TPopupMenu* m : std::vector(menus_))
+                    if (m->DispatchPopup(reinterpret_cast<HMENU>(Message.WParam)))
+                        return;
+                break;
+            case WM_MENUSELECT:
+                for (TPopupMenu* m : std::vector(menus_))
+                    m->MenuSelect(Message.WParam, reinterpret_cast<HMENU>(Message.LParam));
+                break;
+            case WM_MEASUREITEM:
+                for (TPopupMenu* m : std::vector(menus_))
+                    if (m->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam))) {
+                        Message.Result = 1;
+                        return;
+                    }
+                break;
+            case WM_DRAWITEM:
+                for (TPopupMenu* m : std::vector(menus_))
+                    if (m->DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam))) {
+                        Message.Result = 1;
+                        return;
+                    }
+                break;
         }
     } catch (...) {
         Application()->HandleException(nullptr);

@@ -1,7 +1,7 @@
 // Menus: menu items, the main menu of a form, pop-up menus, and shortcut values and texts.
 #pragma once
 
-#include "controls/controls.h"
+#include "platform/controls/controls.h"
 
 #include <vector>
 
@@ -61,7 +61,7 @@ public:
     void Insert(int Index, TMenuItem* Item);
     void Delete(int Index);
     void Remove(TMenuItem* Item);
-    void Clear();   // frees the sub-items
+    void Clear(); // frees the sub-items
     int IndexOf(const TMenuItem* Item) const;
     // The sub-item with this caption (access-key "&" ignored, case-insensitive), or null.
     TMenuItem* Find(const std::string& ACaption) const;
@@ -105,7 +105,7 @@ private:
     int imageIndex_ = -1;
     std::string hint_;
     TMenuItem* parent_ = nullptr;
-    TMenu* menu_ = nullptr;          // set on a menu's root item
+    TMenu* menu_ = nullptr; // set on a menu's root item
     std::vector<TMenuItem*> items_;
     WORD command_ = 0;
     HMENU handle_ = nullptr;

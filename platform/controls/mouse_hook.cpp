@@ -1,8 +1,8 @@
 // TThreadMouseHook: the process's one thread mouse hook and the control it serves.
-#include "controls/mouse_hook.h"
+#include "platform/controls/mouse_hook.h"
 
-#include "controls/application.h"
-#include "controls/controls.h"
+#include "platform/controls/application.h"
+#include "platform/controls/controls.h"
 
 #include <memory>
 
@@ -24,7 +24,7 @@ struct THookState {
 
 THookState& State()
 {
-    static THookState* state = new THookState;   // lives to the end: a hook may fire during shutdown
+    static THookState* state = new THookState; // lives to the end: a hook may fire during shutdown
     return *state;
 }
 
@@ -88,6 +88,12 @@ void TThreadMouseHook::Remove(TControl* Target)
         Unhook();
 }
 
-bool TThreadMouseHook::Active() { return State().hook != nullptr; }
+bool TThreadMouseHook::Active()
+{
+    return State().hook != nullptr;
+}
 
-TControl* TThreadMouseHook::Target() { return State().target; }
+TControl* TThreadMouseHook::Target()
+{
+    return State().target;
+}

@@ -4,7 +4,7 @@
 // removing it from inside its own handler is safe.
 #pragma once
 
-#include "rtl/winapi.h"
+#include "platform/rtl/winapi.h"
 
 #include <functional>
 

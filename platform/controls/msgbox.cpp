@@ -1,9 +1,9 @@
 // Message boxes: the message dialog form (icon, text, buttons, sized to its text) and ShowMessage.
-#include "controls/msgbox.h"
+#include "platform/controls/msgbox.h"
 
-#include "controls/application.h"
-#include "rtl/strings.h"
+#include "platform/controls/application.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,9 +21,9 @@ struct ButtonKind {
 // Indexed by TMsgDlgBtn.
 using namespace ControlsText;
 constexpr ButtonKind kButtons[] = {
-    {MsgDlgButtons[0], mrYes},    {MsgDlgButtons[1], mrNo},        {MsgDlgButtons[2], mrOk},
-    {MsgDlgButtons[3], mrCancel}, {MsgDlgButtons[4], mrAbort},     {MsgDlgButtons[5], mrRetry},
-    {MsgDlgButtons[6], mrIgnore}, {MsgDlgButtons[7], mrAll},       {MsgDlgButtons[8], mrNoToAll},
+    {MsgDlgButtons[0], mrYes},      {MsgDlgButtons[1], mrNo},    {MsgDlgButtons[2], mrOk},
+    {MsgDlgButtons[3], mrCancel},   {MsgDlgButtons[4], mrAbort}, {MsgDlgButtons[5], mrRetry},
+    {MsgDlgButtons[6], mrIgnore},   {MsgDlgButtons[7], mrAll},   {MsgDlgButtons[8], mrNoToAll},
     {MsgDlgButtons[9], mrYesToAll}, {MsgDlgButtons[10], mrNone},
 };
 constexpr const char* kCaptions[] = {MsgDlgCaptions[0], MsgDlgCaptions[1], MsgDlgCaptions[2], MsgDlgCaptions[3],
@@ -58,28 +58,28 @@ protected:
     void Dispatch(TMessage& Message) override
     {
         switch (Message.Msg) {
-        case CN_COMMAND:
-            if (HIWORD(Message.WParam) == BN_CLICKED)
-                Click();
-            return;
-        case CM_DIALOGCHAR:
-            // The underlined letter presses the button, with or without Alt.
-            if (IsAccel(static_cast<wchar_t>(Message.WParam)) && Enabled()) {
-                Click();
-                Message.Result = 1;
+            case CN_COMMAND:
+                if (HIWORD(Message.WParam) == BN_CLICKED)
+                    Click();
+                return;
+            case CM_DIALOGCHAR:
+                // The underlined letter presses the button, with or without Alt.
+                if (IsAccel(static_cast<wchar_t>(Message.WParam)) && Enabled()) {
+                    Click();
+                    Message.Result = 1;
+                }
+                return;
+            case CM_DIALOGKEY: {
+                TCustomForm* form = ParentForm();
+                bool buttonFocused = form && dynamic_cast<TMsgDlgButton*>(form->ActiveControl()) != nullptr;
+                bool mine = (Message.WParam == VK_RETURN && (Focused() || (default_ && !buttonFocused))) ||
+                            (Message.WParam == VK_ESCAPE && cancel_);
+                if (mine && Enabled()) {
+                    Click();
+                    Message.Result = 1;
+                }
+                return;
             }
-            return;
-        case CM_DIALOGKEY: {
-            TCustomForm* form = ParentForm();
-            bool buttonFocused = form && dynamic_cast<TMsgDlgButton*>(form->ActiveControl()) != nullptr;
-            bool mine = (Message.WParam == VK_RETURN && (Focused() || (default_ && !buttonFocused))) ||
-                        (Message.WParam == VK_ESCAPE && cancel_);
-            if (mine && Enabled()) {
-                Click();
-                Message.Result = 1;
-            }
-            return;
-        }
         }
         TWinControl::Dispatch(Message);
     }
@@ -123,7 +123,8 @@ protected:
         HGDIOBJ old = SelectObject(dc, Canvas()->Font()->Handle());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
-        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+                    DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
         SelectObject(dc, old);
     }
 };
@@ -155,7 +156,7 @@ TRect MeasureText(TForm* form, const std::string& msg, int maxWidth)
     return Rect(0, 0, std::min<int>(r.right, maxWidth), r.bottom);
 }
 
-}  // namespace
+} // namespace
 
 TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 {
@@ -184,7 +185,8 @@ TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgB
     TMsgDlgBtn cancelButton = Buttons.Contains(mbCancel) ? mbCancel : Buttons.Contains(mbNo) ? mbNo : mbOK;
     int count = 0;
     for (int b = mbYes; b <= mbHelp; ++b)
-        if (Buttons.Contains(static_cast<TMsgDlgBtn>(b))) ++count;
+        if (Buttons.Contains(static_cast<TMsgDlgBtn>(b)))
+            ++count;
     int buttonsWidth = count * buttonWidth + (count - 1) * buttonSpacing;
 
     int clientWidth = std::max(iconWidth + text.Width(), buttonsWidth) + 2 * margin;
@@ -196,7 +198,8 @@ TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgB
     int x = (clientWidth - buttonsWidth) / 2;
     for (int b = mbYes; b <= mbHelp; ++b) {
         auto kind = static_cast<TMsgDlgBtn>(b);
-        if (!Buttons.Contains(kind)) continue;
+        if (!Buttons.Contains(kind))
+            continue;
         auto* button = new TMsgDlgButton(form.get(), kButtons[b].result, kind == defaultButton, kind == cancelButton);
         button->SetName(std::string(EnumInfo<TMsgDlgBtn>().names[b]).substr(2));
         button->SetCaption(kButtons[b].caption);
@@ -227,4 +230,7 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
     return MessageDlgPos(Msg, DlgType, Buttons, HelpCtx, -1, -1);
 }
 
-void ShowMessage(const std::string& Msg) { MessageDlg(Msg, mtCustom, TMsgDlgButtons{mbOK}); }
+void ShowMessage(const std::string& Msg)
+{
+    MessageDlg(Msg, mtCustom, TMsgDlgButtons{mbOK});
+}

@@ -1,8 +1,8 @@
 // Message boxes: MessageDlg (the class library's own dialog form, built in code) and ShowMessage.
 #pragma once
 
-#include "classes/sets.h"
-#include "controls/forms.h"
+#include "platform/classes/sets.h"
+#include "platform/controls/forms.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 // TNoActivatePopup.
-#include "controls/popup_window.h"
+#include "platform/controls/popup_window.h"
 
-#include "classes/typinfo.h"
-#include "controls/forms.h"
+#include "platform/classes/typinfo.h"
+#include "platform/controls/forms.h"
 
 IMPLEMENT_CLASS(TNoActivatePopup)
 
 TNoActivatePopup::TNoActivatePopup(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    visible_ = false;   // shown only through ShowAt: a plain show would activate it
+    visible_ = false; // shown only through ShowAt: a plain show would activate it
     SetTabStop(false);
 }
 
@@ -40,7 +40,10 @@ void TNoActivatePopup::HidePopup()
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
-bool TNoActivatePopup::PoppedUp() const { return HandleAllocated() && IsWindowVisible(WindowHandle()); }
+bool TNoActivatePopup::PoppedUp() const
+{
+    return HandleAllocated() && IsWindowVisible(WindowHandle());
+}
 
 void TNoActivatePopup::Dispatch(TMessage& Message)
 {

@@ -3,7 +3,7 @@
 // leaves the active window and the focus where they were.
 #pragma once
 
-#include "controls/controls.h"
+#include "platform/controls/controls.h"
 
 class TNoActivatePopup : public TCustomControl {
     DECLARE_CLASS(TNoActivatePopup, TCustomControl)

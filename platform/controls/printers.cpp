@@ -1,9 +1,9 @@
 // TPrinter over the Windows print system: EnumPrinters, DocumentProperties, CreateDC and the job calls.
-#include "controls/printers.h"
+#include "platform/controls/printers.h"
 
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
 
 #include <winspool.h>
 
@@ -13,7 +13,6 @@
 IMPLEMENT_CLASS(TPrinter)
 
 namespace {
-
 
 std::wstring DefaultPrinterName()
 {
@@ -28,7 +27,7 @@ std::wstring DefaultPrinterName()
     return name;
 }
 
-}  // namespace
+} // namespace
 
 TPrinter::TPrinter() : printers_(std::make_unique<TStringList>()) {}
 
@@ -53,7 +52,8 @@ void TPrinter::Refresh()
         // The chosen printer keeps its place by name; a printer that went gives way to the default one.
         ~Reselect()
         {
-            if (p->index_ < 0) return;
+            if (p->index_ < 0)
+                return;
             int found = p->printers_->IndexOf(chosen);
             if (found != p->index_ && !p->printing_) {
                 p->devMode_.clear();
@@ -171,7 +171,10 @@ HDC TPrinter::InfoDC()
     return dc_;
 }
 
-HDC TPrinter::Handle() { return printing_ ? dc_ : InfoDC(); }
+HDC TPrinter::Handle()
+{
+    return printing_ ? dc_ : InfoDC();
+}
 
 TCanvas* TPrinter::Canvas()
 {
@@ -221,9 +224,15 @@ void TPrinter::SetCopies(int Value)
     FreeDC();
 }
 
-int TPrinter::PageWidth() { return GetDeviceCaps(Handle(), HORZRES); }
+int TPrinter::PageWidth()
+{
+    return GetDeviceCaps(Handle(), HORZRES);
+}
 
-int TPrinter::PageHeight() { return GetDeviceCaps(Handle(), VERTRES); }
+int TPrinter::PageHeight()
+{
+    return GetDeviceCaps(Handle(), VERTRES);
+}
 
 void TPrinter::BeginDoc()
 {
@@ -264,7 +273,7 @@ void TPrinter::NewPage()
     }
     ++pageNumber_;
     if (canvas_)
-        canvas_->SetHandle(dc_);   // a new page starts with the DC's defaults again
+        canvas_->SetHandle(dc_); // a new page starts with the DC's defaults again
 }
 
 void TPrinter::EndDoc()

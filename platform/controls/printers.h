@@ -2,10 +2,10 @@
 // with its page settings, and a print job whose pages are drawn on Canvas.
 #pragma once
 
-#include "classes/object.h"
-#include "classes/string_list.h"
-#include "graphics/canvas.h"
-#include "rtl/winapi.h"
+#include "platform/classes/object.h"
+#include "platform/classes/string_list.h"
+#include "platform/graphics/canvas.h"
+#include "platform/rtl/winapi.h"
 
 #include <memory>
 #include <string>
@@ -68,12 +68,12 @@ private:
     std::unique_ptr<TStringList> printers_;
     bool listed_ = false;
     int index_ = -1;
-    std::vector<BYTE> devMode_;   // DEVMODEW with the driver's private data after it
+    std::vector<BYTE> devMode_; // DEVMODEW with the driver's private data after it
     std::string title_;
     bool printing_ = false;
     bool aborted_ = false;
     int pageNumber_ = 0;
-    HDC dc_ = nullptr;            // the job's DC, or an information context outside a job
+    HDC dc_ = nullptr; // the job's DC, or an information context outside a job
     bool dcIsJob_ = false;
     std::unique_ptr<TCanvas> canvas_;
 };

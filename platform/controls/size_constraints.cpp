@@ -1,5 +1,5 @@
 // TSizeConstraints.
-#include "controls/size_constraints.h"
+#include "platform/controls/size_constraints.h"
 
 #include <algorithm>
 
@@ -40,10 +40,22 @@ void TSizeConstraints::Set(int& field, int& partner, int value, bool isMin)
     OnChange(this);
 }
 
-void TSizeConstraints::SetMinWidth(int Value) { Set(minWidth_, maxWidth_, Value, true); }
-void TSizeConstraints::SetMinHeight(int Value) { Set(minHeight_, maxHeight_, Value, true); }
-void TSizeConstraints::SetMaxWidth(int Value) { Set(maxWidth_, minWidth_, Value, false); }
-void TSizeConstraints::SetMaxHeight(int Value) { Set(maxHeight_, minHeight_, Value, false); }
+void TSizeConstraints::SetMinWidth(int Value)
+{
+    Set(minWidth_, maxWidth_, Value, true);
+}
+void TSizeConstraints::SetMinHeight(int Value)
+{
+    Set(minHeight_, maxHeight_, Value, true);
+}
+void TSizeConstraints::SetMaxWidth(int Value)
+{
+    Set(maxWidth_, minWidth_, Value, false);
+}
+void TSizeConstraints::SetMaxHeight(int Value)
+{
+    Set(maxHeight_, minHeight_, Value, false);
+}
 
 void TSizeConstraints::Constrain(int& Width, int& Height) const
 {

@@ -2,9 +2,9 @@
 // its frame. 0 means no limit.
 #pragma once
 
-#include "classes/events.h"
-#include "classes/persistent.h"
-#include "classes/typinfo.h"
+#include "platform/classes/events.h"
+#include "platform/classes/persistent.h"
+#include "platform/classes/typinfo.h"
 
 class TSizeConstraints : public TPersistent {
     DECLARE_CLASS(TSizeConstraints, TPersistent)

@@ -1,10 +1,10 @@
 // The standard controls over the system's window classes, and the painted label and group box.
-#include "controls/stdctrls.h"
+#include "platform/controls/stdctrls.h"
 
-#include "controls/application.h"
-#include "controls/controls_publish.h"
-#include "rtl/strings.h"
+#include "platform/controls/application.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <functional>
@@ -34,23 +34,36 @@ IMPLEMENT_CLASS(TComboBox)
 
 namespace {
 
-std::wstring Wide(const std::string& s) { return Utf8ToUtf16(s); }
+std::wstring Wide(const std::string& s)
+{
+    return Utf8ToUtf16(s);
+}
 
 TOwnerDrawState DrawStateOf(UINT itemState)
 {
     TOwnerDrawState s;
-    if (itemState & ODS_SELECTED) s.Include(odSelected);
-    if (itemState & ODS_GRAYED) s.Include(odGrayed);
-    if (itemState & ODS_DISABLED) s.Include(odDisabled);
-    if (itemState & ODS_CHECKED) s.Include(odChecked);
-    if (itemState & ODS_FOCUS) s.Include(odFocused);
-    if (itemState & ODS_DEFAULT) s.Include(odDefault);
-    if (itemState & ODS_COMBOBOXEDIT) s.Include(odComboBoxEdit);
+    if (itemState & ODS_SELECTED)
+        s.Include(odSelected);
+    if (itemState & ODS_GRAYED)
+        s.Include(odGrayed);
+    if (itemState & ODS_DISABLED)
+        s.Include(odDisabled);
+    if (itemState & ODS_CHECKED)
+        s.Include(odChecked);
+    if (itemState & ODS_FOCUS)
+        s.Include(odFocused);
+    if (itemState & ODS_DEFAULT)
+        s.Include(odDefault);
+    if (itemState & ODS_COMBOBOXEDIT)
+        s.Include(odComboBoxEdit);
     return s;
 }
 
 // Owner-drawn lists are found by their window ID when they ask to be measured.
-void GiveWindowId(HWND wnd) { SetWindowLongPtrW(wnd, GWLP_ID, reinterpret_cast<LONG_PTR>(wnd)); }
+void GiveWindowId(HWND wnd)
+{
+    SetWindowLongPtrW(wnd, GWLP_ID, reinterpret_cast<LONG_PTR>(wnd));
+}
 
 // Draws an owner-drawn item through Draw with the canvas on the item's DC; the focus frame comes after.
 template <class F>
@@ -74,7 +87,7 @@ void OwnerDraw(TControlCanvas* canvas, TControl* control, DRAWITEMSTRUCT& d, F d
     });
 }
 
-}  // namespace
+} // namespace
 
 char32_t GetHotkey(const std::string& Caption)
 {
@@ -190,18 +203,18 @@ void TCustomLabel::Loaded()
 void TCustomLabel::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CM_TEXTCHANGED:
-    case CM_FONTCHANGED:
-        AdjustBounds();
-        Invalidate();
-        return;
-    case CM_DIALOGCHAR:
-        if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) &&
-            focusControl_->CanFocus()) {
-            focusControl_->SetFocus();
-            Message.Result = 1;
-        }
-        return;
+        case CM_TEXTCHANGED:
+        case CM_FONTCHANGED:
+            AdjustBounds();
+            Invalidate();
+            return;
+        case CM_DIALOGCHAR:
+            if (focusControl_ && Enabled() && showAccelChar_ &&
+                IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && focusControl_->CanFocus()) {
+                focusControl_->SetFocus();
+                Message.Result = 1;
+            }
+            return;
     }
     TGraphicControl::Dispatch(Message);
 }
@@ -370,26 +383,26 @@ void TStaticText::CreateParams(TCreateParams& Params)
 void TStaticText::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CN_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
-        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
-        return;
-    }
-    case CM_TEXTCHANGED:
-    case CM_FONTCHANGED:
-        TWinControl::Dispatch(Message);
-        AdjustBounds();
-        return;
-    case CM_DIALOGCHAR:
-        if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) &&
-            focusControl_->CanFocus()) {
-            focusControl_->SetFocus();
-            Message.Result = 1;
+        case CN_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+            SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
+            SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+            return;
         }
-        return;
+        case CM_TEXTCHANGED:
+        case CM_FONTCHANGED:
+            TWinControl::Dispatch(Message);
+            AdjustBounds();
+            return;
+        case CM_DIALOGCHAR:
+            if (focusControl_ && Enabled() && showAccelChar_ &&
+                IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && focusControl_->CanFocus()) {
+                focusControl_->SetFocus();
+                Message.Result = 1;
+            }
+            return;
     }
     TWinControl::Dispatch(Message);
 }
@@ -572,7 +585,10 @@ int TCustomEdit::SelStart()
     return static_cast<int>(start);
 }
 
-void TCustomEdit::SetSelStart(int Value) { SendMessageW(Handle(), EM_SETSEL, Value, Value); }
+void TCustomEdit::SetSelStart(int Value)
+{
+    SendMessageW(Handle(), EM_SETSEL, Value, Value);
+}
 
 int TCustomEdit::SelLength()
 {
@@ -600,12 +616,30 @@ void TCustomEdit::SetSelText(const std::string& Value)
     SendMessageW(Handle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Wide(Value).c_str()));
 }
 
-void TCustomEdit::SelectAll() { SendMessageW(Handle(), EM_SETSEL, 0, -1); }
-void TCustomEdit::ClearSelection() { SendMessageW(Handle(), WM_CLEAR, 0, 0); }
-void TCustomEdit::Clear() { SetText(""); }
-void TCustomEdit::CopyToClipboard() { SendMessageW(Handle(), WM_COPY, 0, 0); }
-void TCustomEdit::CutToClipboard() { SendMessageW(Handle(), WM_CUT, 0, 0); }
-void TCustomEdit::PasteFromClipboard() { SendMessageW(Handle(), WM_PASTE, 0, 0); }
+void TCustomEdit::SelectAll()
+{
+    SendMessageW(Handle(), EM_SETSEL, 0, -1);
+}
+void TCustomEdit::ClearSelection()
+{
+    SendMessageW(Handle(), WM_CLEAR, 0, 0);
+}
+void TCustomEdit::Clear()
+{
+    SetText("");
+}
+void TCustomEdit::CopyToClipboard()
+{
+    SendMessageW(Handle(), WM_COPY, 0, 0);
+}
+void TCustomEdit::CutToClipboard()
+{
+    SendMessageW(Handle(), WM_CUT, 0, 0);
+}
+void TCustomEdit::PasteFromClipboard()
+{
+    SendMessageW(Handle(), WM_PASTE, 0, 0);
+}
 
 void TCustomEdit::SetEditRect(const TRect& R)
 {
@@ -615,8 +649,7 @@ void TCustomEdit::SetEditRect(const TRect& R)
 
 void TCustomEdit::DoEnter()
 {
-    if (autoSelect_ && !controlState_.Contains(csLButtonDown) &&
-        !(GetWindowLongW(Handle(), GWL_STYLE) & ES_MULTILINE))
+    if (autoSelect_ && !controlState_.Contains(csLButtonDown) && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_MULTILINE))
         SelectAll();
     TWinControl::DoEnter();
 }
@@ -631,27 +664,27 @@ void TCustomEdit::Change()
 void TCustomEdit::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CN_COMMAND:
-        if (HIWORD(Message.WParam) == EN_CHANGE && !creating_)
-            Change();
-        return;
-    case CN_CTLCOLOREDIT:
-    case CN_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
-        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
-        return;
-    }
-    case CM_ENABLEDCHANGED:
-        TWinControl::Dispatch(Message);
-        Invalidate();
-        return;
-    case CM_FONTCHANGED:
-        TWinControl::Dispatch(Message);
-        AdjustHeight();
-        return;
+        case CN_COMMAND:
+            if (HIWORD(Message.WParam) == EN_CHANGE && !creating_)
+                Change();
+            return;
+        case CN_CTLCOLOREDIT:
+        case CN_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+            SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
+            SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+            return;
+        }
+        case CM_ENABLEDCHANGED:
+            TWinControl::Dispatch(Message);
+            Invalidate();
+            return;
+        case CM_FONTCHANGED:
+            TWinControl::Dispatch(Message);
+            AdjustHeight();
+            return;
     }
     TWinControl::Dispatch(Message);
 }
@@ -659,7 +692,8 @@ void TCustomEdit::Dispatch(TMessage& Message)
 void TEdit::Publish(TPublisher<TEdit>& p)
 {
     PublishWinControl(p, {.color = clWindow, .tabStop = true});
-    p.String("Text", [](const TEdit* e) { return e->Text(); }, [](TEdit* e, const std::string& v) { e->SetText(v); });
+    p.String(
+        "Text", [](const TEdit* e) { return e->Text(); }, [](TEdit* e, const std::string& v) { e->SetText(v); });
     p.Integer("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength, 0);
     p.Char("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar, U'\0');
     p.Enum("CharCase", &TEdit::CharCase, &TEdit::SetCharCase, ecNormal);
@@ -709,7 +743,10 @@ std::string TMemoStrings::Get(int Index) const
     return lines[static_cast<size_t>(Index)];
 }
 
-int TMemoStrings::GetCount() const { return static_cast<int>(Split().size()); }
+int TMemoStrings::GetCount() const
+{
+    return static_cast<int>(Split().size());
+}
 
 void TMemoStrings::Put(int Index, const std::string& S)
 {
@@ -720,7 +757,10 @@ void TMemoStrings::Put(int Index, const std::string& S)
     Join(lines);
 }
 
-void TMemoStrings::Clear() { memo_->SetText(""); }
+void TMemoStrings::Clear()
+{
+    memo_->SetText("");
+}
 
 void TMemoStrings::Delete(int Index)
 {
@@ -854,19 +894,19 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner)
 void TButtonControl::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_LBUTTONDBLCLK:
-        // A quick second click is a click, not a double click, for a button.
-        Message.Msg = WM_LBUTTONDOWN;
-        break;
-    case CN_CTLCOLORBTN:
-    case CN_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
-        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
-        return;
-    }
+        case WM_LBUTTONDBLCLK:
+            // A quick second click is a click, not a double click, for a button.
+            Message.Msg = WM_LBUTTONDOWN;
+            break;
+        case CN_CTLCOLORBTN:
+        case CN_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+            SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
+            SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+            return;
+        }
     }
     TWinControl::Dispatch(Message);
 }
@@ -943,35 +983,35 @@ void TButton::Click()
 void TButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CN_COMMAND:
-        if (HIWORD(Message.WParam) == BN_CLICKED)
-            Click();
-        return;
-    case CM_DIALOGKEY: {
-        WORD key = static_cast<WORD>(Message.WParam);
-        bool plain = GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
-        if (plain && ((key == VK_RETURN && IsActive()) || (key == VK_ESCAPE && cancel_)) && CanFocus()) {
-            Click();
-            Message.Result = 1;
+        case CN_COMMAND:
+            if (HIWORD(Message.WParam) == BN_CLICKED)
+                Click();
+            return;
+        case CM_DIALOGKEY: {
+            WORD key = static_cast<WORD>(Message.WParam);
+            bool plain = GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+            if (plain && ((key == VK_RETURN && IsActive()) || (key == VK_ESCAPE && cancel_)) && CanFocus()) {
+                Click();
+                Message.Result = 1;
+                return;
+            }
+            Message.Result = 0;
             return;
         }
-        Message.Result = 0;
-        return;
-    }
-    case CM_DIALOGCHAR:
-        if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
-            Click();
-            Message.Result = 1;
+        case CM_DIALOGCHAR:
+            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
+                Click();
+                Message.Result = 1;
+            }
+            return;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            TButtonControl::Dispatch(Message);
+            HWND focus = Message.Msg == WM_SETFOCUS ? WindowHandle() : reinterpret_cast<HWND>(Message.WParam);
+            if (TCustomForm* form = GetParentForm(this))
+                UpdateDefaultButtons(form, focus);
+            return;
         }
-        return;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        TButtonControl::Dispatch(Message);
-        HWND focus = Message.Msg == WM_SETFOCUS ? WindowHandle() : reinterpret_cast<HWND>(Message.WParam);
-        if (TCustomForm* form = GetParentForm(this))
-            UpdateDefaultButtons(form, focus);
-        return;
-    }
     }
     TButtonControl::Dispatch(Message);
 }
@@ -1028,27 +1068,33 @@ void TCustomCheckBox::SetState(TCheckBoxState Value)
 void TCustomCheckBox::Toggle()
 {
     switch (state_) {
-    case cbUnchecked: SetState(allowGrayed_ ? cbGrayed : cbChecked); break;
-    case cbChecked: SetState(cbUnchecked); break;
-    case cbGrayed: SetState(cbChecked); break;
+        case cbUnchecked:
+            SetState(allowGrayed_ ? cbGrayed : cbChecked);
+            break;
+        case cbChecked:
+            SetState(cbUnchecked);
+            break;
+        case cbGrayed:
+            SetState(cbChecked);
+            break;
     }
 }
 
 void TCustomCheckBox::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CN_COMMAND:
-        if (HIWORD(Message.WParam) == BN_CLICKED)
-            Toggle();
-        return;
-    case CM_DIALOGCHAR:
-        if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
-            SetFocus();
-            if (Focused())
+        case CN_COMMAND:
+            if (HIWORD(Message.WParam) == BN_CLICKED)
                 Toggle();
-            Message.Result = 1;
-        }
-        return;
+            return;
+        case CM_DIALOGCHAR:
+            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
+                SetFocus();
+                if (Focused())
+                    Toggle();
+                Message.Result = 1;
+            }
+            return;
     }
     TButtonControl::Dispatch(Message);
 }
@@ -1113,27 +1159,27 @@ void TRadioButton::SetChecked(bool Value)
 void TRadioButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CN_COMMAND:
-        if (HIWORD(Message.WParam) == BN_CLICKED)
-            SetChecked(true);
-        else if (HIWORD(Message.WParam) == BN_DOUBLECLICKED)
-            DblClick();
-        return;
-    case WM_SETFOCUS:
-        // A radio button reached with the keyboard (arrows, Tab) is checked, as Windows' own buttons do it;
-        // one being clicked gets its check from the click.
-        TButtonControl::Dispatch(Message);
-        if (!checked_ && GetCapture() != WindowHandle() && GetKeyState(VK_LBUTTON) >= 0)
-            SetChecked(true);
-        return;
-    case CM_DIALOGCHAR:
-        if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
-            SetFocus();
-            if (Focused())
+        case CN_COMMAND:
+            if (HIWORD(Message.WParam) == BN_CLICKED)
                 SetChecked(true);
-            Message.Result = 1;
-        }
-        return;
+            else if (HIWORD(Message.WParam) == BN_DOUBLECLICKED)
+                DblClick();
+            return;
+        case WM_SETFOCUS:
+            // A radio button reached with the keyboard (arrows, Tab) is checked, as Windows' own buttons do it;
+            // one being clicked gets its check from the click.
+            TButtonControl::Dispatch(Message);
+            if (!checked_ && GetCapture() != WindowHandle() && GetKeyState(VK_LBUTTON) >= 0)
+                SetChecked(true);
+            return;
+        case CM_DIALOGCHAR:
+            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
+                SetFocus();
+                if (Focused())
+                    SetChecked(true);
+                Message.Result = 1;
+            }
+            return;
     }
     TButtonControl::Dispatch(Message);
 }
@@ -1149,8 +1195,8 @@ void TRadioButton::Publish(TPublisher<TRadioButton>& p)
 // ---- TCustomGroupBox ---------------------------------------------------------------------------------------
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    controlStyle_ = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks,
-                                  csReplicatable};
+    controlStyle_ =
+        TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csReplicatable};
     width_ = 185;
     height_ = 105;
     color_ = clBtnFace;
@@ -1207,23 +1253,23 @@ void TCustomGroupBox::Paint()
 void TCustomGroupBox::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CM_TEXTCHANGED:
-    case CM_ENABLEDCHANGED:
-        Invalidate();
-        TCustomControl::Dispatch(Message);
-        return;
-    case CM_FONTCHANGED:
-        TCustomControl::Dispatch(Message);
-        Realign();
-        Invalidate();
-        return;
-    case CM_DIALOGCHAR:
-        if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
-            SelectNext(nullptr, true, true);
-            Message.Result = 1;
+        case CM_TEXTCHANGED:
+        case CM_ENABLEDCHANGED:
+            Invalidate();
+            TCustomControl::Dispatch(Message);
             return;
-        }
-        break;
+        case CM_FONTCHANGED:
+            TCustomControl::Dispatch(Message);
+            Realign();
+            Invalidate();
+            return;
+        case CM_DIALOGCHAR:
+            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
+                SelectNext(nullptr, true, true);
+                Message.Result = 1;
+                return;
+            }
+            break;
     }
     TCustomControl::Dispatch(Message);
 }
@@ -1374,7 +1420,8 @@ void TCustomRadioGroup::Dispatch(TMessage& Message)
 {
     if (Message.Msg == WM_SETFOCUS) {
         // The focus goes on to the chosen button.
-        if (itemIndex_ >= 0 && itemIndex_ < static_cast<int>(buttons_.size()) && buttons_[static_cast<size_t>(itemIndex_)]->CanFocus()) {
+        if (itemIndex_ >= 0 && itemIndex_ < static_cast<int>(buttons_.size()) &&
+            buttons_[static_cast<size_t>(itemIndex_)]->CanFocus()) {
             ::SetFocus(buttons_[static_cast<size_t>(itemIndex_)]->Handle());
             return;
         }
@@ -1394,13 +1441,18 @@ void TRadioGroup::Publish(TPublisher<TRadioGroup>& p)
 // ---- TWinListStrings ---------------------------------------------------------------------------------------
 TWinListStrings::TWinListStrings(TWinControl* Control, const Messages& Msgs)
     : control_(Control), msgs_(Msgs), held_(std::make_unique<TStringList>())
-{
-}
+{}
 
 TWinListStrings::~TWinListStrings() = default;
 
-bool TWinListStrings::Live() const { return control_->HandleAllocated(); }
-HWND TWinListStrings::Wnd() const { return control_->WindowHandle(); }
+bool TWinListStrings::Live() const
+{
+    return control_->HandleAllocated();
+}
+HWND TWinListStrings::Wnd() const
+{
+    return control_->WindowHandle();
+}
 
 void TWinListStrings::Changed()
 {
@@ -1455,7 +1507,10 @@ void TWinListStrings::PutObject(int Index, TObject* AObject)
     SendMessageW(Wnd(), msgs_.setItemData, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
 }
 
-int TWinListStrings::Add(const std::string& S) { return AddObject(S, nullptr); }
+int TWinListStrings::Add(const std::string& S)
+{
+    return AddObject(S, nullptr);
+}
 
 int TWinListStrings::AddObject(const std::string& S, TObject* AObject)
 {
@@ -1483,7 +1538,8 @@ void TWinListStrings::Insert(int Index, const std::string& S)
             held_->Add(S);
         else
             held_->Insert(Index, S);
-    } else if (SendMessageW(Wnd(), msgs_.insertString, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Wide(S).c_str())) < 0) {
+    } else if (SendMessageW(Wnd(), msgs_.insertString, static_cast<WPARAM>(Index),
+                            reinterpret_cast<LPARAM>(Wide(S).c_str())) < 0) {
         throw EOutOfResources(ControlsText::CannotAddListItem);
     }
     Changed();
@@ -1555,13 +1611,13 @@ void TWinListStrings::LoadIntoWindow()
 
 // ---- TCustomListBox ----------------------------------------------------------------------------------------
 namespace {
-const TWinListStrings::Messages kListBoxMessages{LB_GETCOUNT, LB_GETTEXT, LB_GETTEXTLEN, LB_ADDSTRING,
-                                                 LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
-                                                 LB_GETITEMDATA, LB_SETITEMDATA, static_cast<UINT>(LB_ERR)};
-const TWinListStrings::Messages kComboBoxMessages{CB_GETCOUNT, CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_ADDSTRING,
-                                                  CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
-                                                  CB_GETITEMDATA, CB_SETITEMDATA, static_cast<UINT>(CB_ERR)};
-}  // namespace
+const TWinListStrings::Messages kListBoxMessages{
+    LB_GETCOUNT,     LB_GETTEXT,      LB_GETTEXTLEN,  LB_ADDSTRING,   LB_INSERTSTRING,
+    LB_DELETESTRING, LB_RESETCONTENT, LB_GETITEMDATA, LB_SETITEMDATA, static_cast<UINT>(LB_ERR)};
+const TWinListStrings::Messages kComboBoxMessages{
+    CB_GETCOUNT,     CB_GETLBTEXT,    CB_GETLBTEXTLEN, CB_ADDSTRING,   CB_INSERTSTRING,
+    CB_DELETESTRING, CB_RESETCONTENT, CB_GETITEMDATA,  CB_SETITEMDATA, static_cast<UINT>(CB_ERR)};
+} // namespace
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner), items_(std::make_unique<TWinListStrings>(this, kListBoxMessages)),
@@ -1761,8 +1817,14 @@ DWORD TCustomListBox::ListStyle() const
     return styles[style_];
 }
 
-int TCustomListBox::TopIndex() { return static_cast<int>(SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0)); }
-void TCustomListBox::SetTopIndex(int Value) { SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(Value), 0); }
+int TCustomListBox::TopIndex()
+{
+    return static_cast<int>(SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0));
+}
+void TCustomListBox::SetTopIndex(int Value)
+{
+    SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(Value), 0);
+}
 
 int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing)
 {
@@ -1792,44 +1854,51 @@ void TCustomListBox::DrawItem(int Index, TRect R, TOwnerDrawState State)
         canvas_->TextOut(R.Left + 2, R.Top, items_->Strings(Index));
 }
 
-void TCustomListBox::MeasureItem(int Index, int& Height) { OnMeasureItem(this, Index, Height); }
+void TCustomListBox::MeasureItem(int Index, int& Height)
+{
+    OnMeasureItem(this, Index, Height);
+}
 
 void TCustomListBox::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CN_COMMAND:
-        switch (HIWORD(Message.WParam)) {
-        case LBN_SELCHANGE: Click(); break;
-        case LBN_DBLCLK: DblClick(); break;
+        case CN_COMMAND:
+            switch (HIWORD(Message.WParam)) {
+                case LBN_SELCHANGE:
+                    Click();
+                    break;
+                case LBN_DBLCLK:
+                    DblClick();
+                    break;
+            }
+            return;
+        case CN_DRAWITEM: {
+            auto& d = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+            if (!(ListStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || d.CtlType != ODT_LISTBOX)
+                break;
+            OwnerDraw(canvas_.get(), this, d, [this](int i, TRect r, TOwnerDrawState s) { DrawItem(i, r, s); });
+            Message.Result = 1;
+            return;
         }
-        return;
-    case CN_DRAWITEM: {
-        auto& d = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-        if (!(ListStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || d.CtlType != ODT_LISTBOX)
-            break;
-        OwnerDraw(canvas_.get(), this, d, [this](int i, TRect r, TOwnerDrawState s) { DrawItem(i, r, s); });
-        Message.Result = 1;
-        return;
-    }
-    case CN_MEASUREITEM: {
-        auto& m = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-        if (!(ListStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || m.CtlType != ODT_LISTBOX)
-            break;
-        int h = itemHeight_;
-        if (ListStyle() & LBS_OWNERDRAWVARIABLE)
-            MeasureItem(static_cast<int>(m.itemID), h);
-        m.itemHeight = static_cast<UINT>(std::max(h, 1));
-        Message.Result = 1;
-        return;
-    }
-    case CN_CTLCOLORLISTBOX: {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
-        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
-        return;
-    }
+        case CN_MEASUREITEM: {
+            auto& m = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+            if (!(ListStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || m.CtlType != ODT_LISTBOX)
+                break;
+            int h = itemHeight_;
+            if (ListStyle() & LBS_OWNERDRAWVARIABLE)
+                MeasureItem(static_cast<int>(m.itemID), h);
+            m.itemHeight = static_cast<UINT>(std::max(h, 1));
+            Message.Result = 1;
+            return;
+        }
+        case CN_CTLCOLORLISTBOX: {
+            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+            SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
+            SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+            return;
+        }
     }
     TWinControl::Dispatch(Message);
 }
@@ -1873,20 +1942,26 @@ DWORD TCustomComboBox::BoxStyle() const
 {
     if (WindowHandle())
         return static_cast<DWORD>(GetWindowLongW(WindowHandle(), GWL_STYLE));
-    static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
-                                   CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+    static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                                   CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
     return styles[style_];
 }
 
-bool TCustomComboBox::OwnerDrawn() const { return (BoxStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
-bool TCustomComboBox::HasEdit() const { return (BoxStyle() & 3) != CBS_DROPDOWNLIST; }
+bool TCustomComboBox::OwnerDrawn() const
+{
+    return (BoxStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+bool TCustomComboBox::HasEdit() const
+{
+    return (BoxStyle() & 3) != CBS_DROPDOWNLIST;
+}
 
 void TCustomComboBox::CreateParams(TCreateParams& Params)
 {
     TWinControl::CreateParams(Params);
     CreateSubClass(Params, L"COMBOBOX");
-    static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
-                                   CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+    static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                                   CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
     Params.Style |= styles[style_] | CBS_AUTOHSCROLL | CBS_HASSTRINGS | WS_VSCROLL;
     if (sorted_)
         Params.Style |= CBS_SORT;
@@ -2006,7 +2081,10 @@ bool TCustomComboBox::DroppedDown()
     return HandleAllocated() && SendMessageW(WindowHandle(), CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
 
-void TCustomComboBox::SetDroppedDown(bool Value) { SendMessageW(Handle(), CB_SHOWDROPDOWN, Value ? TRUE : FALSE, 0); }
+void TCustomComboBox::SetDroppedDown(bool Value)
+{
+    SendMessageW(Handle(), CB_SHOWDROPDOWN, Value ? TRUE : FALSE, 0);
+}
 
 int TCustomComboBox::SelStart()
 {
@@ -2015,7 +2093,10 @@ int TCustomComboBox::SelStart()
     return static_cast<int>(start);
 }
 
-void TCustomComboBox::SetSelStart(int Value) { SendMessageW(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(Value, Value)); }
+void TCustomComboBox::SetSelStart(int Value)
+{
+    SendMessageW(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(Value, Value));
+}
 
 int TCustomComboBox::SelLength()
 {
@@ -2030,7 +2111,10 @@ void TCustomComboBox::SetSelLength(int Value)
     SendMessageW(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, start + Value));
 }
 
-void TCustomComboBox::SelectAll() { SendMessageW(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF)); }
+void TCustomComboBox::SelectAll()
+{
+    SendMessageW(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
 
 void TCustomComboBox::Clear()
 {
@@ -2038,7 +2122,10 @@ void TCustomComboBox::Clear()
     items_->Clear();
 }
 
-void TCustomComboBox::Change() { OnChange(this); }
+void TCustomComboBox::Change()
+{
+    OnChange(this);
+}
 
 void TCustomComboBox::DropDown()
 {
@@ -2065,72 +2152,75 @@ void TCustomComboBox::DrawItem(int Index, TRect R, TOwnerDrawState State)
         canvas_->TextOut(R.Left + 2, R.Top, items_->Strings(Index));
 }
 
-void TCustomComboBox::MeasureItem(int Index, int& Height) { OnMeasureItem(this, Index, Height); }
+void TCustomComboBox::MeasureItem(int Index, int& Height)
+{
+    OnMeasureItem(this, Index, Height);
+}
 
 void TCustomComboBox::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CN_COMMAND:
-        switch (HIWORD(Message.WParam)) {
-        case CBN_DROPDOWN:
-            DropDown();
-            break;
-        case CBN_EDITCHANGE:
-            Change();
-            break;
-        case CBN_SELCHANGE: {
-            int index = ItemIndex();
-            if (index >= 0 && HasEdit())
-                SetWindowTextW(WindowHandle(), Wide(items_->Strings(index)).c_str());
-            Click();
-            Change();
-            break;
-        }
-        }
-        return;
-    case CN_DRAWITEM: {
-        auto& d = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-        if (!OwnerDrawn() || d.CtlType != ODT_COMBOBOX)
-            break;
-        OwnerDraw(canvas_.get(), this, d, [this](int i, TRect r, TOwnerDrawState s) { DrawItem(i, r, s); });
-        Message.Result = 1;
-        return;
-    }
-    case CN_MEASUREITEM: {
-        auto& m = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-        if (!OwnerDrawn() || m.CtlType != ODT_COMBOBOX)
-            break;
-        int h = itemHeight_;
-        if ((BoxStyle() & CBS_OWNERDRAWVARIABLE) && static_cast<int>(m.itemID) >= 0)
-            MeasureItem(static_cast<int>(m.itemID), h);
-        m.itemHeight = static_cast<UINT>(std::max(h, 1));
-        Message.Result = 1;
-        return;
-    }
-    case CN_CTLCOLOREDIT:
-    case CN_CTLCOLORLISTBOX:
-    case CN_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
-        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
-        return;
-    }
-    case CM_WANTSPECIALKEY:
-        // Enter and Esc close an open list before the form's default or cancel button sees them.
-        if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && DroppedDown()) {
+        case CN_COMMAND:
+            switch (HIWORD(Message.WParam)) {
+                case CBN_DROPDOWN:
+                    DropDown();
+                    break;
+                case CBN_EDITCHANGE:
+                    Change();
+                    break;
+                case CBN_SELCHANGE: {
+                    int index = ItemIndex();
+                    if (index >= 0 && HasEdit())
+                        SetWindowTextW(WindowHandle(), Wide(items_->Strings(index)).c_str());
+                    Click();
+                    Change();
+                    break;
+                }
+            }
+            return;
+        case CN_DRAWITEM: {
+            auto& d = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+            if (!OwnerDrawn() || d.CtlType != ODT_COMBOBOX)
+                break;
+            OwnerDraw(canvas_.get(), this, d, [this](int i, TRect r, TOwnerDrawState s) { DrawItem(i, r, s); });
             Message.Result = 1;
             return;
         }
-        break;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC:
-        // The combo's own edit and list ask the combo itself.
-        Message.Msg += CN_BASE;
-        Dispatch(Message);
-        return;
+        case CN_MEASUREITEM: {
+            auto& m = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+            if (!OwnerDrawn() || m.CtlType != ODT_COMBOBOX)
+                break;
+            int h = itemHeight_;
+            if ((BoxStyle() & CBS_OWNERDRAWVARIABLE) && static_cast<int>(m.itemID) >= 0)
+                MeasureItem(static_cast<int>(m.itemID), h);
+            m.itemHeight = static_cast<UINT>(std::max(h, 1));
+            Message.Result = 1;
+            return;
+        }
+        case CN_CTLCOLOREDIT:
+        case CN_CTLCOLORLISTBOX:
+        case CN_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+            SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
+            SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+            return;
+        }
+        case CM_WANTSPECIALKEY:
+            // Enter and Esc close an open list before the form's default or cancel button sees them.
+            if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && DroppedDown()) {
+                Message.Result = 1;
+                return;
+            }
+            break;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSTATIC:
+            // The combo's own edit and list ask the combo itself.
+            Message.Msg += CN_BASE;
+            Dispatch(Message);
+            return;
     }
     TWinControl::Dispatch(Message);
 }
@@ -2144,7 +2234,9 @@ void TComboBox::Publish(TPublisher<TComboBox>& p)
     p.Integer("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength, 0);
     p.Boolean("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted, false);
     p.Strings("Items", &TComboBox::Items);
-    p.String("Text", [](const TComboBox* c) { return c->Text(); }, [](TComboBox* c, const std::string& v) { c->SetText(v); });
+    p.String(
+        "Text", [](const TComboBox* c) { return c->Text(); },
+        [](TComboBox* c, const std::string& v) { c->SetText(v); });
     PUBLISH_CONTROL_EVENT(TComboBox, OnChange);
     PUBLISH_CONTROL_EVENT(TComboBox, OnDropDown);
     PUBLISH_CONTROL_EVENT(TComboBox, OnDrawItem);

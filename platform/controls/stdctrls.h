@@ -3,9 +3,9 @@
 // labels and group boxes are painted here.
 #pragma once
 
-#include "classes/string_list.h"
-#include "controls/controls.h"
-#include "controls/forms.h"
+#include "platform/classes/string_list.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
 
 #include <memory>
 #include <string>
@@ -520,7 +520,7 @@ protected:
 private:
     std::unique_ptr<TWinListStrings> items_;
     std::unique_ptr<TControlCanvas> canvas_;
-    int itemIndex_ = -1;   // while there is no window
+    int itemIndex_ = -1; // while there is no window
     std::vector<bool> selected_;
     bool sorted_ = false;
     bool multiSelect_ = false;
@@ -595,7 +595,7 @@ private:
     std::unique_ptr<TWinListStrings> items_;
     std::unique_ptr<TControlCanvas> canvas_;
     TComboBoxStyle style_ = csDropDown;
-    int itemIndex_ = -1;   // while there is no window
+    int itemIndex_ = -1; // while there is no window
     int dropDownCount_ = 8;
     int itemHeight_ = 16;
     bool sorted_ = false;

@@ -1,9 +1,9 @@
 // Test support for forms: the scripted user, the modal-loop hook, the message-box hook and the pump.
-#include "controls/testing.h"
+#include "platform/controls/testing.h"
 
-#include "classes/thread.h"
-#include "controls/application.h"
-#include "rtl/strings.h"
+#include "platform/classes/thread.h"
+#include "platform/controls/application.h"
+#include "platform/rtl/strings.h"
 
 #include <dlgs.h>
 
@@ -21,7 +21,8 @@ std::string StripHotkey(const std::string& s)
 {
     std::string out;
     for (char c : s)
-        if (c != '&') out += c;
+        if (c != '&')
+            out += c;
     return out;
 }
 
@@ -43,7 +44,7 @@ bool FormMatches(TCustomForm* form, const std::string& window)
     return form->Caption() == window || form->ClassName() == window || form->Name() == window;
 }
 
-}  // namespace
+} // namespace
 
 bool PumpUntil(const std::function<bool()>& Condition, int TimeoutMs)
 {
@@ -61,11 +62,20 @@ bool PumpUntil(const std::function<bool()>& Condition, int TimeoutMs)
     }
 }
 
-TScriptedUser::TScriptedUser() : previous_(activeScript) { activeScript = this; }
+TScriptedUser::TScriptedUser() : previous_(activeScript)
+{
+    activeScript = this;
+}
 
-TScriptedUser::~TScriptedUser() { activeScript = previous_; }
+TScriptedUser::~TScriptedUser()
+{
+    activeScript = previous_;
+}
 
-TScriptedUser* ActiveScriptedUser() { return activeScript; }
+TScriptedUser* ActiveScriptedUser()
+{
+    return activeScript;
+}
 
 TScriptedUser& TScriptedUser::Add(Step s)
 {
@@ -113,7 +123,8 @@ TScriptedUser& TScriptedUser::AnswerFileDialog(const std::string& Window, const 
     return ActOnSystemDialog(Window, [FileName](HWND dlg) {
         // The name box is a combo box in the explorer-style dialog and an edit in older ones.
         HWND box = GetDlgItem(dlg, cmb13);
-        if (!box) box = GetDlgItem(dlg, edt1);
+        if (!box)
+            box = GetDlgItem(dlg, edt1);
         SetWindowTextW(box, Utf8ToUtf16(FileName).c_str());
         PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
     });
@@ -122,7 +133,8 @@ TScriptedUser& TScriptedUser::AnswerFileDialog(const std::string& Window, const 
 TScriptedUser& TScriptedUser::PressSystemButton(const std::string& Window, int ButtonId)
 {
     return ActOnSystemDialog(Window, [ButtonId](HWND dlg) {
-        PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(ButtonId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, ButtonId)));
+        PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(ButtonId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dlg, ButtonId)));
     });
 }
 
@@ -136,8 +148,8 @@ bool TScriptedUser::ModalIdle(TCustomForm* Form)
     if (Form != TModalLoopScope::Top())
         return false;
     bool acted = false;
-    while (next_ < steps_.size() && !steps_[next_].messageBox && !steps_[next_].systemAction && FormMatches(Form, steps_[next_].window) &&
-           Form->ModalResult() == mrNone) {
+    while (next_ < steps_.size() && !steps_[next_].messageBox && !steps_[next_].systemAction &&
+           FormMatches(Form, steps_[next_].window) && Form->ModalResult() == mrNone) {
         Step& s = steps_[next_++];
         s.action(Form);
         acted = true;
@@ -193,7 +205,7 @@ std::string WindowCaption(HWND w)
     return Utf16ToUtf8(buf);
 }
 
-}  // namespace
+} // namespace
 
 void TScriptedUser::SystemDialogIdle()
 {
@@ -227,7 +239,7 @@ void CALLBACK SystemDialogTimer(HWND, UINT, UINT_PTR, DWORD)
     if (activeScript)
         activeScript->SystemDialogIdle();
 }
-}  // namespace
+} // namespace
 
 TSystemDialogScope::TSystemDialogScope()
 {
@@ -264,7 +276,10 @@ TModalLoopScope::~TModalLoopScope()
     modalStack.pop_back();
 }
 
-TCustomForm* TModalLoopScope::Top() { return modalStack.empty() ? nullptr : modalStack.back(); }
+TCustomForm* TModalLoopScope::Top()
+{
+    return modalStack.empty() ? nullptr : modalStack.back();
+}
 
 int SystemMessageBox(HWND Owner, const std::string& Text, const std::string& Caption, UINT Flags)
 {

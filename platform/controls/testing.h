@@ -2,7 +2,7 @@
 // loops run, and a pump that waits for a condition. Compiled into the library so every test can use it.
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 #include <functional>
 #include <string>
@@ -58,7 +58,7 @@ private:
         bool messageBox = false;
         int answer = 0;
         std::function<void(TCustomForm*)> action;
-        std::function<void(HWND)> systemAction;   // set: a step for a system dialog
+        std::function<void(HWND)> systemAction; // set: a step for a system dialog
     };
     TScriptedUser& Add(Step s);
 

@@ -1,7 +1,7 @@
 // TTimer: a window timer whose tick runs on the main thread.
-#include "controls/timer.h"
+#include "platform/controls/timer.h"
 
-#include "controls/application.h"
+#include "platform/controls/application.h"
 #include "platform/controls/controls_texts.h"
 
 IMPLEMENT_CLASS(TTimer)
@@ -54,7 +54,10 @@ void TTimer::UpdateTimer()
     }
 }
 
-void TTimer::Timer() { onTimer_(this); }
+void TTimer::Timer()
+{
+    onTimer_(this);
+}
 
 void TTimer::WndProc(TMessage& Message)
 {

@@ -1,10 +1,10 @@
 // TTimer: a window timer whose tick runs on the main thread.
 #pragma once
 
-#include "classes/component.h"
-#include "classes/events.h"
-#include "classes/typinfo.h"
-#include "controls/window_proc.h"
+#include "platform/classes/component.h"
+#include "platform/classes/events.h"
+#include "platform/classes/typinfo.h"
+#include "platform/controls/window_proc.h"
 
 class TTimer : public TComponent {
     DECLARE_CLASS(TTimer, TComponent)
@@ -14,7 +14,7 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool Value);
-    unsigned Interval() const { return interval_; }   // milliseconds; 0 stops the timer
+    unsigned Interval() const { return interval_; } // milliseconds; 0 stops the timer
     void SetInterval(unsigned Value);
     const TNotifyEvent& OnTimer() const { return onTimer_; }
     void SetOnTimer(const TNotifyEvent& Value);

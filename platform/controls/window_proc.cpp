@@ -1,5 +1,5 @@
 // Window procedures that reach an object: the window property binding, and hidden utility windows.
-#include "controls/window_proc.h"
+#include "platform/controls/window_proc.h"
 
 #include <memory>
 
@@ -67,13 +67,22 @@ HWND CreateUtilityWindow(TWndMethod method, HWND parent)
     return wnd;
 }
 
-}  // namespace
+} // namespace
 
-void SetCreatingWindowTarget(TWindowTarget* target) { creatingTarget = target; }
+void SetCreatingWindowTarget(TWindowTarget* target)
+{
+    creatingTarget = target;
+}
 
-void AttachWindowTarget(HWND hwnd, TWindowTarget* target) { SetPropW(hwnd, kTargetProp, target); }
+void AttachWindowTarget(HWND hwnd, TWindowTarget* target)
+{
+    SetPropW(hwnd, kTargetProp, target);
+}
 
-void DetachWindowTarget(HWND hwnd) { RemovePropW(hwnd, kTargetProp); }
+void DetachWindowTarget(HWND hwnd)
+{
+    RemovePropW(hwnd, kTargetProp);
+}
 
 TWindowTarget* FindWindowTarget(HWND hwnd)
 {
@@ -93,9 +102,15 @@ LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     return target->HandleWindowMessage(hwnd, msg, wParam, lParam);
 }
 
-HWND AllocateHWnd(TWndMethod method) { return CreateUtilityWindow(std::move(method), nullptr); }
+HWND AllocateHWnd(TWndMethod method)
+{
+    return CreateUtilityWindow(std::move(method), nullptr);
+}
 
-HWND AllocateMessageHWnd(TWndMethod method) { return CreateUtilityWindow(std::move(method), HWND_MESSAGE); }
+HWND AllocateMessageHWnd(TWndMethod method)
+{
+    return CreateUtilityWindow(std::move(method), HWND_MESSAGE);
+}
 
 void DeallocateHWnd(HWND wnd)
 {

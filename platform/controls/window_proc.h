@@ -1,7 +1,7 @@
 // Window procedures that reach an object: the window property binding, and hidden utility windows.
 #pragma once
 
-#include "controls/messages.h"
+#include "platform/controls/messages.h"
 
 #include <functional>
 

@@ -1,33 +1,38 @@
 // TDataSet: states, navigation over the rows that pass the filter, editing, bookmarks and notifications.
-#include "db/dataset.h"
+#include "platform/db/dataset.h"
 
 #include <algorithm>
 
-#include "db/datasource.h"
-#include "db/db_texts.h"
-#include "db/fields.h"
-#include "db/filter_expression.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
+#include "platform/db/datasource.h"
+#include "platform/db/db_texts.h"
+#include "platform/db/fields.h"
+#include "platform/db/filter_expression.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
 
 IMPLEMENT_CLASS(TDataSet)
 
 namespace {
-bool EditModes(TDataSetState s) { return s == dsEdit || s == dsInsert; }
+bool EditModes(TDataSetState s)
+{
+    return s == dsEdit || s == dsInsert;
+}
 const TParadoxValue kNull;
 // Buffers kept for reuse beyond those in the window.
 constexpr std::size_t MaxSpareBuffers = 64;
-}  // namespace
+} // namespace
 
 TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataSet::~TDataSet()
 {
     Destroying();
-    for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->SetDataSet(nullptr);
+    for (TDataSource* s : std::vector<TDataSource*>(sources_))
+        s->SetDataSet(nullptr);
     // Fields of another owner outlive the dataset unbound; our own default ones go with the component.
-    for (TField* f : std::vector<TField*>(fields_)) f->SetDataSet(nullptr);
+    for (TField* f : std::vector<TField*>(fields_))
+        f->SetDataSet(nullptr);
 }
 
 void TDataSet::Publish(TPublisher<TDataSet>& p)
@@ -68,22 +73,26 @@ void TDataSet::Error(const std::string& Message) const
 
 void TDataSet::CheckActive() const
 {
-    if (state_ == dsInactive) Error(DbText::DataSetClosed);
+    if (state_ == dsInactive)
+        Error(DbText::DataSetClosed);
 }
 
 void TDataSet::CheckInactive() const
 {
-    if (state_ != dsInactive) Error(DbText::DataSetOpen);
+    if (state_ != dsInactive)
+        Error(DbText::DataSetOpen);
 }
 
 void TDataSet::CheckCanModify() const
 {
-    if (!CanModify()) Error(DbText::ReadOnly);
+    if (!CanModify())
+        Error(DbText::ReadOnly);
 }
 
 void TDataSet::CheckEditMode() const
 {
-    if (!EditModes(state_)) Error(DbText::NotEditing);
+    if (!EditModes(state_))
+        Error(DbText::NotEditing);
 }
 
 // ---- Opening and closing ----------------------------------------------------------------------------------
@@ -94,17 +103,21 @@ void TDataSet::SetActive(bool Value)
         streamedActive_ = Value;
         return;
     }
-    if (Value == Active()) return;
+    if (Value == Active())
+        return;
     if (Value) {
         DoNotify(BeforeOpen);
         try {
             fieldDefs_.clear();
             InternalOpen();
-            if (fields_.empty()) CreateFields();
-            else BindFields();
+            if (fields_.empty())
+                CreateFields();
+            else
+                BindFields();
             const int n = InternalRecordCount();
             ids_.resize(n);
-            for (auto& id : ids_) id = nextId_++;
+            for (auto& id : ids_)
+                id = nextId_++;
             knownChanges_ = InternalChangeCount();
             Own(emptyRec_, InternalNewRecord());
             passingValid_ = false;
@@ -133,12 +146,19 @@ void TDataSet::SetActive(bool Value)
     }
 }
 
-void TDataSet::Open() { SetActive(true); }
-void TDataSet::Close() { SetActive(false); }
+void TDataSet::Open()
+{
+    SetActive(true);
+}
+void TDataSet::Close()
+{
+    SetActive(false);
+}
 
 void TDataSet::CloseQuietly()
 {
-    if (state_ == dsInactive) return;
+    if (state_ == dsInactive)
+        return;
     Teardown();
 }
 
@@ -150,7 +170,8 @@ void TDataSet::Teardown()
     bof_ = eof_ = true;
     InternalClose();
     DestroyDefaultFields();
-    for (TField* f : fields_) f->Bind(-1);
+    for (TField* f : fields_)
+        f->Bind(-1);
     fieldDefs_.clear();
 }
 
@@ -181,47 +202,54 @@ void TDataSet::BindFields()
     for (TField* f : fields_) {
         auto it = std::find_if(fieldDefs_.begin(), fieldDefs_.end(),
                                [f](const TFieldDef& d) { return AnsiSameText(d.Name, f->FieldName()); });
-        if (it == fieldDefs_.end()) Error(Format(DbText::FieldNotFound, f->FieldName()));
+        if (it == fieldDefs_.end())
+            Error(Format(DbText::FieldNotFound, f->FieldName()));
         if (!f->AcceptsType(it->DataType))
-            Error(Format(DbText::TypeMismatch, f->DisplayName(),
-                         FieldTypeName(f->DataType()), FieldTypeName(it->DataType)));
+            Error(Format(DbText::TypeMismatch, f->DisplayName(), FieldTypeName(f->DataType()),
+                         FieldTypeName(it->DataType)));
         f->Bind(it->FieldNo);
     }
 }
 
 void TDataSet::DestroyDefaultFields()
 {
-    if (!defaultFields_) return;
+    if (!defaultFields_)
+        return;
     defaultFields_ = false;
     for (TField* f : std::vector<TField*>(fields_))
-        if (f->Owner() == this) delete f;
+        if (f->Owner() == this)
+            delete f;
 }
 
 // ---- Fields -----------------------------------------------------------------------------------------------
 
 TField* TDataSet::Fields(int Index) const
 {
-    if (Index < 0 || Index >= FieldCount()) throw EListError(Format("List index out of bounds (%d)", Index));
+    if (Index < 0 || Index >= FieldCount())
+        throw EListError(Format("List index out of bounds (%d)", Index));
     return fields_[Index];
 }
 
 TField* TDataSet::FindField(std::string_view FieldName) const
 {
     for (TField* f : fields_)
-        if (AnsiSameText(f->FieldName(), FieldName)) return f;
+        if (AnsiSameText(f->FieldName(), FieldName))
+            return f;
     return nullptr;
 }
 
 TField* TDataSet::FieldByName(std::string_view FieldName) const
 {
     TField* f = FindField(FieldName);
-    if (!f) Error(Format(DbText::FieldNotFound, std::string(FieldName)));
+    if (!f)
+        Error(Format(DbText::FieldNotFound, std::string(FieldName)));
     return f;
 }
 
 void TDataSet::AddField(TField* Field)
 {
-    if (std::find(fields_.begin(), fields_.end(), Field) != fields_.end()) return;
+    if (std::find(fields_.begin(), fields_.end(), Field) != fields_.end())
+        return;
     CheckInactive();
     fields_.push_back(Field);
 }
@@ -229,9 +257,11 @@ void TDataSet::AddField(TField* Field)
 void TDataSet::RemoveField(TField* Field)
 {
     auto it = std::find(fields_.begin(), fields_.end(), Field);
-    if (it == fields_.end()) return;
+    if (it == fields_.end())
+        return;
     fields_.erase(it);
-    if (Active() && !ComponentState().Contains(csDestroying)) DataEvent(deLayoutChange);
+    if (Active() && !ComponentState().Contains(csDestroying))
+        DataEvent(deLayoutChange);
 }
 
 int TDataSet::FieldIndexOf(const TField* Field) const
@@ -243,18 +273,22 @@ int TDataSet::FieldIndexOf(const TField* Field) const
 void TDataSet::FieldIndexChanged(TField* Field, int NewIndex)
 {
     int old = FieldIndexOf(Field);
-    if (old < 0) return;
+    if (old < 0)
+        return;
     NewIndex = std::clamp(NewIndex, 0, FieldCount() - 1);
-    if (NewIndex == old) return;
+    if (NewIndex == old)
+        return;
     fields_.erase(fields_.begin() + old);
     fields_.insert(fields_.begin() + NewIndex, Field);
-    if (Active()) DataEvent(deLayoutChange);
+    if (Active())
+        DataEvent(deLayoutChange);
 }
 
 void TDataSet::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root)
 {
     for (TField* f : fields_)
-        if (f->Owner() == Root) Proc(f);
+        if (f->Owner() == Root)
+            Proc(f);
 }
 
 void TDataSet::Notification(TComponent* AComponent, TOperation Operation)
@@ -301,27 +335,34 @@ TDataSet::TRowBuffer TDataSet::TakeBuffer(int Row)
 
 void TDataSet::Recycle(TRowBuffer& Buffer)
 {
-    if (spareBufs_.size() < MaxSpareBuffers) spareBufs_.push_back(std::move(Buffer));
+    if (spareBufs_.size() < MaxSpareBuffers)
+        spareBufs_.push_back(std::move(Buffer));
     Buffer.Row = -1;
 }
 
 void TDataSet::RecycleWindow()
 {
-    for (TRowBuffer& b : windowRecs_) Recycle(b);
+    for (TRowBuffer& b : windowRecs_)
+        Recycle(b);
     windowRecs_.clear();
     window_.clear();
 }
 
 const TParadoxValue& TDataSet::BufferValue(const TRowBuffer& Buffer, int FieldNo) const
 {
-    if (Buffer.Row < 0) return FieldNo >= 0 && FieldNo < static_cast<int>(Buffer.Rec.Count()) ? Buffer.Rec[FieldNo] : kNull;
+    if (Buffer.Row < 0)
+        return FieldNo >= 0 && FieldNo < static_cast<int>(Buffer.Rec.Count()) ? Buffer.Rec[FieldNo] : kNull;
     const std::size_t n = fieldDefs_.size();
-    if (FieldNo < 0 || FieldNo >= static_cast<int>(n)) return kNull;
-    if (Buffer.Rec.Count() != n) Buffer.Rec = TParadoxRecord(n);
-    if (Buffer.Have.size() != n) Buffer.Have.assign(n, false);
+    if (FieldNo < 0 || FieldNo >= static_cast<int>(n))
+        return kNull;
+    if (Buffer.Rec.Count() != n)
+        Buffer.Rec = TParadoxRecord(n);
+    if (Buffer.Have.size() != n)
+        Buffer.Have.assign(n, false);
     if (!Buffer.Have[FieldNo]) {
         // Rows another handle took away show empty until the dataset moves and sees the change.
-        if (Buffer.Row >= InternalRecordCount()) return kNull;
+        if (Buffer.Row >= InternalRecordCount())
+            return kNull;
         Buffer.Rec[FieldNo] = InternalReadField(Buffer.Row, FieldNo);
         Buffer.Have[FieldNo] = true;
     }
@@ -330,14 +371,20 @@ const TParadoxValue& TDataSet::BufferValue(const TRowBuffer& Buffer, int FieldNo
 
 const TParadoxValue& TDataSet::ActiveValue(int FieldNo) const
 {
-    if (filterBuf_) return BufferValue(*filterBuf_, FieldNo);
-    if (state_ == dsInactive) return kNull;
-    if (window_.empty()) return BufferValue(emptyRec_, FieldNo);
+    if (filterBuf_)
+        return BufferValue(*filterBuf_, FieldNo);
+    if (state_ == dsInactive)
+        return kNull;
+    if (window_.empty())
+        return BufferValue(emptyRec_, FieldNo);
     const int i = displayRec_ >= 0 && displayRec_ < static_cast<int>(window_.size()) ? displayRec_ : activeRec_;
     return BufferValue(windowRecs_[i], FieldNo);
 }
 
-TDataSet::TRowBuffer& TDataSet::CurrentBuffer() { return windowRecs_.at(activeRec_); }
+TDataSet::TRowBuffer& TDataSet::CurrentBuffer()
+{
+    return windowRecs_.at(activeRec_);
+}
 
 void TDataSet::SetFieldValue(TField* Field, const TParadoxValue& Value)
 {
@@ -347,11 +394,15 @@ void TDataSet::SetFieldValue(TField* Field, const TParadoxValue& Value)
     DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(Field));
 }
 
-void TDataSet::SetDisplayRecord(int Index) { displayRec_ = Index; }
+void TDataSet::SetDisplayRecord(int Index)
+{
+    displayRec_ = Index;
+}
 
 void TDataSet::BufferCountChanged()
 {
-    if (Active() && !EditModes(state_)) Resync();
+    if (Active() && !EditModes(state_))
+        Resync();
 }
 
 void TDataSet::Probe(int Row)
@@ -363,7 +414,8 @@ void TDataSet::Probe(int Row)
 bool TDataSet::Passes(int Index)
 {
     Probe(Index);
-    if (!FilterActive()) return true;
+    if (!FilterActive())
+        return true;
     const TDataSetState saved = state_;
     state_ = dsFilter;
     filterBuf_ = &probe_;
@@ -376,43 +428,53 @@ bool TDataSet::Passes(int Index)
         accept = filterExpr_->Matches([this](const std::string& f) { return FieldByName(f)->AsString(); },
                                       filterOptions_.Contains(foCaseInsensitive),
                                       filterOptions_.Contains(foNoPartialCompare));
-    if (accept && OnFilterRecord) OnFilterRecord(this, accept);
+    if (accept && OnFilterRecord)
+        OnFilterRecord(this, accept);
     return accept;
 }
 
 void TDataSet::EnsurePassing()
 {
-    if (passingValid_) return;
+    if (passingValid_)
+        return;
     passing_.clear();
     const int n = InternalRecordCount();
     for (int i = 0; i < n; ++i)
-        if (Passes(i)) passing_.push_back(i);
+        if (Passes(i))
+            passing_.push_back(i);
     passingValid_ = true;
 }
 
 void TDataSet::RowInserted(int Row)
 {
-    if (!passingValid_) return;
+    if (!passingValid_)
+        return;
     if (!FilterActive()) {
         passingValid_ = false;
         return;
     }
     auto at = std::lower_bound(passing_.begin(), passing_.end(), Row);
-    for (auto it = at; it != passing_.end(); ++it) ++*it;
-    if (Passes(Row)) passing_.insert(at, Row);
+    for (auto it = at; it != passing_.end(); ++it)
+        ++*it;
+    if (Passes(Row))
+        passing_.insert(at, Row);
 }
 
 void TDataSet::RowDeleted(int Row)
 {
-    if (!passingValid_) return;
+    if (!passingValid_)
+        return;
     auto at = std::lower_bound(passing_.begin(), passing_.end(), Row);
-    if (at != passing_.end() && *at == Row) at = passing_.erase(at);
-    for (auto it = at; it != passing_.end(); ++it) --*it;
+    if (at != passing_.end() && *at == Row)
+        at = passing_.erase(at);
+    for (auto it = at; it != passing_.end(); ++it)
+        --*it;
 }
 
 void TDataSet::RowUpdated(int Row)
 {
-    if (!passingValid_) return;
+    if (!passingValid_)
+        return;
     if (!FilterActive()) {
         passingValid_ = false;
         return;
@@ -420,15 +482,19 @@ void TDataSet::RowUpdated(int Row)
     auto at = std::lower_bound(passing_.begin(), passing_.end(), Row);
     const bool listed = at != passing_.end() && *at == Row;
     const bool passes = Passes(Row);
-    if (passes && !listed) passing_.insert(at, Row);
-    else if (!passes && listed) passing_.erase(at);
+    if (passes && !listed)
+        passing_.insert(at, Row);
+    else if (!passes && listed)
+        passing_.erase(at);
 }
 
 int TDataSet::FindPassing(int From, int Step)
 {
     const int n = InternalRecordCount();
-    if (From < 0 || From >= n) return -1;
-    if (!FilterActive()) return From;
+    if (From < 0 || From >= n)
+        return -1;
+    if (!FilterActive())
+        return From;
     EnsurePassing();
     if (Step > 0) {
         auto it = std::lower_bound(passing_.begin(), passing_.end(), From);
@@ -442,7 +508,8 @@ int TDataSet::LinkWant() const
 {
     int want = 1;
     for (TDataSource* s : sources_)
-        for (int i = 0; i < s->DataLinkCount(); ++i) want = std::max(want, s->DataLinks(i)->BufferCount());
+        for (int i = 0; i < s->DataLinkCount(); ++i)
+            want = std::max(want, s->DataLinks(i)->BufferCount());
     return want;
 }
 
@@ -462,7 +529,8 @@ void TDataSet::FillWindow(int WantedPos, int Want)
     before_.clear();
     after_.clear();
     int i = cur_;
-    while (static_cast<int>(before_.size()) < WantedPos && (i = FindPassing(i - 1, -1)) >= 0) before_.push_back(i);
+    while (static_cast<int>(before_.size()) < WantedPos && (i = FindPassing(i - 1, -1)) >= 0)
+        before_.push_back(i);
     i = cur_;
     while (static_cast<int>(before_.size() + after_.size()) + 1 < Want && (i = FindPassing(i + 1, 1)) >= 0)
         after_.push_back(i);
@@ -480,17 +548,22 @@ void TDataSet::FillWindow(int WantedPos, int Want)
     windowRecs_.reserve(window_.size());
     std::size_t j = 0;
     for (int row : window_) {
-        while (j < old.size() && (!windowReusable_ || old[j].Row < row)) Recycle(old[j++]);
-        if (j < old.size() && old[j].Row == row) windowRecs_.push_back(std::move(old[j++]));
-        else windowRecs_.push_back(TakeBuffer(row));
+        while (j < old.size() && (!windowReusable_ || old[j].Row < row))
+            Recycle(old[j++]);
+        if (j < old.size() && old[j].Row == row)
+            windowRecs_.push_back(std::move(old[j++]));
+        else
+            windowRecs_.push_back(TakeBuffer(row));
     }
-    for (; j < old.size(); ++j) Recycle(old[j]);
+    for (; j < old.size(); ++j)
+        Recycle(old[j]);
     windowReusable_ = true;
 }
 
 void TDataSet::Resync(int WantedPos)
 {
-    if (WantedPos < 0) WantedPos = Pos();
+    if (WantedPos < 0)
+        WantedPos = Pos();
     if (disableCount_ > 0) {
         // The links hear nothing now: keep only the current row and put the window together when needed.
         pendingPos_ = std::clamp(WantedPos, 0, LinkWant() - 1);
@@ -538,7 +611,8 @@ void TDataSet::PlaceInsertRow(TRowBuffer Own, bool AtEnd, int WantedPos)
         activeRec_ = static_cast<int>(window_.size()) - 1;
     } else {
         FillWindow(WantedPos, want);
-        if (window_.empty()) activeRec_ = 0;
+        if (window_.empty())
+            activeRec_ = 0;
         window_.insert(window_.begin() + activeRec_, -1);
         windowRecs_.insert(windowRecs_.begin() + activeRec_, std::move(Own));
         if (static_cast<int>(window_.size()) > want) {
@@ -553,20 +627,23 @@ void TDataSet::PlaceInsertRow(TRowBuffer Own, bool AtEnd, int WantedPos)
 
 int TDataSet::WindowCount()
 {
-    if (windowStale_ && state_ != dsInactive) RebuildWindow(pendingPos_);
+    if (windowStale_ && state_ != dsInactive)
+        RebuildWindow(pendingPos_);
     return static_cast<int>(window_.size());
 }
 
 int TDataSet::ActiveRecord()
 {
-    if (windowStale_ && state_ != dsInactive) RebuildWindow(pendingPos_);
+    if (windowStale_ && state_ != dsInactive)
+        RebuildWindow(pendingPos_);
     return activeRec_;
 }
 
 void TDataSet::SyncExternalChanges()
 {
     const std::uint64_t c = InternalChangeCount();
-    if (c == knownChanges_) return;
+    if (c == knownChanges_)
+        return;
     knownChanges_ = c;
     passingValid_ = false;
     windowReusable_ = false;
@@ -574,14 +651,19 @@ void TDataSet::SyncExternalChanges()
     if (n != static_cast<int>(ids_.size())) {
         // Rows came or went through another handle: old bookmarks no longer say where a row is.
         ids_.resize(n);
-        for (auto& id : ids_) id = nextId_++;
-        if (cur_ >= n) cur_ = n - 1;
+        for (auto& id : ids_)
+            id = nextId_++;
+        if (cur_ >= n)
+            cur_ = n - 1;
     }
 }
 
 // ---- Navigation ---------------------------------------------------------------------------------------------
 
-bool TDataSet::IsEmpty() const { return (cur_ < 0 || window_.empty()) && state_ != dsInsert; }
+bool TDataSet::IsEmpty() const
+{
+    return (cur_ < 0 || window_.empty()) && state_ != dsInsert;
+}
 
 void TDataSet::First()
 {
@@ -612,26 +694,33 @@ void TDataSet::Last()
 int TDataSet::MoveBy(int Distance)
 {
     CheckBrowseMode();
-    if (Distance == 0) return 0;
+    if (Distance == 0)
+        return 0;
     DoNotify(BeforeScroll);
     SyncExternalChanges();
     int moved = 0;
     const int step = Distance > 0 ? 1 : -1;
-    if (step > 0) bof_ = false;
-    else eof_ = false;
+    if (step > 0)
+        bof_ = false;
+    else
+        eof_ = false;
     while (moved != Distance && cur_ >= 0) {
         int next = FindPassing(cur_ + step, step);
         if (next < 0) {
-            if (step > 0) eof_ = true;
-            else bof_ = true;
+            if (step > 0)
+                eof_ = true;
+            else
+                bof_ = true;
             break;
         }
         cur_ = next;
         moved += step;
     }
-    if (cur_ < 0) bof_ = eof_ = true;
+    if (cur_ < 0)
+        bof_ = eof_ = true;
     Resync(Pos() + moved);
-    if (moved != 0) DataEvent(deDataSetScroll, moved);
+    if (moved != 0)
+        DataEvent(deDataSetScroll, moved);
     DoNotify(AfterScroll);
     return moved;
 }
@@ -640,7 +729,8 @@ int TDataSet::RecordCount()
 {
     CheckActive();
     SyncExternalChanges();
-    if (!FilterActive()) return InternalRecordCount();
+    if (!FilterActive())
+        return InternalRecordCount();
     EnsurePassing();
     return static_cast<int>(passing_.size());
 }
@@ -648,8 +738,10 @@ int TDataSet::RecordCount()
 int TDataSet::RecNo()
 {
     CheckActive();
-    if (cur_ < 0 || state_ == dsInsert) return 0;
-    if (!FilterActive()) return cur_ + 1;
+    if (cur_ < 0 || state_ == dsInsert)
+        return 0;
+    if (!FilterActive())
+        return cur_ + 1;
     // The current row counts even when an edit took it out of the filter.
     EnsurePassing();
     return static_cast<int>(std::lower_bound(passing_.begin(), passing_.end(), cur_) - passing_.begin()) + 1;
@@ -658,7 +750,8 @@ int TDataSet::RecNo()
 void TDataSet::SetRecNo(int Value)
 {
     CheckBrowseMode();
-    if (Value < 1) return;
+    if (Value < 1)
+        return;
     int now = RecNo();
     if (now == 0) {
         First();
@@ -675,16 +768,19 @@ void TDataSet::Refresh()
 
 void TDataSet::Reread()
 {
-    if (state_ == dsInactive) return;
-    knownChanges_ = ~InternalChangeCount();  // re-read whatever happened
+    if (state_ == dsInactive)
+        return;
+    knownChanges_ = ~InternalChangeCount(); // re-read whatever happened
     SyncExternalChanges();
     const int n = InternalRecordCount();
-    if (cur_ >= n) cur_ = n - 1;
+    if (cur_ >= n)
+        cur_ = n - 1;
     if (cur_ >= 0 && !Passes(cur_)) {
         int next = FindPassing(cur_ + 1, 1);
         cur_ = next >= 0 ? next : FindPassing(cur_ - 1, -1);
     }
-    if (cur_ < 0) cur_ = FindPassing(0, 1);
+    if (cur_ < 0)
+        cur_ = FindPassing(0, 1);
     bof_ = eof_ = cur_ < 0;
     Resync();
     DataEvent(deDataSetChange);
@@ -698,18 +794,22 @@ bool TDataSet::Locate(const std::string& KeyFields, const std::vector<std::strin
     size_t start = 0;
     while (start <= KeyFields.size()) {
         size_t end = KeyFields.find(';', start);
-        if (end == std::string::npos) end = KeyFields.size();
+        if (end == std::string::npos)
+            end = KeyFields.size();
         std::string name = Trim(KeyFields.substr(start, end - start));
-        if (!name.empty()) keys.push_back(FieldByName(name));
+        if (!name.empty())
+            keys.push_back(FieldByName(name));
         start = end + 1;
     }
-    if (keys.empty() || keys.size() != KeyValues.size()) Error(DbText::LocateKeys);
+    if (keys.empty() || keys.size() != KeyValues.size())
+        Error(DbText::LocateKeys);
     SyncExternalChanges();
     const int n = InternalRecordCount();
     for (int i = 0; i < n; ++i) {
         if (FilterActive()) {
             EnsurePassing();
-            if (!std::binary_search(passing_.begin(), passing_.end(), i)) continue;
+            if (!std::binary_search(passing_.begin(), passing_.end(), i))
+                continue;
         }
         Probe(i);
         filterBuf_ = &probe_;
@@ -719,7 +819,8 @@ bool TDataSet::Locate(const std::string& KeyFields, const std::vector<std::strin
             for (size_t k = 0; k < keys.size() && match; ++k) {
                 std::string value = keys[k]->AsString();
                 const std::string& want = KeyValues[k];
-                if (Options.Contains(loPartialKey)) value = Utf8Left(value, Utf8Length(want));
+                if (Options.Contains(loPartialKey))
+                    value = Utf8Left(value, Utf8Length(want));
                 match = Options.Contains(loCaseInsensitive) ? AnsiSameText(value, want) : value == want;
             }
         }
@@ -740,7 +841,8 @@ bool TDataSet::Locate(const std::string& KeyFields, const std::vector<std::strin
 
 void TDataSet::SetState(TDataSetState Value)
 {
-    if (state_ == Value) return;
+    if (state_ == Value)
+        return;
     state_ = Value;
     modified_ = false;
     DataEvent(deUpdateState);
@@ -754,9 +856,12 @@ void TDataSet::CheckOperation(void (TDataSet::*Op)(), TDataSetErrorEvent& ErrorE
             return;
         } catch (EDatabaseError& e) {
             TDataAction action = daFail;
-            if (ErrorEvent) ErrorEvent(this, e, action);
-            if (action == daFail) throw;
-            if (action == daAbort) Abort();
+            if (ErrorEvent)
+                ErrorEvent(this, e, action);
+            if (action == daFail)
+                throw;
+            if (action == daAbort)
+                Abort();
         }
     }
 }
@@ -764,7 +869,8 @@ void TDataSet::CheckOperation(void (TDataSet::*Op)(), TDataSetErrorEvent& ErrorE
 void TDataSet::Edit()
 {
     CheckActive();
-    if (EditModes(state_)) return;
+    if (EditModes(state_))
+        return;
     if (IsEmpty()) {
         Insert();
         return;
@@ -781,7 +887,8 @@ void TDataSet::Edit()
 void TDataSet::InternalEditOp()
 {
     SyncExternalChanges();
-    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error(DbText::RecordDeleted);
+    if (cur_ < 0 || cur_ >= InternalRecordCount())
+        Error(DbText::RecordDeleted);
     Own(CurrentBuffer(), InternalRead(cur_));
 }
 
@@ -791,7 +898,8 @@ void TDataSet::BeginInsertAppend(bool AtEnd)
     CheckCanModify();
     SyncExternalChanges();
     const int n = InternalRecordCount();
-    if (maxRecords_ > 0 && n >= maxRecords_) Error(Format(DbText::TableFull, maxRecords_));
+    if (maxRecords_ > 0 && n >= maxRecords_)
+        Error(Format(DbText::TableFull, maxRecords_));
     DoNotify(BeforeInsert);
     DoNotify(BeforeScroll);
     TRowBuffer own = TakeBuffer(-1);
@@ -830,8 +938,14 @@ void TDataSet::BeginInsertAppend(bool AtEnd)
     DoNotify(AfterScroll);
 }
 
-void TDataSet::Insert() { BeginInsertAppend(false); }
-void TDataSet::Append() { BeginInsertAppend(true); }
+void TDataSet::Insert()
+{
+    BeginInsertAppend(false);
+}
+void TDataSet::Append()
+{
+    BeginInsertAppend(true);
+}
 
 void TDataSet::UpdateRecord()
 {
@@ -843,7 +957,8 @@ void TDataSet::Post()
 {
     UpdateRecord();
     // The update-data handlers may have posted the row already (a move with the controls disabled does).
-    if (!EditModes(state_)) return;
+    if (!EditModes(state_))
+        return;
     DataEvent(deCheckBrowseMode);
     DoNotify(BeforePost);
     for (TField* f : fields_)
@@ -868,7 +983,8 @@ void TDataSet::InternalPostOp()
         windowReusable_ = false;
         RowInserted(at);
     } else {
-        if (cur_ < 0 || cur_ >= InternalRecordCount()) Error(DbText::RecordDeleted);
+        if (cur_ < 0 || cur_ >= InternalRecordCount())
+            Error(DbText::RecordDeleted);
         InternalUpdate(cur_, rec);
         knownChanges_ = InternalChangeCount();
         windowReusable_ = false;
@@ -878,7 +994,8 @@ void TDataSet::InternalPostOp()
 
 void TDataSet::Cancel()
 {
-    if (!EditModes(state_)) return;
+    if (!EditModes(state_))
+        return;
     DataEvent(deCheckBrowseMode);
     DoNotify(BeforeCancel);
     SetState(dsBrowse);
@@ -894,7 +1011,8 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
-    if (IsEmpty()) Error(DbText::EmptyDataSet);
+    if (IsEmpty())
+        Error(DbText::EmptyDataSet);
     CheckCanModify();
     DataEvent(deCheckBrowseMode);
     DoNotify(BeforeDelete);
@@ -912,7 +1030,8 @@ void TDataSet::Delete()
 void TDataSet::InternalDeleteOp()
 {
     SyncExternalChanges();
-    if (cur_ < 0 || cur_ >= InternalRecordCount()) Error(DbText::RecordDeleted);
+    if (cur_ < 0 || cur_ >= InternalRecordCount())
+        Error(DbText::RecordDeleted);
     InternalDelete(cur_);
     ids_.erase(ids_.begin() + cur_);
     knownChanges_ = InternalChangeCount();
@@ -924,7 +1043,8 @@ void TDataSet::InternalDeleteOp()
         eof_ = true;
     }
     cur_ = next;
-    if (cur_ < 0) bof_ = eof_ = true;
+    if (cur_ < 0)
+        bof_ = eof_ = true;
 }
 
 void TDataSet::CheckBrowseMode()
@@ -933,8 +1053,10 @@ void TDataSet::CheckBrowseMode()
     DataEvent(deCheckBrowseMode);
     if (EditModes(state_)) {
         UpdateRecord();
-        if (modified_) Post();
-        else Cancel();
+        if (modified_)
+            Post();
+        else
+            Cancel();
     }
 }
 
@@ -943,13 +1065,15 @@ void TDataSet::CheckBrowseMode()
 TBookmark TDataSet::GetBookmark()
 {
     CheckActive();
-    if (cur_ < 0 || state_ == dsInsert || cur_ >= static_cast<int>(ids_.size())) return {};
+    if (cur_ < 0 || state_ == dsInsert || cur_ >= static_cast<int>(ids_.size()))
+        return {};
     return TBookmark(ids_[cur_]);
 }
 
 int TDataSet::RowOf(const TBookmark& Bookmark) const
 {
-    if (Bookmark.IsNull()) return -1;
+    if (Bookmark.IsNull())
+        return -1;
     auto it = std::find(ids_.begin(), ids_.end(), Bookmark.id_);
     return it == ids_.end() ? -1 : static_cast<int>(it - ids_.begin());
 }
@@ -959,7 +1083,8 @@ void TDataSet::GotoBookmark(const TBookmark& Bookmark)
     CheckBrowseMode();
     SyncExternalChanges();
     const int row = RowOf(Bookmark);
-    if (row < 0) Error(DbText::RecordNotFound);
+    if (row < 0)
+        Error(DbText::RecordNotFound);
     DoNotify(BeforeScroll);
     cur_ = row;
     bof_ = eof_ = false;
@@ -968,7 +1093,10 @@ void TDataSet::GotoBookmark(const TBookmark& Bookmark)
     DoNotify(AfterScroll);
 }
 
-bool TDataSet::BookmarkValid(const TBookmark& Bookmark) const { return Active() && RowOf(Bookmark) >= 0; }
+bool TDataSet::BookmarkValid(const TBookmark& Bookmark) const
+{
+    return Active() && RowOf(Bookmark) >= 0;
+}
 
 int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) const
 {
@@ -980,30 +1108,39 @@ int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) const
 
 void TDataSet::DisableControls()
 {
-    if (disableCount_++ == 0) disableState_ = state_;
+    if (disableCount_++ == 0)
+        disableState_ = state_;
 }
 
 void TDataSet::EnableControls()
 {
-    if (disableCount_ == 0 || --disableCount_ > 0) return;
-    if (windowStale_ && state_ != dsInactive) RebuildWindow(pendingPos_);
-    if (disableState_ != state_) DataEvent(deUpdateState);
-    if (state_ != dsInactive) DataEvent(deDataSetChange);
+    if (disableCount_ == 0 || --disableCount_ > 0)
+        return;
+    if (windowStale_ && state_ != dsInactive)
+        RebuildWindow(pendingPos_);
+    if (disableState_ != state_)
+        DataEvent(deUpdateState);
+    if (state_ != dsInactive)
+        DataEvent(deDataSetChange);
 }
 
 void TDataSet::DataEvent(TDataEvent Event, std::intptr_t Info)
 {
     if (Event == deFieldChange) {
-        if (auto* f = reinterpret_cast<TField*>(Info); f && f->OnChange) f->OnChange(f);
+        if (auto* f = reinterpret_cast<TField*>(Info); f && f->OnChange)
+            f->OnChange(f);
     }
-    if (disableCount_ > 0) return;
+    if (disableCount_ > 0)
+        return;
     for (TDataSource* s : std::vector<TDataSource*>(sources_))
-        if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->DataEvent(Event, Info);
+        if (std::find(sources_.begin(), sources_.end(), s) != sources_.end())
+            s->DataEvent(Event, Info);
 }
 
 void TDataSet::AddDataSource(TDataSource* Source)
 {
-    if (std::find(sources_.begin(), sources_.end(), Source) == sources_.end()) sources_.push_back(Source);
+    if (std::find(sources_.begin(), sources_.end(), Source) == sources_.end())
+        sources_.push_back(Source);
 }
 
 void TDataSet::RemoveDataSource(TDataSource* Source)
@@ -1015,30 +1152,40 @@ void TDataSet::RemoveDataSource(TDataSource* Source)
 
 void TDataSet::SetFiltered(bool Value)
 {
-    if (Value == filtered_) return;
-    if (Active()) CheckBrowseMode();
+    if (Value == filtered_)
+        return;
+    if (Active())
+        CheckBrowseMode();
     filtered_ = Value;
     passingValid_ = false;
-    if (Active()) First();
+    if (Active())
+        First();
 }
 
 void TDataSet::SetFilter(const std::string& Value)
 {
-    if (Value == filter_) return;
+    if (Value == filter_)
+        return;
     std::unique_ptr<TFilterExpression> expr;
-    if (!Trim(Value).empty()) expr = std::make_unique<TFilterExpression>(Value);
-    if (Active()) CheckBrowseMode();
+    if (!Trim(Value).empty())
+        expr = std::make_unique<TFilterExpression>(Value);
+    if (Active())
+        CheckBrowseMode();
     filter_ = Value;
     filterExpr_ = std::move(expr);
     passingValid_ = false;
-    if (Active() && filtered_) First();
+    if (Active() && filtered_)
+        First();
 }
 
 void TDataSet::SetFilterOptions(TFilterOptions Value)
 {
-    if (Value == filterOptions_) return;
-    if (Active()) CheckBrowseMode();
+    if (Value == filterOptions_)
+        return;
+    if (Active())
+        CheckBrowseMode();
     filterOptions_ = Value;
     passingValid_ = false;
-    if (Active() && filtered_) First();
+    if (Active() && filtered_)
+        First();
 }

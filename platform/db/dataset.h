@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "classes/component.h"
-#include "classes/events.h"
-#include "classes/sets.h"
-#include "classes/typinfo.h"
-#include "db/db_types.h"
-#include "paradox/paradox_types.h"
+#include "platform/classes/component.h"
+#include "platform/classes/events.h"
+#include "platform/classes/sets.h"
+#include "platform/classes/typinfo.h"
+#include "platform/db/db_types.h"
+#include "platform/paradox/paradox_types.h"
 #include "platform/rtl/scope_guard.h"
 
 class TField;
@@ -27,8 +27,15 @@ DECLARE_ENUM_NAMES(TDataSetState, "dsInactive", "dsBrowse", "dsEdit", "dsInsert"
                    "dsFilter")
 
 enum TDataEvent {
-    deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
-    deUpdateState, deCheckBrowseMode, deFocusControl,
+    deFieldChange,
+    deRecordChange,
+    deDataSetChange,
+    deDataSetScroll,
+    deLayoutChange,
+    deUpdateRecord,
+    deUpdateState,
+    deCheckBrowseMode,
+    deFocusControl,
 };
 
 enum TDataAction { daFail, daAbort, daRetry };
@@ -67,7 +74,7 @@ struct TFieldDef {
     std::string Name;
     TFieldType DataType = ftUnknown;
     int Size = 0;
-    int FieldNo = 0;  // 0-based position in the record
+    int FieldNo = 0; // 0-based position in the record
 };
 
 class TDataSet : public TComponent {
@@ -117,8 +124,8 @@ public:
 
     // ---- Editing
     void Edit();
-    void Insert();   // a new row before the current one
-    void Append();   // a new row after the last one
+    void Insert(); // a new row before the current one
+    void Append(); // a new row after the last one
     void Post();
     void Cancel();
     void Delete();
@@ -186,7 +193,7 @@ public:
     // the dataset moves without them, and these put the rows together when a link does ask.
     int WindowCount();
     int ActiveRecord();
-    void SetDisplayRecord(int Index);  // -1: back to the current row
+    void SetDisplayRecord(int Index); // -1: back to the current row
     void BufferCountChanged();
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -195,7 +202,7 @@ public:
 
 protected:
     // ---- What a concrete dataset provides (row indices are positions in table order)
-    virtual void InternalOpen() = 0;  // fills FieldDefs
+    virtual void InternalOpen() = 0; // fills FieldDefs
     virtual void InternalClose() = 0;
     virtual int InternalRecordCount() const = 0;
     virtual TParadoxRecord InternalRead(int Index) const = 0;
@@ -259,7 +266,11 @@ private:
     void InternalPostOp();
     void InternalDeleteOp();
     void BeginInsertAppend(bool AtEnd);
-    void DoNotify(TDataSetNotifyEvent& Event) { if (Event) Event(this); }
+    void DoNotify(TDataSetNotifyEvent& Event)
+    {
+        if (Event)
+            Event(this);
+    }
     TRowBuffer& CurrentBuffer();
     int RowOf(const TBookmark& Bookmark) const;
 
@@ -277,24 +288,24 @@ private:
     std::vector<std::int64_t> ids_;
     std::int64_t nextId_ = 1;
     std::uint64_t knownChanges_ = 0;
-    int cur_ = -1;             // current row (table order); -1 when no row passes
-    int insertBefore_ = -1;    // where a row in insert state goes
+    int cur_ = -1; // current row (table order); -1 when no row passes
+    int insertBefore_ = -1; // where a row in insert state goes
     bool insertAtEnd_ = false;
 
     // The rows the links show, and which of them is current. While the controls are disabled the window
     // holds the current row only (stale) until a link asks or the controls come back, and pendingPos_
     // keeps where the current row would stand in the full window.
-    std::vector<int> window_;  // -1: the row being inserted
+    std::vector<int> window_; // -1: the row being inserted
     std::vector<TRowBuffer> windowRecs_;
     std::vector<TRowBuffer> spareBufs_;
     int activeRec_ = 0;
     int displayRec_ = -1;
     bool windowStale_ = false;
     int pendingPos_ = 0;
-    bool windowReusable_ = false;  // the window's buffers still hold what their rows hold
+    bool windowReusable_ = false; // the window's buffers still hold what their rows hold
     std::vector<int> before_, after_;
     TRowBuffer emptyRec_;
-    TRowBuffer probe_;  // the row a filter or a search looks at
+    TRowBuffer probe_; // the row a filter or a search looks at
     const TRowBuffer* filterBuf_ = nullptr;
 
     int disableCount_ = 0;

@@ -1,9 +1,9 @@
 // TDataSource, TDataLink, TFieldDataLink: passing dataset notifications on to controls.
-#include "db/datasource.h"
+#include "platform/db/datasource.h"
 
 #include <algorithm>
 
-#include "db/fields.h"
+#include "platform/db/fields.h"
 #include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TDataSource)
@@ -18,7 +18,8 @@ TDataSource::~TDataSource()
 {
     Destroying();
     SetDataSet(nullptr);
-    for (TDataLink* l : std::vector<TDataLink*>(links_)) l->SetDataSource(nullptr);
+    for (TDataLink* l : std::vector<TDataLink*>(links_))
+        l->SetDataSource(nullptr);
 }
 
 void TDataSource::Publish(TPublisher<TDataSource>& p)
@@ -33,7 +34,8 @@ void TDataSource::Publish(TPublisher<TDataSource>& p)
 
 void TDataSource::SetDataSet(TDataSet* Value)
 {
-    if (Value == dataSet_) return;
+    if (Value == dataSet_)
+        return;
     if (dataSet_) {
         dataSet_->RemoveDataSource(this);
         RemoveFreeNotification(dataSet_);
@@ -49,37 +51,46 @@ void TDataSource::SetDataSet(TDataSet* Value)
 void TDataSource::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == dataSet_) SetDataSet(nullptr);
+    if (Operation == opRemove && AComponent == dataSet_)
+        SetDataSet(nullptr);
 }
 
 void TDataSource::SetEnabled(bool Value)
 {
-    if (Value == enabled_) return;
+    if (Value == enabled_)
+        return;
     enabled_ = Value;
     UpdateState();
 }
 
 void TDataSource::Edit()
 {
-    if (autoEdit_ && state_ == dsBrowse) dataSet_->Edit();
+    if (autoEdit_ && state_ == dsBrowse)
+        dataSet_->Edit();
 }
 
 void TDataSource::UpdateState()
 {
     const TDataSetState s = enabled_ && dataSet_ ? dataSet_->State() : dsInactive;
-    if (s == state_) return;
+    if (s == state_)
+        return;
     const bool wasActive = state_ != dsInactive;
     state_ = s;
-    for (TDataLink* l : std::vector<TDataLink*>(links_)) l->DataEvent(deUpdateState, 0);
-    if (ComponentState().Contains(csDestroying)) return;
-    if (OnStateChange) OnStateChange(this);
-    if (wasActive != (state_ != dsInactive) && state_ != dsInactive && OnDataChange) OnDataChange(this, nullptr);
+    for (TDataLink* l : std::vector<TDataLink*>(links_))
+        l->DataEvent(deUpdateState, 0);
+    if (ComponentState().Contains(csDestroying))
+        return;
+    if (OnStateChange)
+        OnStateChange(this);
+    if (wasActive != (state_ != dsInactive) && state_ != dsInactive && OnDataChange)
+        OnDataChange(this, nullptr);
 }
 
 void TDataSource::NotifyLinks(TDataEvent Event, std::intptr_t Info)
 {
     for (TDataLink* l : std::vector<TDataLink*>(links_))
-        if (std::find(links_.begin(), links_.end(), l) != links_.end()) l->DataEvent(Event, Info);
+        if (std::find(links_.begin(), links_.end(), l) != links_.end())
+            l->DataEvent(Event, Info);
 }
 
 void TDataSource::DataEvent(TDataEvent Event, std::intptr_t Info)
@@ -88,26 +99,34 @@ void TDataSource::DataEvent(TDataEvent Event, std::intptr_t Info)
         UpdateState();
         return;
     }
-    if (state_ == dsInactive) return;
+    if (state_ == dsInactive)
+        return;
     NotifyLinks(Event, Info);
     switch (Event) {
-    case deFieldChange: case deRecordChange: case deDataSetChange: case deDataSetScroll: case deLayoutChange:
-        if (OnDataChange)
-            OnDataChange(this, Event == deFieldChange || Event == deRecordChange ? reinterpret_cast<TField*>(Info)
-                                                                                 : nullptr);
-        break;
-    case deUpdateRecord:
-        if (OnUpdateData) OnUpdateData(this);
-        break;
-    default:
-        break;
+        case deFieldChange:
+        case deRecordChange:
+        case deDataSetChange:
+        case deDataSetScroll:
+        case deLayoutChange:
+            if (OnDataChange)
+                OnDataChange(this, Event == deFieldChange || Event == deRecordChange ? reinterpret_cast<TField*>(Info)
+                                                                                     : nullptr);
+            break;
+        case deUpdateRecord:
+            if (OnUpdateData)
+                OnUpdateData(this);
+            break;
+        default:
+            break;
     }
 }
 
 void TDataSource::AddDataLink(TDataLink* Link)
 {
-    if (std::find(links_.begin(), links_.end(), Link) == links_.end()) links_.push_back(Link);
-    if (dataSet_) dataSet_->BufferCountChanged();
+    if (std::find(links_.begin(), links_.end(), Link) == links_.end())
+        links_.push_back(Link);
+    if (dataSet_)
+        dataSet_->BufferCountChanged();
 }
 
 void TDataSource::RemoveDataLink(TDataLink* Link)
@@ -119,40 +138,52 @@ void TDataSource::RemoveDataLink(TDataLink* Link)
 
 TDataLink::~TDataLink()
 {
-    if (dataSource_) dataSource_->RemoveDataLink(this);
+    if (dataSource_)
+        dataSource_->RemoveDataLink(this);
 }
 
 void TDataLink::SetDataSource(TDataSource* Value)
 {
-    if (Value == dataSource_) return;
-    if (dataSource_) dataSource_->RemoveDataLink(this);
+    if (Value == dataSource_)
+        return;
+    if (dataSource_)
+        dataSource_->RemoveDataLink(this);
     dataSource_ = Value;
-    if (dataSource_) dataSource_->AddDataLink(this);
+    if (dataSource_)
+        dataSource_->AddDataLink(this);
     UpdateState();
 }
 
-TDataSet* TDataLink::DataSet() const { return dataSource_ ? dataSource_->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const
+{
+    return dataSource_ ? dataSource_->DataSet() : nullptr;
+}
 
 void TDataLink::SetReadOnly(bool Value)
 {
-    if (Value == readOnly_) return;
+    if (Value == readOnly_)
+        return;
     readOnly_ = Value;
     UpdateState();
 }
 
 void TDataLink::SetBufferCount(int Value)
 {
-    if (Value < 1) Value = 1;
-    if (Value == bufferCount_) return;
+    if (Value < 1)
+        Value = 1;
+    if (Value == bufferCount_)
+        return;
     bufferCount_ = Value;
-    if (TDataSet* ds = DataSet()) ds->BufferCountChanged();
+    if (TDataSet* ds = DataSet())
+        ds->BufferCountChanged();
     UpdateRange();
 }
 
 int TDataLink::FirstRecord() const
 {
     TDataSet* ds = DataSet();
-    if (!active_ || !ds) return 0;
+    if (!active_ || !ds)
+        return 0;
     const int active = ds->ActiveRecord();
     // Computed on every read as well: with the controls disabled the rows move without telling the link.
     int first = std::min(firstRecord_, active);
@@ -164,27 +195,31 @@ int TDataLink::FirstRecord() const
 
 int TDataLink::RecordCount() const
 {
-    if (!active_) return 0;
+    if (!active_)
+        return 0;
     return std::clamp(DataSet()->WindowCount() - FirstRecord(), 0, bufferCount_);
 }
 
 int TDataLink::ActiveRecord() const
 {
-    if (!active_) return 0;
+    if (!active_)
+        return 0;
     return DataSet()->ActiveRecord() - FirstRecord();
 }
 
 void TDataLink::SetActiveRecord(int Value)
 {
     TDataSet* ds = DataSet();
-    if (!active_ || !ds) return;
+    if (!active_ || !ds)
+        return;
     const int index = FirstRecord() + Value;
     ds->SetDisplayRecord(index == ds->ActiveRecord() ? -1 : index);
 }
 
 bool TDataLink::Edit()
 {
-    if (!readOnly_ && dataSource_) dataSource_->Edit();
+    if (!readOnly_ && dataSource_)
+        dataSource_->Edit();
     return editing_;
 }
 
@@ -216,16 +251,32 @@ void TDataLink::DataEvent(TDataEvent Event, std::intptr_t Info)
 {
     UpdateRange();
     switch (Event) {
-    case deUpdateState: UpdateState(); break;
-    case deFieldChange: case deRecordChange:
-        if (!updating_) RecordChanged(reinterpret_cast<TField*>(Info));
-        break;
-    case deDataSetChange: DataSetChanged(); break;
-    case deDataSetScroll: DataSetScrolled(static_cast<int>(Info)); break;
-    case deLayoutChange: LayoutChanged(); break;
-    case deUpdateRecord: UpdateRecord(); break;
-    case deCheckBrowseMode: CheckBrowseMode(); break;
-    case deFocusControl: FocusControl(reinterpret_cast<TField**>(Info)); break;
+        case deUpdateState:
+            UpdateState();
+            break;
+        case deFieldChange:
+        case deRecordChange:
+            if (!updating_)
+                RecordChanged(reinterpret_cast<TField*>(Info));
+            break;
+        case deDataSetChange:
+            DataSetChanged();
+            break;
+        case deDataSetScroll:
+            DataSetScrolled(static_cast<int>(Info));
+            break;
+        case deLayoutChange:
+            LayoutChanged();
+            break;
+        case deUpdateRecord:
+            UpdateRecord();
+            break;
+        case deCheckBrowseMode:
+            CheckBrowseMode();
+            break;
+        case deFocusControl:
+            FocusControl(reinterpret_cast<TField**>(Info));
+            break;
     }
 }
 
@@ -233,7 +284,8 @@ void TDataLink::DataEvent(TDataEvent Event, std::intptr_t Info)
 
 void TFieldDataLink::SetFieldName(const std::string& Value)
 {
-    if (Value == fieldName_) return;
+    if (Value == fieldName_)
+        return;
     fieldName_ = Value;
     UpdateField();
 }
@@ -241,7 +293,8 @@ void TFieldDataLink::SetFieldName(const std::string& Value)
 void TFieldDataLink::UpdateField()
 {
     TField* f = nullptr;
-    if (Active() && !fieldName_.empty()) f = DataSet()->FieldByName(fieldName_);
+    if (Active() && !fieldName_.empty())
+        f = DataSet()->FieldByName(fieldName_);
     if (f != field_) {
         field_ = f;
         modified_ = false;
@@ -250,9 +303,15 @@ void TFieldDataLink::UpdateField()
     RecordChanged(nullptr);
 }
 
-bool TFieldDataLink::CanModify() const { return !ReadOnly() && field_ && field_->CanModify(); }
+bool TFieldDataLink::CanModify() const
+{
+    return !ReadOnly() && field_ && field_->CanModify();
+}
 
-void TFieldDataLink::Reset() { RecordChanged(nullptr); }
+void TFieldDataLink::Reset()
+{
+    RecordChanged(nullptr);
+}
 
 void TFieldDataLink::ActiveChanged()
 {
@@ -262,12 +321,14 @@ void TFieldDataLink::ActiveChanged()
     } catch (const EDatabaseError&) {
         field_ = nullptr;
     }
-    if (OnActiveChange) OnActiveChange(this);
+    if (OnActiveChange)
+        OnActiveChange(this);
 }
 
 void TFieldDataLink::EditingChanged()
 {
-    if (OnEditingChange) OnEditingChange(this);
+    if (OnEditingChange)
+        OnEditingChange(this);
 }
 
 void TFieldDataLink::LayoutChanged()
@@ -281,14 +342,18 @@ void TFieldDataLink::LayoutChanged()
 
 void TFieldDataLink::RecordChanged(TField* Field)
 {
-    if (Field && Field != field_) return;
+    if (Field && Field != field_)
+        return;
     modified_ = false;
-    if (OnDataChange) OnDataChange(this);
+    if (OnDataChange)
+        OnDataChange(this);
 }
 
 void TFieldDataLink::UpdateData()
 {
-    if (!modified_) return;
-    if (field_ && OnUpdateData) OnUpdateData(this);
+    if (!modified_)
+        return;
+    if (field_ && OnUpdateData)
+        OnUpdateData(this);
     modified_ = false;
 }

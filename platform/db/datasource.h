@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "classes/component.h"
-#include "classes/events.h"
-#include "classes/typinfo.h"
-#include "db/dataset.h"
+#include "platform/classes/component.h"
+#include "platform/classes/events.h"
+#include "platform/classes/typinfo.h"
+#include "platform/db/dataset.h"
 
 class TDataLink;
 class TField;

@@ -29,4 +29,4 @@ inline constexpr const char* NotBoolean = "'%s' is not a valid boolean value for
 inline constexpr const char* BadBooleanTexts = "'%s' nejsou platné texty pro ano a ne.";
 inline constexpr const char* BadFilter = "Filtr je špatně zapsaný: ";
 
-}  // namespace DbText
+} // namespace DbText

@@ -1,15 +1,15 @@
 // The data-aware controls and the navigator.
-#include "db/dbctrls.h"
+#include "platform/db/dbctrls.h"
 
-#include "classes/stream.h"
-#include "db/dbgrids.h"
-#include "controls/controls_publish.h"
-#include "controls/msgbox.h"
-#include "graphics/bitmap.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
-#include "rtl/winapi.h"
+#include "platform/classes/stream.h"
+#include "platform/controls/controls_publish.h"
+#include "platform/controls/msgbox.h"
+#include "platform/db/dbgrids.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +37,16 @@ struct Counter {
 };
 
 // A character that changes an edit's text: printable ones, Backspace, and Ctrl+V, Ctrl+X, Ctrl+Z.
-bool IsEditingChar(wchar_t Key) { return Key >= L' ' || Key == 8 || Key == 0x16 || Key == 0x18 || Key == 0x1A; }
+bool IsEditingChar(wchar_t Key)
+{
+    return Key >= L' ' || Key == 8 || Key == 0x16 || Key == 0x18 || Key == 0x1A;
+}
 
 // Clipboard messages that change an edit's text.
-bool IsEditingMessage(UINT Msg) { return Msg == WM_PASTE || Msg == WM_CUT || Msg == WM_CLEAR || Msg == WM_UNDO; }
+bool IsEditingMessage(UINT Msg)
+{
+    return Msg == WM_PASTE || Msg == WM_CUT || Msg == WM_CLEAR || Msg == WM_UNDO;
+}
 
 // Parts of a ';'-separated list.
 std::vector<std::string> SplitValues(const std::string& List)
@@ -50,7 +56,8 @@ std::vector<std::string> SplitValues(const std::string& List)
     for (;;) {
         size_t end = List.find(';', start);
         out.push_back(List.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return out;
@@ -59,7 +66,8 @@ std::vector<std::string> SplitValues(const std::string& List)
 bool InValues(const std::string& Text, const std::string& List)
 {
     for (const std::string& v : SplitValues(List))
-        if (AnsiCompareText(v, Text) == 0) return true;
+        if (AnsiCompareText(v, Text) == 0)
+            return true;
     return false;
 }
 
@@ -70,7 +78,7 @@ void PublishFieldLink(TPublisher<C>& p)
     p.Component("DataSource", &C::DataSource, &C::SetDataSource);
 }
 
-}  // namespace
+} // namespace
 
 TDBFieldBinding::TDBFieldBinding() : link_(std::make_unique<TFieldDataLink>()) {}
 
@@ -93,24 +101,29 @@ void TDBFieldBinding::UpdateRecordOrStay(TWinControl* Control)
     try {
         link_->UpdateRecord();
     } catch (...) {
-        if (Control->CanFocus()) Control->SetFocus();
+        if (Control->CanFocus())
+            Control->SetFocus();
         throw;
     }
 }
 
 // The data source property, its free notification and the link's hooks, the same in every control.
-#define KASOMAT_DB_FIELD_IMPL(Class, Base)                                                                 \
-    void Class::SetDataSource(TDataSource* Value)                                                          \
-    {                                                                                                      \
-        if (Value == link_->DataSource()) return;                                                          \
-        if (TDataSource* old = link_->DataSource()) RemoveFreeNotification(old);                           \
-        link_->SetDataSource(Value);                                                                       \
-        if (Value) FreeNotification(Value);                                                                \
-    }                                                                                                      \
-    void Class::Notification(TComponent* AComponent, TOperation Operation)                                 \
-    {                                                                                                      \
-        Base::Notification(AComponent, Operation);                                                         \
-        if (Operation == opRemove && link_ && AComponent == link_->DataSource()) SetDataSource(nullptr);   \
+#define KASOMAT_DB_FIELD_IMPL(Class, Base)                                       \
+    void Class::SetDataSource(TDataSource* Value)                                \
+    {                                                                            \
+        if (Value == link_->DataSource())                                        \
+            return;                                                              \
+        if (TDataSource* old = link_->DataSource())                              \
+            RemoveFreeNotification(old);                                         \
+        link_->SetDataSource(Value);                                             \
+        if (Value)                                                               \
+            FreeNotification(Value);                                             \
+    }                                                                            \
+    void Class::Notification(TComponent* AComponent, TOperation Operation)       \
+    {                                                                            \
+        Base::Notification(AComponent, Operation);                               \
+        if (Operation == opRemove && link_ && AComponent == link_->DataSource()) \
+            SetDataSource(nullptr);                                              \
     }
 
 // ---- TDBEdit -----------------------------------------------------------------------------------------------
@@ -149,11 +162,13 @@ void TDBEdit::SetReadOnly(bool Value)
 
 void TDBEdit::DataChange(TObject*)
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     std::string text;
     if (TField* f = Field()) {
         text = focused_ && link_->CanModify() ? f->Text() : f->DisplayText();
-        if (f->DataType() == ftString) SetMaxLength(f->Size());
+        if (f->DataType() == ftString)
+            SetMaxLength(f->Size());
     } else if (ComponentState().Contains(csDesigning)) {
         text = Name();
     }
@@ -165,17 +180,21 @@ void TDBEdit::DataChange(TObject*)
 void TDBEdit::UpdateData(TObject*)
 {
     TField* f = Field();
-    if (!f) return;
+    if (!f)
+        return;
     // The window converts what is typed; text set by the program gets the same case here.
     std::string text = Text();
-    if (CharCase() == ecUpperCase) text = AnsiUpperCase(text);
-    else if (CharCase() == ecLowerCase) text = AnsiLowerCase(text);
+    if (CharCase() == ecUpperCase)
+        text = AnsiUpperCase(text);
+    else if (CharCase() == ecLowerCase)
+        text = AnsiLowerCase(text);
     f->SetText(text);
 }
 
 void TDBEdit::Change()
 {
-    if (!loading_) link_->Modified();
+    if (!loading_)
+        link_->Modified();
     TCustomEdit::Change();
 }
 
@@ -184,7 +203,8 @@ void TDBEdit::SetTextBuf(const std::string& Value)
     const bool changed = Value != Text();
     TCustomEdit::SetTextBuf(Value);
     // Without a window no change notification comes: a hidden edit's text still counts as typed.
-    if (changed && !HandleAllocated()) Change();
+    if (changed && !HandleAllocated())
+        Change();
 }
 
 void TDBEdit::Dispatch(TMessage& Message)
@@ -200,7 +220,8 @@ void TDBEdit::Dispatch(TMessage& Message)
 void TDBEdit::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomEdit::KeyDown(Key, Shift);
-    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit()) Key = 0;
+    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit())
+        Key = 0;
 }
 
 void TDBEdit::KeyPress(wchar_t& Key)
@@ -221,7 +242,8 @@ void TDBEdit::KeyPress(wchar_t& Key)
 void TDBEdit::DoEnter()
 {
     focused_ = true;
-    if (!link_->IsModified()) DataChange(this);
+    if (!link_->IsModified())
+        DataChange(this);
     TCustomEdit::DoEnter();
 }
 
@@ -231,11 +253,13 @@ void TDBEdit::DoExit()
         link_->UpdateRecord();
     } catch (...) {
         SelectAll();
-        if (CanFocus()) SetFocus();
+        if (CanFocus())
+            SetFocus();
         throw;
     }
     focused_ = false;
-    if (!link_->IsModified()) DataChange(this);
+    if (!link_->IsModified())
+        DataChange(this);
     TCustomEdit::DoExit();
 }
 
@@ -267,7 +291,8 @@ void TDBText::Publish(TPublisher<TDBText>& p)
 
 void TDBText::DataChange(TObject*)
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     TField* f = Field();
     SetCaption(f ? f->DisplayText() : ComponentState().Contains(csDesigning) ? Name() : std::string());
 }
@@ -310,7 +335,8 @@ void TDBMemo::SetReadOnly(bool Value)
 
 void TDBMemo::DataChange(TObject*)
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     std::string text;
     if (TField* f = Field()) {
         text = dynamic_cast<TBlobField*>(f) ? f->AsString() : f->Text();
@@ -327,14 +353,18 @@ void TDBMemo::DataChange(TObject*)
 void TDBMemo::UpdateData(TObject*)
 {
     TField* f = Field();
-    if (!f) return;
-    if (dynamic_cast<TBlobField*>(f)) f->SetAsString(Text());
-    else f->SetText(Text());
+    if (!f)
+        return;
+    if (dynamic_cast<TBlobField*>(f))
+        f->SetAsString(Text());
+    else
+        f->SetText(Text());
 }
 
 void TDBMemo::Change()
 {
-    if (!loading_) link_->Modified();
+    if (!loading_)
+        link_->Modified();
     TCustomMemo::Change();
 }
 
@@ -343,7 +373,8 @@ void TDBMemo::SetTextBuf(const std::string& Value)
     const bool changed = Value != Text();
     TCustomMemo::SetTextBuf(Value);
     // A multi-line edit window reports no change for text it is given: the program's text counts as typed.
-    if (changed) Change();
+    if (changed)
+        Change();
 }
 
 void TDBMemo::Dispatch(TMessage& Message)
@@ -358,7 +389,8 @@ void TDBMemo::Dispatch(TMessage& Message)
 void TDBMemo::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomMemo::KeyDown(Key, Shift);
-    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit()) Key = 0;
+    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit())
+        Key = 0;
 }
 
 void TDBMemo::KeyPress(wchar_t& Key)
@@ -410,28 +442,36 @@ void TDBCheckBox::Publish(TPublisher<TDBCheckBox>& p)
 
 void TDBCheckBox::SetValueChecked(const std::string& Value)
 {
-    if (Value == valueChecked_) return;
+    if (Value == valueChecked_)
+        return;
     valueChecked_ = Value;
     DataChange(this);
 }
 
 void TDBCheckBox::SetValueUnchecked(const std::string& Value)
 {
-    if (Value == valueUnchecked_) return;
+    if (Value == valueUnchecked_)
+        return;
     valueUnchecked_ = Value;
     DataChange(this);
 }
 
 void TDBCheckBox::DataChange(TObject*)
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     TCheckBoxState s = cbUnchecked;
     if (TField* f = Field()) {
-        if (f->IsNull()) s = AllowGrayed() ? cbGrayed : cbUnchecked;
-        else if (dynamic_cast<TBooleanField*>(f)) s = f->AsBoolean() ? cbChecked : cbUnchecked;
-        else if (InValues(f->Text(), valueChecked_)) s = cbChecked;
-        else if (InValues(f->Text(), valueUnchecked_)) s = cbUnchecked;
-        else s = cbGrayed;
+        if (f->IsNull())
+            s = AllowGrayed() ? cbGrayed : cbUnchecked;
+        else if (dynamic_cast<TBooleanField*>(f))
+            s = f->AsBoolean() ? cbChecked : cbUnchecked;
+        else if (InValues(f->Text(), valueChecked_))
+            s = cbChecked;
+        else if (InValues(f->Text(), valueUnchecked_))
+            s = cbUnchecked;
+        else
+            s = cbGrayed;
     }
     Counter loading(loading_);
     SetState(s);
@@ -440,15 +480,20 @@ void TDBCheckBox::DataChange(TObject*)
 void TDBCheckBox::UpdateData(TObject*)
 {
     TField* f = Field();
-    if (!f) return;
-    if (State() == cbGrayed) f->Clear();
-    else if (dynamic_cast<TBooleanField*>(f)) f->SetAsBoolean(Checked());
-    else f->SetText(SplitValues(Checked() ? valueChecked_ : valueUnchecked_).front());
+    if (!f)
+        return;
+    if (State() == cbGrayed)
+        f->Clear();
+    else if (dynamic_cast<TBooleanField*>(f))
+        f->SetAsBoolean(Checked());
+    else
+        f->SetText(SplitValues(Checked() ? valueChecked_ : valueUnchecked_).front());
 }
 
 void TDBCheckBox::Toggle()
 {
-    if (!link_->CanModify() || !link_->Edit()) return;
+    if (!link_->CanModify() || !link_->Edit())
+        return;
     TCustomCheckBox::Toggle();
     link_->Modified();
 }
@@ -486,7 +531,8 @@ void TDBListBox::Publish(TPublisher<TDBListBox>& p)
 
 void TDBListBox::DataChange(TObject*)
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     TField* f = Field();
     Counter loading(loading_);
     SetItemIndex(f ? Items()->IndexOf(f->Text()) : -1);
@@ -495,7 +541,8 @@ void TDBListBox::DataChange(TObject*)
 void TDBListBox::UpdateData(TObject*)
 {
     TField* f = Field();
-    if (!f) return;
+    if (!f)
+        return;
     int i = ItemIndex();
     f->SetText(i >= 0 ? Items()->Strings(i) : std::string());
 }
@@ -564,20 +611,24 @@ void TDBComboBox::ShowValue(const std::string& Value)
 {
     Counter loading(loading_);
     int i = Items()->IndexOf(Value);
-    if (Style() == csDropDownList || i >= 0) SetItemIndex(i);
-    if (Style() != csDropDownList) SetText(Value);
+    if (Style() == csDropDownList || i >= 0)
+        SetItemIndex(i);
+    if (Style() != csDropDownList)
+        SetText(Value);
 }
 
 void TDBComboBox::DataChange(TObject*)
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     TField* f = Field();
     ShowValue(f ? f->Text() : std::string());
 }
 
 void TDBComboBox::UpdateData(TObject*)
 {
-    if (TField* f = Field()) f->SetText(CurrentValue());
+    if (TField* f = Field())
+        f->SetText(CurrentValue());
 }
 
 void TDBComboBox::Click()
@@ -636,8 +687,7 @@ void TDBComboBox::DoExit()
 // ---- TDBRadioGroup -----------------------------------------------------------------------------------------
 KASOMAT_DB_FIELD_IMPL(TDBRadioGroup, TCustomRadioGroup)
 
-TDBRadioGroup::TDBRadioGroup(TComponent* AOwner)
-    : TCustomRadioGroup(AOwner), values_(std::make_unique<TStringList>())
+TDBRadioGroup::TDBRadioGroup(TComponent* AOwner) : TCustomRadioGroup(AOwner), values_(std::make_unique<TStringList>())
 {
     BindLink(TNotifyEvent(this, &TDBRadioGroup::DataChange), TNotifyEvent(this, &TDBRadioGroup::UpdateData));
 }
@@ -663,7 +713,8 @@ int TDBRadioGroup::IndexOfValue(const std::string& Value) const
 {
     for (int i = 0; i < Items()->Count(); ++i) {
         const std::string v = i < values_->Count() ? values_->Strings(i) : Items()->Strings(i);
-        if (v == Value) return i;
+        if (v == Value)
+            return i;
     }
     return -1;
 }
@@ -671,13 +722,15 @@ int TDBRadioGroup::IndexOfValue(const std::string& Value) const
 std::string TDBRadioGroup::Value() const
 {
     int i = ItemIndex();
-    if (i < 0 || i >= Items()->Count()) return std::string();
+    if (i < 0 || i >= Items()->Count())
+        return std::string();
     return i < values_->Count() ? values_->Strings(i) : Items()->Strings(i);
 }
 
 void TDBRadioGroup::DataChange(TObject*)
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     TField* f = Field();
     Counter loading(loading_);
     SetItemIndex(f ? IndexOfValue(f->Text()) : -1);
@@ -685,7 +738,8 @@ void TDBRadioGroup::DataChange(TObject*)
 
 void TDBRadioGroup::UpdateData(TObject*)
 {
-    if (TField* f = Field()) f->SetText(Value());
+    if (TField* f = Field())
+        f->SetText(Value());
 }
 
 void TDBRadioGroup::Click()
@@ -738,33 +792,38 @@ void TDBImage::Publish(TPublisher<TDBImage>& p)
 void TDBImage::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
-    if (borderStyle_ == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (borderStyle_ == bsSingle)
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void TDBImage::SetStretch(bool Value)
 {
-    if (Value == stretch_) return;
+    if (Value == stretch_)
+        return;
     stretch_ = Value;
     Invalidate();
 }
 
 void TDBImage::SetCenter(bool Value)
 {
-    if (Value == center_) return;
+    if (Value == center_)
+        return;
     center_ = Value;
     Invalidate();
 }
 
 void TDBImage::SetBorderStyle(TBorderStyle Value)
 {
-    if (Value == borderStyle_) return;
+    if (Value == borderStyle_)
+        return;
     borderStyle_ = Value;
     RecreateWnd();
 }
 
 void TDBImage::DataChange(TObject*)
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     Counter loading(loading_);
     bad_ = false;
     TField* f = Field();
@@ -789,7 +848,8 @@ void TDBImage::DataChange(TObject*)
 void TDBImage::UpdateData(TObject*)
 {
     TField* f = Field();
-    if (!f) return;
+    if (!f)
+        return;
     TGraphic* g = picture_->Graphic();
     if (!g || g->Empty()) {
         f->Clear();
@@ -843,15 +903,23 @@ void TDBImage::Paint()
 }
 
 // ---- TDBNavigator ------------------------------------------------------------------------------------------
-void TNavDataLink::ActiveChanged() { navigator_->ActiveChanged(); }
-void TNavDataLink::DataSetChanged() { navigator_->DataChanged(); }
-void TNavDataLink::EditingChanged() { navigator_->EditingChanged(); }
+void TNavDataLink::ActiveChanged()
+{
+    navigator_->ActiveChanged();
+}
+void TNavDataLink::DataSetChanged()
+{
+    navigator_->DataChanged();
+}
+void TNavDataLink::EditingChanged()
+{
+    navigator_->EditingChanged();
+}
 
 std::string NavigatorHint(TNavigateBtn Button)
 {
-    static const char* const hints[] = {"First record", "Prior record", "Next record", "Last record",
-                                        "Insert record", "Delete record", "Edit record", "Post edit",
-                                        "Cancel edit", "Refresh data"};
+    static const char* const hints[] = {"First record",  "Prior record", "Next record", "Last record", "Insert record",
+                                        "Delete record", "Edit record",  "Post edit",   "Cancel edit", "Refresh data"};
     return hints[Button];
 }
 
@@ -869,53 +937,78 @@ std::unique_ptr<TBitmap> MakeNavGlyph(TNavigateBtn Button)
     c->Brush()->SetColor(clBlack);
     auto tri = [&](bool right, int x) {
         // A triangle 5 wide, 9 high, its point at x (right) or its base at x (left).
-        if (right) c->Polygon({Point(x, 3), Point(x + 4, 7), Point(x, 11)});
-        else c->Polygon({Point(x + 4, 3), Point(x, 7), Point(x + 4, 11)});
+        if (right)
+            c->Polygon({Point(x, 3), Point(x + 4, 7), Point(x, 11)});
+        else
+            c->Polygon({Point(x + 4, 3), Point(x, 7), Point(x + 4, 11)});
     };
     auto bar = [&](int x) { c->FillRect(Rect(x, 3, x + 2, 12)); };
     switch (Button) {
-    case nbFirst: bar(3); tri(false, 6); break;
-    case nbPrior: tri(false, 5); break;
-    case nbNext: tri(true, 6); break;
-    case nbLast: tri(true, 5); bar(10); break;
-    case nbInsert: c->FillRect(Rect(6, 3, 9, 12)); c->FillRect(Rect(3, 6, 12, 9)); break;
-    case nbDelete: c->FillRect(Rect(3, 6, 12, 9)); break;
-    case nbEdit: c->Polygon({Point(3, 10), Point(7, 4), Point(11, 10)}); break;
-    case nbPost:
-        c->Pen()->SetColor(clGreen);
-        for (int d = 0; d < 2; ++d) {
-            c->MoveTo(3, 7 + d); c->LineTo(6, 10 + d); c->LineTo(12, 4 + d);
+        case nbFirst:
+            bar(3);
+            tri(false, 6);
+            break;
+        case nbPrior:
+            tri(false, 5);
+            break;
+        case nbNext:
+            tri(true, 6);
+            break;
+        case nbLast:
+            tri(true, 5);
+            bar(10);
+            break;
+        case nbInsert:
+            c->FillRect(Rect(6, 3, 9, 12));
+            c->FillRect(Rect(3, 6, 12, 9));
+            break;
+        case nbDelete:
+            c->FillRect(Rect(3, 6, 12, 9));
+            break;
+        case nbEdit:
+            c->Polygon({Point(3, 10), Point(7, 4), Point(11, 10)});
+            break;
+        case nbPost:
+            c->Pen()->SetColor(clGreen);
+            for (int d = 0; d < 2; ++d) {
+                c->MoveTo(3, 7 + d);
+                c->LineTo(6, 10 + d);
+                c->LineTo(12, 4 + d);
+            }
+            break;
+        case nbCancel:
+            c->Pen()->SetColor(clMaroon);
+            for (int d = 0; d < 2; ++d) {
+                c->MoveTo(3 + d, 3);
+                c->LineTo(12 + d, 12);
+                c->MoveTo(11 + d, 3);
+                c->LineTo(2 + d, 12);
+            }
+            break;
+        case nbRefresh: {
+            // Most of a circle, with an arrowhead at its open end.
+            c->Pen()->SetColor(clNavy);
+            c->Pen()->SetWidth(2);
+            const double pi = 3.14159265358979;
+            for (int deg = 40; deg <= 330; deg += 10) {
+                const double a = deg * pi / 180;
+                const int x = 7 + static_cast<int>(std::lround(4.5 * std::cos(a)));
+                const int y = 7 - static_cast<int>(std::lround(4.5 * std::sin(a)));
+                if (deg == 40)
+                    c->MoveTo(x, y);
+                else
+                    c->LineTo(x, y);
+            }
+            c->Pen()->SetWidth(1);
+            c->Brush()->SetColor(clNavy);
+            c->Polygon({Point(9, 1), Point(13, 5), Point(8, 6)});
+            break;
         }
-        break;
-    case nbCancel:
-        c->Pen()->SetColor(clMaroon);
-        for (int d = 0; d < 2; ++d) {
-            c->MoveTo(3 + d, 3); c->LineTo(12 + d, 12);
-            c->MoveTo(11 + d, 3); c->LineTo(2 + d, 12);
-        }
-        break;
-    case nbRefresh: {
-        // Most of a circle, with an arrowhead at its open end.
-        c->Pen()->SetColor(clNavy);
-        c->Pen()->SetWidth(2);
-        const double pi = 3.14159265358979;
-        for (int deg = 40; deg <= 330; deg += 10) {
-            const double a = deg * pi / 180;
-            const int x = 7 + static_cast<int>(std::lround(4.5 * std::cos(a)));
-            const int y = 7 - static_cast<int>(std::lround(4.5 * std::sin(a)));
-            if (deg == 40) c->MoveTo(x, y);
-            else c->LineTo(x, y);
-        }
-        c->Pen()->SetWidth(1);
-        c->Brush()->SetColor(clNavy);
-        c->Polygon({Point(9, 1), Point(13, 5), Point(8, 6)});
-        break;
-    }
     }
     return bmp;
 }
 
-}  // namespace
+} // namespace
 
 TDBNavigator::TDBNavigator(TComponent* AOwner)
     : TCustomPanel(AOwner), link_(std::make_unique<TNavDataLink>(this)), hints_(std::make_unique<TStringList>())
@@ -962,22 +1055,27 @@ void TDBNavigator::Publish(TPublisher<TDBNavigator>& p)
 
 void TDBNavigator::SetDataSource(TDataSource* Value)
 {
-    if (Value == link_->DataSource()) return;
-    if (TDataSource* old = link_->DataSource()) RemoveFreeNotification(old);
+    if (Value == link_->DataSource())
+        return;
+    if (TDataSource* old = link_->DataSource())
+        RemoveFreeNotification(old);
     link_->SetDataSource(Value);
-    if (Value) FreeNotification(Value);
+    if (Value)
+        FreeNotification(Value);
     ActiveChanged();
 }
 
 void TDBNavigator::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && link_ && AComponent == link_->DataSource()) SetDataSource(nullptr);
+    if (Operation == opRemove && link_ && AComponent == link_->DataSource())
+        SetDataSource(nullptr);
 }
 
 void TDBNavigator::SetVisibleButtons(TNavButtonSet Value)
 {
-    if (Value == visible_) return;
+    if (Value == visible_)
+        return;
     visible_ = Value;
     LayoutButtons();
     Invalidate();
@@ -985,9 +1083,11 @@ void TDBNavigator::SetVisibleButtons(TNavButtonSet Value)
 
 void TDBNavigator::SetFlat(bool Value)
 {
-    if (Value == flat_) return;
+    if (Value == flat_)
+        return;
     flat_ = Value;
-    for (TNavButton* b : buttons_) b->SetFlat(Value);
+    for (TNavButton* b : buttons_)
+        b->SetFlat(Value);
 }
 
 void TDBNavigator::HintsChanged(TObject*)
@@ -1020,9 +1120,11 @@ void TDBNavigator::Loaded()
 
 void TDBNavigator::LayoutButtons()
 {
-    if (buttons_[0] == nullptr || ComponentState().Contains(csLoading)) return;
+    if (buttons_[0] == nullptr || ComponentState().Contains(csLoading))
+        return;
     int n = 0;
-    for (int i = 0; i < 10; ++i) n += visible_.Contains(static_cast<TNavigateBtn>(i)) ? 1 : 0;
+    for (int i = 0; i < 10; ++i)
+        n += visible_.Contains(static_cast<TNavigateBtn>(i)) ? 1 : 0;
     n = std::max(n, 1);
     const int w = Width(), h = Height();
     const int size = w / n;
@@ -1058,9 +1160,11 @@ void TDBNavigator::SetEnabled(bool Value)
 
 void TDBNavigator::ActiveChanged()
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     if (!Enabled() || !link_->Active()) {
-        for (TNavButton* b : buttons_) b->SetEnabled(false);
+        for (TNavButton* b : buttons_)
+            b->SetEnabled(false);
         return;
     }
     DataChanged();
@@ -1069,9 +1173,11 @@ void TDBNavigator::ActiveChanged()
 
 void TDBNavigator::DataChanged()
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds) return ActiveChanged();
+    if (!Enabled() || !link_->Active() || !ds)
+        return ActiveChanged();
     const bool up = !ds->Bof(), down = !ds->Eof(), canModify = ds->CanModify() && !link_->ReadOnly();
     buttons_[nbFirst]->SetEnabled(up);
     buttons_[nbPrior]->SetEnabled(up);
@@ -1082,9 +1188,11 @@ void TDBNavigator::DataChanged()
 
 void TDBNavigator::EditingChanged()
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds) return ActiveChanged();
+    if (!Enabled() || !link_->Active() || !ds)
+        return ActiveChanged();
     const bool canModify = ds->CanModify() && !link_->ReadOnly();
     const bool editing = ds->State() == dsEdit || ds->State() == dsInsert;
     buttons_[nbInsert]->SetEnabled(canModify);
@@ -1099,22 +1207,42 @@ void TDBNavigator::BtnClick(TNavigateBtn Index)
     const bool running = !ComponentState().Contains(csDesigning);
     TDataSet* ds = link_->DataSet();
     if (ds && link_->Active() && ds->State() != dsInactive) {
-        if (running && BeforeAction) BeforeAction(this, Index);
+        if (running && BeforeAction)
+            BeforeAction(this, Index);
         switch (Index) {
-        case nbFirst: ds->First(); break;
-        case nbPrior: ds->Prior(); break;
-        case nbNext: ds->Next(); break;
-        case nbLast: ds->Last(); break;
-        case nbInsert: ds->Insert(); break;
-        case nbDelete:
-            if (!confirmDelete_ || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) != mrCancel)
-                ds->Delete();
-            break;
-        case nbEdit: ds->Edit(); break;
-        case nbPost: ds->Post(); break;
-        case nbCancel: ds->Cancel(); break;
-        case nbRefresh: ds->Refresh(); break;
+            case nbFirst:
+                ds->First();
+                break;
+            case nbPrior:
+                ds->Prior();
+                break;
+            case nbNext:
+                ds->Next();
+                break;
+            case nbLast:
+                ds->Last();
+                break;
+            case nbInsert:
+                ds->Insert();
+                break;
+            case nbDelete:
+                if (!confirmDelete_ || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) != mrCancel)
+                    ds->Delete();
+                break;
+            case nbEdit:
+                ds->Edit();
+                break;
+            case nbPost:
+                ds->Post();
+                break;
+            case nbCancel:
+                ds->Cancel();
+                break;
+            case nbRefresh:
+                ds->Refresh();
+                break;
         }
     }
-    if (running && OnClick) OnClick(this, Index);
+    if (running && OnClick)
+        OnClick(this, Index);
 }

@@ -3,11 +3,11 @@
 // navigator whose buttons move through a dataset and edit it.
 #pragma once
 
-#include "controls/buttons.h"
-#include "controls/extctrls.h"
-#include "controls/stdctrls.h"
-#include "db/datasource.h"
-#include "db/fields.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
 
 #include <array>
 #include <memory>
@@ -34,14 +34,23 @@ protected:
     void UpdateRecordOrStay(TWinControl* Control);
 
     std::unique_ptr<TFieldDataLink> link_;
-    int loading_ = 0;  // the control shows the field's value: its own change notifications are not the user's
+    int loading_ = 0; // the control shows the field's value: its own change notifications are not the user's
 };
 
-#define KASOMAT_DB_FIELD_PROPERTIES                                                                         \
-    TDataSource* DataSource() const { return link_->DataSource(); }                                         \
-    void SetDataSource(TDataSource* Value);                                                                 \
-    const std::string& DataField() const { return link_->FieldName(); }                                     \
-    void SetDataField(const std::string& Value) { link_->SetFieldName(Value); }                             \
+#define KASOMAT_DB_FIELD_PROPERTIES             \
+    TDataSource* DataSource() const             \
+    {                                           \
+        return link_->DataSource();             \
+    }                                           \
+    void SetDataSource(TDataSource* Value);     \
+    const std::string& DataField() const        \
+    {                                           \
+        return link_->FieldName();              \
+    }                                           \
+    void SetDataField(const std::string& Value) \
+    {                                           \
+        link_->SetFieldName(Value);             \
+    }                                           \
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 // ---- TDBEdit -----------------------------------------------------------------------------------------------
@@ -247,11 +256,11 @@ private:
 
 // ---- TDBNavigator ------------------------------------------------------------------------------------------
 enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
-DECLARE_ENUM_NAMES(TNavigateBtn, "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete", "nbEdit",
-                   "nbPost", "nbCancel", "nbRefresh")
+DECLARE_ENUM_NAMES(TNavigateBtn, "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete", "nbEdit", "nbPost",
+                   "nbCancel", "nbRefresh")
 using TNavButtonSet = TSet<TNavigateBtn>;
-inline constexpr TNavButtonSet kAllNavButtons{nbFirst, nbPrior, nbNext,   nbLast,   nbInsert,
-                                              nbDelete, nbEdit, nbPost, nbCancel, nbRefresh};
+inline constexpr TNavButtonSet kAllNavButtons{nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
+                                              nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
 using TNavClickEvent = TEvent<void(TObject* Sender, TNavigateBtn Button)>;
 
 class TDBNavigator;
@@ -308,7 +317,7 @@ public:
     void BtnClick(TNavigateBtn Index);
 
     TNavClickEvent BeforeAction;
-    TNavClickEvent OnClick;  // after the action (the plain control click is not used)
+    TNavClickEvent OnClick; // after the action (the plain control click is not used)
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;

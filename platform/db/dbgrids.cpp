@@ -1,12 +1,12 @@
 // TCustomDBGrid, TDBGrid, their columns, data link and in-place editor.
-#include "db/dbgrids.h"
+#include "platform/db/dbgrids.h"
 
-#include "classes/filer.h"
-#include "db/dbctrls.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
+#include "platform/classes/filer.h"
+#include "platform/db/dbctrls.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 
 #include <algorithm>
 
@@ -22,31 +22,46 @@ IMPLEMENT_CLASS(TDBGridInplaceEdit)
 
 namespace {
 
-bool EditModes(TDataSetState s) { return s == dsEdit || s == dsInsert; }
+bool EditModes(TDataSetState s)
+{
+    return s == dsEdit || s == dsInsert;
+}
 
 // Fields whose value is not text a user types into a cell.
 bool IsTextType(TFieldType t)
 {
     switch (t) {
-    case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo: case ftParadoxOle: case ftBytes: case ftVarBytes:
-        return false;
-    default:
-        return true;
+        case ftBlob:
+        case ftMemo:
+        case ftGraphic:
+        case ftFmtMemo:
+        case ftParadoxOle:
+        case ftBytes:
+        case ftVarBytes:
+            return false;
+        default:
+            return true;
     }
 }
 
 TGridOptions GridOptionsFor(TDBGridOptions o)
 {
     TGridOptions g;
-    if (o.Contains(dgColLines)) g += TGridOptions{goFixedVertLine, goVertLine};
-    if (o.Contains(dgRowLines)) g += TGridOptions{goFixedHorzLine, goHorzLine};
-    if (o.Contains(dgColumnResize)) g += TGridOptions{goColSizing, goColMoving};
-    if (o.Contains(dgTabs)) g.Include(goTabs);
+    if (o.Contains(dgColLines))
+        g += TGridOptions{goFixedVertLine, goVertLine};
+    if (o.Contains(dgRowLines))
+        g += TGridOptions{goFixedHorzLine, goHorzLine};
+    if (o.Contains(dgColumnResize))
+        g += TGridOptions{goColSizing, goColMoving};
+    if (o.Contains(dgTabs))
+        g.Include(goTabs);
     if (o.Contains(dgRowSelect)) {
         g.Include(goRowSelect);
     } else {
-        if (o.Contains(dgEditing)) g.Include(goEditing);
-        if (o.Contains(dgEditing) && o.Contains(dgAlwaysShowEditor)) g.Include(goAlwaysShowEditor);
+        if (o.Contains(dgEditing))
+            g.Include(goEditing);
+        if (o.Contains(dgEditing) && o.Contains(dgAlwaysShowEditor))
+            g.Include(goAlwaysShowEditor);
     }
     return g;
 }
@@ -69,7 +84,7 @@ struct Counter {
     ~Counter() { --n; }
 };
 
-}  // namespace
+} // namespace
 
 // ---- TColumnTitle ------------------------------------------------------------------------------------------
 TColumnTitle::TColumnTitle(TColumn* Column) : column_(Column), font_(std::make_unique<TFont>())
@@ -87,18 +102,24 @@ void TColumnTitle::Publish(TPublisher<TColumnTitle>& p)
     p.Object("Font", &TColumnTitle::Font).Stored(&TColumnTitle::IsFontStored);
 }
 
-TPersistent* TColumnTitle::GetOwner() const { return column_; }
+TPersistent* TColumnTitle::GetOwner() const
+{
+    return column_;
+}
 
 std::string TColumnTitle::Caption() const
 {
-    if (captionSet_) return caption_;
-    if (TField* f = column_->Field()) return f->DisplayLabel();
+    if (captionSet_)
+        return caption_;
+    if (TField* f = column_->Field())
+        return f->DisplayLabel();
     return column_->FieldName();
 }
 
 void TColumnTitle::SetCaption(const std::string& Value)
 {
-    if (captionSet_ && Value == caption_) return;
+    if (captionSet_ && Value == caption_)
+        return;
     caption_ = Value;
     captionSet_ = true;
     column_->Changed();
@@ -119,21 +140,24 @@ TFont* TColumnTitle::Font() const
 
 void TColumnTitle::FontChanged(TObject*)
 {
-    if (syncingFont_) return;
+    if (syncingFont_)
+        return;
     fontSet_ = true;
     column_->Changed();
 }
 
 TColor TColumnTitle::Color() const
 {
-    if (colorSet_) return color_;
+    if (colorSet_)
+        return color_;
     TCustomDBGrid* g = column_->Grid();
     return g ? g->FixedColor() : clBtnFace;
 }
 
 void TColumnTitle::SetColor(TColor Value)
 {
-    if (colorSet_ && Value == color_) return;
+    if (colorSet_ && Value == color_)
+        return;
     color_ = Value;
     colorSet_ = true;
     column_->Changed();
@@ -141,7 +165,8 @@ void TColumnTitle::SetColor(TColor Value)
 
 void TColumnTitle::SetAlignment(TAlignment Value)
 {
-    if (Value == alignment_) return;
+    if (Value == alignment_)
+        return;
     alignment_ = Value;
     column_->Changed();
 }
@@ -155,7 +180,8 @@ void TColumnTitle::Assign(const TPersistent* Source)
     }
     caption_ = t->caption_;
     captionSet_ = t->captionSet_;
-    if (t->fontSet_) font_->Assign(t->font_.get());
+    if (t->fontSet_)
+        font_->Assign(t->font_.get());
     fontSet_ = t->fontSet_;
     color_ = t->color_;
     colorSet_ = t->colorSet_;
@@ -206,14 +232,16 @@ void TColumn::Changed()
     TCustomDBGrid* g = Grid();
     if (default_ && g && !g->layoutLock_) {
         auto* cols = g->Columns();
-        for (int i = 0; i < cols->Count(); ++i) cols->Items(i)->default_ = false;
+        for (int i = 0; i < cols->Count(); ++i)
+            cols->Items(i)->default_ = false;
     }
     TCollectionItem::Changed(false);
 }
 
 void TColumn::SetFieldName(const std::string& Value)
 {
-    if (Value == fieldName_) return;
+    if (Value == fieldName_)
+        return;
     fieldName_ = Value;
     Changed();
 }
@@ -221,14 +249,16 @@ void TColumn::SetFieldName(const std::string& Value)
 TField* TColumn::Field() const
 {
     TCustomDBGrid* g = Grid();
-    if (!g || fieldName_.empty()) return nullptr;
+    if (!g || fieldName_.empty())
+        return nullptr;
     TDataSet* ds = g->DataLink()->DataSet();
     return ds && ds->Active() ? ds->FindField(fieldName_) : nullptr;
 }
 
 int TColumn::Width() const
 {
-    if (widthSet_) return width_;
+    if (widthSet_)
+        return width_;
     TCustomDBGrid* g = Grid();
     return g ? g->DefaultColumnWidth(Field()) : 64;
 }
@@ -236,7 +266,8 @@ int TColumn::Width() const
 void TColumn::SetWidth(int Value)
 {
     Value = std::max(Value, 0);
-    if (widthSet_ && Value == width_) return;
+    if (widthSet_ && Value == width_)
+        return;
     width_ = Value;
     widthSet_ = true;
     Changed();
@@ -244,14 +275,16 @@ void TColumn::SetWidth(int Value)
 
 TFont* TColumn::Font() const
 {
-    if (!fontSet_) const_cast<TColumn*>(this)->RefreshDefaultFont();
+    if (!fontSet_)
+        const_cast<TColumn*>(this)->RefreshDefaultFont();
     return font_.get();
 }
 
 void TColumn::RefreshDefaultFont()
 {
     TCustomDBGrid* g = Grid();
-    if (fontSet_ || !g) return;
+    if (fontSet_ || !g)
+        return;
     syncingFont_ = true;
     font_->Assign(g->Font());
     syncingFont_ = false;
@@ -259,21 +292,24 @@ void TColumn::RefreshDefaultFont()
 
 void TColumn::FontChanged(TObject*)
 {
-    if (syncingFont_) return;
+    if (syncingFont_)
+        return;
     fontSet_ = true;
     Changed();
 }
 
 TColor TColumn::Color() const
 {
-    if (colorSet_) return color_;
+    if (colorSet_)
+        return color_;
     TCustomDBGrid* g = Grid();
     return g ? g->Color() : clWindow;
 }
 
 void TColumn::SetColor(TColor Value)
 {
-    if (colorSet_ && Value == color_) return;
+    if (colorSet_ && Value == color_)
+        return;
     color_ = Value;
     colorSet_ = true;
     Changed();
@@ -281,14 +317,16 @@ void TColumn::SetColor(TColor Value)
 
 TAlignment TColumn::Alignment() const
 {
-    if (alignmentSet_) return alignment_;
+    if (alignmentSet_)
+        return alignment_;
     TField* f = Field();
     return f ? f->Alignment() : taLeftJustify;
 }
 
 void TColumn::SetAlignment(TAlignment Value)
 {
-    if (alignmentSet_ && Value == alignment_) return;
+    if (alignmentSet_ && Value == alignment_)
+        return;
     alignment_ = Value;
     alignmentSet_ = true;
     Changed();
@@ -296,19 +334,24 @@ void TColumn::SetAlignment(TAlignment Value)
 
 void TColumn::SetReadOnly(bool Value)
 {
-    if (Value == readOnly_) return;
+    if (Value == readOnly_)
+        return;
     readOnly_ = Value;
     Changed();
 }
 
 void TColumn::SetVisible(bool Value)
 {
-    if (Value == visible_) return;
+    if (Value == visible_)
+        return;
     visible_ = Value;
     Changed();
 }
 
-std::string TColumn::DisplayName() const { return fieldName_.empty() ? TCollectionItem::DisplayName() : fieldName_; }
+std::string TColumn::DisplayName() const
+{
+    return fieldName_.empty() ? TCollectionItem::DisplayName() : fieldName_;
+}
 
 void TColumn::Assign(const TPersistent* Source)
 {
@@ -321,7 +364,8 @@ void TColumn::Assign(const TPersistent* Source)
     title_->Assign(c->title_.get());
     width_ = c->width_;
     widthSet_ = c->widthSet_;
-    if (c->fontSet_) font_->Assign(c->font_.get());
+    if (c->fontSet_)
+        font_->Assign(c->font_.get());
     fontSet_ = c->fontSet_;
     color_ = c->color_;
     colorSet_ = c->colorSet_;
@@ -341,7 +385,8 @@ TDBGridColumns::TDBGridColumns(TCustomDBGrid* Grid) : TCollection(TColumn::Stati
 bool TDBGridColumns::Customized() const
 {
     for (int i = 0; i < Count(); ++i)
-        if (!Items(i)->IsDefault()) return true;
+        if (!Items(i)->IsDefault())
+            return true;
     return false;
 }
 
@@ -357,14 +402,38 @@ void TDBGridColumns::Update(TCollectionItem*)
 }
 
 // ---- TGridDataLink -----------------------------------------------------------------------------------------
-void TGridDataLink::ActiveChanged() { grid_->LayoutChanged(); }
-void TGridDataLink::DataSetChanged() { grid_->DataChanged(); }
-void TGridDataLink::DataSetScrolled(int Distance) { grid_->Scroll(Distance); }
-void TGridDataLink::Reset() { grid_->ResetRow(); }
-void TGridDataLink::EditingChanged() { grid_->EditingChanged(); }
-void TGridDataLink::LayoutChanged() { grid_->LayoutChanged(); }
-void TGridDataLink::RecordChanged(TField* Field) { grid_->RecordChanged(Field); }
-void TGridDataLink::UpdateData() { grid_->UpdateData(); }
+void TGridDataLink::ActiveChanged()
+{
+    grid_->LayoutChanged();
+}
+void TGridDataLink::DataSetChanged()
+{
+    grid_->DataChanged();
+}
+void TGridDataLink::DataSetScrolled(int Distance)
+{
+    grid_->Scroll(Distance);
+}
+void TGridDataLink::Reset()
+{
+    grid_->ResetRow();
+}
+void TGridDataLink::EditingChanged()
+{
+    grid_->EditingChanged();
+}
+void TGridDataLink::LayoutChanged()
+{
+    grid_->LayoutChanged();
+}
+void TGridDataLink::RecordChanged(TField* Field)
+{
+    grid_->RecordChanged(Field);
+}
+void TGridDataLink::UpdateData()
+{
+    grid_->UpdateData();
+}
 
 // ---- TCustomDBGrid: construction ---------------------------------------------------------------------------
 TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
@@ -394,17 +463,21 @@ TCustomDBGrid::~TCustomDBGrid()
 
 void TCustomDBGrid::SetDataSource(TDataSource* Value)
 {
-    if (Value == dataLink_->DataSource()) return;
-    if (TDataSource* old = dataLink_->DataSource()) RemoveFreeNotification(old);
+    if (Value == dataLink_->DataSource())
+        return;
+    if (TDataSource* old = dataLink_->DataSource())
+        RemoveFreeNotification(old);
     dataLink_->SetDataSource(Value);
-    if (Value) FreeNotification(Value);
+    if (Value)
+        FreeNotification(Value);
     LayoutChanged();
 }
 
 void TCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomGrid::Notification(AComponent, Operation);
-    if (Operation == opRemove && dataLink_ && AComponent == dataLink_->DataSource()) SetDataSource(nullptr);
+    if (Operation == opRemove && dataLink_ && AComponent == dataLink_->DataSource())
+        SetDataSource(nullptr);
 }
 
 void TCustomDBGrid::Loaded()
@@ -421,16 +494,19 @@ void TCustomDBGrid::DefineProperties(TFiler& Filer)
 
 void TCustomDBGrid::SetOptions(TDBGridOptions Value)
 {
-    if (Value == options_) return;
+    if (Value == options_)
+        return;
     options_ = Value;
     LayoutChanged();
 }
 
 void TCustomDBGrid::SetReadOnly(bool Value)
 {
-    if (Value == readOnly_) return;
+    if (Value == readOnly_)
+        return;
     readOnly_ = Value;
-    if (Value) HideEditor();
+    if (Value)
+        HideEditor();
 }
 
 void TCustomDBGrid::CreateParams(TCreateParams& Params)
@@ -449,7 +525,8 @@ void TCustomDBGrid::FontChanged()
 {
     TCustomGrid::FontChanged();
     MeasureFont();
-    for (int i = 0; i < columns_->Count(); ++i) columns_->Items(i)->RefreshDefaultFont();
+    for (int i = 0; i < columns_->Count(); ++i)
+        columns_->Items(i)->RefreshDefaultFont();
     LayoutChanged();
 }
 
@@ -470,13 +547,15 @@ void TCustomDBGrid::MeasureFont()
     measure(titleFont_.get(), titleH, titleAvg);
     ++layoutLock_;
     SetDefaultRowHeight(h + 4);
-    if (TitleOffset() && RowCount() > 0) SetRowHeights(0, titleH + 4);
+    if (TitleOffset() && RowCount() > 0)
+        SetRowHeights(0, titleH + 4);
     --layoutLock_;
 }
 
 int TCustomDBGrid::DefaultColumnWidth(TField* Field) const
 {
-    if (!Field) return DefaultColWidth();
+    if (!Field)
+        return DefaultColWidth();
     int chars = std::max(Field->DisplayWidth(), static_cast<int>(Utf8ToUtf16(Field->DisplayLabel()).size()));
     return std::clamp(chars, 2, 60) * charWidth_ + 4;
 }
@@ -488,11 +567,15 @@ TColumn* TCustomDBGrid::ColumnAt(int ACol) const
     return i >= 0 && i < columns_->Count() ? columns_->Items(i) : nullptr;
 }
 
-int TCustomDBGrid::SelectedIndex() const { return Col() - IndicatorOffset(); }
+int TCustomDBGrid::SelectedIndex() const
+{
+    return Col() - IndicatorOffset();
+}
 
 void TCustomDBGrid::SetSelectedIndex(int Value)
 {
-    if (Value >= 0 && Value < columns_->Count()) SetCol(Value + IndicatorOffset());
+    if (Value >= 0 && Value < columns_->Count())
+        SetCol(Value + IndicatorOffset());
 }
 
 TField* TCustomDBGrid::SelectedField() const
@@ -503,7 +586,8 @@ TField* TCustomDBGrid::SelectedField() const
 
 void TCustomDBGrid::LayoutChanged()
 {
-    if (layoutLock_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+    if (layoutLock_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
+        return;
     {
         Counter lock(layoutLock_);
         TDataSet* ds = dataLink_->Active() ? dataLink_->DataSet() : nullptr;
@@ -512,14 +596,16 @@ void TCustomDBGrid::LayoutChanged()
             columns_->Clear();
             for (int i = 0; ds && i < ds->FieldCount(); ++i) {
                 TField* f = ds->Fields(i);
-                if (!f->Visible()) continue;
+                if (!f->Visible())
+                    continue;
                 TColumn* c = columns_->Add();
                 c->fieldName_ = f->FieldName();
                 c->default_ = true;
             }
         } else {
             for (int i = columns_->Count() - 1; i >= 0; --i)
-                if (columns_->Items(i)->IsDefault()) delete columns_->Items(i);
+                if (columns_->Items(i)->IsDefault())
+                    delete columns_->Items(i);
         }
         SetColumnAttributes();
         UpdateRowCount();
@@ -535,11 +621,13 @@ void TCustomDBGrid::SetColumnAttributes()
     const int ind = IndicatorOffset(), title = TitleOffset();
     const int n = columns_->Count();
     SetColCount(std::max(n, 1) + ind);
-    if (RowCount() < title + 1) SetRowCount(title + 1);
+    if (RowCount() < title + 1)
+        SetRowCount(title + 1);
     SetFixedCols(ind);
     SetFixedRows(title);
     TCustomGrid::SetOptions(GridOptionsFor(options_));
-    if (ind) SetColWidths(0, 12);
+    if (ind)
+        SetColWidths(0, 12);
     for (int i = 0; i < n; ++i) {
         TColumn* c = columns_->Items(i);
         SetColWidths(i + ind, c->Visible() ? c->Width() : 0);
@@ -549,13 +637,14 @@ void TCustomDBGrid::SetColumnAttributes()
         HDC dc = GetDC(nullptr);
         HGDIOBJ old = SelectObject(dc, titleFont_->Handle());
         TEXTMETRICW tm{};
-        if (GetTextMetricsW(dc, &tm)) h = tm.tmHeight, avg = tm.tmAveCharWidth;
+        if (GetTextMetricsW(dc, &tm))
+            h = tm.tmHeight, avg = tm.tmAveCharWidth;
         SelectObject(dc, old);
         ReleaseDC(nullptr, dc);
         (void)avg;
         SetRowHeights(0, h + 4);
     } else if (RowHeights(0) != DefaultRowHeight()) {
-        SetRowHeights(0, DefaultRowHeight());  // the title row's height does not stay with a data row
+        SetRowHeights(0, DefaultRowHeight()); // the title row's height does not stay with a data row
     }
 }
 
@@ -568,35 +657,43 @@ void TCustomDBGrid::UpdateRowCount()
         int lw = options_.Contains(dgRowLines) ? GridLineWidth() : 0;
         int avail = ClientHeight() - (title ? RowHeights(0) + lw : 0);
         int n = std::max(avail / std::max(DefaultRowHeight() + lw, 1), 1);
-        if (dataLink_->BufferCount() != n) dataLink_->SetBufferCount(n);
+        if (dataLink_->BufferCount() != n)
+            dataLink_->SetBufferCount(n);
     }
     int rows = dataLink_->Active() ? std::max(dataLink_->RecordCount(), 1) : 1;
-    if (RowCount() != title + rows) SetRowCount(title + rows);
+    if (RowCount() != title + rows)
+        SetRowCount(title + rows);
 }
 
 void TCustomDBGrid::SyncCurrentRow()
 {
-    if (!dataLink_->Active()) return;
+    if (!dataLink_->Active())
+        return;
     Counter sync(syncing_);
     int row = std::clamp(TitleOffset() + dataLink_->ActiveRecord(), FixedRows(), RowCount() - 1);
-    if (row != Row()) MoveColRow(Col(), row, true, false);
-    if (TopRow() != FixedRows()) MoveTopLeft(LeftCol(), FixedRows());
+    if (row != Row())
+        MoveColRow(Col(), row, true, false);
+    if (TopRow() != FixedRows())
+        MoveTopLeft(LeftCol(), FixedRows());
 }
 
 void TCustomDBGrid::ReloadEditor()
 {
     TInplaceEdit* e = InplaceEditor();
-    if (!e || !EditorMode() || !e->HandleAllocated() || !e->Visible()) return;
+    if (!e || !EditorMode() || !e->HandleAllocated() || !e->Visible())
+        return;
     TDataSet* ds = dataLink_->DataSet();
     // What the user typed into a row still being edited stays.
-    if (e->TextChanged() && ds && EditModes(ds->State())) return;
+    if (e->TextChanged() && ds && EditModes(ds->State()))
+        return;
     Counter sync(syncing_);
     e->UpdateContents();
 }
 
 void TCustomDBGrid::DataChanged()
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     UpdateRowCount();
     SyncCurrentRow();
     ReloadEditor();
@@ -604,31 +701,39 @@ void TCustomDBGrid::DataChanged()
     Invalidate();
 }
 
-void TCustomDBGrid::Scroll(int) { DataChanged(); }
+void TCustomDBGrid::Scroll(int)
+{
+    DataChanged();
+}
 
 void TCustomDBGrid::EditingChanged()
 {
-    if (ComponentState().Contains(csDestroying)) return;
-    if (IndicatorOffset()) InvalidateCell(0, Row());
+    if (ComponentState().Contains(csDestroying))
+        return;
+    if (IndicatorOffset())
+        InvalidateCell(0, Row());
     InvalidateRow(Row());
 }
 
 void TCustomDBGrid::RecordChanged(TField*)
 {
-    if (ComponentState().Contains(csDestroying)) return;
+    if (ComponentState().Contains(csDestroying))
+        return;
     InvalidateRow(Row());
     ReloadEditor();
 }
 
 void TCustomDBGrid::UpdateData()
 {
-    if (!syncing_) UpdateText();
+    if (!syncing_)
+        UpdateText();
 }
 
 // ---- Vertical scroll bar -----------------------------------------------------------------------------------
 void TCustomDBGrid::UpdateVertScrollBar()
 {
-    if (!HandleAllocated()) return;
+    if (!HandleAllocated())
+        return;
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -639,7 +744,8 @@ void TCustomDBGrid::UpdateVertScrollBar()
             si.nMax = std::max(n - 1, 0);
             si.nPage = 1;
             si.nPos = std::max(ds->RecNo() - 1, 0);
-            if (n <= dataLink_->RecordCount()) si.nMax = 0;
+            if (n <= dataLink_->RecordCount())
+                si.nMax = 0;
         } else {
             // Where a filtered set stands is known only at its ends.
             si.nMax = 4;
@@ -653,26 +759,43 @@ void TCustomDBGrid::UpdateVertScrollBar()
 void TCustomDBGrid::VertScroll(WPARAM WParam)
 {
     TDataSet* ds = dataLink_->Active() ? dataLink_->DataSet() : nullptr;
-    if (!ds) return;
+    if (!ds)
+        return;
     int page = std::max(dataLink_->RecordCount(), 1);
     switch (LOWORD(WParam)) {
-    case SB_LINEUP: MoveRecord(-1, false); break;
-    case SB_LINEDOWN: MoveRecord(1, false); break;
-    case SB_PAGEUP: MoveRecord(-page, false); break;
-    case SB_PAGEDOWN: MoveRecord(page, false); break;
-    case SB_TOP: ds->First(); break;
-    case SB_BOTTOM: ds->Last(); break;
-    case SB_THUMBPOSITION: {
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS | SIF_RANGE;
-        GetScrollInfo(WindowHandle(), SB_VERT, &si);
-        if (!ds->Filtered()) ds->SetRecNo(si.nTrackPos + 1);
-        else if (si.nTrackPos <= 0) ds->First();
-        else if (si.nTrackPos >= si.nMax) ds->Last();
-        break;
-    }
-    default: break;
+        case SB_LINEUP:
+            MoveRecord(-1, false);
+            break;
+        case SB_LINEDOWN:
+            MoveRecord(1, false);
+            break;
+        case SB_PAGEUP:
+            MoveRecord(-page, false);
+            break;
+        case SB_PAGEDOWN:
+            MoveRecord(page, false);
+            break;
+        case SB_TOP:
+            ds->First();
+            break;
+        case SB_BOTTOM:
+            ds->Last();
+            break;
+        case SB_THUMBPOSITION: {
+            SCROLLINFO si{};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_TRACKPOS | SIF_RANGE;
+            GetScrollInfo(WindowHandle(), SB_VERT, &si);
+            if (!ds->Filtered())
+                ds->SetRecNo(si.nTrackPos + 1);
+            else if (si.nTrackPos <= 0)
+                ds->First();
+            else if (si.nTrackPos >= si.nMax)
+                ds->Last();
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -687,13 +810,16 @@ bool TCustomDBGrid::CanAppend() const
 void TCustomDBGrid::MoveRecord(int Distance, bool Append)
 {
     TDataSet* ds = dataLink_->DataSet();
-    if (!ds || !dataLink_->Active() || Distance == 0) return;
+    if (!ds || !dataLink_->Active() || Distance == 0)
+        return;
     TInplaceEdit* e = InplaceEditor();
     bool typed = e && EditorMode() && e->TextChanged();
     // A new row nobody filled in: going down keeps it rather than posting an empty row or adding another.
-    if (Distance > 0 && ds->State() == dsInsert && !ds->Modified() && !typed) return;
+    if (Distance > 0 && ds->State() == dsInsert && !ds->Modified() && !typed)
+        return;
     int moved = ds->MoveBy(Distance);
-    if (Append && Distance > 0 && moved == 0 && ds->Eof() && CanAppend()) ds->Append();
+    if (Append && Distance > 0 && moved == 0 && ds->Eof() && CanAppend())
+        ds->Append();
 }
 
 void TCustomDBGrid::ResetRow()
@@ -706,17 +832,21 @@ void TCustomDBGrid::ResetRow()
         e->UpdateContents();
     }
     // Esc drops what is typed into the cell; a row with nothing else changed goes back as it was.
-    if (ds && EditModes(ds->State()) && (!typed || !ds->Modified())) ds->Cancel();
+    if (ds && EditModes(ds->State()) && (!typed || !ds->Modified()))
+        ds->Cancel();
 }
 
 bool TCustomDBGrid::SelectCell(int ACol, int ARow)
 {
-    if (syncing_ || !dataLink_->Active()) return true;
-    if (ACol != Col()) ColExit();
+    if (syncing_ || !dataLink_->Active())
+        return true;
+    if (ACol != Col())
+        ColExit();
     int dataRow = ARow - TitleOffset();
     int current = dataLink_->ActiveRecord();
     if (dataRow != current) {
-        if (dataRow < 0 || dataRow >= dataLink_->RecordCount()) return false;
+        if (dataRow < 0 || dataRow >= dataLink_->RecordCount())
+            return false;
         MoveRecord(dataRow - current, false);
         return Row() == ARow;
     }
@@ -732,21 +862,34 @@ void TCustomDBGrid::Click()
     TCustomGrid::Click();
 }
 
-void TCustomDBGrid::ColEnter() { OnColEnter(this); }
-void TCustomDBGrid::ColExit() { OnColExit(this); }
-void TCustomDBGrid::EditButtonClick() { OnEditButtonClick(this); }
+void TCustomDBGrid::ColEnter()
+{
+    OnColEnter(this);
+}
+void TCustomDBGrid::ColExit()
+{
+    OnColExit(this);
+}
+void TCustomDBGrid::EditButtonClick()
+{
+    OnEditButtonClick(this);
+}
 
 bool TCustomDBGrid::AcquireFocus()
 {
     if (HandleAllocated() && CanFocus() && GetFocus() != WindowHandle()) {
         TInplaceEdit* e = InplaceEditor();
-        if (!e || GetFocus() != e->WindowHandle()) ::SetFocus(WindowHandle());
+        if (!e || GetFocus() != e->WindowHandle())
+            ::SetFocus(WindowHandle());
     }
     return true;
 }
 
 // ---- Keys and mouse ----------------------------------------------------------------------------------------
-bool TCustomDBGrid::CanGridAcceptKey(WORD, TShiftState) { return dataLink_->Active(); }
+bool TCustomDBGrid::CanGridAcceptKey(WORD, TShiftState)
+{
+    return dataLink_->Active();
+}
 
 void TCustomDBGrid::KeyDown(WORD& Key, TShiftState Shift)
 {
@@ -758,64 +901,97 @@ void TCustomDBGrid::KeyDown(WORD& Key, TShiftState Shift)
     const bool ctrl = Shift.Contains(ssCtrl), plain = !ctrl && !Shift.Contains(ssShift) && !Shift.Contains(ssAlt);
     bool mine = false;
     switch (Key) {
-    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_ESCAPE: mine = !Shift.Contains(ssAlt); break;
-    case VK_HOME: case VK_END: mine = ctrl; break;
-    case VK_INSERT: mine = plain; break;
-    case VK_DELETE: mine = ctrl; break;
-    case VK_TAB:
-        // Tab past the last cell goes on to the next record (a new one after the last).
-        mine = options_.Contains(dgTabs) && !Shift.Contains(ssShift) && !Shift.Contains(ssAlt) &&
-               Col() == ColCount() - 1 && Row() == RowCount() - 1 && !options_.Contains(dgRowSelect);
-        break;
-    default: break;
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_ESCAPE:
+            mine = !Shift.Contains(ssAlt);
+            break;
+        case VK_HOME:
+        case VK_END:
+            mine = ctrl;
+            break;
+        case VK_INSERT:
+            mine = plain;
+            break;
+        case VK_DELETE:
+            mine = ctrl;
+            break;
+        case VK_TAB:
+            // Tab past the last cell goes on to the next record (a new one after the last).
+            mine = options_.Contains(dgTabs) && !Shift.Contains(ssShift) && !Shift.Contains(ssAlt) &&
+                   Col() == ColCount() - 1 && Row() == RowCount() - 1 && !options_.Contains(dgRowSelect);
+            break;
+        default:
+            break;
     }
     if (!mine) {
         TCustomGrid::KeyDown(Key, Shift);
         return;
     }
-    TCustomControl::KeyDown(Key, Shift);  // OnKeyDown
-    if (Key == 0) return;
+    TCustomControl::KeyDown(Key, Shift); // OnKeyDown
+    if (Key == 0)
+        return;
     const WORD k = Key;
     Key = 0;
     const int page = std::max(dataLink_->RecordCount(), 1);
     switch (k) {
-    case VK_UP:
-        if (ds->State() == dsInsert && !ds->Modified() && !(InplaceEditor() && EditorMode() &&
-                                                             InplaceEditor()->TextChanged()))
-            ds->Cancel();
-        else
-            MoveRecord(-1, false);
-        break;
-    case VK_DOWN: MoveRecord(1, true); break;
-    case VK_PRIOR: MoveRecord(-page, false); break;
-    case VK_NEXT: MoveRecord(page, false); break;
-    case VK_HOME: ds->First(); break;
-    case VK_END: ds->Last(); break;
-    case VK_ESCAPE:
-        dataLink_->Reset();
-        if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
-        break;
-    case VK_INSERT:
-        if (CanAppend()) ds->Insert();
-        break;
-    case VK_DELETE:
-        if (OnDeleteRecord) OnDeleteRecord(this);
-        break;
-    case VK_TAB: {
-        int before = ds->RecNo();
-        TDataSetState state = ds->State();
-        MoveRecord(1, true);
-        if (ds->RecNo() != before || ds->State() != state) MoveColRow(FixedCols(), Row(), true, true);
-        break;
-    }
+        case VK_UP:
+            if (ds->State() == dsInsert && !ds->Modified() &&
+                !(InplaceEditor() && EditorMode() && InplaceEditor()->TextChanged()))
+                ds->Cancel();
+            else
+                MoveRecord(-1, false);
+            break;
+        case VK_DOWN:
+            MoveRecord(1, true);
+            break;
+        case VK_PRIOR:
+            MoveRecord(-page, false);
+            break;
+        case VK_NEXT:
+            MoveRecord(page, false);
+            break;
+        case VK_HOME:
+            ds->First();
+            break;
+        case VK_END:
+            ds->Last();
+            break;
+        case VK_ESCAPE:
+            dataLink_->Reset();
+            if (!options_.Contains(dgAlwaysShowEditor))
+                HideEditor();
+            break;
+        case VK_INSERT:
+            if (CanAppend())
+                ds->Insert();
+            break;
+        case VK_DELETE:
+            if (OnDeleteRecord)
+                OnDeleteRecord(this);
+            break;
+        case VK_TAB: {
+            int before = ds->RecNo();
+            TDataSetState state = ds->State();
+            MoveRecord(1, true);
+            if (ds->RecNo() != before || ds->State() != state)
+                MoveColRow(FixedCols(), Row(), true, true);
+            break;
+        }
     }
 }
 
-void TCustomDBGrid::KeyPress(wchar_t& Key) { TCustomGrid::KeyPress(Key); }
+void TCustomDBGrid::KeyPress(wchar_t& Key)
+{
+    TCustomGrid::KeyPress(Key);
+}
 
 bool TCustomDBGrid::CanEditAcceptKey(wchar_t Key)
 {
-    if (Key < L' ') return false;
+    if (Key < L' ')
+        return false;
     TColumn* c = ColumnAt(Col());
     TField* f = c ? c->Field() : nullptr;
     return f && IsTextType(f->DataType());
@@ -825,16 +1001,19 @@ void TCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 {
     TGridState before = GridState();
     TCustomGrid::MouseUp(Button, Shift, X, Y);
-    if (Button != mbLeft || (before != gsNormal && before != gsSelecting)) return;
+    if (Button != mbLeft || (before != gsNormal && before != gsSelecting))
+        return;
     TGridCoord cell = MouseCoord(X, Y);
     if (cell.X >= IndicatorOffset() && cell.Y >= TitleOffset() && dataLink_->Active())
-        if (TColumn* c = ColumnAt(cell.X)) OnCellClick(c);
+        if (TColumn* c = ColumnAt(cell.X))
+            OnCellClick(c);
 }
 
 void TCustomDBGrid::Resize()
 {
     TCustomGrid::Resize();
-    if (ComponentState().Contains(csLoading)) return;
+    if (ComponentState().Contains(csLoading))
+        return;
     UpdateRowCount();
     SyncCurrentRow();
     UpdateVertScrollBar();
@@ -850,7 +1029,8 @@ void TCustomDBGrid::DoExit()
 {
     // Focus passing to the grid's own editor is not leaving the grid.
     TCustomGrid::DoExit();
-    if (!FocusInside()) FocusLeft();
+    if (!FocusInside())
+        FocusLeft();
 }
 
 void TCustomDBGrid::FocusLeft()
@@ -863,25 +1043,25 @@ void TCustomDBGrid::FocusLeft()
 void TCustomDBGrid::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_VSCROLL:
-        if (Message.LParam == 0) {
-            VertScroll(Message.WParam);
+        case WM_VSCROLL:
+            if (Message.LParam == 0) {
+                VertScroll(Message.WParam);
+                Message.Result = 0;
+                return;
+            }
+            break;
+        case WM_MOUSEWHEEL:
+            MoveRecord(GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0 ? -1 : 1, false);
             Message.Result = 0;
             return;
-        }
-        break;
-    case WM_MOUSEWHEEL:
-        MoveRecord(GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0 ? -1 : 1, false);
-        Message.Result = 0;
-        return;
-    case CM_WANTSPECIALKEY:
-        // A row being edited or inserted takes Esc before the dialog's cancel button does.
-        if (static_cast<WORD>(Message.WParam) == VK_ESCAPE && dataLink_->Active() &&
-            EditModes(dataLink_->DataSet()->State())) {
-            Message.Result = 1;
-            return;
-        }
-        break;
+        case CM_WANTSPECIALKEY:
+            // A row being edited or inserted takes Esc before the dialog's cancel button does.
+            if (static_cast<WORD>(Message.WParam) == VK_ESCAPE && dataLink_->Active() &&
+                EditModes(dataLink_->DataSet()->State())) {
+                Message.Result = 1;
+                return;
+            }
+            break;
     }
     TCustomGrid::Dispatch(Message);
 }
@@ -894,9 +1074,11 @@ bool TCustomDBGrid::CanEditShow() const
 
 bool TCustomDBGrid::CanEditModify()
 {
-    if (readOnly_ || !dataLink_->Active() || dataLink_->ReadOnly()) return false;
+    if (readOnly_ || !dataLink_->Active() || dataLink_->ReadOnly())
+        return false;
     TColumn* c = ColumnAt(Col());
-    if (!c || c->ReadOnly()) return false;
+    if (!c || c->ReadOnly())
+        return false;
     TField* f = c->Field();
     return f && f->CanModify() && (IsTextType(f->DataType()) || f->OnSetText);
 }
@@ -917,39 +1099,49 @@ std::string TCustomDBGrid::GetEditText(int ACol, int)
 
 void TCustomDBGrid::SetEditText(int ACol, int, const std::string& Value)
 {
-    if (syncing_) return;
+    if (syncing_)
+        return;
     TColumn* c = ColumnAt(ACol);
     TField* f = c ? c->Field() : nullptr;
-    if (!f) return;
-    if (!dataLink_->Editing() && !dataLink_->Edit()) return;
+    if (!f)
+        return;
+    if (!dataLink_->Editing() && !dataLink_->Edit())
+        return;
     f->SetText(Value);
 }
 
 void TCustomDBGrid::EditorTextChanged()
 {
     // The first change of a cell's text puts the row into edit state.
-    if (syncing_ || !dataLink_->Active() || dataLink_->Editing()) return;
+    if (syncing_ || !dataLink_->Active() || dataLink_->Editing())
+        return;
     dataLink_->Edit();
 }
 
 TEditStyle TCustomDBGrid::GetEditStyle(int ACol, int)
 {
     TColumn* c = ColumnAt(ACol);
-    if (!c || c->ButtonStyle() == cbsNone) return esSimple;
+    if (!c || c->ButtonStyle() == cbsNone)
+        return esSimple;
     return c->ButtonStyle() == cbsEllipsis || c->PickList()->Count() > 0 ? esPickList : esSimple;
 }
 
 void TCustomDBGrid::GetPickListItems(int ACol, int, TStrings* Items)
 {
-    if (TColumn* c = ColumnAt(ACol); c && c->ButtonStyle() != cbsEllipsis) Items->Assign(c->PickList());
+    if (TColumn* c = ColumnAt(ACol); c && c->ButtonStyle() != cbsEllipsis)
+        Items->Assign(c->PickList());
 }
 
-TInplaceEdit* TCustomDBGrid::CreateEditor() { return new TDBGridInplaceEdit(this); }
+TInplaceEdit* TCustomDBGrid::CreateEditor()
+{
+    return new TDBGridInplaceEdit(this);
+}
 
 void TCustomDBGrid::ColumnMoved(int FromIndex, int ToIndex)
 {
     int ind = IndicatorOffset();
-    if (FromIndex < ind || ToIndex < ind) return;
+    if (FromIndex < ind || ToIndex < ind)
+        return;
     Counter lock(layoutLock_);
     columns_->Items(FromIndex - ind)->SetIndex(ToIndex - ind);
 }
@@ -961,7 +1153,8 @@ void TCustomDBGrid::ColWidthsChanged()
         for (int i = 0; i < columns_->Count() && i + IndicatorOffset() < ColCount(); ++i) {
             TColumn* c = columns_->Items(i);
             int w = ColWidths(i + IndicatorOffset());
-            if (c->Visible() && w != c->Width()) c->SetWidth(w);
+            if (c->Visible() && w != c->Width())
+                c->SetWidth(w);
         }
     }
     TCustomGrid::ColWidthsChanged();
@@ -970,39 +1163,53 @@ void TCustomDBGrid::ColWidthsChanged()
 // ---- Drawing -----------------------------------------------------------------------------------------------
 TIndicatorKind TCustomDBGrid::IndicatorKind(int ARow) const
 {
-    if (!dataLink_->Active()) return ikNone;
+    if (!dataLink_->Active())
+        return ikNone;
     int dataRow = ARow - TitleOffset();
-    if (dataRow < 0 || dataRow >= dataLink_->RecordCount() || dataRow != dataLink_->ActiveRecord()) return ikNone;
+    if (dataRow < 0 || dataRow >= dataLink_->RecordCount() || dataRow != dataLink_->ActiveRecord())
+        return ikNone;
     switch (dataLink_->DataSet()->State()) {
-    case dsEdit: return ikEdit;
-    case dsInsert: return ikInsert;
-    default: return ikCurrent;
+        case dsEdit:
+            return ikEdit;
+        case dsInsert:
+            return ikInsert;
+        default:
+            return ikCurrent;
     }
 }
 
 void TCustomDBGrid::DrawIndicator(const TRect& R, TIndicatorKind Kind)
 {
-    if (Kind == ikNone) return;
+    if (Kind == ikNone)
+        return;
     TCanvas* cv = Canvas();
     int cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
     cv->Pen()->SetColor(clBlack);
     cv->Brush()->SetColor(clBlack);
     switch (Kind) {
-    case ikCurrent:  // an arrow pointing at the row
-        cv->Polygon({Point(cx - 2, cy - 4), Point(cx + 2, cy), Point(cx - 2, cy + 4)});
-        break;
-    case ikEdit:  // an I-beam
-        cv->MoveTo(cx - 2, cy - 5); cv->LineTo(cx + 3, cy - 5);
-        cv->MoveTo(cx, cy - 5); cv->LineTo(cx, cy + 6);
-        cv->MoveTo(cx - 2, cy + 5); cv->LineTo(cx + 3, cy + 5);
-        break;
-    case ikInsert:  // a star
-        cv->MoveTo(cx, cy - 4); cv->LineTo(cx, cy + 5);
-        cv->MoveTo(cx - 4, cy); cv->LineTo(cx + 5, cy);
-        cv->MoveTo(cx - 3, cy - 3); cv->LineTo(cx + 4, cy + 4);
-        cv->MoveTo(cx + 3, cy - 3); cv->LineTo(cx - 4, cy + 4);
-        break;
-    default: break;
+        case ikCurrent: // an arrow pointing at the row
+            cv->Polygon({Point(cx - 2, cy - 4), Point(cx + 2, cy), Point(cx - 2, cy + 4)});
+            break;
+        case ikEdit: // an I-beam
+            cv->MoveTo(cx - 2, cy - 5);
+            cv->LineTo(cx + 3, cy - 5);
+            cv->MoveTo(cx, cy - 5);
+            cv->LineTo(cx, cy + 6);
+            cv->MoveTo(cx - 2, cy + 5);
+            cv->LineTo(cx + 3, cy + 5);
+            break;
+        case ikInsert: // a star
+            cv->MoveTo(cx, cy - 4);
+            cv->LineTo(cx, cy + 5);
+            cv->MoveTo(cx - 4, cy);
+            cv->LineTo(cx + 5, cy);
+            cv->MoveTo(cx - 3, cy - 3);
+            cv->LineTo(cx + 4, cy + 4);
+            cv->MoveTo(cx + 3, cy - 3);
+            cv->LineTo(cx - 4, cy + 4);
+            break;
+        default:
+            break;
     }
 }
 
@@ -1011,11 +1218,13 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
     TCanvas* cv = Canvas();
     const bool title = TitleOffset() && ARow == 0;
     if (IndicatorOffset() && ACol == 0) {
-        if (!title) DrawIndicator(ARect, IndicatorKind(ARow));
+        if (!title)
+            DrawIndicator(ARect, IndicatorKind(ARow));
         return;
     }
     TColumn* col = ColumnAt(ACol);
-    if (!col) return;
+    if (!col)
+        return;
     if (title) {
         cv->Font()->Assign(col->Title()->Font());
         cv->Brush()->SetStyle(bsSolid);
@@ -1027,13 +1236,15 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
         }
         return;
     }
-    if (!dataLink_->Active()) return;
+    if (!dataLink_->Active())
+        return;
     const int dataRow = ARow - TitleOffset();
     // Rows below the last record show the grid's colour only: their buffers hold nothing.
-    if (dataRow < 0 || dataRow >= dataLink_->RecordCount()) return;
+    if (dataRow < 0 || dataRow >= dataLink_->RecordCount())
+        return;
     HWND focus = GetFocus();
-    bool focused = HandleAllocated() &&
-                   (focus == WindowHandle() || (InplaceEditor() && focus == InplaceEditor()->WindowHandle()));
+    bool focused =
+        HandleAllocated() && (focus == WindowHandle() || (InplaceEditor() && focus == InplaceEditor()->WindowHandle()));
     bool highlight = AState.Contains(gdSelected) && (focused || options_.Contains(dgAlwaysShowSelection)) &&
                      (!AState.Contains(gdFocused) || options_.Contains(dgRowSelect));
     cv->Font()->Assign(col->Font());
@@ -1047,7 +1258,8 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
     const int old = dataLink_->ActiveRecord();
     dataLink_->SetActiveRecord(dataRow);
     TScopeGuard restore([&] { dataLink_->SetActiveRecord(old); });
-    if (DefaultDrawing()) DefaultDrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
+    if (DefaultDrawing())
+        DefaultDrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
     DrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
 }
 
@@ -1087,7 +1299,8 @@ void TDBGrid::Publish(TPublisher<TDBGrid>& p)
 bool TDBGrid::SelectCell(int ACol, int ARow)
 {
     bool can = true;
-    if (OnSelectCell && !Syncing()) OnSelectCell(this, ACol, ARow, can);
+    if (OnSelectCell && !Syncing())
+        OnSelectCell(this, ACol, ARow, can);
     return can && TCustomDBGrid::SelectCell(ACol, ARow);
 }
 
@@ -1110,7 +1323,8 @@ void TDBGridInplaceEdit::UpdateContents()
 void TDBGridInplaceEdit::Change()
 {
     if (!loading_ && TextChanged())
-        if (TCustomDBGrid* g = DBGrid()) g->EditorTextChanged();
+        if (TCustomDBGrid* g = DBGrid())
+            g->EditorTextChanged();
     TInplaceEditList::Change();
 }
 
@@ -1120,7 +1334,8 @@ void TDBGridInplaceEdit::SetTextBuf(const std::string& Value)
     // The editor is a multi-line window, which reports no change for text it is given (the first typed
     // character, a value from the list).
     if (!loading_ && TextChanged())
-        if (TCustomDBGrid* g = DBGrid()) g->EditorTextChanged();
+        if (TCustomDBGrid* g = DBGrid())
+            g->EditorTextChanged();
 }
 
 void TDBGridInplaceEdit::DoExit()
@@ -1138,7 +1353,8 @@ void TDBGridInplaceEdit::KeyDown(WORD& Key, TShiftState Shift)
                   ((Key == VK_DOWN || Key == VK_UP) && Shift.Contains(ssAlt));
     if (ellipsis_ && button) {
         Key = 0;
-        if (TCustomDBGrid* g = DBGrid()) g->EditButtonClick();
+        if (TCustomDBGrid* g = DBGrid())
+            g->EditButtonClick();
         return;
     }
     TInplaceEditList::KeyDown(Key, Shift);
@@ -1148,35 +1364,37 @@ void TDBGridInplaceEdit::Dispatch(TMessage& Message)
 {
     if (ellipsis_) {
         switch (Message.Msg) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            TPoint p = Point(static_cast<short>(LOWORD(static_cast<DWORD>(Message.LParam))),
-                             static_cast<short>(HIWORD(static_cast<DWORD>(Message.LParam))));
-            if (ButtonRect().Contains(p)) {
-                if (GetFocus() != WindowHandle()) ::SetFocus(WindowHandle());
-                if (TCustomDBGrid* g = DBGrid()) g->EditButtonClick();
-                Message.Result = 0;
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK: {
+                TPoint p = Point(static_cast<short>(LOWORD(static_cast<DWORD>(Message.LParam))),
+                                 static_cast<short>(HIWORD(static_cast<DWORD>(Message.LParam))));
+                if (ButtonRect().Contains(p)) {
+                    if (GetFocus() != WindowHandle())
+                        ::SetFocus(WindowHandle());
+                    if (TCustomDBGrid* g = DBGrid())
+                        g->EditButtonClick();
+                    Message.Result = 0;
+                    return;
+                }
+                break;
+            }
+            case WM_PAINT: {
+                TInplaceEditList::Dispatch(Message);
+                TRect b = ButtonRect();
+                if (b.Width() > 0 && HandleAllocated()) {
+                    HDC dc = GetDC(WindowHandle());
+                    RECT r{b.Left, b.Top, b.Right, b.Bottom};
+                    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
+                    int y = (b.Top + b.Bottom) / 2, x = (b.Left + b.Right) / 2;
+                    HBRUSH dots = GetSysColorBrush(COLOR_BTNTEXT);
+                    for (int dx : {-4, 0, 4}) {
+                        RECT d{x + dx - 1, y, x + dx + 1, y + 2};
+                        FillRect(dc, &d, dots);
+                    }
+                    ReleaseDC(WindowHandle(), dc);
+                }
                 return;
             }
-            break;
-        }
-        case WM_PAINT: {
-            TInplaceEditList::Dispatch(Message);
-            TRect b = ButtonRect();
-            if (b.Width() > 0 && HandleAllocated()) {
-                HDC dc = GetDC(WindowHandle());
-                RECT r{b.Left, b.Top, b.Right, b.Bottom};
-                DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
-                int y = (b.Top + b.Bottom) / 2, x = (b.Left + b.Right) / 2;
-                HBRUSH dots = GetSysColorBrush(COLOR_BTNTEXT);
-                for (int dx : {-4, 0, 4}) {
-                    RECT d{x + dx - 1, y, x + dx + 1, y + 2};
-                    FillRect(dc, &d, dots);
-                }
-                ReleaseDC(WindowHandle(), dc);
-            }
-            return;
-        }
         }
     }
     TInplaceEditList::Dispatch(Message);

@@ -2,12 +2,12 @@
 // follows the dataset without moving it, with an indicator column, titles, columns and in-place editing.
 #pragma once
 
-#include "classes/collection.h"
-#include "classes/string_list.h"
-#include "db/datasource.h"
-#include "db/fields.h"
-#include "grids/grids.h"
-#include "grids/inplace_edit.h"
+#include "platform/classes/collection.h"
+#include "platform/classes/string_list.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
+#include "platform/grids/grids.h"
+#include "platform/grids/inplace_edit.h"
 
 #include <memory>
 #include <string>
@@ -24,16 +24,25 @@ enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
 DECLARE_ENUM_NAMES(TColumnButtonStyle, "cbsAuto", "cbsEllipsis", "cbsNone")
 
 enum TDBGridOption {
-    dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
-    dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit
+    dgEditing,
+    dgAlwaysShowEditor,
+    dgTitles,
+    dgIndicator,
+    dgColumnResize,
+    dgColLines,
+    dgRowLines,
+    dgTabs,
+    dgRowSelect,
+    dgAlwaysShowSelection,
+    dgConfirmDelete,
+    dgCancelOnExit
 };
 DECLARE_ENUM_NAMES(TDBGridOption, "dgEditing", "dgAlwaysShowEditor", "dgTitles", "dgIndicator", "dgColumnResize",
                    "dgColLines", "dgRowLines", "dgTabs", "dgRowSelect", "dgAlwaysShowSelection", "dgConfirmDelete",
                    "dgCancelOnExit")
 using TDBGridOptions = TSet<TDBGridOption>;
-inline constexpr TDBGridOptions kDefaultDBGridOptions{dgEditing,  dgTitles, dgIndicator, dgColumnResize,
-                                                      dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
-                                                      dgCancelOnExit};
+inline constexpr TDBGridOptions kDefaultDBGridOptions{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                                                      dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
 
 // What the indicator cell of a row shows.
 enum TIndicatorKind { ikNone, ikCurrent, ikEdit, ikInsert };

@@ -1,15 +1,15 @@
 // TField and its family: values from the dataset's active row, conversions, text in the locale's forms.
-#include "db/fields.h"
+#include "platform/db/fields.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "db/dataset.h"
-#include "db/db_texts.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
+#include "platform/db/dataset.h"
+#include "platform/db/db_texts.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
 
 IMPLEMENT_CLASS(TField)
 IMPLEMENT_CLASS(TStringField)
@@ -33,9 +33,9 @@ IMPLEMENT_CLASS(TGraphicField)
 
 const char* FieldTypeName(TFieldType Type)
 {
-    static const char* names[] = {"Unknown", "String",   "SmallInt", "Integer", "Word",   "Boolean", "Float",
-                                  "Currency", "BCD",     "Date",     "Time",    "DateTime", "Bytes", "VarBytes",
-                                  "AutoInc", "Blob",     "Memo",     "Graphic", "FmtMemo", "ParadoxOle"};
+    static const char* names[] = {"Unknown",  "String", "SmallInt", "Integer", "Word",     "Boolean",   "Float",
+                                  "Currency", "BCD",    "Date",     "Time",    "DateTime", "Bytes",     "VarBytes",
+                                  "AutoInc",  "Blob",   "Memo",     "Graphic", "FmtMemo",  "ParadoxOle"};
     const int i = static_cast<int>(Type);
     return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "Unknown";
 }
@@ -52,7 +52,8 @@ TField::TField(TComponent* AOwner, TFieldType Type, int Size) : TComponent(AOwne
 
 TField::~TField()
 {
-    if (dataSet_) dataSet_->RemoveField(this);
+    if (dataSet_)
+        dataSet_->RemoveField(this);
 }
 
 void TField::Publish(TPublisher<TField>& p)
@@ -73,75 +74,94 @@ void TField::Publish(TPublisher<TField>& p)
 
 void TField::SetDataSet(TDataSet* Value)
 {
-    if (Value == dataSet_) return;
-    if (Value) Value->AddField(this);
-    if (dataSet_) dataSet_->RemoveField(this);
+    if (Value == dataSet_)
+        return;
+    if (Value)
+        Value->AddField(this);
+    if (dataSet_)
+        dataSet_->RemoveField(this);
     dataSet_ = Value;
     fieldNo_ = -1;
 }
 
-TComponent* TField::GetParentComponent() const { return dataSet_; }
+TComponent* TField::GetParentComponent() const
+{
+    return dataSet_;
+}
 
 void TField::SetParentComponent(TComponent* Value)
 {
-    if (auto* ds = dynamic_cast<TDataSet*>(Value)) SetDataSet(ds);
+    if (auto* ds = dynamic_cast<TDataSet*>(Value))
+        SetDataSet(ds);
 }
 
 void TField::SetFieldName(const std::string& Value)
 {
-    if (dataSet_ && dataSet_->Active()) throw EDatabaseError(DbText::DataSetOpen);
+    if (dataSet_ && dataSet_->Active())
+        throw EDatabaseError(DbText::DataSetOpen);
     fieldName_ = Value;
 }
 
 void TField::SetSize(int Value)
 {
-    if (dataSet_ && dataSet_->Active()) throw EDatabaseError(DbText::DataSetOpen);
+    if (dataSet_ && dataSet_->Active())
+        throw EDatabaseError(DbText::DataSetOpen);
     size_ = Value;
 }
 
-int TField::Index() const { return dataSet_ ? dataSet_->FieldIndexOf(this) : -1; }
+int TField::Index() const
+{
+    return dataSet_ ? dataSet_->FieldIndexOf(this) : -1;
+}
 
 void TField::SetIndex(int Value)
 {
-    if (dataSet_) dataSet_->FieldIndexChanged(this, Value);
+    if (dataSet_)
+        dataSet_->FieldIndexChanged(this, Value);
 }
 
 void TField::Changed()
 {
-    if (dataSet_ && dataSet_->Active()) dataSet_->DataEvent(deLayoutChange);
+    if (dataSet_ && dataSet_->Active())
+        dataSet_->DataEvent(deLayoutChange);
 }
 
 void TField::SetDisplayLabel(const std::string& Value)
 {
-    if (Value == displayLabel_) return;
+    if (Value == displayLabel_)
+        return;
     displayLabel_ = Value == fieldName_ ? std::string() : Value;
     Changed();
 }
 
 void TField::SetDisplayWidth(int Value)
 {
-    if (Value == displayWidth_) return;
+    if (Value == displayWidth_)
+        return;
     displayWidth_ = Value;
     Changed();
 }
 
 void TField::SetVisible(bool Value)
 {
-    if (Value == visible_) return;
+    if (Value == visible_)
+        return;
     visible_ = Value;
     Changed();
 }
 
 void TField::SetReadOnly(bool Value)
 {
-    if (Value == readOnly_) return;
+    if (Value == readOnly_)
+        return;
     readOnly_ = Value;
     Changed();
 }
 
 void TField::SetAlignment(TAlignment Value)
 {
-    if (Value == alignment_) return;
+    if (Value == alignment_)
+        return;
     alignment_ = Value;
     Changed();
 }
@@ -153,17 +173,22 @@ bool TField::CanModify() const
 
 TParadoxValue TField::GetData() const
 {
-    if (validating_) return *validating_;
-    if (!dataSet_ || fieldNo_ < 0) return {};
+    if (validating_)
+        return *validating_;
+    if (!dataSet_ || fieldNo_ < 0)
+        return {};
     return dataSet_->ActiveValue(fieldNo_);
 }
 
 void TField::SetData(const TParadoxValue& Value)
 {
-    if (!dataSet_) throw EDatabaseError(Format(DbText::FieldNoDataSet, DisplayName()));
+    if (!dataSet_)
+        throw EDatabaseError(Format(DbText::FieldNoDataSet, DisplayName()));
     dataSet_->CheckEditMode();
-    if (fieldNo_ < 0) throw EDatabaseError(Format(DbText::FieldNoDataSet, DisplayName()));
-    if (readOnly_) throw EDatabaseError(Format(DbText::FieldReadOnly, DisplayName()));
+    if (fieldNo_ < 0)
+        throw EDatabaseError(Format(DbText::FieldNoDataSet, DisplayName()));
+    if (readOnly_)
+        throw EDatabaseError(Format(DbText::FieldReadOnly, DisplayName()));
     if (OnValidate) {
         validating_ = &Value;
         TScopeGuard restore([&] { validating_ = nullptr; });
@@ -177,25 +202,68 @@ void TField::AccessError(const char* TypeName) const
     throw EDatabaseError(Format(DbText::FieldAccess, DisplayName(), std::string(TypeName)));
 }
 
-bool TField::IsNull() const { return GetData().IsNull(); }
-void TField::Clear() { SetData(TParadoxValue()); }
+bool TField::IsNull() const
+{
+    return GetData().IsNull();
+}
+void TField::Clear()
+{
+    SetData(TParadoxValue());
+}
 
-std::string TField::AsString() const { return GetData().AsString(); }
-void TField::SetAsString(const std::string&) { AccessError("String"); }
-std::int32_t TField::AsInteger() const { AccessError("Integer"); }
-void TField::SetAsInteger(std::int32_t) { AccessError("Integer"); }
-double TField::AsFloat() const { AccessError("Float"); }
-void TField::SetAsFloat(double) { AccessError("Float"); }
-Currency TField::AsCurrency() const { return Currency(AsFloat()); }
-void TField::SetAsCurrency(Currency Value) { SetAsFloat(Value.ToDouble()); }
-TDateTime TField::AsDateTime() const { AccessError("DateTime"); }
-void TField::SetAsDateTime(TDateTime) { AccessError("DateTime"); }
-bool TField::AsBoolean() const { AccessError("Boolean"); }
-void TField::SetAsBoolean(bool) { AccessError("Boolean"); }
+std::string TField::AsString() const
+{
+    return GetData().AsString();
+}
+void TField::SetAsString(const std::string&)
+{
+    AccessError("String");
+}
+std::int32_t TField::AsInteger() const
+{
+    AccessError("Integer");
+}
+void TField::SetAsInteger(std::int32_t)
+{
+    AccessError("Integer");
+}
+double TField::AsFloat() const
+{
+    AccessError("Float");
+}
+void TField::SetAsFloat(double)
+{
+    AccessError("Float");
+}
+Currency TField::AsCurrency() const
+{
+    return Currency(AsFloat());
+}
+void TField::SetAsCurrency(Currency Value)
+{
+    SetAsFloat(Value.ToDouble());
+}
+TDateTime TField::AsDateTime() const
+{
+    AccessError("DateTime");
+}
+void TField::SetAsDateTime(TDateTime)
+{
+    AccessError("DateTime");
+}
+bool TField::AsBoolean() const
+{
+    AccessError("Boolean");
+}
+void TField::SetAsBoolean(bool)
+{
+    AccessError("Boolean");
+}
 
 TFieldValue TField::Value() const
 {
-    if (IsNull()) return std::monostate{};
+    if (IsNull())
+        return std::monostate{};
     return AsString();
 }
 
@@ -204,38 +272,53 @@ void TField::SetValue(const TFieldValue& Value)
     std::visit(
         [this](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) Clear();
-            else if constexpr (std::is_same_v<T, bool>) SetAsBoolean(v);
-            else if constexpr (std::is_same_v<T, std::int32_t>) SetAsInteger(v);
-            else if constexpr (std::is_same_v<T, double>) SetAsFloat(v);
-            else if constexpr (std::is_same_v<T, Currency>) SetAsCurrency(v);
-            else SetAsString(v);
+            if constexpr (std::is_same_v<T, std::monostate>)
+                Clear();
+            else if constexpr (std::is_same_v<T, bool>)
+                SetAsBoolean(v);
+            else if constexpr (std::is_same_v<T, std::int32_t>)
+                SetAsInteger(v);
+            else if constexpr (std::is_same_v<T, double>)
+                SetAsFloat(v);
+            else if constexpr (std::is_same_v<T, Currency>)
+                SetAsCurrency(v);
+            else
+                SetAsString(v);
         },
         Value);
 }
 
-void TField::GetText(std::string& Text, bool) const { Text = AsString(); }
+void TField::GetText(std::string& Text, bool) const
+{
+    Text = AsString();
+}
 
 std::string TField::Text() const
 {
     std::string t;
-    if (OnGetText) OnGetText(const_cast<TField*>(this), t, false);
-    else GetText(t, false);
+    if (OnGetText)
+        OnGetText(const_cast<TField*>(this), t, false);
+    else
+        GetText(t, false);
     return t;
 }
 
 std::string TField::DisplayText() const
 {
     std::string t;
-    if (OnGetText) OnGetText(const_cast<TField*>(this), t, true);
-    else GetText(t, true);
+    if (OnGetText)
+        OnGetText(const_cast<TField*>(this), t, true);
+    else
+        GetText(t, true);
     return t;
 }
 
 void TField::SetText(const std::string& Value)
 {
-    if (OnSetText) OnSetText(this, Value);
-    else SetTextValue(Value);
+    if (OnSetText)
+        OnSetText(this, Value);
+    else
+        SetTextValue(Value);
 }
 
 // ---- TStringField -------------------------------------------------------------------------------------------
@@ -247,7 +330,10 @@ void TStringField::Publish(TPublisher<TStringField>& p)
     p.Integer("Size", &TStringField::Size, &TStringField::SetSize, 20);
 }
 
-std::string TStringField::AsString() const { return GetData().AsString(); }
+std::string TStringField::AsString() const
+{
+    return GetData().AsString();
+}
 
 void TStringField::SetAsString(const std::string& Value)
 {
@@ -255,23 +341,47 @@ void TStringField::SetAsString(const std::string& Value)
     SetData(v.empty() ? TParadoxValue() : TParadoxValue::Text(v));
 }
 
-std::int32_t TStringField::AsInteger() const { return StrToInt(AsString()); }
-void TStringField::SetAsInteger(std::int32_t Value) { SetAsString(IntToStr(Value)); }
-double TStringField::AsFloat() const { return StrToFloat(AsString()); }
-void TStringField::SetAsFloat(double Value) { SetAsString(FloatToStr(Value)); }
-TDateTime TStringField::AsDateTime() const { return StrToDateTime(AsString()); }
-void TStringField::SetAsDateTime(TDateTime Value) { SetAsString(DateTimeToStr(Value)); }
+std::int32_t TStringField::AsInteger() const
+{
+    return StrToInt(AsString());
+}
+void TStringField::SetAsInteger(std::int32_t Value)
+{
+    SetAsString(IntToStr(Value));
+}
+double TStringField::AsFloat() const
+{
+    return StrToFloat(AsString());
+}
+void TStringField::SetAsFloat(double Value)
+{
+    SetAsString(FloatToStr(Value));
+}
+TDateTime TStringField::AsDateTime() const
+{
+    return StrToDateTime(AsString());
+}
+void TStringField::SetAsDateTime(TDateTime Value)
+{
+    SetAsString(DateTimeToStr(Value));
+}
 
 bool TStringField::AsBoolean() const
 {
     const std::string s = AsString();
-    if (s.empty()) return false;
-    if (s[0] == 'T' || s[0] == 't' || s[0] == 'Y' || s[0] == 'y') return true;
-    if (s[0] == 'F' || s[0] == 'f' || s[0] == 'N' || s[0] == 'n') return false;
+    if (s.empty())
+        return false;
+    if (s[0] == 'T' || s[0] == 't' || s[0] == 'Y' || s[0] == 'y')
+        return true;
+    if (s[0] == 'F' || s[0] == 'f' || s[0] == 'N' || s[0] == 'n')
+        return false;
     throw EConvertError(Format(DbText::NotBoolean, s, DisplayName()));
 }
 
-void TStringField::SetAsBoolean(bool Value) { SetAsString(Value ? "T" : "F"); }
+void TStringField::SetAsBoolean(bool Value)
+{
+    SetAsString(Value ? "T" : "F");
+}
 
 // ---- TNumericField ------------------------------------------------------------------------------------------
 
@@ -288,14 +398,16 @@ void TNumericField::Publish(TPublisher<TNumericField>& p)
 
 void TNumericField::SetDisplayFormat(const std::string& Value)
 {
-    if (Value == displayFormat_) return;
+    if (Value == displayFormat_)
+        return;
     displayFormat_ = Value;
     Changed();
 }
 
 void TNumericField::SetEditFormat(const std::string& Value)
 {
-    if (Value == editFormat_) return;
+    if (Value == editFormat_)
+        return;
     editFormat_ = Value;
     Changed();
 }
@@ -305,13 +417,11 @@ void TNumericField::SetEditFormat(const std::string& Value)
 TIntegerField::TIntegerField(TComponent* AOwner)
     : TIntegerField(AOwner, ftInteger, std::numeric_limits<std::int32_t>::min(),
                     std::numeric_limits<std::int32_t>::max())
-{
-}
+{}
 
 TIntegerField::TIntegerField(TComponent* AOwner, TFieldType Type, std::int64_t Min, std::int64_t Max)
     : TNumericField(AOwner, Type, 0), typeMin_(Min), typeMax_(Max)
-{
-}
+{}
 
 void TIntegerField::Publish(TPublisher<TIntegerField>& p)
 {
@@ -327,9 +437,8 @@ void TIntegerField::CheckRange(std::int64_t Value) const
         hi = std::min<std::int64_t>(hi, maxValue_);
     }
     if (Value < lo || Value > hi)
-        throw ERangeError(Format(DbText::OutOfRangeLimits,
-                                 static_cast<long long>(Value), DisplayName(), static_cast<long long>(lo),
-                                 static_cast<long long>(hi)));
+        throw ERangeError(Format(DbText::OutOfRangeLimits, static_cast<long long>(Value), DisplayName(),
+                                 static_cast<long long>(lo), static_cast<long long>(hi)));
 }
 
 std::int32_t TIntegerField::AsInteger() const
@@ -338,7 +447,10 @@ std::int32_t TIntegerField::AsInteger() const
     return v.IsNull() ? 0 : v.AsInteger();
 }
 
-std::string TIntegerField::AsString() const { return IsNull() ? std::string() : IntToStr(AsInteger()); }
+std::string TIntegerField::AsString() const
+{
+    return IsNull() ? std::string() : IntToStr(AsInteger());
+}
 
 void TIntegerField::SetAsInteger(std::int32_t Value)
 {
@@ -354,12 +466,16 @@ void TIntegerField::SetAsString(const std::string& Value)
         return;
     }
     std::int64_t v;
-    if (!TryStrToInt64(s, v)) throw EConvertError("'" + Value + "' is not a valid integer value");
+    if (!TryStrToInt64(s, v))
+        throw EConvertError("'" + Value + "' is not a valid integer value");
     CheckRange(v);
     SetData(TParadoxValue::Integer(static_cast<std::int32_t>(v)));
 }
 
-double TIntegerField::AsFloat() const { return AsInteger(); }
+double TIntegerField::AsFloat() const
+{
+    return AsInteger();
+}
 
 void TIntegerField::SetAsFloat(double Value)
 {
@@ -372,7 +488,8 @@ void TIntegerField::SetAsFloat(double Value)
 
 TFieldValue TIntegerField::Value() const
 {
-    if (IsNull()) return std::monostate{};
+    if (IsNull())
+        return std::monostate{};
     return AsInteger();
 }
 
@@ -391,8 +508,7 @@ TWordField::TWordField(TComponent* AOwner) : TIntegerField(AOwner, ftWord, 0, 65
 TAutoIncField::TAutoIncField(TComponent* AOwner)
     : TIntegerField(AOwner, ftAutoInc, std::numeric_limits<std::int32_t>::min(),
                     std::numeric_limits<std::int32_t>::max())
-{
-}
+{}
 
 // ---- TFloatField, TCurrencyField ----------------------------------------------------------------------------
 
@@ -400,8 +516,7 @@ TFloatField::TFloatField(TComponent* AOwner) : TFloatField(AOwner, ftFloat, fals
 
 TFloatField::TFloatField(TComponent* AOwner, TFieldType Type, bool IsCurrency)
     : TNumericField(AOwner, Type, 0), currency_(IsCurrency)
-{
-}
+{}
 
 void TFloatField::Publish(TPublisher<TFloatField>& p)
 {
@@ -411,7 +526,8 @@ void TFloatField::Publish(TPublisher<TFloatField>& p)
 
 void TFloatField::SetCurrency(bool Value)
 {
-    if (Value == currency_) return;
+    if (Value == currency_)
+        return;
     currency_ = Value;
     Changed();
 }
@@ -419,7 +535,8 @@ void TFloatField::SetCurrency(bool Value)
 void TFloatField::SetPrecision(int Value)
 {
     Value = Value < 2 ? 2 : Value > 15 ? 15 : Value;
-    if (Value == precision_) return;
+    if (Value == precision_)
+        return;
     precision_ = Value;
     Changed();
 }
@@ -430,7 +547,10 @@ double TFloatField::AsFloat() const
     return v.IsNull() ? 0.0 : v.AsFloat();
 }
 
-std::string TFloatField::AsString() const { return IsNull() ? std::string() : FloatToStr(AsFloat()); }
+std::string TFloatField::AsString() const
+{
+    return IsNull() ? std::string() : FloatToStr(AsFloat());
+}
 
 void TFloatField::SetAsFloat(double Value)
 {
@@ -447,7 +567,8 @@ void TFloatField::SetAsString(const std::string& Value)
         return;
     }
     double v;
-    if (!TryStrToFloat(s, v)) throw EConvertError("'" + Value + "' is not a valid floating point value");
+    if (!TryStrToFloat(s, v))
+        throw EConvertError("'" + Value + "' is not a valid floating point value");
     SetAsFloat(v);
 }
 
@@ -459,11 +580,15 @@ std::int32_t TFloatField::AsInteger() const
     return static_cast<std::int32_t>(Round(v));
 }
 
-Currency TFloatField::AsCurrency() const { return Currency(AsFloat()); }
+Currency TFloatField::AsCurrency() const
+{
+    return Currency(AsFloat());
+}
 
 TFieldValue TFloatField::Value() const
 {
-    if (IsNull()) return std::monostate{};
+    if (IsNull())
+        return std::monostate{};
     return AsFloat();
 }
 
@@ -490,11 +615,15 @@ void TCurrencyField::Publish(TPublisher<TCurrencyField>& p)
     p.Boolean("Currency", &TCurrencyField::IsCurrency, &TCurrencyField::SetCurrency, true);
 }
 
-Currency TCurrencyField::AsCurrency() const { return Currency(AsFloat()); }
+Currency TCurrencyField::AsCurrency() const
+{
+    return Currency(AsFloat());
+}
 
 TFieldValue TCurrencyField::Value() const
 {
-    if (IsNull()) return std::monostate{};
+    if (IsNull())
+        return std::monostate{};
     return AsCurrency();
 }
 
@@ -510,7 +639,8 @@ void TBCDField::Publish(TPublisher<TBCDField>& p)
 
 void TBCDField::SetCurrency(bool Value)
 {
-    if (Value == currency_) return;
+    if (Value == currency_)
+        return;
     currency_ = Value;
     Changed();
 }
@@ -520,34 +650,43 @@ namespace {
 std::string TidyDecimal(std::string s)
 {
     bool neg = !s.empty() && s[0] == '-';
-    if (neg || (!s.empty() && s[0] == '+')) s.erase(0, 1);
+    if (neg || (!s.empty() && s[0] == '+'))
+        s.erase(0, 1);
     size_t dot = s.find('.');
     if (dot != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
     }
     size_t lead = 0;
-    while (lead + 1 < s.size() && s[lead] == '0' && s[lead + 1] != '.') ++lead;
+    while (lead + 1 < s.size() && s[lead] == '0' && s[lead + 1] != '.')
+        ++lead;
     s.erase(0, lead);
-    if (s.empty()) s = "0";
-    if (neg && s != "0") s.insert(0, "-");
+    if (s.empty())
+        s = "0";
+    if (neg && s != "0")
+        s.insert(0, "-");
     return s;
 }
-}  // namespace
+} // namespace
 
 std::string TBCDField::AsString() const
 {
     const TParadoxValue v = GetData();
-    if (v.IsNull()) return {};
+    if (v.IsNull())
+        return {};
     std::string s = TidyDecimal(v.AsString());
-    if (size_t dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, FormatSettings.DecimalSeparator);
+    if (size_t dot = s.find('.'); dot != std::string::npos)
+        s.replace(dot, 1, FormatSettings.DecimalSeparator);
     return s;
 }
 
 double TBCDField::AsFloat() const
 {
     const TParadoxValue v = GetData();
-    if (v.IsNull()) return 0;
+    if (v.IsNull())
+        return 0;
     double d = 0;
     TryStrToFloat(TidyDecimal(v.AsString()), d, EnglishFormatSettings());
     return d;
@@ -556,7 +695,8 @@ double TBCDField::AsFloat() const
 Currency TBCDField::AsCurrency() const
 {
     const TParadoxValue v = GetData();
-    if (v.IsNull()) return Currency();
+    if (v.IsNull())
+        return Currency();
     return StrToCurr(TidyDecimal(v.AsString()), EnglishFormatSettings());
 }
 
@@ -568,7 +708,10 @@ std::int32_t TBCDField::AsInteger() const
     return static_cast<std::int32_t>(Round(v));
 }
 
-void TBCDField::SetDecimal(const std::string& Decimal) { SetData(TParadoxValue::Bcd(Decimal)); }
+void TBCDField::SetDecimal(const std::string& Decimal)
+{
+    SetData(TParadoxValue::Bcd(Decimal));
+}
 
 void TBCDField::SetAsCurrency(Currency Value)
 {
@@ -579,15 +722,18 @@ void TBCDField::SetAsCurrency(Currency Value)
     int places = Size() < 0 ? 0 : Size();
     if (places < 4) {
         std::uint64_t div = 1;
-        for (int i = places; i < 4; ++i) div *= 10;
+        for (int i = places; i < 4; ++i)
+            div *= 10;
         mag = (mag + div / 2) / div;
     }
     const int shown = places < 4 ? places : 4;
     std::string digits = std::to_string(mag);
-    if (static_cast<int>(digits.size()) <= shown) digits.insert(0, shown + 1 - digits.size(), '0');
-    std::string s = shown ? digits.substr(0, digits.size() - shown) + "." + digits.substr(digits.size() - shown)
-                          : digits;
-    if (neg && mag != 0) s.insert(0, "-");
+    if (static_cast<int>(digits.size()) <= shown)
+        digits.insert(0, shown + 1 - digits.size(), '0');
+    std::string s =
+        shown ? digits.substr(0, digits.size() - shown) + "." + digits.substr(digits.size() - shown) : digits;
+    if (neg && mag != 0)
+        s.insert(0, "-");
     SetDecimal(s);
 }
 
@@ -608,13 +754,15 @@ void TBCDField::SetAsString(const std::string& Value)
         return;
     }
     double v;
-    if (!TryStrToFloat(s, v)) throw EConvertError("'" + Value + "' is not a valid floating point value");
+    if (!TryStrToFloat(s, v))
+        throw EConvertError("'" + Value + "' is not a valid floating point value");
     SetAsFloat(v);
 }
 
 TFieldValue TBCDField::Value() const
 {
-    if (IsNull()) return std::monostate{};
+    if (IsNull())
+        return std::monostate{};
     return AsCurrency();
 }
 
@@ -625,10 +773,12 @@ void TBCDField::GetText(std::string& Text, bool DisplayText) const
         return;
     }
     const std::string& fmt = DisplayText ? DisplayFormat() : EditFormat();
-    if (!fmt.empty()) Text = FormatFloat(fmt, AsFloat());
+    if (!fmt.empty())
+        Text = FormatFloat(fmt, AsFloat());
     else if (currency_)
         Text = FloatToStrF(AsFloat(), DisplayText ? ffCurrency : ffFixed, 15, FormatSettings.CurrencyDecimals);
-    else Text = AsString();
+    else
+        Text = AsString();
 }
 
 // ---- TBooleanField ------------------------------------------------------------------------------------------
@@ -645,7 +795,8 @@ void TBooleanField::SetDisplayValues(const std::string& Value)
     const size_t sep = Value.find(';');
     std::string t = sep == std::string::npos ? Value : Value.substr(0, sep);
     std::string f = sep == std::string::npos ? std::string() : Value.substr(sep + 1);
-    if (t.empty() && f.empty()) throw EDatabaseError(Format(DbText::BadBooleanTexts, Value));
+    if (t.empty() && f.empty())
+        throw EDatabaseError(Format(DbText::BadBooleanTexts, Value));
     displayValues_ = Value;
     true_ = std::move(t);
     false_ = std::move(f);
@@ -663,11 +814,15 @@ bool TBooleanField::AsBoolean() const
     return !v.IsNull() && v.AsBoolean();
 }
 
-void TBooleanField::SetAsBoolean(bool Value) { SetData(TParadoxValue::Boolean(Value)); }
+void TBooleanField::SetAsBoolean(bool Value)
+{
+    SetData(TParadoxValue::Boolean(Value));
+}
 
 std::string TBooleanField::AsString() const
 {
-    if (IsNull()) return {};
+    if (IsNull())
+        return {};
     return AsBoolean() ? true_ : false_;
 }
 
@@ -678,14 +833,18 @@ void TBooleanField::SetAsString(const std::string& Value)
         Clear();
         return;
     }
-    if (!false_.empty() && AnsiSameText(Value, Utf8Left(false_, n))) SetAsBoolean(false);
-    else if (!true_.empty() && AnsiSameText(Value, Utf8Left(true_, n))) SetAsBoolean(true);
-    else throw EConvertError(Format(DbText::NotBoolean, Value, DisplayName()));
+    if (!false_.empty() && AnsiSameText(Value, Utf8Left(false_, n)))
+        SetAsBoolean(false);
+    else if (!true_.empty() && AnsiSameText(Value, Utf8Left(true_, n)))
+        SetAsBoolean(true);
+    else
+        throw EConvertError(Format(DbText::NotBoolean, Value, DisplayName()));
 }
 
 TFieldValue TBooleanField::Value() const
 {
-    if (IsNull()) return std::monostate{};
+    if (IsNull())
+        return std::monostate{};
     return AsBoolean();
 }
 
@@ -703,7 +862,8 @@ void TDateTimeField::Publish(TPublisher<TDateTimeField>& p)
 
 void TDateTimeField::SetDisplayFormat(const std::string& Value)
 {
-    if (Value == displayFormat_) return;
+    if (Value == displayFormat_)
+        return;
     displayFormat_ = Value;
     Changed();
 }
@@ -711,17 +871,18 @@ void TDateTimeField::SetDisplayFormat(const std::string& Value)
 TDateTime TDateTimeField::AsDateTime() const
 {
     const TParadoxValue v = GetData();
-    if (v.IsNull()) return 0;
+    if (v.IsNull())
+        return 0;
     switch (DataType()) {
-    case ftDate:
-        return static_cast<double>(v.AsInteger()) - PxDateDelta;
-    case ftTime:
-        return v.AsInteger() / kMsPerDay;
-    default: {
-        const double total = v.AsFloat();
-        const double day = std::floor(total / kMsPerDay);
-        return (day - PxDateDelta) + (total - day * kMsPerDay) / kMsPerDay;
-    }
+        case ftDate:
+            return static_cast<double>(v.AsInteger()) - PxDateDelta;
+        case ftTime:
+            return v.AsInteger() / kMsPerDay;
+        default: {
+            const double total = v.AsFloat();
+            const double day = std::floor(total / kMsPerDay);
+            return (day - PxDateDelta) + (total - day * kMsPerDay) / kMsPerDay;
+        }
     }
 }
 
@@ -732,15 +893,15 @@ void TDateTimeField::SetAsDateTime(TDateTime Value)
     const double whole = std::trunc(Value);
     const double ms = std::round(std::fabs(Value - whole) * kMsPerDay);
     switch (DataType()) {
-    case ftDate:
-        SetData(TParadoxValue::Integer(static_cast<std::int32_t>(whole) + PxDateDelta));
-        break;
-    case ftTime:
-        SetData(TParadoxValue::Integer(static_cast<std::int32_t>(std::fmod(ms, kMsPerDay))));
-        break;
-    default:
-        SetData(TParadoxValue::Float((whole + PxDateDelta) * kMsPerDay + ms));
-        break;
+        case ftDate:
+            SetData(TParadoxValue::Integer(static_cast<std::int32_t>(whole) + PxDateDelta));
+            break;
+        case ftTime:
+            SetData(TParadoxValue::Integer(static_cast<std::int32_t>(std::fmod(ms, kMsPerDay))));
+            break;
+        default:
+            SetData(TParadoxValue::Float((whole + PxDateDelta) * kMsPerDay + ms));
+            break;
     }
 }
 
@@ -753,11 +914,15 @@ std::string TDateTimeField::AsString() const
 
 std::string TDateTimeField::FormatValue(TDateTime Value, const std::string& Picture) const
 {
-    if (!Picture.empty()) return FormatDateTime(Picture, Value);
+    if (!Picture.empty())
+        return FormatDateTime(Picture, Value);
     switch (DataType()) {
-    case ftDate: return DateToStr(Value);
-    case ftTime: return TimeToStr(Value);
-    default: return DateTimeToStr(Value);
+        case ftDate:
+            return DateToStr(Value);
+        case ftTime:
+            return TimeToStr(Value);
+        default:
+            return DateTimeToStr(Value);
     }
 }
 
@@ -778,15 +943,22 @@ void TDateTimeField::SetAsString(const std::string& Value)
         return;
     }
     switch (DataType()) {
-    case ftDate: SetAsDateTime(StrToDate(s)); break;
-    case ftTime: SetAsDateTime(StrToTime(s)); break;
-    default: SetAsDateTime(StrToDateTime(s)); break;
+        case ftDate:
+            SetAsDateTime(StrToDate(s));
+            break;
+        case ftTime:
+            SetAsDateTime(StrToTime(s));
+            break;
+        default:
+            SetAsDateTime(StrToDateTime(s));
+            break;
     }
 }
 
 TFieldValue TDateTimeField::Value() const
 {
-    if (IsNull()) return std::monostate{};
+    if (IsNull())
+        return std::monostate{};
     return AsDateTime();
 }
 
@@ -801,7 +973,10 @@ void TBytesField::Publish(TPublisher<TBytesField>& p)
     p.Integer("Size", &TBytesField::Size, &TBytesField::SetSize, 16);
 }
 
-std::string TBytesField::AsString() const { return GetData().AsString(); }
+std::string TBytesField::AsString() const
+{
+    return GetData().AsString();
+}
 
 void TBytesField::SetAsString(const std::string& Value)
 {
@@ -811,7 +986,8 @@ void TBytesField::SetAsString(const std::string& Value)
 
 TFieldValue TBytesField::Value() const
 {
-    if (IsNull()) return std::monostate{};
+    if (IsNull())
+        return std::monostate{};
     return AsString();
 }
 
@@ -830,11 +1006,11 @@ class TBlobStream : public TStringStream {
 public:
     TBlobStream(TBlobField* Field, TBlobStreamMode Mode)
         : TStringStream(Mode == bmWrite ? std::string() : Field->AsString()), field_(Field), mode_(Mode)
-    {
-    }
+    {}
     ~TBlobStream() override
     {
-        if (mode_ == bmRead) return;
+        if (mode_ == bmRead)
+            return;
         try {
             field_->SetAsString(DataString());
         } catch (...) {
@@ -846,7 +1022,7 @@ private:
     TBlobField* field_;
     TBlobStreamMode mode_;
 };
-}  // namespace
+} // namespace
 
 TBlobField::TBlobField(TComponent* AOwner) : TBlobField(AOwner, ftBlob) {}
 TBlobField::TBlobField(TComponent* AOwner, TFieldType Type) : TField(AOwner, Type, 0) {}
@@ -868,21 +1044,28 @@ void TBlobField::SetBlobType(TFieldType Value)
 
 bool TBlobField::AcceptsType(TFieldType Type) const
 {
-    if (Type == DataType()) return true;
+    if (Type == DataType())
+        return true;
     return DataType() == ftBlob && (Type == ftFmtMemo || Type == ftParadoxOle);
 }
 
-std::string TBlobField::AsString() const { return GetData().AsString(); }
+std::string TBlobField::AsString() const
+{
+    return GetData().AsString();
+}
 
 void TBlobField::SetAsString(const std::string& Value)
 {
-    if (Value.empty()) SetData(TParadoxValue());
-    else SetData(DataType() == ftMemo ? TParadoxValue::Text(Value) : TParadoxValue::Bytes(Value));
+    if (Value.empty())
+        SetData(TParadoxValue());
+    else
+        SetData(DataType() == ftMemo ? TParadoxValue::Text(Value) : TParadoxValue::Bytes(Value));
 }
 
 TFieldValue TBlobField::Value() const
 {
-    if (IsNull()) return std::monostate{};
+    if (IsNull())
+        return std::monostate{};
     return AsString();
 }
 
@@ -891,15 +1074,18 @@ void TBlobField::GetText(std::string& Text, bool) const
     Text = "(";
     Text += FieldTypeName(DataType());
     Text += ')';
-    if (!IsNull() && !AsString().empty()) Text = AnsiUpperCase(Text);
+    if (!IsNull() && !AsString().empty())
+        Text = AnsiUpperCase(Text);
 }
 
 std::unique_ptr<TStream> TBlobField::CreateBlobStream(TBlobStreamMode Mode)
 {
     if (Mode != bmRead) {
-        if (!DataSet()) throw EDatabaseError(Format(DbText::FieldNoDataSet, DisplayName()));
+        if (!DataSet())
+            throw EDatabaseError(Format(DbText::FieldNoDataSet, DisplayName()));
         DataSet()->CheckEditMode();
-        if (ReadOnly()) throw EDatabaseError(Format(DbText::FieldReadOnly, DisplayName()));
+        if (ReadOnly())
+            throw EDatabaseError(Format(DbText::FieldReadOnly, DisplayName()));
     }
     return std::make_unique<TBlobStream>(this, Mode);
 }
@@ -909,14 +1095,16 @@ void TBlobField::LoadFromStream(TStream& Stream)
     Stream.SetPosition(0);
     const std::int64_t n = Stream.Size();
     std::string data(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) Stream.ReadBuffer(data.data(), n);
+    if (n > 0)
+        Stream.ReadBuffer(data.data(), n);
     SetAsString(data);
 }
 
 void TBlobField::SaveToStream(TStream& Stream) const
 {
     const std::string data = AsString();
-    if (!data.empty()) Stream.WriteBuffer(data.data(), static_cast<std::int64_t>(data.size()));
+    if (!data.empty())
+        Stream.WriteBuffer(data.data(), static_cast<std::int64_t>(data.size()));
 }
 
 // ---- Default fields -----------------------------------------------------------------------------------------
@@ -924,27 +1112,46 @@ void TBlobField::SaveToStream(TStream& Stream) const
 TField* CreateDefaultField(TFieldType Type, TComponent* Owner)
 {
     switch (Type) {
-    case ftString: return new TStringField(Owner);
-    case ftSmallint: return new TSmallintField(Owner);
-    case ftInteger: return new TIntegerField(Owner);
-    case ftWord: return new TWordField(Owner);
-    case ftAutoInc: return new TAutoIncField(Owner);
-    case ftBoolean: return new TBooleanField(Owner);
-    case ftFloat: return new TFloatField(Owner);
-    case ftCurrency: return new TCurrencyField(Owner);
-    case ftBCD: return new TBCDField(Owner);
-    case ftDate: return new TDateField(Owner);
-    case ftTime: return new TTimeField(Owner);
-    case ftDateTime: return new TDateTimeField(Owner);
-    case ftBytes: return new TBytesField(Owner);
-    case ftVarBytes: return new TVarBytesField(Owner);
-    case ftMemo: return new TMemoField(Owner);
-    case ftGraphic: return new TGraphicField(Owner);
-    case ftBlob: case ftFmtMemo: case ftParadoxOle: {
-        auto* f = new TBlobField(Owner);
-        f->SetBlobType(Type);
-        return f;
-    }
-    default: throw EDatabaseError(Format(DbText::FieldTypeUnsupported, std::string(FieldTypeName(Type))));
+        case ftString:
+            return new TStringField(Owner);
+        case ftSmallint:
+            return new TSmallintField(Owner);
+        case ftInteger:
+            return new TIntegerField(Owner);
+        case ftWord:
+            return new TWordField(Owner);
+        case ftAutoInc:
+            return new TAutoIncField(Owner);
+        case ftBoolean:
+            return new TBooleanField(Owner);
+        case ftFloat:
+            return new TFloatField(Owner);
+        case ftCurrency:
+            return new TCurrencyField(Owner);
+        case ftBCD:
+            return new TBCDField(Owner);
+        case ftDate:
+            return new TDateField(Owner);
+        case ftTime:
+            return new TTimeField(Owner);
+        case ftDateTime:
+            return new TDateTimeField(Owner);
+        case ftBytes:
+            return new TBytesField(Owner);
+        case ftVarBytes:
+            return new TVarBytesField(Owner);
+        case ftMemo:
+            return new TMemoField(Owner);
+        case ftGraphic:
+            return new TGraphicField(Owner);
+        case ftBlob:
+        case ftFmtMemo:
+        case ftParadoxOle: {
+            auto* f = new TBlobField(Owner);
+            f->SetBlobType(Type);
+            return f;
+        }
+        default:
+            throw EDatabaseError(Format(DbText::FieldTypeUnsupported, std::string(FieldTypeName(Type))));
     }
 }

@@ -7,14 +7,14 @@
 #include <string>
 #include <variant>
 
-#include "classes/component.h"
-#include "classes/events.h"
-#include "classes/stream.h"
-#include "classes/typinfo.h"
-#include "db/db_types.h"
-#include "paradox/paradox_types.h"
-#include "rtl/currency.h"
-#include "rtl/datetime.h"
+#include "platform/classes/component.h"
+#include "platform/classes/events.h"
+#include "platform/classes/stream.h"
+#include "platform/classes/typinfo.h"
+#include "platform/db/db_types.h"
+#include "platform/paradox/paradox_types.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/datetime.h"
 
 class TDataSet;
 class TField;
@@ -132,7 +132,7 @@ public:
     explicit TStringField(TComponent* AOwner);
     static void Publish(TPublisher<TStringField>& p);
     std::string AsString() const override;
-    void SetAsString(const std::string& Value) override;  // cut to Size characters
+    void SetAsString(const std::string& Value) override; // cut to Size characters
     std::int32_t AsInteger() const override;
     void SetAsInteger(std::int32_t Value) override;
     double AsFloat() const override;
@@ -192,7 +192,7 @@ protected:
 
 private:
     std::int64_t typeMin_, typeMax_;
-    std::int32_t minValue_ = 0, maxValue_ = 0;  // both 0: the type's own range
+    std::int32_t minValue_ = 0, maxValue_ = 0; // both 0: the type's own range
 };
 
 class TSmallintField : public TIntegerField {

@@ -1,11 +1,11 @@
 // Filter expressions: parsing `Field = 'text'` terms and matching a row against them.
-#include "db/filter_expression.h"
+#include "platform/db/filter_expression.h"
 
 #include <cctype>
 
-#include "db/db_texts.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
+#include "platform/db/db_texts.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
 
 namespace {
 
@@ -16,17 +16,19 @@ namespace {
 
 void SkipBlanks(const std::string& s, size_t& i)
 {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+        ++i;
 }
 
 bool KeywordAt(const std::string& s, size_t i, const char* word)
 {
     size_t n = std::char_traits<char>::length(word);
-    if (i + n > s.size() || !SameText(s.substr(i, n), word)) return false;
+    if (i + n > s.size() || !SameText(s.substr(i, n), word))
+        return false;
     return i + n == s.size() || s[i + n] == ' ' || s[i + n] == '\t' || s[i + n] == '(';
 }
 
-}  // namespace
+} // namespace
 
 TFilterExpression::TFilterExpression(const std::string& Text)
 {
@@ -34,13 +36,15 @@ TFilterExpression::TFilterExpression(const std::string& Text)
     bool orNext = false;
     for (;;) {
         SkipBlanks(Text, i);
-        if (i >= Text.size()) SyntaxError(Text);
+        if (i >= Text.size())
+            SyntaxError(Text);
         TTerm t;
         t.OrWithPrevious = orNext;
         // Field name: [name with blanks] or a plain identifier (letters of any script, digits, _ and -).
         if (Text[i] == '[') {
             size_t end = Text.find(']', i + 1);
-            if (end == std::string::npos) SyntaxError(Text);
+            if (end == std::string::npos)
+                SyntaxError(Text);
             t.Field = Text.substr(i + 1, end - i - 1);
             i = end + 1;
         } else {
@@ -50,7 +54,8 @@ TFilterExpression::TFilterExpression(const std::string& Text)
                 ++i;
             t.Field = Text.substr(start, i - start);
         }
-        if (t.Field.empty()) SyntaxError(Text);
+        if (t.Field.empty())
+            SyntaxError(Text);
         SkipBlanks(Text, i);
         static const char* ops[] = {"<>", "<=", ">=", "=", "<", ">"};
         for (const char* op : ops) {
@@ -60,12 +65,15 @@ TFilterExpression::TFilterExpression(const std::string& Text)
                 break;
             }
         }
-        if (t.Op.empty()) SyntaxError(Text);
+        if (t.Op.empty())
+            SyntaxError(Text);
         SkipBlanks(Text, i);
-        if (i >= Text.size() || Text[i] != '\'') SyntaxError(Text);
+        if (i >= Text.size() || Text[i] != '\'')
+            SyntaxError(Text);
         ++i;
         for (;;) {
-            if (i >= Text.size()) SyntaxError(Text);
+            if (i >= Text.size())
+                SyntaxError(Text);
             if (Text[i] == '\'') {
                 if (i + 1 < Text.size() && Text[i + 1] == '\'') {
                     t.Value += '\'';
@@ -79,7 +87,8 @@ TFilterExpression::TFilterExpression(const std::string& Text)
         }
         terms_.push_back(std::move(t));
         SkipBlanks(Text, i);
-        if (i >= Text.size()) break;
+        if (i >= Text.size())
+            break;
         if (KeywordAt(Text, i, "and")) {
             orNext = false;
             i += 3;
@@ -92,8 +101,8 @@ TFilterExpression::TFilterExpression(const std::string& Text)
     }
 }
 
-bool TFilterExpression::Matches(const std::function<std::string(const std::string&)>& FieldText,
-                                bool CaseInsensitive, bool NoPartialCompare) const
+bool TFilterExpression::Matches(const std::function<std::string(const std::string&)>& FieldText, bool CaseInsensitive,
+                                bool NoPartialCompare) const
 {
     // "and" binds tighter than "or": the result is an "or" of "and" groups.
     bool any = false;
@@ -104,7 +113,8 @@ bool TFilterExpression::Matches(const std::function<std::string(const std::strin
             any = any || group;
             group = true;
         }
-        if (!group) continue;
+        if (!group)
+            continue;
         std::string value = FieldText(t.Field);
         std::string pattern = t.Value;
         bool prefix = !NoPartialCompare && !pattern.empty() && pattern.back() == '*' && (t.Op == "=" || t.Op == "<>");
@@ -113,8 +123,12 @@ bool TFilterExpression::Matches(const std::function<std::string(const std::strin
             value = Utf8Left(value, Utf8Length(pattern));
         }
         int cmp = CaseInsensitive ? AnsiCompareText(value, pattern) : AnsiCompareStr(value, pattern);
-        bool ok = t.Op == "=" ? cmp == 0 : t.Op == "<>" ? cmp != 0 : t.Op == "<" ? cmp < 0 : t.Op == ">" ? cmp > 0
-                  : t.Op == "<=" ? cmp <= 0 : cmp >= 0;
+        bool ok = t.Op == "="    ? cmp == 0
+                  : t.Op == "<>" ? cmp != 0
+                  : t.Op == "<"  ? cmp < 0
+                  : t.Op == ">"  ? cmp > 0
+                  : t.Op == "<=" ? cmp <= 0
+                                 : cmp >= 0;
         group = ok;
     }
     return any || group;

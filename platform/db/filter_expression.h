@@ -18,7 +18,7 @@ public:
 private:
     struct TTerm {
         std::string Field;
-        std::string Op;      // = <> < > <= >=
+        std::string Op; // = <> < > <= >=
         std::string Value;
         bool OrWithPrevious = false;
     };

@@ -1,12 +1,12 @@
 // TTable: opens the table file by folder and name and passes rows to and from the table engine.
-#include "db/table.h"
+#include "platform/db/table.h"
 
 #include <filesystem>
 
-#include "db/db_texts.h"
-#include "paradox/paradox_table.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
+#include "platform/db/db_texts.h"
+#include "platform/paradox/paradox_table.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
 
 IMPLEMENT_CLASS(TTable)
 
@@ -15,23 +15,40 @@ namespace {
 TFieldType FieldTypeOf(TPxFieldType t)
 {
     switch (t) {
-    case TPxFieldType::Alpha: return ftString;
-    case TPxFieldType::Date: return ftDate;
-    case TPxFieldType::Short: return ftSmallint;
-    case TPxFieldType::Long: return ftInteger;
-    case TPxFieldType::Money: return ftCurrency;
-    case TPxFieldType::Number: return ftFloat;
-    case TPxFieldType::Logical: return ftBoolean;
-    case TPxFieldType::Memo: return ftMemo;
-    case TPxFieldType::Binary: return ftBlob;
-    case TPxFieldType::FmtMemo: return ftFmtMemo;
-    case TPxFieldType::Ole: return ftParadoxOle;
-    case TPxFieldType::Graphic: return ftGraphic;
-    case TPxFieldType::Time: return ftTime;
-    case TPxFieldType::Timestamp: return ftDateTime;
-    case TPxFieldType::AutoInc: return ftAutoInc;
-    case TPxFieldType::Bcd: return ftBCD;
-    case TPxFieldType::Bytes: return ftBytes;
+        case TPxFieldType::Alpha:
+            return ftString;
+        case TPxFieldType::Date:
+            return ftDate;
+        case TPxFieldType::Short:
+            return ftSmallint;
+        case TPxFieldType::Long:
+            return ftInteger;
+        case TPxFieldType::Money:
+            return ftCurrency;
+        case TPxFieldType::Number:
+            return ftFloat;
+        case TPxFieldType::Logical:
+            return ftBoolean;
+        case TPxFieldType::Memo:
+            return ftMemo;
+        case TPxFieldType::Binary:
+            return ftBlob;
+        case TPxFieldType::FmtMemo:
+            return ftFmtMemo;
+        case TPxFieldType::Ole:
+            return ftParadoxOle;
+        case TPxFieldType::Graphic:
+            return ftGraphic;
+        case TPxFieldType::Time:
+            return ftTime;
+        case TPxFieldType::Timestamp:
+            return ftDateTime;
+        case TPxFieldType::AutoInc:
+            return ftAutoInc;
+        case TPxFieldType::Bcd:
+            return ftBCD;
+        case TPxFieldType::Bytes:
+            return ftBytes;
     }
     return ftUnknown;
 }
@@ -41,34 +58,40 @@ TFieldType FieldTypeOf(TPxFieldType t)
 std::filesystem::path MatchCase(const std::filesystem::path& Dir, const std::string& Name)
 {
     std::error_code ec;
-    if (std::filesystem::exists(Dir / Name, ec)) return Dir / Name;
+    if (std::filesystem::exists(Dir / Name, ec))
+        return Dir / Name;
     for (std::filesystem::directory_iterator it(Dir.empty() ? "." : Dir, ec), end; !ec && it != end; it.increment(ec))
-        if (SameText(it->path().filename().string(), Name)) return Dir / it->path().filename();
+        if (SameText(it->path().filename().string(), Name))
+            return Dir / it->path().filename();
     return Dir / Name;
 }
 #endif
 
-}  // namespace
+} // namespace
 
 std::string NormalizeTablePath(const std::string& Path)
 {
 #ifdef _WIN32
     std::string p = Path;
     for (char& c : p)
-        if (c == '/') c = '\\';
+        if (c == '/')
+            c = '\\';
     return p;
 #else
     // Folders written as "VlDb Data\" or "DATA\" name one folder whatever the case of its letters.
     std::string p = Path;
     for (char& c : p)
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     std::filesystem::path out = !p.empty() && p[0] == '/' ? std::filesystem::path("/") : std::filesystem::path();
     size_t start = 0;
     while (start < p.size()) {
         size_t end = p.find('/', start);
-        if (end == std::string::npos) end = p.size();
+        if (end == std::string::npos)
+            end = p.size();
         const std::string part = p.substr(start, end - start);
-        if (!part.empty() && part != ".") out = part == ".." ? out / part : MatchCase(out, part);
+        if (!part.empty() && part != ".")
+            out = part == ".." ? out / part : MatchCase(out, part);
         start = end + 1;
     }
     return out.string();
@@ -94,62 +117,73 @@ void TTable::Publish(TPublisher<TTable>& p)
 
 void TTable::SetDatabaseName(const std::string& Value)
 {
-    if (Value == databaseName_) return;
+    if (Value == databaseName_)
+        return;
     CheckInactive();
     databaseName_ = Value;
 }
 
 void TTable::SetTableName(const std::string& Value)
 {
-    if (Value == tableName_) return;
+    if (Value == tableName_)
+        return;
     CheckInactive();
     tableName_ = Value;
 }
 
 void TTable::SetTableType(TTableType Value)
 {
-    if (Value == tableType_) return;
+    if (Value == tableType_)
+        return;
     CheckInactive();
     tableType_ = Value;
 }
 
 void TTable::SetExclusive(bool Value)
 {
-    if (Value == exclusive_) return;
+    if (Value == exclusive_)
+        return;
     CheckInactive();
     exclusive_ = Value;
 }
 
 void TTable::SetReadOnly(bool Value)
 {
-    if (Value == readOnly_) return;
+    if (Value == readOnly_)
+        return;
     CheckInactive();
     readOnly_ = Value;
 }
 
-bool TTable::CanModify() const { return Active() && !readOnly_ && table_ && !table_->ReadOnly(); }
+bool TTable::CanModify() const
+{
+    return Active() && !readOnly_ && table_ && !table_->ReadOnly();
+}
 
 void TTable::CheckCanModify() const
 {
-    if (!CanModify()) Error(DbText::ReadOnly);
+    if (!CanModify())
+        Error(DbText::ReadOnly);
 }
 
 std::string TTable::TablePath() const
 {
     std::string name = tableName_;
     const size_t slash = name.find_last_of("\\/");
-    if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) name += ".db";
+    if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+        name += ".db";
     std::string path = databaseName_;
-    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
     return NormalizeTablePath(path + name);
 }
 
 void TTable::InternalOpen()
 {
-    if (Trim(tableName_).empty()) Error(DbText::MissingTableName);
-    table_ = std::make_unique<TParadoxTable>(TablePath(), readOnly_ ? TParadoxTable::TMode::ReadOnly
-                                                                    : TParadoxTable::TMode::ReadWrite,
-                                             exclusive_);
+    if (Trim(tableName_).empty())
+        Error(DbText::MissingTableName);
+    table_ = std::make_unique<TParadoxTable>(
+        TablePath(), readOnly_ ? TParadoxTable::TMode::ReadOnly : TParadoxTable::TMode::ReadWrite, exclusive_);
     const auto& defs = table_->Fields();
     for (int i = 0; i < static_cast<int>(defs.size()); ++i) {
         TFieldDef d;
@@ -178,7 +212,8 @@ void TTable::BeginBatch()
 
 void TTable::EndBatch()
 {
-    if (batchDepth_ == 0) return;
+    if (batchDepth_ == 0)
+        return;
     if (batchDepth_ == 1) {
         try {
             CheckBrowseMode();
@@ -198,8 +233,10 @@ void TTable::EndBatch()
 
 void TTable::CancelBatch()
 {
-    if (batchDepth_ == 0) return;
-    if (State() == dsEdit || State() == dsInsert) Cancel();
+    if (batchDepth_ == 0)
+        return;
+    if (State() == dsEdit || State() == dsInsert)
+        Cancel();
     batchDepth_ = 0;
     table_->CancelUpdate();
     Reread();
@@ -207,11 +244,11 @@ void TTable::CancelBatch()
 
 TTableBatch::~TTableBatch()
 {
-    if (done_) return;
+    if (done_)
+        return;
     try {
         table_.CancelBatch();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TTableBatch::Commit()
@@ -220,18 +257,42 @@ void TTableBatch::Commit()
     table_.EndBatch();
 }
 
-int TTable::InternalRecordCount() const { return table_ ? table_->RecordCount() : 0; }
+int TTable::InternalRecordCount() const
+{
+    return table_ ? table_->RecordCount() : 0;
+}
 
-TParadoxRecord TTable::InternalRead(int Index) const { return table_->ReadRecord(Index); }
+TParadoxRecord TTable::InternalRead(int Index) const
+{
+    return table_->ReadRecord(Index);
+}
 
-TParadoxValue TTable::InternalReadField(int Index, int FieldNo) const { return table_->ReadField(Index, FieldNo); }
+TParadoxValue TTable::InternalReadField(int Index, int FieldNo) const
+{
+    return table_->ReadField(Index, FieldNo);
+}
 
-TParadoxRecord TTable::InternalNewRecord() const { return table_ ? table_->NewRecord() : TParadoxRecord(); }
+TParadoxRecord TTable::InternalNewRecord() const
+{
+    return table_ ? table_->NewRecord() : TParadoxRecord();
+}
 
-int TTable::InternalInsert(int Before, const TParadoxRecord& Record) { return table_->Insert(Before, Record); }
+int TTable::InternalInsert(int Before, const TParadoxRecord& Record)
+{
+    return table_->Insert(Before, Record);
+}
 
-void TTable::InternalUpdate(int Index, const TParadoxRecord& Record) { table_->Update(Index, Record); }
+void TTable::InternalUpdate(int Index, const TParadoxRecord& Record)
+{
+    table_->Update(Index, Record);
+}
 
-void TTable::InternalDelete(int Index) { table_->Delete(Index); }
+void TTable::InternalDelete(int Index)
+{
+    table_->Delete(Index);
+}
 
-std::uint64_t TTable::InternalChangeCount() const { return table_ ? table_->ChangeCount() : 0; }
+std::uint64_t TTable::InternalChangeCount() const
+{
+    return table_ ? table_->ChangeCount() : 0;
+}

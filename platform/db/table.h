@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "db/dataset.h"
+#include "platform/db/dataset.h"
 
 class TParadoxTable;
 

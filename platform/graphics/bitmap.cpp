@@ -1,10 +1,10 @@
 // TBitmap over a DIB section (or a device-dependent bitmap), with its memory-DC canvas.
-#include "graphics/bitmap.h"
+#include "platform/graphics/bitmap.h"
 
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
 #include "platform/graphics/graphics_texts.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,10 +15,7 @@ IMPLEMENT_CLASS(TBitmap)
 class TBitmapCanvas : public TCanvas {
 public:
     explicit TBitmapCanvas(TBitmap* bitmap) : bitmap_(bitmap) {}
-    void Release()
-    {
-        SetHandle(nullptr);
-    }
+    void Release() { SetHandle(nullptr); }
 
 protected:
     void CreateHandle() override
@@ -26,8 +23,10 @@ protected:
         bitmap_->HandleNeeded();
         if (!bitmap_->dc_) {
             HDC dc = CreateCompatibleDC(nullptr);
-            if (!dc) throw EOutOfResources(GraphicsText::OutOfSystemResources);
-            if (bitmap_->handle_) bitmap_->oldBitmap_ = SelectObject(dc, bitmap_->handle_);
+            if (!dc)
+                throw EOutOfResources(GraphicsText::OutOfSystemResources);
+            if (bitmap_->handle_)
+                bitmap_->oldBitmap_ = SelectObject(dc, bitmap_->handle_);
             if (bitmap_->palette_) {
                 bitmap_->oldPalette_ = SelectPalette(dc, bitmap_->palette_, TRUE);
                 RealizePalette(dc);
@@ -46,26 +45,39 @@ namespace {
 int BitsOf(TPixelFormat f)
 {
     switch (f) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
-    case pf15bit:
-    case pf16bit: return 16;
-    case pf32bit: return 32;
-    default: return 24;
+        case pf1bit:
+            return 1;
+        case pf4bit:
+            return 4;
+        case pf8bit:
+            return 8;
+        case pf15bit:
+        case pf16bit:
+            return 16;
+        case pf32bit:
+            return 32;
+        default:
+            return 24;
     }
 }
 
 TPixelFormat FormatOf(int bits)
 {
     switch (bits) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
-    case 16: return pf16bit;
-    case 24: return pf24bit;
-    case 32: return pf32bit;
-    default: return pfCustom;
+        case 1:
+            return pf1bit;
+        case 4:
+            return pf4bit;
+        case 8:
+            return pf8bit;
+        case 16:
+            return pf16bit;
+        case 24:
+            return pf24bit;
+        case 32:
+            return pf32bit;
+        default:
+            return pfCustom;
     }
 }
 
@@ -80,17 +92,21 @@ std::vector<uint32_t> DefaultColors(int bits, HPALETTE palette)
         const UINT n = GetPaletteEntries(palette, 0, static_cast<UINT>(std::min<size_t>(count, 256)), entries);
         for (UINT i = 0; i < n; ++i)
             colors.push_back((entries[i].peRed << 16) | (entries[i].peGreen << 8) | entries[i].peBlue);
-        if (!colors.empty()) return colors;
+        if (!colors.empty())
+            return colors;
     }
-    if (bits == 1) return {0x000000, 0xFFFFFF};
+    if (bits == 1)
+        return {0x000000, 0xFFFFFF};
     static const uint32_t vga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
                                      0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     colors.assign(vga, vga + 16);
     if (bits == 8) {
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 6; ++g)
-                for (int b = 0; b < 6; ++b) colors.push_back((r * 51 << 16) | (g * 51 << 8) | b * 51);
-        for (int i = 0; colors.size() < 256; ++i) colors.push_back(static_cast<uint32_t>(i * 7 + 8) * 0x010101u);
+                for (int b = 0; b < 6; ++b)
+                    colors.push_back((r * 51 << 16) | (g * 51 << 8) | b * 51);
+        for (int i = 0; colors.size() < 256; ++i)
+            colors.push_back(static_cast<uint32_t>(i * 7 + 8) * 0x010101u);
     }
     return colors;
 }
@@ -124,7 +140,8 @@ void FillInfo(DibInfo& info, int width, int height, int bits, const std::vector<
 
 HPALETTE PaletteFromColors(const std::vector<uint32_t>& colors)
 {
-    if (colors.empty()) return nullptr;
+    if (colors.empty())
+        return nullptr;
     std::vector<uint8_t> buf(sizeof(LOGPALETTE) + colors.size() * sizeof(PALETTEENTRY));
     auto* pal = reinterpret_cast<LOGPALETTE*>(buf.data());
     pal->palVersion = 0x300;
@@ -137,9 +154,12 @@ HPALETTE PaletteFromColors(const std::vector<uint32_t>& colors)
     return CreatePalette(pal);
 }
 
-[[noreturn]] void NotValid() { throw EInvalidGraphic(GraphicsText::BitmapNotValid); }
+[[noreturn]] void NotValid()
+{
+    throw EInvalidGraphic(GraphicsText::BitmapNotValid);
+}
 
-}  // namespace
+} // namespace
 
 TBitmap::TBitmap()
 {
@@ -148,19 +168,25 @@ TBitmap::TBitmap()
 
 TBitmap::~TBitmap()
 {
-    for (TBrush* b : std::vector<TBrush*>(brushUsers_)) b->BitmapGone();
+    for (TBrush* b : std::vector<TBrush*>(brushUsers_))
+        b->BitmapGone();
     FreeImage();
-    if (palette_) DeleteObject(palette_);
+    if (palette_)
+        DeleteObject(palette_);
 }
 
 // ---- Handles ---------------------------------------------------------------------------------------------------
 
 void TBitmap::FreeContext()
 {
-    if (!dc_) return;
-    if (canvas_) static_cast<TBitmapCanvas*>(canvas_.get())->Release();
-    if (oldBitmap_) SelectObject(dc_, oldBitmap_);
-    if (oldPalette_) SelectPalette(dc_, oldPalette_, TRUE);
+    if (!dc_)
+        return;
+    if (canvas_)
+        static_cast<TBitmapCanvas*>(canvas_.get())->Release();
+    if (oldBitmap_)
+        SelectObject(dc_, oldBitmap_);
+    if (oldPalette_)
+        SelectPalette(dc_, oldPalette_, TRUE);
     DeleteDC(dc_);
     dc_ = nullptr;
     oldBitmap_ = nullptr;
@@ -170,7 +196,8 @@ void TBitmap::FreeContext()
 void TBitmap::FreeImage()
 {
     FreeContext();
-    if (handle_) DeleteObject(handle_);
+    if (handle_)
+        DeleteObject(handle_);
     handle_ = nullptr;
     bits_ = nullptr;
 }
@@ -182,31 +209,37 @@ bool TBitmap::Empty() const
 
 void TBitmap::HandleNeeded()
 {
-    if (handle_) return;
+    if (handle_)
+        return;
     if (dormant_) {
         std::unique_ptr<DibImage> image = std::move(dormant_);
         const TBitmapHandleType type = handleType_;
         FromDib(*image);
-        if (type == bmDDB) SetHandleType(bmDDB);
+        if (type == bmDDB)
+            SetHandleType(bmDDB);
         return;
     }
-    if (Empty()) return;
+    if (Empty())
+        return;
     Rebuild(bitCount_ ? bitCount_ : 24, handleType_ == bmDDB, width_, height_);
 }
 
 HBITMAP TBitmap::Handle()
 {
     HandleNeeded();
-    if (!handle_) NotValid();
+    if (!handle_)
+        NotValid();
     return handle_;
 }
 
 void TBitmap::SetHandle(HBITMAP Value)
 {
-    if (Value == handle_ && Value) return;
+    if (Value == handle_ && Value)
+        return;
     DIBSECTION ds{};
     const int got = Value ? GetObjectW(Value, sizeof ds, &ds) : 0;
-    if (Value && got == 0) NotValid();    // checked before the old picture goes
+    if (Value && got == 0)
+        NotValid(); // checked before the old picture goes
     FreeImage();
     dormant_.reset();
     width_ = height_ = bitCount_ = 0;
@@ -225,7 +258,8 @@ void TBitmap::SetHandle(HBITMAP Value)
 
 HBITMAP TBitmap::ReleaseHandle()
 {
-    if (!handle_) return nullptr;
+    if (!handle_)
+        return nullptr;
     std::unique_ptr<DibImage> copy = std::make_unique<DibImage>(ToDib());
     FreeContext();
     HBITMAP h = handle_;
@@ -237,9 +271,11 @@ HBITMAP TBitmap::ReleaseHandle()
 
 void TBitmap::SetPalette(HPALETTE Value)
 {
-    if (Value == palette_) return;
+    if (Value == palette_)
+        return;
     FreeContext();
-    if (palette_) DeleteObject(palette_);
+    if (palette_)
+        DeleteObject(palette_);
     palette_ = Value;
     paletteModified_ = true;
     Changed(this);
@@ -255,7 +291,8 @@ HPALETTE TBitmap::ReleasePalette()
 
 void TBitmap::Dormant()
 {
-    if (!handle_) return;
+    if (!handle_)
+        return;
     std::unique_ptr<DibImage> copy = std::make_unique<DibImage>(ToDib());
     FreeImage();
     dormant_ = std::move(copy);
@@ -284,13 +321,16 @@ void TBitmap::Rebuild(int bitCount, bool ddb, int width, int height)
         } else if (ddb) {
             fresh = CreateCompatibleBitmap(screen, width, height);
         } else {
-            if (bitCount <= 8) colors = DefaultColors(bitCount, palette_);
+            if (bitCount <= 8)
+                colors = DefaultColors(bitCount, palette_);
             DibInfo info;
             FillInfo(info, width, height, bitCount, colors);
-            fresh = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &freshBits, nullptr, 0);
+            fresh =
+                CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &freshBits, nullptr, 0);
         }
         ReleaseDC(nullptr, screen);
-        if (!fresh) throw EOutOfResources(GraphicsText::OutOfSystemResources);
+        if (!fresh)
+            throw EOutOfResources(GraphicsText::OutOfSystemResources);
 
         // The new picture: white, then the old pixels (converted by GDI).
         HDC dst = CreateCompatibleDC(nullptr);
@@ -307,9 +347,9 @@ void TBitmap::Rebuild(int bitCount, bool ddb, int width, int height)
             HGDIOBJ oldSrc;
             FreeContext();
             oldSrc = SelectObject(src, handle_);
-            SetBkColor(src, back);     // colour to monochrome: the brush colour becomes white
-            SetTextColor(dst, fore);   // monochrome to colour: 0 bits in the font colour,
-            SetBkColor(dst, back);     // 1 bits in the brush colour
+            SetBkColor(src, back); // colour to monochrome: the brush colour becomes white
+            SetTextColor(dst, fore); // monochrome to colour: 0 bits in the font colour,
+            SetBkColor(dst, back); // 1 bits in the brush colour
             BitBlt(dst, 0, 0, std::min(width, width_), std::min(height, height_), src, 0, 0, SRCCOPY);
             SelectObject(src, oldSrc);
             DeleteDC(src);
@@ -337,7 +377,8 @@ void TBitmap::SetSize(int AWidth, int AHeight)
 {
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
-    if (AWidth == width_ && AHeight == height_) return;
+    if (AWidth == width_ && AHeight == height_)
+        return;
     if (AWidth == 0 || AHeight == 0) {
         FreeImage();
         dormant_.reset();
@@ -351,7 +392,8 @@ void TBitmap::SetSize(int AWidth, int AHeight)
 
 void TBitmap::SetHandleType(TBitmapHandleType Value)
 {
-    if (Value == handleType_) return;
+    if (Value == handleType_)
+        return;
     if (Empty()) {
         handleType_ = Value;
         return;
@@ -363,13 +405,15 @@ void TBitmap::SetHandleType(TBitmapHandleType Value)
 
 TPixelFormat TBitmap::PixelFormat() const
 {
-    if (handleType_ == bmDDB && bitCount_ != 1) return pfDevice;
+    if (handleType_ == bmDDB && bitCount_ != 1)
+        return pfDevice;
     return bitCount_ ? FormatOf(bitCount_) : pfDevice;
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat Value)
 {
-    if (Value == PixelFormat()) return;
+    if (Value == PixelFormat())
+        return;
     const int bits = BitsOf(Value);
     if (Empty()) {
         bitCount_ = Value == pfDevice ? 0 : bits;
@@ -388,7 +432,8 @@ bool TBitmap::Monochrome() const
 
 void TBitmap::SetMonochrome(bool Value)
 {
-    if (Value == Monochrome()) return;
+    if (Value == Monochrome())
+        return;
     if (Empty()) {
         bitCount_ = Value ? 1 : 0;
         handleType_ = Value ? bmDDB : handleType_;
@@ -402,9 +447,12 @@ void TBitmap::SetMonochrome(bool Value)
 void* TBitmap::ScanLine(int Row)
 {
     HandleNeeded();
-    if (!handle_) NotValid();
-    if (Row < 0 || Row >= height_) throw ERangeError("Scan line index out of range");
-    if (!bits_) Rebuild(std::max(bitCount_, 1), false, width_, height_);
+    if (!handle_)
+        NotValid();
+    if (Row < 0 || Row >= height_)
+        throw ERangeError("Scan line index out of range");
+    if (!bits_)
+        Rebuild(std::max(bitCount_, 1), false, width_, height_);
     GdiFlush();
     const size_t row = DibImage::RowBytes(width_, bitCount_);
     return static_cast<uint8_t*>(bits_) + row * static_cast<size_t>(height_ - 1 - Row);
@@ -414,14 +462,17 @@ void* TBitmap::ScanLine(int Row)
 
 TColor TBitmap::TransparentColor()
 {
-    if (transparentMode_ == tmFixed && transparentColor_ != clDefault) return transparentColor_;
-    if (Empty()) return clDefault;
+    if (transparentMode_ == tmFixed && transparentColor_ != clDefault)
+        return transparentColor_;
+    if (Empty())
+        return clDefault;
     return Canvas()->Pixel(0, height_ - 1);
 }
 
 void TBitmap::SetTransparentColor(TColor Value)
 {
-    if (Value == transparentColor_ && (Value == clDefault) == (transparentMode_ == tmAuto)) return;
+    if (Value == transparentColor_ && (Value == clDefault) == (transparentMode_ == tmAuto))
+        return;
     transparentColor_ = Value;
     transparentMode_ = Value == clDefault ? tmAuto : tmFixed;
     Changed(this);
@@ -429,9 +480,12 @@ void TBitmap::SetTransparentColor(TColor Value)
 
 void TBitmap::SetTransparentMode(TTransparentMode Value)
 {
-    if (Value == transparentMode_) return;
-    if (Value == tmAuto) transparentColor_ = clDefault;
-    else transparentColor_ = TransparentColor();
+    if (Value == transparentMode_)
+        return;
+    if (Value == tmAuto)
+        transparentColor_ = clDefault;
+    else
+        transparentColor_ = TransparentColor();
     transparentMode_ = Value;
     Changed(this);
 }
@@ -440,7 +494,8 @@ void TBitmap::SetTransparentMode(TTransparentMode Value)
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect)
 {
-    if (Empty()) return;
+    if (Empty())
+        return;
     TCanvas* own = Canvas();
     own->Lock();
     {
@@ -488,14 +543,17 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect)
             StretchBlt(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, width_, height_,
                        static_cast<DWORD>(ACanvas->CopyMode()));
         }
-        if (oldMode) SetStretchBltMode(dst, oldMode);
-        if (palette_) SelectPalette(dst, oldPal, TRUE);
+        if (oldMode)
+            SetStretchBltMode(dst, oldMode);
+        if (palette_)
+            SelectPalette(dst, oldPal, TRUE);
     }
 }
 
 void TBitmap::Changed(TObject* Sender)
 {
-    for (TBrush* b : std::vector<TBrush*>(brushUsers_)) b->Changed();    // pattern brushes copy the pixels
+    for (TBrush* b : std::vector<TBrush*>(brushUsers_))
+        b->Changed(); // pattern brushes copy the pixels
     TGraphic::Changed(Sender);
 }
 
@@ -518,7 +576,8 @@ void TBitmap::Assign(const TPersistent* Source)
         return;
     }
     if (auto* b = dynamic_cast<const TBitmap*>(Source)) {
-        if (b == this) return;
+        if (b == this)
+            return;
         auto* src = const_cast<TBitmap*>(b);
         if (src->Empty()) {
             FreeImage();
@@ -529,7 +588,8 @@ void TBitmap::Assign(const TPersistent* Source)
             handleType_ = src->handleType_;
         } else {
             FromDib(src->ToDib());
-            if (src->handleType_ == bmDDB) SetHandleType(bmDDB);
+            if (src->handleType_ == bmDDB)
+                SetHandleType(bmDDB);
             if (src->palette_ && src->bitCount_ > 8) {
                 PALETTEENTRY entries[256];
                 const UINT n = GetPaletteEntries(src->palette_, 0, 256, entries);
@@ -537,7 +597,8 @@ void TBitmap::Assign(const TPersistent* Source)
                 for (UINT i = 0; i < n; ++i)
                     colors.push_back((entries[i].peRed << 16) | (entries[i].peGreen << 8) | entries[i].peBlue);
                 FreeContext();
-                if (palette_) DeleteObject(palette_);
+                if (palette_)
+                    DeleteObject(palette_);
                 palette_ = PaletteFromColors(colors);
             }
         }
@@ -553,31 +614,36 @@ void TBitmap::Assign(const TPersistent* Source)
 DibImage TBitmap::ToDib()
 {
     DibImage image;
-    if (Empty()) return image;
+    if (Empty())
+        return image;
     HandleNeeded();
-    if (!handle_) NotValid();
-    const int bits = bitCount_ == 1 || bitCount_ == 4 || bitCount_ == 8 || bitCount_ == 16 || bitCount_ == 24 ||
-                             bitCount_ == 32
-                         ? bitCount_
-                         : 24;
+    if (!handle_)
+        NotValid();
+    const int bits =
+        bitCount_ == 1 || bitCount_ == 4 || bitCount_ == 8 || bitCount_ == 16 || bitCount_ == 24 || bitCount_ == 32
+            ? bitCount_
+            : 24;
     image.width = width_;
     image.height = height_;
     image.bitCount = static_cast<uint16_t>(bits);
     image.bits.resize(image.ImageBytes());
     DibInfo info;
     FillInfo(info, width_, height_, bits, {});
-    if (bits <= 8) info.header.biClrUsed = 0;
+    if (bits <= 8)
+        info.header.biClrUsed = 0;
     GdiFlush();
-    FreeContext();    // GetDIBits wants the bitmap selected into no DC
+    FreeContext(); // GetDIBits wants the bitmap selected into no DC
     HDC screen = GetDC(nullptr);
     const int lines = GetDIBits(screen, handle_, 0, static_cast<UINT>(height_), image.bits.data(),
                                 reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
-    if (lines != height_) NotValid();
+    if (lines != height_)
+        NotValid();
     if (bits <= 8) {
         const size_t n = info.header.biClrUsed ? info.header.biClrUsed : (size_t(1) << bits);
         for (size_t i = 0; i < n && i < 256; ++i)
-            image.colors.push_back((info.colors[i].rgbRed << 16) | (info.colors[i].rgbGreen << 8) | info.colors[i].rgbBlue);
+            image.colors.push_back((info.colors[i].rgbRed << 16) | (info.colors[i].rgbGreen << 8) |
+                                   info.colors[i].rgbBlue);
     }
     if (bits == 16 || bits == 32) {
         if (info.header.biCompression == kBiBitfields) {
@@ -597,14 +663,16 @@ void TBitmap::FromDib(const DibImage& Image)
     HBITMAP h = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     if (!h || !bits) {
-        if (h) DeleteObject(h);
+        if (h)
+            DeleteObject(h);
         NotValid();
     }
     std::memcpy(bits, Image.bits.data(), std::min(Image.bits.size(), Image.ImageBytes()));
     HPALETTE pal = Image.bitCount <= 8 ? PaletteFromColors(Image.colors) : nullptr;
     FreeImage();
     dormant_.reset();
-    if (palette_) DeleteObject(palette_);
+    if (palette_)
+        DeleteObject(palette_);
     palette_ = pal;
     handle_ = h;
     bits_ = bits;
@@ -620,7 +688,8 @@ void TBitmap::LoadFromStream(TStream& Stream)
     // the stream is left just after it.
     const int64_t start = Stream.Position();
     const int64_t available = Stream.Size() - start;
-    if (available < 14 || available > 0x7FFFFFFF) NotValid();
+    if (available < 14 || available > 0x7FFFFFFF)
+        NotValid();
     std::vector<uint8_t> data(static_cast<size_t>(available));
     Stream.ReadBuffer(data.data(), available);
     size_t consumed = 0;
@@ -643,7 +712,8 @@ void TBitmap::ReadData(TStream& Stream)
     uint32_t size = 0;
     Stream.ReadBuffer(&size, 4);
     const int64_t start = Stream.Position();
-    if (size > Stream.Size() - start) NotValid();
+    if (size > Stream.Size() - start)
+        NotValid();
     TMemoryStream bmp;
     bmp.CopyFrom(Stream, size);
     bmp.SetPosition(0);
@@ -662,7 +732,8 @@ void TBitmap::WriteData(TStream& Stream)
 
 void TBitmap::SaveToStream(TStream& Stream)
 {
-    if (Empty()) return;
+    if (Empty())
+        return;
     const std::vector<uint8_t> data = WriteBmp(ToDib());
     Stream.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
 }
@@ -678,14 +749,16 @@ namespace {
 void LoadPackedResource(TBitmap& bitmap, HINSTANCE instance, const wchar_t* name, const std::string& shown)
 {
     HRSRC res = FindResourceW(instance, name, reinterpret_cast<LPCWSTR>(RT_BITMAP));
-    if (!res) throw EResNotFound("Resource " + shown + " not found");
+    if (!res)
+        throw EResNotFound("Resource " + shown + " not found");
     HGLOBAL global = LoadResource(instance, res);
     const void* data = global ? LockResource(global) : nullptr;
     const DWORD size = SizeofResource(instance, res);
-    if (!data || size == 0) NotValid();
+    if (!data || size == 0)
+        NotValid();
     bitmap.FromDib(ReadPackedDib(static_cast<const uint8_t*>(data), size));
 }
-}  // namespace
+} // namespace
 
 void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& ResName)
 {
@@ -704,14 +777,16 @@ void TBitmap::LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE APalett
 {
     if (Format == CF_DIB) {
         const void* p = Data ? GlobalLock(Data) : nullptr;
-        if (!p) NotValid();
+        if (!p)
+            NotValid();
         {
             TScopeGuard unlock([&] { GlobalUnlock(Data); });
             FromDib(ReadPackedDib(static_cast<const uint8_t*>(p), GlobalSize(Data)));
         }
     } else if (Format == CF_BITMAP) {
         HBITMAP copy = static_cast<HBITMAP>(CopyImage(Data, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-        if (!copy) NotValid();
+        if (!copy)
+            NotValid();
         SetHandle(copy);
         if (APalette) {
             PALETTEENTRY entries[256];
@@ -731,7 +806,8 @@ void TBitmap::SaveToClipboardFormat(UINT& Format, HANDLE& Data, HPALETTE& APalet
 {
     Format = CF_BITMAP;
     HandleNeeded();
-    if (!handle_) NotValid();
+    if (!handle_)
+        NotValid();
     FreeContext();
     Data = CopyImage(handle_, IMAGE_BITMAP, 0, 0, 0);
     APalette = nullptr;

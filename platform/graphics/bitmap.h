@@ -1,9 +1,9 @@
 // TBitmap: a picture in memory (a DIB section, or a device-dependent bitmap when asked), with its own canvas.
 #pragma once
 
-#include "graphics/bmp_codec.h"
-#include "graphics/canvas.h"
-#include "graphics/graphic.h"
+#include "platform/graphics/bmp_codec.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/graphic.h"
 
 #include <memory>
 #include <vector>
@@ -53,7 +53,7 @@ public:
     // format change.
     void* ScanLine(int Row);
 
-    TColor TransparentColor();    // tmAuto: the bottom-left pixel; clDefault stands for that
+    TColor TransparentColor(); // tmAuto: the bottom-left pixel; clDefault stands for that
     void SetTransparentColor(TColor Value);
     TTransparentMode TransparentMode() const { return transparentMode_; }
     void SetTransparentMode(TTransparentMode Value);
@@ -91,12 +91,12 @@ private:
 
     HBITMAP handle_ = nullptr;
     HPALETTE palette_ = nullptr;
-    HDC dc_ = nullptr;               // memory DC of the canvas, with handle_ selected
+    HDC dc_ = nullptr; // memory DC of the canvas, with handle_ selected
     HGDIOBJ oldBitmap_ = nullptr;
     HPALETTE oldPalette_ = nullptr;
-    void* bits_ = nullptr;           // DIB section pixels
+    void* bits_ = nullptr; // DIB section pixels
     int width_ = 0, height_ = 0;
-    int bitCount_ = 0;               // 0 until a picture exists
+    int bitCount_ = 0; // 0 until a picture exists
     TBitmapHandleType handleType_ = bmDIB;
     std::unique_ptr<DibImage> dormant_;
     std::unique_ptr<TCanvas> canvas_;

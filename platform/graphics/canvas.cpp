@@ -1,9 +1,9 @@
 // TCanvas over a device context.
-#include "graphics/canvas.h"
+#include "platform/graphics/canvas.h"
 
-#include "graphics/graphic.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
+#include "platform/graphics/graphic.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 
@@ -26,25 +26,33 @@ TCanvas::~TCanvas()
 
 HDC TCanvas::Handle()
 {
-    if (!handle_) CreateHandle();
-    if (!handle_) throw EInvalidOperation("Canvas does not allow drawing");
+    if (!handle_)
+        CreateHandle();
+    if (!handle_)
+        throw EInvalidOperation("Canvas does not allow drawing");
     return handle_;
 }
 
 void TCanvas::SetHandle(HDC Value)
 {
-    if (handle_ == Value) return;
-    if (handle_) DeselectHandles();
+    if (handle_ == Value)
+        return;
+    if (handle_)
+        DeselectHandles();
     handle_ = Value;
     state_ = Value ? HandleValid : 0;
 }
 
 void TCanvas::DeselectHandles()
 {
-    if (!handle_) return;
-    if (oldFont_) SelectObject(handle_, oldFont_);
-    if (oldPen_) SelectObject(handle_, oldPen_);
-    if (oldBrush_) SelectObject(handle_, oldBrush_);
+    if (!handle_)
+        return;
+    if (oldFont_)
+        SelectObject(handle_, oldFont_);
+    if (oldPen_)
+        SelectObject(handle_, oldPen_);
+    if (oldBrush_)
+        SelectObject(handle_, oldBrush_);
     oldFont_ = oldPen_ = oldBrush_ = nullptr;
     state_ &= HandleValid;
 }
@@ -55,20 +63,23 @@ void TCanvas::RequireState(unsigned bits)
     HDC dc = Handle();
     if ((bits & FontValid) && !(state_ & FontValid)) {
         HGDIOBJ prev = SelectObject(dc, font_->Handle());
-        if (!oldFont_) oldFont_ = prev;
+        if (!oldFont_)
+            oldFont_ = prev;
         SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(font_->Color())));
         state_ |= FontValid;
     }
     if ((bits & PenValid) && !(state_ & PenValid)) {
         HGDIOBJ prev = SelectObject(dc, pen_->Handle());
-        if (!oldPen_) oldPen_ = prev;
+        if (!oldPen_)
+            oldPen_ = prev;
         SetROP2(dc, PenModeToRop2(pen_->Mode()));
         state_ |= PenValid;
     }
     if ((bits & BrushValid) && !(state_ & BrushValid)) {
         UnrealizeObject(brush_->Handle());
         HGDIOBJ prev = SelectObject(dc, brush_->Handle());
-        if (!oldBrush_) oldBrush_ = prev;
+        if (!oldBrush_)
+            oldBrush_ = prev;
         // Hatches and text over a clear brush leave what lies beneath. The background colour is set by the
         // text calls only, so that a caller's own SetBkColor survives for its blits.
         SetBkMode(dc, brush_->Style() == bsSolid || brush_->Bitmap() ? OPAQUE : TRANSPARENT);
@@ -81,7 +92,7 @@ void TCanvas::ToolChanged(TObject* Sender)
     unsigned bit = Sender == font_.get() ? FontValid : Sender == pen_.get() ? PenValid : BrushValid;
     if (handle_ && (state_ & bit)) {
         state_ &= ~bit;
-        RequireState(bit);    // the new handle replaces the old one in the DC before the old is deleted
+        RequireState(bit); // the new handle replaces the old one in the DC before the old is deleted
     }
 }
 
@@ -90,8 +101,14 @@ void TCanvas::Refresh()
     DeselectHandles();
 }
 
-void TCanvas::Changing() { OnChanging(this); }
-void TCanvas::Changed() { OnChange(this); }
+void TCanvas::Changing()
+{
+    OnChanging(this);
+}
+void TCanvas::Changed()
+{
+    OnChange(this);
+}
 
 TPoint TCanvas::PenPos()
 {
@@ -166,14 +183,16 @@ std::vector<POINT> ToPoints(const std::vector<TPoint>& points)
 {
     std::vector<POINT> out;
     out.reserve(points.size());
-    for (const TPoint& p : points) out.push_back(POINT{p.X, p.Y});
+    for (const TPoint& p : points)
+        out.push_back(POINT{p.X, p.Y});
     return out;
 }
-}  // namespace
+} // namespace
 
 void TCanvas::Polygon(const std::vector<TPoint>& Points)
 {
-    if (Points.empty()) return;
+    if (Points.empty())
+        return;
     Changing();
     RequireState(PenValid | BrushValid);
     const auto pts = ToPoints(Points);
@@ -183,7 +202,8 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points)
 
 void TCanvas::Polyline(const std::vector<TPoint>& Points)
 {
-    if (Points.empty()) return;
+    if (Points.empty())
+        return;
     Changing();
     RequireState(PenValid | BrushValid);
     const auto pts = ToPoints(Points);
@@ -240,14 +260,16 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
     const std::wstring w = Utf8ToUtf16(Text);
     const RECT r{R.Left, R.Top, R.Right, R.Bottom};
     UINT options = ETO_CLIPPED;
-    if (brush_->Style() != bsClear) options |= ETO_OPAQUE;
+    if (brush_->Style() != bsClear)
+        options |= ETO_OPAQUE;
     ExtTextOutW(handle_, X, Y, options, &r, w.c_str(), static_cast<UINT>(w.size()), nullptr);
     Changed();
 }
 
 void TCanvas::SetTextBackground()
 {
-    if (brush_->Style() != bsClear) SetBkColor(handle_, static_cast<COLORREF>(ColorToRGB(brush_->Color())));
+    if (brush_->Style() != bsClear)
+        SetBkColor(handle_, static_cast<COLORREF>(ColorToRGB(brush_->Color())));
 }
 
 TSize TCanvas::TextExtent(const std::string& Text)
@@ -261,7 +283,8 @@ TSize TCanvas::TextExtent(const std::string& Text)
 
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
 {
-    if (!Graphic || Graphic->Empty()) return;
+    if (!Graphic || Graphic->Empty())
+        return;
     Changing();
     RequireState(HandleValid);
     Graphic->Draw(this, Bounds(X, Y, Graphic->Width(), Graphic->Height()));
@@ -270,7 +293,8 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
 
 void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
 {
-    if (!Graphic || Graphic->Empty()) return;
+    if (!Graphic || Graphic->Empty())
+        return;
     Changing();
     RequireState(HandleValid);
     Graphic->Draw(this, R);
@@ -285,8 +309,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source)
     const COLORREF text = SetTextColor(handle_, RGB(0, 0, 0));
     const COLORREF back = SetBkColor(handle_, RGB(255, 255, 255));
     const COLORREF srcBack = SetBkColor(src, static_cast<COLORREF>(ColorToRGB(Canvas->Brush()->Color())));
-    StretchBlt(handle_, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, Source.Left, Source.Top,
-               Source.Width(), Source.Height(), static_cast<DWORD>(copyMode_));
+    StretchBlt(handle_, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, Source.Left, Source.Top, Source.Width(),
+               Source.Height(), static_cast<DWORD>(copyMode_));
     SetBkColor(src, srcBack);
     SetTextColor(handle_, text);
     SetBkColor(handle_, back);
@@ -326,7 +350,8 @@ void TCanvas::Unlock()
 
 bool TCanvas::TryLock()
 {
-    if (!TryEnterCriticalSection(&lock_)) return false;
+    if (!TryEnterCriticalSection(&lock_))
+        return false;
     ++lockCount_;
     return true;
 }

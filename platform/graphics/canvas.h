@@ -1,11 +1,11 @@
 // TCanvas: drawing on a device context with a font, a pen and a brush selected when first needed.
 #pragma once
 
-#include "classes/events.h"
-#include "classes/persistent.h"
-#include "graphics/gdi_objects.h"
-#include "graphics/geometry.h"
-#include "rtl/winapi.h"
+#include "platform/classes/events.h"
+#include "platform/classes/persistent.h"
+#include "platform/graphics/gdi_objects.h"
+#include "platform/graphics/geometry.h"
+#include "platform/rtl/winapi.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +30,7 @@ constexpr int cmSrcErase = SRCERASE;
 constexpr int cmSrcInvert = SRCINVERT;
 constexpr int cmSrcPaint = SRCPAINT;
 constexpr int cmWhiteness = WHITENESS;
-constexpr int cmEmboss = 0x00E20746;    // DSPDxax
+constexpr int cmEmboss = 0x00E20746; // DSPDxax
 
 class TCanvas : public TPersistent {
     DECLARE_CLASS(TCanvas, TPersistent)
@@ -56,7 +56,7 @@ public:
     TPoint PenPos();
     void SetPenPos(TPoint Value) { MoveTo(Value.X, Value.Y); }
     void MoveTo(int X, int Y);
-    void LineTo(int X, int Y);    // the end point itself is not drawn
+    void LineTo(int X, int Y); // the end point itself is not drawn
     void Rectangle(int X1, int Y1, int X2, int Y2);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
     void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
@@ -97,7 +97,7 @@ public:
     bool TryLock();
     int LockCount() const { return lockCount_; }
 
-    void Refresh();    // selects the tools again at the next drawing call
+    void Refresh(); // selects the tools again at the next drawing call
 
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;

@@ -10,7 +10,10 @@
 using TColor = int32_t;
 
 namespace color_detail {
-constexpr TColor System(int index) { return static_cast<TColor>(0x80000000u | static_cast<uint32_t>(index)); }
+constexpr TColor System(int index)
+{
+    return static_cast<TColor>(0x80000000u | static_cast<uint32_t>(index));
+}
 }
 
 constexpr TColor clBlack = 0x000000;
@@ -70,8 +73,14 @@ constexpr TColor clMenuBar = color_detail::System(30);
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
-constexpr bool IsSystemColor(TColor c) { return c < 0; }
-constexpr TColor RGBColor(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
+constexpr bool IsSystemColor(TColor c)
+{
+    return c < 0;
+}
+constexpr TColor RGBColor(int r, int g, int b)
+{
+    return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
 
 // A plain 0x00BBGGRR value: system colours through the system's table (Windows only),
 // the palette-relative flag dropped.
@@ -79,7 +88,7 @@ int32_t ColorToRGB(TColor color);
 
 // The colour-name table: "clRed", "clBtnFace", "clNone" ...
 bool ColorToIdent(TColor color, std::string& ident);
-bool IdentToColor(const std::string& ident, TColor& color);   // case-insensitive
+bool IdentToColor(const std::string& ident, TColor& color); // case-insensitive
 // A name when the colour has one, else "$" and eight hex digits ("$0000FF00").
 std::string ColorToString(TColor color);
 // A name, "$hex" or a decimal number; anything else raises EConvertError.

@@ -1,9 +1,9 @@
 // TFont, TPen and TBrush over GDI handles.
-#include "graphics/gdi_objects.h"
+#include "platform/graphics/gdi_objects.h"
 
-#include "graphics/bitmap.h"
-#include "rtl/strings.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/graphics_texts.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,8 @@ namespace {
 bool ColorIdentToInt(std::string_view ident, int64_t& value)
 {
     TColor c;
-    if (!IdentToColor(std::string(ident), c)) return false;
+    if (!IdentToColor(std::string(ident), c))
+        return false;
     value = c;
     return true;
 }
@@ -30,7 +31,7 @@ const bool colorIdentsRegistered = [] {
     RegisterIntegerConsts("TColor", ColorIdentToInt, ColorIntToIdent);
     return true;
 }();
-}  // namespace
+} // namespace
 
 void TFont::Publish(TPublisher<TFont>& p)
 {
@@ -39,7 +40,7 @@ void TFont::Publish(TPublisher<TFont>& p)
     p.Integer("Height", &TFont::Height, &TFont::SetHeight);
     p.String("Name", &TFont::Name, &TFont::SetName, "MS Sans Serif");
     p.Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault);
-    p.Integer("Size", &TFont::Size, &TFont::SetSize).Stored(false);    // Height is what is written
+    p.Integer("Size", &TFont::Size, &TFont::SetSize).Stored(false); // Height is what is written
     p.Set("Style", &TFont::Style, &TFont::SetStyle);
 }
 
@@ -61,15 +62,17 @@ void TBrush::Publish(TPublisher<TBrush>& p)
 
 TGraphicsObject::~TGraphicsObject()
 {
-    if (handle_) DeleteObject(handle_);
+    if (handle_)
+        DeleteObject(handle_);
 }
 
 void TGraphicsObject::Changed()
 {
     HGDIOBJ old = handle_;
     handle_ = nullptr;
-    OnChange(this);    // a canvas that holds the old handle selects the new one here
-    if (old) DeleteObject(old);
+    OnChange(this); // a canvas that holds the old handle selects the new one here
+    if (old)
+        DeleteObject(old);
 }
 
 // ---- Fonts ---------------------------------------------------------------------------------------------------
@@ -79,7 +82,8 @@ int ScreenPixelsPerInch()
     static const int ppi = [] {
         HDC dc = GetDC(nullptr);
         const int v = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-        if (dc) ReleaseDC(nullptr, dc);
+        if (dc)
+            ReleaseDC(nullptr, dc);
         return v > 0 ? v : 96;
     }();
     return ppi;
@@ -88,7 +92,8 @@ int ScreenPixelsPerInch()
 std::string DefaultGuiFontName()
 {
     LOGFONTW lf{};
-    if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf) == 0) return "MS Sans Serif";
+    if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf) == 0)
+        return "MS Sans Serif";
     return Utf16ToUtf8(lf.lfFaceName);
 }
 
@@ -112,15 +117,19 @@ LOGFONTW MakeLogFont(const std::string& name, int height, TFontStyles style, TFo
     return lf;
 }
 
-int PointsToHeight(int size, int ppi) { return size < 0 ? -size : -MulDiv(size, ppi, 72); }
+int PointsToHeight(int size, int ppi)
+{
+    return size < 0 ? -size : -MulDiv(size, ppi, 72);
+}
 
-}  // namespace
+} // namespace
 
 HFONT CreateFontHandle(const std::string& name, int size, TFontStyles style, TFontCharset charset)
 {
     const LOGFONTW lf = MakeLogFont(name, PointsToHeight(size, ScreenPixelsPerInch()), style, charset, fpDefault);
     HFONT font = CreateFontIndirectW(&lf);
-    if (!font) throw EOutOfResources(GraphicsText::CannotCreateFont(name));
+    if (!font)
+        throw EOutOfResources(GraphicsText::CannotCreateFont(name));
     return font;
 }
 
@@ -132,7 +141,8 @@ TFont::TFont() : name_("MS Sans Serif"), pixelsPerInch_(ScreenPixelsPerInch())
 void TFont::Assign(const TPersistent* Source)
 {
     if (auto* f = dynamic_cast<const TFont*>(Source)) {
-        if (f == this) return;
+        if (f == this)
+            return;
         name_ = f->name_;
         height_ = MulDiv(f->height_, pixelsPerInch_, f->pixelsPerInch_);
         style_ = f->style_;
@@ -150,7 +160,8 @@ HFONT TFont::Handle()
     if (!handle_) {
         const LOGFONTW lf = MakeLogFont(name_, height_, style_, charset_, pitch_);
         handle_ = CreateFontIndirectW(&lf);
-        if (!handle_) throw EOutOfResources(GraphicsText::CannotCreateFont(name_));
+        if (!handle_)
+            throw EOutOfResources(GraphicsText::CannotCreateFont(name_));
     }
     return static_cast<HFONT>(handle_);
 }
@@ -158,21 +169,27 @@ HFONT TFont::Handle()
 void TFont::SetHandle(HFONT Value)
 {
     LOGFONTW lf{};
-    if (!Value || GetObjectW(Value, sizeof lf, &lf) == 0) return;
+    if (!Value || GetObjectW(Value, sizeof lf, &lf) == 0)
+        return;
     HGDIOBJ old = handle_;
     name_ = Utf16ToUtf8(lf.lfFaceName);
     height_ = lf.lfHeight;
     style_ = {};
-    if (lf.lfWeight >= FW_BOLD) style_.Include(fsBold);
-    if (lf.lfItalic) style_.Include(fsItalic);
-    if (lf.lfUnderline) style_.Include(fsUnderline);
-    if (lf.lfStrikeOut) style_.Include(fsStrikeOut);
+    if (lf.lfWeight >= FW_BOLD)
+        style_.Include(fsBold);
+    if (lf.lfItalic)
+        style_.Include(fsItalic);
+    if (lf.lfUnderline)
+        style_.Include(fsUnderline);
+    if (lf.lfStrikeOut)
+        style_.Include(fsStrikeOut);
     charset_ = lf.lfCharSet;
     const int pitch = lf.lfPitchAndFamily & 3;
     pitch_ = pitch == FIXED_PITCH ? fpFixed : pitch == VARIABLE_PITCH ? fpVariable : fpDefault;
     handle_ = Value;
-    OnChange(this);    // a canvas selects the adopted handle before the old one goes
-    if (old && old != Value) DeleteObject(old);
+    OnChange(this); // a canvas selects the adopted handle before the old one goes
+    if (old && old != Value)
+        DeleteObject(old);
 }
 
 int TFont::Size() const
@@ -185,12 +202,13 @@ void TFont::SetSize(int Value)
     SetHeight(PointsToHeight(Value, pixelsPerInch_));
 }
 
-#define FONT_SETTER(Setter, Field, Type)                                                                      \
-    void TFont::Setter(Type Value)                                                                            \
-    {                                                                                                         \
-        if (Field == Value) return;                                                                           \
-        Field = Value;                                                                                        \
-        Changed();                                                                                            \
+#define FONT_SETTER(Setter, Field, Type) \
+    void TFont::Setter(Type Value)       \
+    {                                    \
+        if (Field == Value)              \
+            return;                      \
+        Field = Value;                   \
+        Changed();                       \
     }
 FONT_SETTER(SetName, name_, const std::string&)
 FONT_SETTER(SetHeight, height_, int)
@@ -201,25 +219,28 @@ FONT_SETTER(SetPitch, pitch_, TFontPitch)
 
 void TFont::SetColor(TColor Value)
 {
-    if (color_ == Value) return;
+    if (color_ == Value)
+        return;
     color_ = Value;
-    OnChange(this);    // the colour is no part of the handle
+    OnChange(this); // the colour is no part of the handle
 }
 
 // ---- Pens ----------------------------------------------------------------------------------------------------
 
 int PenModeToRop2(TPenMode mode)
 {
-    static const int rops[] = {R2_BLACK, R2_WHITE, R2_NOP, R2_NOT, R2_COPYPEN, R2_NOTCOPYPEN, R2_MERGEPENNOT,
-                               R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN, R2_NOTMERGEPEN,
-                               R2_MASKPEN, R2_NOTMASKPEN, R2_XORPEN, R2_NOTXORPEN};
+    static const int rops[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                               R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                               R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                               R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
     return rops[mode];
 }
 
 void TPen::Assign(const TPersistent* Source)
 {
     if (auto* p = dynamic_cast<const TPen*>(Source)) {
-        if (p == this) return;
+        if (p == this)
+            return;
         color_ = p->color_;
         width_ = p->width_;
         style_ = p->style_;
@@ -235,35 +256,40 @@ HPEN TPen::Handle()
     if (!handle_) {
         static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
         handle_ = CreatePen(styles[style_], width_, static_cast<COLORREF>(ColorToRGB(color_)));
-        if (!handle_) throw EOutOfResources(GraphicsText::CannotCreatePen);
+        if (!handle_)
+            throw EOutOfResources(GraphicsText::CannotCreatePen);
     }
     return static_cast<HPEN>(handle_);
 }
 
 void TPen::SetColor(TColor Value)
 {
-    if (color_ == Value) return;
+    if (color_ == Value)
+        return;
     color_ = Value;
     Changed();
 }
 
 void TPen::SetWidth(int Value)
 {
-    if (Value < 0 || width_ == Value) return;
+    if (Value < 0 || width_ == Value)
+        return;
     width_ = Value;
     Changed();
 }
 
 void TPen::SetStyle(TPenStyle Value)
 {
-    if (style_ == Value) return;
+    if (style_ == Value)
+        return;
     style_ = Value;
     Changed();
 }
 
 void TPen::SetMode(TPenMode Value)
 {
-    if (mode_ == Value) return;
+    if (mode_ == Value)
+        return;
     mode_ = Value;
     OnChange(this);
 }
@@ -272,19 +298,23 @@ void TPen::SetMode(TPenMode Value)
 
 TBrush::~TBrush()
 {
-    if (bitmap_) bitmap_->RemoveBrushUser(this);
+    if (bitmap_)
+        bitmap_->RemoveBrushUser(this);
 }
 
 void TBrush::Assign(const TPersistent* Source)
 {
     if (auto* b = dynamic_cast<const TBrush*>(Source)) {
-        if (b == this) return;
+        if (b == this)
+            return;
         color_ = b->color_;
         style_ = b->style_;
         if (bitmap_ != b->bitmap_) {
-            if (bitmap_) bitmap_->RemoveBrushUser(this);
+            if (bitmap_)
+                bitmap_->RemoveBrushUser(this);
             bitmap_ = b->bitmap_;
-            if (bitmap_) bitmap_->AddBrushUser(this);
+            if (bitmap_)
+                bitmap_->AddBrushUser(this);
         }
         Changed();
         return;
@@ -300,42 +330,54 @@ HBRUSH TBrush::Handle()
             handle_ = CreatePatternBrush(bitmap_->Handle());
         } else {
             switch (style_) {
-            case bsSolid: handle_ = CreateSolidBrush(rgb); break;
-            case bsClear: handle_ = GetStockObject(NULL_BRUSH); break;
-            default: {
-                static const int hatches[] = {HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL, HS_BDIAGONAL, HS_CROSS,
-                                              HS_DIAGCROSS};
-                handle_ = CreateHatchBrush(hatches[style_ - bsHorizontal], rgb);
-            }
+                case bsSolid:
+                    handle_ = CreateSolidBrush(rgb);
+                    break;
+                case bsClear:
+                    handle_ = GetStockObject(NULL_BRUSH);
+                    break;
+                default: {
+                    static const int hatches[] = {HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL,
+                                                  HS_BDIAGONAL,  HS_CROSS,    HS_DIAGCROSS};
+                    handle_ = CreateHatchBrush(hatches[style_ - bsHorizontal], rgb);
+                }
             }
         }
-        if (!handle_) throw EOutOfResources(GraphicsText::CannotCreateBrush);
+        if (!handle_)
+            throw EOutOfResources(GraphicsText::CannotCreateBrush);
     }
     return static_cast<HBRUSH>(handle_);
 }
 
 void TBrush::SetColor(TColor Value)
 {
-    if (color_ == Value) return;
+    if (color_ == Value)
+        return;
     color_ = Value;
-    if (Value == clNone) style_ = bsClear;
-    else if (style_ == bsClear) style_ = bsSolid;
+    if (Value == clNone)
+        style_ = bsClear;
+    else if (style_ == bsClear)
+        style_ = bsSolid;
     Changed();
 }
 
 void TBrush::SetStyle(TBrushStyle Value)
 {
-    if (style_ == Value) return;
+    if (style_ == Value)
+        return;
     style_ = Value;
     Changed();
 }
 
 void TBrush::SetBitmap(TBitmap* Value)
 {
-    if (bitmap_ == Value) return;
-    if (bitmap_) bitmap_->RemoveBrushUser(this);
+    if (bitmap_ == Value)
+        return;
+    if (bitmap_)
+        bitmap_->RemoveBrushUser(this);
     bitmap_ = Value;
-    if (bitmap_) bitmap_->AddBrushUser(this);
+    if (bitmap_)
+        bitmap_->AddBrushUser(this);
     Changed();
 }
 

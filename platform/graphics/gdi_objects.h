@@ -1,12 +1,12 @@
 // The canvas's drawing tools: TFont, TPen and TBrush, each with a GDI handle made when first asked for.
 #pragma once
 
-#include "classes/events.h"
-#include "classes/persistent.h"
-#include "classes/sets.h"
-#include "classes/typinfo.h"
-#include "graphics/colors.h"
-#include "rtl/winapi.h"
+#include "platform/classes/events.h"
+#include "platform/classes/persistent.h"
+#include "platform/classes/sets.h"
+#include "platform/classes/typinfo.h"
+#include "platform/graphics/colors.h"
+#include "platform/rtl/winapi.h"
 
 #include <string>
 
@@ -85,8 +85,22 @@ HFONT CreateFontHandle(const std::string& name, int size, TFontStyles style = {}
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TPenMode {
-    pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, pmMergeNotPen,
-    pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+    pmBlack,
+    pmWhite,
+    pmNop,
+    pmNot,
+    pmCopy,
+    pmNotCopy,
+    pmMergePenNot,
+    pmMaskPenNot,
+    pmMergeNotPen,
+    pmMaskNotPen,
+    pmMerge,
+    pmNotMerge,
+    pmMask,
+    pmNotMask,
+    pmXor,
+    pmNotXor
 };
 DECLARE_ENUM_NAMES(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame")
 DECLARE_ENUM_NAMES(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",

@@ -16,6 +16,15 @@ struct TSize {
     int cx = 0, cy = 0;
     bool operator==(const TSize&) const = default;
 };
-inline TRect Rect(int l, int t, int r, int b) { return TRect{l, t, r, b}; }
-inline TRect Bounds(int l, int t, int w, int h) { return TRect{l, t, l + w, t + h}; }
-inline TPoint Point(int x, int y) { return TPoint{x, y}; }
+inline TRect Rect(int l, int t, int r, int b)
+{
+    return TRect{l, t, r, b};
+}
+inline TRect Bounds(int l, int t, int w, int h)
+{
+    return TRect{l, t, l + w, t + h};
+}
+inline TPoint Point(int x, int y)
+{
+    return TPoint{x, y};
+}

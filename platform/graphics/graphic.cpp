@@ -1,19 +1,19 @@
 // TGraphic, the format registry and TPicture.
-#include "graphics/graphic.h"
+#include "platform/graphics/graphic.h"
 
-#include "graphics/bitmap.h"
-#include "graphics/icon.h"
-#include "graphics/jpeg_image.h"
-#include "graphics/metafile.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/icon.h"
+#include "platform/graphics/jpeg_image.h"
+#include "platform/graphics/metafile.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
-#include "classes/filer.h"
-#include "classes/typinfo.h"
+#include "platform/classes/filer.h"
+#include "platform/classes/typinfo.h"
 #include "platform/graphics/graphics_texts.h"
 
 IMPLEMENT_CLASS(TGraphic)
@@ -23,15 +23,18 @@ IMPLEMENT_CLASS(TPicture)
 
 void TGraphic::SetTransparent(bool Value)
 {
-    if (Value == transparent_) return;
+    if (Value == transparent_)
+        return;
     transparent_ = Value;
     Changed(this);
 }
 
 void TGraphic::SetModified(bool Value)
 {
-    if (Value) Changed(this);
-    else modified_ = false;
+    if (Value)
+        Changed(this);
+    else
+        modified_ = false;
 }
 
 void TGraphic::Changed(TObject* Sender)
@@ -75,8 +78,10 @@ void TGraphic::DefineProperties(TFiler& Filer)
 
 bool TGraphic::Equals(TGraphic* Graphic)
 {
-    if (!Graphic || Graphic->ClassType() != ClassType()) return false;
-    if (Empty() || Graphic->Empty()) return Empty() && Graphic->Empty();
+    if (!Graphic || Graphic->ClassType() != ClassType())
+        return false;
+    if (Empty() || Graphic->Empty())
+        return Empty() && Graphic->Empty();
     TMemoryStream a, b;
     SaveToStream(a);
     Graphic->SaveToStream(b);
@@ -88,7 +93,7 @@ bool TGraphic::Equals(TGraphic* Graphic)
 namespace {
 
 struct FileFormat {
-    std::string extension;     // lower case, no dot
+    std::string extension; // lower case, no dot
     std::string description;
     std::string className;
     TGraphicFactory factory;
@@ -110,7 +115,7 @@ struct Registry {
 Registry& TheRegistry()
 {
     static Registry* r = [] {
-        auto* reg = new Registry;    // lives for the whole run: formats are asked for until the very end
+        auto* reg = new Registry; // lives for the whole run: formats are asked for until the very end
         auto add = [&](const char* ext, const char* desc, const char* cls, TGraphicFactory f) {
             reg->files.push_back({ext, desc, cls, f});
         };
@@ -137,7 +142,8 @@ Registry& TheRegistry()
 std::string LowerExtension(const std::string& ext)
 {
     std::string e = ext;
-    if (!e.empty() && e[0] == '.') e.erase(0, 1);
+    if (!e.empty() && e[0] == '.')
+        e.erase(0, 1);
     return AnsiLowerCase(e);
 }
 
@@ -151,7 +157,7 @@ void RememberClass(Registry& r, const std::string& className, const TGraphicFact
     r.classes.emplace_back(className, factory);
 }
 
-}  // namespace
+} // namespace
 
 void RegisterFileFormat(const std::string& Extension, const std::string& Description, const std::string& ClassName,
                         TGraphicFactory Factory)
@@ -186,7 +192,8 @@ bool SupportsClipboardFormat(UINT Format)
 {
     Registry& r = TheRegistry();
     std::lock_guard guard(r.lock);
-    return std::any_of(r.clipboard.begin(), r.clipboard.end(), [&](const ClipboardFormat& f) { return f.format == Format; });
+    return std::any_of(r.clipboard.begin(), r.clipboard.end(),
+                       [&](const ClipboardFormat& f) { return f.format == Format; });
 }
 
 std::string GraphicFilter(const std::string& ClassName)
@@ -195,7 +202,8 @@ std::string GraphicFilter(const std::string& ClassName)
     std::lock_guard guard(r.lock);
     std::string all, each;
     for (const FileFormat& f : r.files) {
-        if (!ClassName.empty() && !SameText(f.className, ClassName)) continue;
+        if (!ClassName.empty() && !SameText(f.className, ClassName))
+            continue;
         const std::string mask = "*." + f.extension;
         all += (all.empty() ? "" : ";") + mask;
         each += "|" + f.description + " (" + mask + ")|" + mask;
@@ -210,7 +218,8 @@ std::unique_ptr<TGraphic> CreateGraphicByClassName(const std::string& ClassName)
         Registry& r = TheRegistry();
         std::lock_guard guard(r.lock);
         for (const auto& c : r.classes)
-            if (SameText(c.first, ClassName)) factory = c.second;
+            if (SameText(c.first, ClassName))
+                factory = c.second;
     }
     return factory ? factory() : nullptr;
 }
@@ -223,7 +232,8 @@ TGraphicFactory FactoryForExtension(const std::string& ext, std::string* classNa
     std::lock_guard guard(r.lock);
     for (const FileFormat& f : r.files)
         if (f.extension == ext) {
-            if (className) *className = f.className;
+            if (className)
+                *className = f.className;
             return f.factory;
         }
     return {};
@@ -233,11 +243,12 @@ std::string ExtensionOf(const std::string& fileName)
 {
     const size_t slash = fileName.find_last_of("\\/:");
     const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
     return LowerExtension(fileName.substr(dot));
 }
 
-}  // namespace
+} // namespace
 
 // ---- TPicture ----------------------------------------------------------------------------------------------------
 
@@ -254,10 +265,9 @@ void TPicture::Adopt(std::unique_ptr<TGraphic> graphic)
     graphic_ = std::move(graphic);
     if (graphic_) {
         graphic_->OnChange = TNotifyEvent(this, &TPicture::Changed);
-        graphic_->OnProgress = TProgressEvent([this](TObject* Sender, TProgressStage Stage, uint8_t Percent,
-                                                     bool Redraw, const TRect& R, const std::string& Msg) {
-            OnProgress(Sender, Stage, Percent, Redraw, R, Msg);
-        });
+        graphic_->OnProgress =
+            TProgressEvent([this](TObject* Sender, TProgressStage Stage, uint8_t Percent, bool Redraw, const TRect& R,
+                                  const std::string& Msg) { OnProgress(Sender, Stage, Percent, Redraw, R, Msg); });
     }
     Changed(this);
 }
@@ -268,9 +278,11 @@ void TPicture::SetGraphic(TGraphic* Value)
         Adopt(nullptr);
         return;
     }
-    if (Value == graphic_.get()) return;
+    if (Value == graphic_.get())
+        return;
     std::unique_ptr<TGraphic> copy = CreateGraphicByClassName(Value->ClassName());
-    if (!copy) throw EInvalidGraphic("Unknown picture format " + Value->ClassName());
+    if (!copy)
+        throw EInvalidGraphic("Unknown picture format " + Value->ClassName());
     copy->Assign(Value);
     Adopt(std::move(copy));
 }
@@ -282,31 +294,41 @@ void TPicture::SetBitmap(TBitmap* Value)
 
 TBitmap* TPicture::Bitmap()
 {
-    if (!dynamic_cast<TBitmap*>(graphic_.get())) Adopt(std::make_unique<TBitmap>());
+    if (!dynamic_cast<TBitmap*>(graphic_.get()))
+        Adopt(std::make_unique<TBitmap>());
     return static_cast<TBitmap*>(graphic_.get());
 }
 
 TIcon* TPicture::Icon()
 {
-    if (!dynamic_cast<TIcon*>(graphic_.get())) Adopt(std::make_unique<TIcon>());
+    if (!dynamic_cast<TIcon*>(graphic_.get()))
+        Adopt(std::make_unique<TIcon>());
     return static_cast<TIcon*>(graphic_.get());
 }
 
 TMetafile* TPicture::Metafile()
 {
-    if (!dynamic_cast<TMetafile*>(graphic_.get())) Adopt(std::make_unique<TMetafile>());
+    if (!dynamic_cast<TMetafile*>(graphic_.get()))
+        Adopt(std::make_unique<TMetafile>());
     return static_cast<TMetafile*>(graphic_.get());
 }
 
-int TPicture::Width() const { return graphic_ ? graphic_->Width() : 0; }
-int TPicture::Height() const { return graphic_ ? graphic_->Height() : 0; }
+int TPicture::Width() const
+{
+    return graphic_ ? graphic_->Width() : 0;
+}
+int TPicture::Height() const
+{
+    return graphic_ ? graphic_->Height() : 0;
+}
 
 void TPicture::Assign(const TPersistent* Source)
 {
     if (!Source) {
         SetGraphic(nullptr);
     } else if (auto* p = dynamic_cast<const TPicture*>(Source)) {
-        if (p != this) SetGraphic(p->graphic_.get());
+        if (p != this)
+            SetGraphic(p->graphic_.get());
     } else if (auto* g = dynamic_cast<const TGraphic*>(Source)) {
         SetGraphic(const_cast<TGraphic*>(g));
     } else {
@@ -327,20 +349,21 @@ void TPicture::LoadFromFile(const std::string& FileName)
 {
     const std::string ext = ExtensionOf(FileName);
     TGraphicFactory factory = FactoryForExtension(ext);
-    if (!factory) throw EInvalidGraphic(GraphicsText::UnknownExtension(ext));
+    if (!factory)
+        throw EInvalidGraphic(GraphicsText::UnknownExtension(ext));
     // Loaded aside: a file that fails leaves the picture as it was.
     std::unique_ptr<TGraphic> graphic = factory();
-    graphic->OnProgress = TProgressEvent([this](TObject* Sender, TProgressStage Stage, uint8_t Percent, bool Redraw,
-                                                const TRect& R, const std::string& Msg) {
-        OnProgress(Sender, Stage, Percent, Redraw, R, Msg);
-    });
+    graphic->OnProgress =
+        TProgressEvent([this](TObject* Sender, TProgressStage Stage, uint8_t Percent, bool Redraw, const TRect& R,
+                              const std::string& Msg) { OnProgress(Sender, Stage, Percent, Redraw, R, Msg); });
     graphic->LoadFromFile(FileName);
     Adopt(std::move(graphic));
 }
 
 void TPicture::SaveToFile(const std::string& FileName)
 {
-    if (graphic_) graphic_->SaveToFile(FileName);
+    if (graphic_)
+        graphic_->SaveToFile(FileName);
 }
 
 void TPicture::LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE Palette)
@@ -350,9 +373,11 @@ void TPicture::LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE Palett
         Registry& r = TheRegistry();
         std::lock_guard guard(r.lock);
         for (const ClipboardFormat& f : r.clipboard)
-            if (f.format == Format) factory = f.factory;
+            if (f.format == Format)
+                factory = f.factory;
     }
-    if (!factory) throw EInvalidGraphic(GraphicsText::UnsupportedClipboard);
+    if (!factory)
+        throw EInvalidGraphic(GraphicsText::UnsupportedClipboard);
     std::unique_ptr<TGraphic> graphic = factory();
     graphic->LoadFromClipboardFormat(Format, Data, Palette);
     Adopt(std::move(graphic));
@@ -360,7 +385,8 @@ void TPicture::LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE Palett
 
 void TPicture::SaveToClipboardFormat(UINT& Format, HANDLE& Data, HPALETTE& Palette)
 {
-    if (graphic_) graphic_->SaveToClipboardFormat(Format, Data, Palette);
+    if (graphic_)
+        graphic_->SaveToClipboardFormat(Format, Data, Palette);
 }
 
 void TPicture::DefineProperties(TFiler& Filer)
@@ -374,13 +400,15 @@ void TPicture::ReadData(TStream& Stream)
     uint8_t length = 0;
     Stream.ReadBuffer(&length, 1);
     std::string className(length, '\0');
-    if (length) Stream.ReadBuffer(className.data(), length);
+    if (length)
+        Stream.ReadBuffer(className.data(), length);
     if (className.empty()) {
         Adopt(nullptr);
         return;
     }
     std::unique_ptr<TGraphic> graphic = CreateGraphicByClassName(className);
-    if (!graphic) throw EInvalidGraphic("Unknown picture format " + className);
+    if (!graphic)
+        throw EInvalidGraphic("Unknown picture format " + className);
     graphic->ReadData(Stream);
     Adopt(std::move(graphic));
 }
@@ -391,5 +419,6 @@ void TPicture::WriteData(TStream& Stream)
     const uint8_t length = static_cast<uint8_t>(std::min<size_t>(className.size(), 255));
     Stream.WriteBuffer(&length, 1);
     Stream.WriteBuffer(className.data(), length);
-    if (graphic_) graphic_->WriteData(Stream);
+    if (graphic_)
+        graphic_->WriteData(Stream);
 }

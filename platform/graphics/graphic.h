@@ -1,11 +1,11 @@
 // TGraphic, the base of every picture format, and TPicture, which holds one picture of any registered format.
 #pragma once
 
-#include "classes/events.h"
-#include "classes/persistent.h"
-#include "classes/stream.h"
-#include "graphics/geometry.h"
-#include "rtl/winapi.h"
+#include "platform/classes/events.h"
+#include "platform/classes/persistent.h"
+#include "platform/classes/stream.h"
+#include "platform/graphics/geometry.h"
+#include "platform/rtl/winapi.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // ICO streams over byte buffers: the directory, its images and the best-size pick (TIcon's portable half).
 #pragma once
 
-#include "graphics/bmp_codec.h"
+#include "platform/graphics/bmp_codec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,18 +10,18 @@
 // Every ICO failure raises EInvalidGraphic with GraphicsText::IconNotValid.
 
 struct IconEntry {
-    int width = 0;            // from the image itself (a directory's 0 means 256)
+    int width = 0; // from the image itself (a directory's 0 means 256)
     int height = 0;
-    int bitCount = 0;         // colour depth of the image (32 for PNG images)
-    size_t offset = 0;        // of the image bytes within the stream
+    int bitCount = 0; // colour depth of the image (32 for PNG images)
+    size_t offset = 0; // of the image bytes within the stream
     size_t size = 0;
     bool png = false;
 };
 
 struct IconDirectory {
-    uint16_t type = 1;        // 1 icon, 2 cursor
+    uint16_t type = 1; // 1 icon, 2 cursor
     std::vector<IconEntry> entries;
-    size_t streamSize = 0;    // bytes from the directory to the end of the last image
+    size_t streamSize = 0; // bytes from the directory to the end of the last image
 };
 
 // Reads and checks the directory and the header of every image; lying counts or offsets raise

@@ -1,11 +1,11 @@
 // TIcon over HICON and the ICO codec.
-#include "graphics/icon.h"
+#include "platform/graphics/icon.h"
 
-#include "graphics/bitmap.h"
-#include "graphics/canvas.h"
-#include "graphics/ico_codec.h"
-#include "rtl/exceptions.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics_texts.h"
+#include "platform/graphics/ico_codec.h"
+#include "platform/rtl/exceptions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,16 +13,20 @@
 IMPLEMENT_CLASS(TIcon)
 
 namespace {
-[[noreturn]] void NotValid() { throw EInvalidGraphic(GraphicsText::IconNotValid); }
+[[noreturn]] void NotValid()
+{
+    throw EInvalidGraphic(GraphicsText::IconNotValid);
+}
 
 int DisplayBits()
 {
     HDC dc = GetDC(nullptr);
     const int bits = dc ? GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) : 32;
-    if (dc) ReleaseDC(nullptr, dc);
+    if (dc)
+        ReleaseDC(nullptr, dc);
     return bits;
 }
-}  // namespace
+} // namespace
 
 TIcon::TIcon()
 {
@@ -36,7 +40,8 @@ TIcon::~TIcon()
 
 void TIcon::FreeHandle()
 {
-    if (handle_) DestroyIcon(handle_);
+    if (handle_)
+        DestroyIcon(handle_);
     handle_ = nullptr;
 }
 
@@ -59,7 +64,8 @@ HICON TIcon::Handle()
         const IconEntry& e = dir.entries[PickIconEntry(dir, w, h, DisplayBits())];
         handle_ = CreateIconFromResourceEx(const_cast<uint8_t*>(data_.data() + e.offset), static_cast<DWORD>(e.size),
                                            TRUE, 0x00030000, e.width, e.height, LR_DEFAULTCOLOR);
-        if (!handle_) NotValid();
+        if (!handle_)
+            NotValid();
         width_ = e.width;
         height_ = e.height;
     }
@@ -68,28 +74,34 @@ HICON TIcon::Handle()
 
 void TIcon::SetHandle(HICON Value)
 {
-    if (Value == handle_ && Value) return;
+    if (Value == handle_ && Value)
+        return;
     FreeHandle();
     data_.clear();
     width_ = height_ = 0;
     handle_ = Value;
     if (Value) {
         ICONINFO info{};
-        if (!GetIconInfo(Value, &info)) NotValid();
+        if (!GetIconInfo(Value, &info))
+            NotValid();
         BITMAP bm{};
         GetObjectW(info.hbmMask, sizeof bm, &bm);
         width_ = bm.bmWidth;
         height_ = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
     }
     Changed(this);
 }
 
 HICON TIcon::ReleaseHandle()
 {
-    if (!handle_) return nullptr;
-    if (data_.empty()) data_ = StreamFromHandle();    // the picture stays
+    if (!handle_)
+        return nullptr;
+    if (data_.empty())
+        data_ = StreamFromHandle(); // the picture stays
     HICON h = handle_;
     handle_ = nullptr;
     return h;
@@ -102,14 +114,16 @@ void TIcon::Assign(const TPersistent* Source)
         return;
     }
     if (auto* i = dynamic_cast<const TIcon*>(Source)) {
-        if (i == this) return;
+        if (i == this)
+            return;
         FreeHandle();
         data_ = i->data_;
         width_ = i->width_;
         height_ = i->height_;
         wantWidth_ = i->wantWidth_;
         wantHeight_ = i->wantHeight_;
-        if (data_.empty() && i->handle_) handle_ = CopyIcon(i->handle_);
+        if (data_.empty() && i->handle_)
+            handle_ = CopyIcon(i->handle_);
         Changed(this);
         return;
     }
@@ -122,7 +136,8 @@ void TIcon::LoadFromStream(TStream& Stream)
     const int64_t available = Stream.Size() - start;
     // The directory says how far the icon reaches; the checks of the codec run on exactly those bytes.
     uint8_t head[6];
-    if (available < 6) NotValid();
+    if (available < 6)
+        NotValid();
     Stream.ReadBuffer(head, 6);
     const size_t count = head[4] | (head[5] << 8);
     if (available < static_cast<int64_t>(6 + 16 * count)) {
@@ -130,7 +145,8 @@ void TIcon::LoadFromStream(TStream& Stream)
         NotValid();
     }
     std::vector<uint8_t> entries(16 * count);
-    if (count) Stream.ReadBuffer(entries.data(), static_cast<int64_t>(entries.size()));
+    if (count)
+        Stream.ReadBuffer(entries.data(), static_cast<int64_t>(entries.size()));
     size_t end = 6 + 16 * count;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* e = entries.data() + 16 * i;
@@ -149,21 +165,23 @@ void TIcon::LoadFromStream(TStream& Stream)
     Stream.ReadBuffer(data.data() + 6 + entries.size(), static_cast<int64_t>(end - 6 - entries.size()));
     try {
         const IconDirectory dir = ReadIconDirectory(data.data(), data.size());
-        if (dir.type != 1) NotValid();
+        if (dir.type != 1)
+            NotValid();
     } catch (...) {
         Stream.SetPosition(start);
         throw;
     }
     FreeHandle();
     data_ = std::move(data);
-    Handle();    // a picture that the system refuses fails here, at loading
+    Handle(); // a picture that the system refuses fails here, at loading
     Changed(this);
 }
 
 std::vector<uint8_t> TIcon::StreamFromHandle() const
 {
     ICONINFO info{};
-    if (!handle_ || !GetIconInfo(handle_, &info)) NotValid();
+    if (!handle_ || !GetIconInfo(handle_, &info))
+        NotValid();
     TBitmap color, mask;
     IconImage image;
     try {
@@ -190,8 +208,10 @@ std::vector<uint8_t> TIcon::StreamFromHandle() const
             image.mask = top;
         }
     } catch (...) {
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
         throw;
     }
     image.mask.colors = {0x000000, 0xFFFFFF};
@@ -200,7 +220,8 @@ std::vector<uint8_t> TIcon::StreamFromHandle() const
 
 void TIcon::SaveToStream(TStream& Stream)
 {
-    if (Empty()) return;
+    if (Empty())
+        return;
     const std::vector<uint8_t> data = data_.empty() ? StreamFromHandle() : data_;
     Stream.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
 }
@@ -208,6 +229,7 @@ void TIcon::SaveToStream(TStream& Stream)
 void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect)
 {
     HICON h = Handle();
-    if (!h) return;
+    if (!h)
+        return;
     DrawIconEx(ACanvas->Handle(), Rect.Left, Rect.Top, h, Rect.Width(), Rect.Height(), 0, nullptr, DI_NORMAL);
 }

@@ -1,7 +1,7 @@
 // TIcon: an icon handle, read from and written to ICO streams.
 #pragma once
 
-#include "graphics/graphic.h"
+#include "platform/graphics/graphic.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +21,11 @@ public:
     void SetWidth(int Value) override;
     void SetHeight(int Value) override;
     // The size picked from a stream with several images (the system's icon size unless set).
-    void SetRequestedSize(int AWidth, int AHeight) { wantWidth_ = AWidth; wantHeight_ = AHeight; }
+    void SetRequestedSize(int AWidth, int AHeight)
+    {
+        wantWidth_ = AWidth;
+        wantHeight_ = AHeight;
+    }
 
     // Raises EInvalidGraphic "Icon image is not valid" when the stored image cannot become an icon.
     HICON Handle();

@@ -1,14 +1,14 @@
 // libjpeg over memory. libjpeg reports fatal errors by calling error_exit, which must not return:
 // ours longjmps back to the routine that started the work, which cleans up and throws.
-#include "graphics/jpeg_codec.h"
+#include "platform/graphics/jpeg_codec.h"
 
-#include "rtl/exceptions.h"
 #include "platform/graphics/graphics_texts.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
 
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -28,7 +28,7 @@ void OnError(j_common_ptr cinfo)
     std::longjmp(err->jump, 1);
 }
 
-void OnMessage(j_common_ptr, int) {}    // warnings (a truncated file, for one) are not fatal
+void OnMessage(j_common_ptr, int) {} // warnings (a truncated file, for one) are not fatal
 
 void InitErrors(ErrorManager& err)
 {
@@ -38,7 +38,10 @@ void InitErrors(ErrorManager& err)
     err.message[0] = 0;
 }
 
-[[noreturn]] void Fail(const char* reason) { throw EInvalidGraphic(GraphicsText::JpegNotValid(reason)); }
+[[noreturn]] void Fail(const char* reason)
+{
+    throw EInvalidGraphic(GraphicsText::JpegNotValid(reason));
+}
 
 // State shared with the setjmp frame: plain data only, so that a longjmp skips no destructor.
 struct DecodeJob {
@@ -48,8 +51,8 @@ struct DecodeJob {
     bool grayscale;
     bool headerOnly;
     int width, height, components;
-    uint8_t* out;          // malloc'ed by Run, owned by the caller afterwards
-    const char* refusal;   // our own reason to stop
+    uint8_t* out; // malloc'ed by Run, owned by the caller afterwards
+    const char* refusal; // our own reason to stop
 };
 
 bool RunDecode(DecodeJob& job, ErrorManager& err)
@@ -103,8 +106,10 @@ bool RunDecode(DecodeJob& job, ErrorManager& err)
 DecodeJob Decode(const uint8_t* data, size_t size, const JpegDecodeOptions& options, bool headerOnly)
 {
     const int d = options.scaleDenominator;
-    if (d != 1 && d != 2 && d != 4 && d != 8) throw EInvalidGraphicOperation("JPEG scale must be 1, 2, 4 or 8");
-    if (size == 0 || data == nullptr) Fail("empty picture");
+    if (d != 1 && d != 2 && d != 4 && d != 8)
+        throw EInvalidGraphicOperation("JPEG scale must be 1, 2, 4 or 8");
+    if (size == 0 || data == nullptr)
+        Fail("empty picture");
     DecodeJob job{data, size, d, options.grayscale, headerOnly, 0, 0, 0, nullptr, nullptr};
     ErrorManager err;
     InitErrors(err);
@@ -151,7 +156,7 @@ bool RunEncode(EncodeJob& job, ErrorManager& err)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 JpegPixels DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& options)
 {
@@ -178,8 +183,10 @@ std::vector<uint8_t> EncodeJpeg(const JpegPixels& pixels, int quality)
     if (pixels.width <= 0 || pixels.height <= 0 || (pixels.components != 1 && pixels.components != 3) ||
         pixels.data.size() != static_cast<size_t>(pixels.width) * pixels.height * pixels.components)
         throw EInvalidGraphicOperation("JPEG error: no picture to compress");
-    if (quality < 1) quality = 1;
-    if (quality > 100) quality = 100;
+    if (quality < 1)
+        quality = 1;
+    if (quality > 100)
+        quality = 100;
     EncodeJob job{&pixels, quality, nullptr, 0};
     ErrorManager err;
     InitErrors(err);

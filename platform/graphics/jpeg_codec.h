@@ -15,7 +15,7 @@ struct JpegPixels {
 };
 
 struct JpegDecodeOptions {
-    int scaleDenominator = 1;     // 1, 2, 4 or 8: the picture shrunk while decoding
+    int scaleDenominator = 1; // 1, 2, 4 or 8: the picture shrunk while decoding
     bool grayscale = false;
 };
 

@@ -1,10 +1,10 @@
 // TJPEGImage over the libjpeg codec.
-#include "graphics/jpeg_image.h"
+#include "platform/graphics/jpeg_image.h"
 
-#include "graphics/canvas.h"
-#include "graphics/jpeg_codec.h"
-#include "rtl/exceptions.h"
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics_texts.h"
+#include "platform/graphics/jpeg_codec.h"
+#include "platform/rtl/exceptions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +12,15 @@
 IMPLEMENT_CLASS(TJPEGImage)
 
 namespace {
-int Denominator(TJPEGScale s) { return 1 << static_cast<int>(s); }
-int Scaled(int size, TJPEGScale s) { return (size + Denominator(s) - 1) / Denominator(s); }
-}  // namespace
+int Denominator(TJPEGScale s)
+{
+    return 1 << static_cast<int>(s);
+}
+int Scaled(int size, TJPEGScale s)
+{
+    return (size + Denominator(s) - 1) / Denominator(s);
+}
+} // namespace
 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
@@ -27,13 +33,15 @@ void TJPEGImage::FreeBitmap()
 
 int TJPEGImage::Width() const
 {
-    if (bitmap_) return bitmap_->Width();
+    if (bitmap_)
+        return bitmap_->Width();
     return Scaled(fullWidth_, scale_);
 }
 
 int TJPEGImage::Height() const
 {
-    if (bitmap_) return bitmap_->Height();
+    if (bitmap_)
+        return bitmap_->Height();
     return Scaled(fullHeight_, scale_);
 }
 
@@ -49,17 +57,21 @@ void TJPEGImage::SetHeight(int)
 
 void TJPEGImage::SetScale(TJPEGScale Value)
 {
-    if (Value == scale_) return;
+    if (Value == scale_)
+        return;
     scale_ = Value;
-    if (!bitmapIsSource_) FreeBitmap();
+    if (!bitmapIsSource_)
+        FreeBitmap();
     Changed(this);
 }
 
 void TJPEGImage::SetGrayscale(bool Value)
 {
-    if (Value == grayscale_) return;
+    if (Value == grayscale_)
+        return;
     grayscale_ = Value;
-    if (!bitmapIsSource_) FreeBitmap();
+    if (!bitmapIsSource_)
+        FreeBitmap();
     Changed(this);
 }
 
@@ -77,7 +89,8 @@ TBitmap* TJPEGImage::Bitmap()
         dib.height = p.height;
         if (p.components == 1) {
             dib.bitCount = 8;
-            for (uint32_t i = 0; i < 256; ++i) dib.colors.push_back(i * 0x010101u);
+            for (uint32_t i = 0; i < 256; ++i)
+                dib.colors.push_back(i * 0x010101u);
         } else {
             dib.bitCount = 24;
         }
@@ -89,7 +102,7 @@ TBitmap* TJPEGImage::Bitmap()
             if (p.components == 1) {
                 std::memcpy(dst, src, stride);
             } else {
-                for (int x = 0; x < p.width; ++x) {    // RGB to the DIB's BGR
+                for (int x = 0; x < p.width; ++x) { // RGB to the DIB's BGR
                     dst[3 * x] = src[3 * x + 2];
                     dst[3 * x + 1] = src[3 * x + 1];
                     dst[3 * x + 2] = src[3 * x];
@@ -100,19 +113,22 @@ TBitmap* TJPEGImage::Bitmap()
         bitmap->FromDib(dib);
         bitmap_ = std::move(bitmap);
     }
-    if (!bitmap_) bitmap_ = std::make_unique<TBitmap>();
+    if (!bitmap_)
+        bitmap_ = std::make_unique<TBitmap>();
     return bitmap_.get();
 }
 
 void TJPEGImage::JPEGNeeded()
 {
-    if (!data_.empty() || !bitmap_ || bitmap_->Empty()) return;
+    if (!data_.empty() || !bitmap_ || bitmap_->Empty())
+        return;
     Compress();
 }
 
 void TJPEGImage::Compress()
 {
-    if (!bitmap_ || bitmap_->Empty()) return;
+    if (!bitmap_ || bitmap_->Empty())
+        return;
     TBitmap work;
     work.Assign(bitmap_.get());
     work.SetPixelFormat(pf24bit);
@@ -127,8 +143,13 @@ void TJPEGImage::Compress()
         uint8_t* dst = p.data.data() + static_cast<size_t>(p.width) * p.components * y;
         for (int x = 0; x < p.width; ++x) {
             const uint8_t b = src[3 * x], g = src[3 * x + 1], r = src[3 * x + 2];
-            if (grayscale_) dst[x] = static_cast<uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
-            else { dst[3 * x] = r; dst[3 * x + 1] = g; dst[3 * x + 2] = b; }
+            if (grayscale_)
+                dst[x] = static_cast<uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
+            else {
+                dst[3 * x] = r;
+                dst[3 * x + 1] = g;
+                dst[3 * x + 2] = b;
+            }
         }
     }
     data_ = EncodeJpeg(p, quality_);
@@ -146,7 +167,8 @@ void TJPEGImage::Assign(const TPersistent* Source)
         return;
     }
     if (auto* j = dynamic_cast<const TJPEGImage*>(Source)) {
-        if (j == this) return;
+        if (j == this)
+            return;
         const_cast<TJPEGImage*>(j)->JPEGNeeded();
         data_ = j->data_;
         fullWidth_ = j->fullWidth_;
@@ -184,7 +206,8 @@ void TJPEGImage::AssignTo(TPersistent* Dest) const
 void TJPEGImage::LoadFromStream(TStream& Stream)
 {
     const int64_t available = Stream.Size() - Stream.Position();
-    if (available <= 0 || available > 0x7FFFFFFF) throw EInvalidGraphic(GraphicsText::JpegEmpty);
+    if (available <= 0 || available > 0x7FFFFFFF)
+        throw EInvalidGraphic(GraphicsText::JpegEmpty);
     std::vector<uint8_t> data(static_cast<size_t>(available));
     Stream.ReadBuffer(data.data(), available);
     int w = 0, h = 0;
@@ -199,11 +222,13 @@ void TJPEGImage::LoadFromStream(TStream& Stream)
 void TJPEGImage::SaveToStream(TStream& Stream)
 {
     JPEGNeeded();
-    if (!data_.empty()) Stream.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
+    if (!data_.empty())
+        Stream.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
 }
 
 void TJPEGImage::Draw(TCanvas* ACanvas, const TRect& Rect)
 {
-    if (Empty()) return;
+    if (Empty())
+        return;
     ACanvas->StretchDraw(Rect, Bitmap());
 }

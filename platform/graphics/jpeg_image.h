@@ -1,8 +1,8 @@
 // TJPEGImage: a JPEG picture, kept compressed and decoded into a bitmap when drawn.
 #pragma once
 
-#include "graphics/bitmap.h"
-#include "graphics/graphic.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/graphic.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ public:
     bool Grayscale() const { return grayscale_; }
     void SetGrayscale(bool Value);
     int CompressionQuality() const { return quality_; }
-    void SetCompressionQuality(int Value);    // 1..100
+    void SetCompressionQuality(int Value); // 1..100
 
     // The decoded picture (made on demand).
     TBitmap* Bitmap();
@@ -53,7 +53,7 @@ private:
 
     std::vector<uint8_t> data_;
     std::unique_ptr<TBitmap> bitmap_;
-    bool bitmapIsSource_ = false;    // the bitmap came from Assign; data_ is made from it
+    bool bitmapIsSource_ = false; // the bitmap came from Assign; data_ is made from it
     int fullWidth_ = 0, fullHeight_ = 0;
     TJPEGScale scale_ = jsFullSize;
     bool grayscale_ = false;

@@ -1,7 +1,7 @@
 // TMetafile: enhanced metafiles (EMF), and Windows metafiles (WMF, with or without the placeable header).
 #pragma once
 
-#include "graphics/graphic.h"
+#include "platform/graphics/graphic.h"
 
 class TMetafile : public TGraphic {
     DECLARE_CLASS(TMetafile, TGraphic)

@@ -1,11 +1,11 @@
 // TCustomGrid and TDrawGrid.
-#include "grids/grids.h"
+#include "platform/grids/grids.h"
 
-#include "classes/filer.h"
-#include "grids/inplace_edit.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
+#include "platform/classes/filer.h"
+#include "platform/grids/inplace_edit.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 
 #include <algorithm>
 
@@ -14,11 +14,17 @@ IMPLEMENT_CLASS(TDrawGrid)
 
 namespace {
 
-[[noreturn]] void IndexOutOfRange() { throw EInvalidGridOperation("Grid index out of range"); }
+[[noreturn]] void IndexOutOfRange()
+{
+    throw EInvalidGridOperation("Grid index out of range");
+}
 
-TRect EmptyRect() { return TRect{}; }
+TRect EmptyRect()
+{
+    return TRect{};
+}
 
-}  // namespace
+} // namespace
 
 // ---- Construction ------------------------------------------------------------------------------------------
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner)
@@ -278,7 +284,7 @@ int LineWidthOf(const TGridOptions& o, int width, bool horz)
                       : (o.Contains(goHorzLine) || o.Contains(goFixedHorzLine));
     return shown ? width : 0;
 }
-}  // namespace
+} // namespace
 
 TCustomGrid::Axis TCustomGrid::CalcAxis(bool Horz) const
 {
@@ -396,9 +402,18 @@ int TCustomGrid::VisibleRowCount() const
     return std::max(a.lastFull - topLeft_.Y + 1, 0);
 }
 
-void TCustomGrid::InvalidateCell(int ACol, int ARow) { InvalidateRect(TGridRect{ACol, ARow, ACol, ARow}); }
-void TCustomGrid::InvalidateCol(int ACol) { InvalidateRect(TGridRect{ACol, 0, ACol, rowCount_ - 1}); }
-void TCustomGrid::InvalidateRow(int ARow) { InvalidateRect(TGridRect{0, ARow, colCount_ - 1, ARow}); }
+void TCustomGrid::InvalidateCell(int ACol, int ARow)
+{
+    InvalidateRect(TGridRect{ACol, ARow, ACol, ARow});
+}
+void TCustomGrid::InvalidateCol(int ACol)
+{
+    InvalidateRect(TGridRect{ACol, 0, ACol, rowCount_ - 1});
+}
+void TCustomGrid::InvalidateRow(int ARow)
+{
+    InvalidateRect(TGridRect{0, ARow, colCount_ - 1, ARow});
+}
 
 void TCustomGrid::InvalidateRect(const TGridRect& R)
 {
@@ -423,8 +438,14 @@ void TCustomGrid::InvalidateRect(const TGridRect& R)
         }
     };
     int l = INT32_MAX, r = INT32_MIN, t = INT32_MAX, b = INT32_MIN;
-    cols(true, R.Left, R.Right, [&](int s, int e) { l = std::min(l, s); r = std::max(r, e); });
-    cols(false, R.Top, R.Bottom, [&](int s, int e) { t = std::min(t, s); b = std::max(b, e); });
+    cols(true, R.Left, R.Right, [&](int s, int e) {
+        l = std::min(l, s);
+        r = std::max(r, e);
+    });
+    cols(false, R.Top, R.Bottom, [&](int s, int e) {
+        t = std::min(t, s);
+        b = std::max(b, e);
+    });
     if (l < r && t < b) {
         box = RECT{l, t, r, b};
         any = true;
@@ -472,8 +493,14 @@ void TCustomGrid::SetRow(int Value)
         FocusCell(current_.X, Value, true);
 }
 
-void TCustomGrid::SetLeftCol(int Value) { MoveTopLeft(Value, topLeft_.Y); }
-void TCustomGrid::SetTopRow(int Value) { MoveTopLeft(topLeft_.X, Value); }
+void TCustomGrid::SetLeftCol(int Value)
+{
+    MoveTopLeft(Value, topLeft_.Y);
+}
+void TCustomGrid::SetTopRow(int Value)
+{
+    MoveTopLeft(topLeft_.X, Value);
+}
 
 void TCustomGrid::FocusCell(int ACol, int ARow, bool MoveAnchor)
 {
@@ -585,24 +612,37 @@ void TCustomGrid::ScrollMessage(bool Horz, WPARAM WParam)
     int page = std::max(Horz ? VisibleColCount() : VisibleRowCount(), 1);
     int fixed = FixedOf(Horz);
     switch (LOWORD(WParam)) {
-    case SB_LINEUP: --first; break;
-    case SB_LINEDOWN: ++first; break;
-    case SB_PAGEUP: first -= page; break;
-    case SB_PAGEDOWN: first += page; break;
-    case SB_TOP: first = fixed; break;
-    case SB_BOTTOM: first = MaxFirst(Horz); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        if (LOWORD(WParam) == SB_THUMBTRACK && !options_.Contains(goThumbTracking))
+        case SB_LINEUP:
+            --first;
+            break;
+        case SB_LINEDOWN:
+            ++first;
+            break;
+        case SB_PAGEUP:
+            first -= page;
+            break;
+        case SB_PAGEDOWN:
+            first += page;
+            break;
+        case SB_TOP:
+            first = fixed;
+            break;
+        case SB_BOTTOM:
+            first = MaxFirst(Horz);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            if (LOWORD(WParam) == SB_THUMBTRACK && !options_.Contains(goThumbTracking))
+                return;
+            SCROLLINFO si{};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_TRACKPOS;
+            GetScrollInfo(WindowHandle(), Horz ? SB_HORZ : SB_VERT, &si);
+            first = fixed + si.nTrackPos;
+            break;
+        }
+        default:
             return;
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(WindowHandle(), Horz ? SB_HORZ : SB_VERT, &si);
-        first = fixed + si.nTrackPos;
-        break;
-    }
-    default: return;
     }
     if (Horz)
         MoveTopLeft(first, topLeft_.Y);
@@ -628,7 +668,10 @@ bool TCustomGrid::CanEditShow() const
            !ComponentState().Contains(csDesigning) && !ComponentState().Contains(csDestroying);
 }
 
-TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEdit(this); }
+TInplaceEdit* TCustomGrid::CreateEditor()
+{
+    return new TInplaceEdit(this);
+}
 
 bool TCustomGrid::HasFocus() const
 {
@@ -898,11 +941,19 @@ void TCustomGrid::Paint()
 bool TCustomGrid::WantsSpecialKey(WORD Key) const
 {
     switch (Key) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return true;
-    case VK_TAB: return options_.Contains(goTabs);
-    // Out of the editor, Enter and Esc belong to the dialog's default and cancel buttons first.
-    case VK_RETURN: case VK_ESCAPE: return editorMode_;
-    default: return false;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            return true;
+        case VK_TAB:
+            return options_.Contains(goTabs);
+        // Out of the editor, Enter and Esc belong to the dialog's default and cancel buttons first.
+        case VK_RETURN:
+        case VK_ESCAPE:
+            return editorMode_;
+        default:
+            return false;
     }
 }
 
@@ -920,80 +971,118 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift)
     bool moveAnchor = !(Shift.Contains(ssShift) && options_.Contains(goRangeSelect));
     int page = std::max(VisibleRowCount(), 1);
     TGridCoord cur = current_, tl = topLeft_;
-    bool keepInView = false;   // a scroll by Ctrl+arrow takes the current cell along
+    bool keepInView = false; // a scroll by Ctrl+arrow takes the current cell along
     switch (Key) {
-    case VK_UP:
-        if (ctrl) { --tl.Y; keepInView = true; } else --cur.Y;
-        break;
-    case VK_DOWN:
-        if (ctrl) { ++tl.Y; keepInView = true; } else ++cur.Y;
-        break;
-    case VK_LEFT:
-        if (ctrl || rowSelect) { --tl.X; keepInView = !rowSelect; } else --cur.X;
-        break;
-    case VK_RIGHT:
-        if (ctrl || rowSelect) { ++tl.X; keepInView = !rowSelect; } else ++cur.X;
-        break;
-    case VK_PRIOR:
-        if (ctrl) cur.Y = topLeft_.Y;
-        else { tl.Y -= page; cur.Y -= page; }
-        break;
-    case VK_NEXT:
-        if (ctrl) cur.Y = std::max(CalcAxis(false).lastFull, topLeft_.Y);
-        else { tl.Y += page; cur.Y += page; }
-        break;
-    case VK_HOME:
-        if (ctrl) cur = TGridCoord{fixedCols_, fixedRows_};
-        else if (rowSelect) cur.Y = fixedRows_;
-        else cur.X = fixedCols_;
-        break;
-    case VK_END:
-        if (ctrl) cur = TGridCoord{colCount_ - 1, rowCount_ - 1};
-        else if (rowSelect) cur.Y = rowCount_ - 1;
-        else cur.X = colCount_ - 1;
-        break;
-    case VK_TAB:
-        if (!options_.Contains(goTabs) || Shift.Contains(ssAlt))
-            return;
-        moveAnchor = true;
-        if (rowSelect) {
-            cur.Y += Shift.Contains(ssShift) ? -1 : 1;
-        } else if (!Shift.Contains(ssShift)) {
-            if (cur.X < colCount_ - 1) ++cur.X;
-            else if (cur.Y < rowCount_ - 1) { cur.X = fixedCols_; ++cur.Y; }
-        } else {
-            if (cur.X > fixedCols_) --cur.X;
-            else if (cur.Y > fixedRows_) { cur.X = colCount_ - 1; --cur.Y; }
-        }
-        break;
-    case VK_F2:
-        if (options_.Contains(goEditing) && !rowSelect)
-            ShowEditor();
-        Key = 0;
-        return;
-    case VK_RETURN:
-        if (!options_.Contains(goEditing) || rowSelect)
-            return;
-        if (editCell_.X >= 0 && editorMode_) {
-            if (options_.Contains(goAlwaysShowEditor)) {
-                UpdateText();
-                inplaceEdit_->SelectAll();
-            } else {
-                HideEditor();
+        case VK_UP:
+            if (ctrl) {
+                --tl.Y;
+                keepInView = true;
+            } else
+                --cur.Y;
+            break;
+        case VK_DOWN:
+            if (ctrl) {
+                ++tl.Y;
+                keepInView = true;
+            } else
+                ++cur.Y;
+            break;
+        case VK_LEFT:
+            if (ctrl || rowSelect) {
+                --tl.X;
+                keepInView = !rowSelect;
+            } else
+                --cur.X;
+            break;
+        case VK_RIGHT:
+            if (ctrl || rowSelect) {
+                ++tl.X;
+                keepInView = !rowSelect;
+            } else
+                ++cur.X;
+            break;
+        case VK_PRIOR:
+            if (ctrl)
+                cur.Y = topLeft_.Y;
+            else {
+                tl.Y -= page;
+                cur.Y -= page;
             }
-        } else {
-            ShowEditor();
-        }
-        Key = 0;
-        return;
-    case VK_ESCAPE:
-        if (editCell_.X >= 0) {
-            CancelEdit();
+            break;
+        case VK_NEXT:
+            if (ctrl)
+                cur.Y = std::max(CalcAxis(false).lastFull, topLeft_.Y);
+            else {
+                tl.Y += page;
+                cur.Y += page;
+            }
+            break;
+        case VK_HOME:
+            if (ctrl)
+                cur = TGridCoord{fixedCols_, fixedRows_};
+            else if (rowSelect)
+                cur.Y = fixedRows_;
+            else
+                cur.X = fixedCols_;
+            break;
+        case VK_END:
+            if (ctrl)
+                cur = TGridCoord{colCount_ - 1, rowCount_ - 1};
+            else if (rowSelect)
+                cur.Y = rowCount_ - 1;
+            else
+                cur.X = colCount_ - 1;
+            break;
+        case VK_TAB:
+            if (!options_.Contains(goTabs) || Shift.Contains(ssAlt))
+                return;
+            moveAnchor = true;
+            if (rowSelect) {
+                cur.Y += Shift.Contains(ssShift) ? -1 : 1;
+            } else if (!Shift.Contains(ssShift)) {
+                if (cur.X < colCount_ - 1)
+                    ++cur.X;
+                else if (cur.Y < rowCount_ - 1) {
+                    cur.X = fixedCols_;
+                    ++cur.Y;
+                }
+            } else {
+                if (cur.X > fixedCols_)
+                    --cur.X;
+                else if (cur.Y > fixedRows_) {
+                    cur.X = colCount_ - 1;
+                    --cur.Y;
+                }
+            }
+            break;
+        case VK_F2:
+            if (options_.Contains(goEditing) && !rowSelect)
+                ShowEditor();
             Key = 0;
-        }
-        return;
-    default:
-        return;
+            return;
+        case VK_RETURN:
+            if (!options_.Contains(goEditing) || rowSelect)
+                return;
+            if (editCell_.X >= 0 && editorMode_) {
+                if (options_.Contains(goAlwaysShowEditor)) {
+                    UpdateText();
+                    inplaceEdit_->SelectAll();
+                } else {
+                    HideEditor();
+                }
+            } else {
+                ShowEditor();
+            }
+            Key = 0;
+            return;
+        case VK_ESCAPE:
+            if (editCell_.X >= 0) {
+                CancelEdit();
+                Key = 0;
+            }
+            return;
+        default:
+            return;
     }
     Key = 0;
     cur.X = std::clamp(cur.X, fixedCols_, colCount_ - 1);
@@ -1014,8 +1103,7 @@ void TCustomGrid::KeyPress(wchar_t& Key)
     TCustomControl::KeyPress(Key);
     if (Key == 0 || editorMode_)
         return;
-    if (options_.Contains(goEditing) && !options_.Contains(goRowSelect) && CanEditAcceptKey(Key) &&
-        CanEditModify()) {
+    if (options_.Contains(goEditing) && !options_.Contains(goRowSelect) && CanEditAcceptKey(Key) && CanEditModify()) {
         ShowEditorChar(Key);
         Key = 0;
     }
@@ -1083,8 +1171,8 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             moveIndex_ = cell.Y;
             SetCapture(WindowHandle());
         } else if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) {
-            bool edit = options_.Contains(goEditing) && !options_.Contains(goRowSelect) &&
-                        !Shift.Contains(ssShift) && cell == current_ && (hadFocus || Shift.Contains(ssDouble));
+            bool edit = options_.Contains(goEditing) && !options_.Contains(goRowSelect) && !Shift.Contains(ssShift) &&
+                        cell == current_ && (hadFocus || Shift.Contains(ssDouble));
             if (edit) {
                 ShowEditor();
             } else {
@@ -1103,24 +1191,25 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     switch (gridState_) {
-    case gsSelecting: {
-        if (!options_.Contains(goRangeSelect) && !options_.Contains(goRowSelect))
+        case gsSelecting: {
+            if (!options_.Contains(goRangeSelect) && !options_.Contains(goRowSelect))
+                break;
+            TGridCoord cell{CellAt(true, std::clamp(X, 0, std::max(ClientWidth() - 1, 0))),
+                            CellAt(false, std::clamp(Y, 0, std::max(ClientHeight() - 1, 0)))};
+            if (cell.X < fixedCols_ || cell.Y < fixedRows_)
+                break;
+            if (cell != current_)
+                MoveColRow(cell.X, cell.Y, !options_.Contains(goRangeSelect), true);
             break;
-        TGridCoord cell{CellAt(true, std::clamp(X, 0, std::max(ClientWidth() - 1, 0))),
-                        CellAt(false, std::clamp(Y, 0, std::max(ClientHeight() - 1, 0)))};
-        if (cell.X < fixedCols_ || cell.Y < fixedRows_)
+        }
+        case gsColSizing:
+            SetColWidths(sizingIndex_, std::max(X - sizingStart_, 0));
             break;
-        if (cell != current_)
-            MoveColRow(cell.X, cell.Y, !options_.Contains(goRangeSelect), true);
-        break;
-    }
-    case gsColSizing:
-        SetColWidths(sizingIndex_, std::max(X - sizingStart_, 0));
-        break;
-    case gsRowSizing:
-        SetRowHeights(sizingIndex_, std::max(Y - sizingStart_, 0));
-        break;
-    default: break;
+        case gsRowSizing:
+            SetRowHeights(sizingIndex_, std::max(Y - sizingStart_, 0));
+            break;
+        default:
+            break;
     }
     TCustomControl::MouseMove(Shift, X, Y);
 }
@@ -1150,64 +1239,64 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 void TCustomGrid::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTARROWS;
-        if (!options_.Contains(goRowSelect) || options_.Contains(goEditing))
-            code |= DLGC_WANTCHARS;
-        if (options_.Contains(goTabs))
-            code |= DLGC_WANTTAB;
-        Message.Result = code;
-        return;
-    }
-    case CM_WANTSPECIALKEY:
-        Message.Result = WantsSpecialKey(static_cast<WORD>(Message.WParam)) ? 1 : 0;
-        return;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (Message.LParam == 0) {
-            ScrollMessage(Message.Msg == WM_HSCROLL, Message.WParam);
+        case WM_GETDLGCODE: {
+            LRESULT code = DLGC_WANTARROWS;
+            if (!options_.Contains(goRowSelect) || options_.Contains(goEditing))
+                code |= DLGC_WANTCHARS;
+            if (options_.Contains(goTabs))
+                code |= DLGC_WANTTAB;
+            Message.Result = code;
+            return;
+        }
+        case CM_WANTSPECIALKEY:
+            Message.Result = WantsSpecialKey(static_cast<WORD>(Message.WParam)) ? 1 : 0;
+            return;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            if (Message.LParam == 0) {
+                ScrollMessage(Message.Msg == WM_HSCROLL, Message.WParam);
+                Message.Result = 0;
+                return;
+            }
+            break;
+        case WM_MOUSEWHEEL: {
+            int delta = GET_WHEEL_DELTA_WPARAM(Message.WParam);
+            int row = std::clamp(current_.Y + (delta > 0 ? -1 : 1), fixedRows_, rowCount_ - 1);
+            if (row != current_.Y)
+                FocusCell(current_.X, row, true);
             Message.Result = 0;
             return;
         }
-        break;
-    case WM_MOUSEWHEEL: {
-        int delta = GET_WHEEL_DELTA_WPARAM(Message.WParam);
-        int row = std::clamp(current_.Y + (delta > 0 ? -1 : 1), fixedRows_, rowCount_ - 1);
-        if (row != current_.Y)
-            FocusCell(current_.X, row, true);
-        Message.Result = 0;
-        return;
-    }
-    case WM_SETFOCUS:
-        TCustomControl::Dispatch(Message);
-        InvalidateRect(Selection());
-        if (options_.Contains(goAlwaysShowEditor))
-            UpdateEdit();
-        return;
-    case WM_KILLFOCUS:
-        TCustomControl::Dispatch(Message);
-        InvalidateRect(Selection());
-        return;
-    case WM_CANCELMODE:
-        if (gridState_ != gsNormal && GetCapture() == WindowHandle())
-            ReleaseCapture();
-        gridState_ = gsNormal;
-        break;
-    case WM_SETCURSOR:
-        if (LOWORD(Message.LParam) == HTCLIENT && gridState_ == gsNormal) {
-            POINT p;
-            GetCursorPos(&p);
-            ::ScreenToClient(WindowHandle(), &p);
-            Axis h = CalcAxis(true), v = CalcAxis(false);
-            bool col = options_.Contains(goColSizing) && p.y < v.fixedExtent && SizingIndex(true, p.x) >= 0;
-            bool row = options_.Contains(goRowSizing) && p.x < h.fixedExtent && SizingIndex(false, p.y) >= 0;
-            if (col || row) {
-                ::SetCursor(LoadCursorW(nullptr, col ? IDC_SIZEWE : IDC_SIZENS));
-                Message.Result = 1;
-                return;
+        case WM_SETFOCUS:
+            TCustomControl::Dispatch(Message);
+            InvalidateRect(Selection());
+            if (options_.Contains(goAlwaysShowEditor))
+                UpdateEdit();
+            return;
+        case WM_KILLFOCUS:
+            TCustomControl::Dispatch(Message);
+            InvalidateRect(Selection());
+            return;
+        case WM_CANCELMODE:
+            if (gridState_ != gsNormal && GetCapture() == WindowHandle())
+                ReleaseCapture();
+            gridState_ = gsNormal;
+            break;
+        case WM_SETCURSOR:
+            if (LOWORD(Message.LParam) == HTCLIENT && gridState_ == gsNormal) {
+                POINT p;
+                GetCursorPos(&p);
+                ::ScreenToClient(WindowHandle(), &p);
+                Axis h = CalcAxis(true), v = CalcAxis(false);
+                bool col = options_.Contains(goColSizing) && p.y < v.fixedExtent && SizingIndex(true, p.x) >= 0;
+                bool row = options_.Contains(goRowSizing) && p.x < h.fixedExtent && SizingIndex(false, p.y) >= 0;
+                if (col || row) {
+                    ::SetCursor(LoadCursorW(nullptr, col ? IDC_SIZEWE : IDC_SIZENS));
+                    Message.Result = 1;
+                    return;
+                }
             }
-        }
-        break;
+            break;
     }
     TCustomControl::Dispatch(Message);
 }
@@ -1255,7 +1344,10 @@ void TCustomGrid::DefineProperties(TFiler& Filer)
 // ---- TDrawGrid ---------------------------------------------------------------------------------------------
 TDrawGrid::TDrawGrid(TComponent* AOwner) : TCustomGrid(AOwner) {}
 
-void TDrawGrid::Publish(TPublisher<TDrawGrid>& p) { PublishGrid(p); }
+void TDrawGrid::Publish(TPublisher<TDrawGrid>& p)
+{
+    PublishGrid(p);
+}
 
 void TDrawGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
 {
@@ -1276,7 +1368,10 @@ std::string TDrawGrid::GetEditText(int ACol, int ARow)
     return value;
 }
 
-void TDrawGrid::SetEditText(int ACol, int ARow, const std::string& Value) { OnSetEditText(this, ACol, ARow, Value); }
+void TDrawGrid::SetEditText(int ACol, int ARow, const std::string& Value)
+{
+    OnSetEditText(this, ACol, ARow, Value);
+}
 
 TEditStyle TDrawGrid::GetEditStyle(int ACol, int ARow)
 {
@@ -1285,10 +1380,25 @@ TEditStyle TDrawGrid::GetEditStyle(int ACol, int ARow)
     return style;
 }
 
-void TDrawGrid::GetPickListItems(int ACol, int ARow, TStrings* Items) { OnGetPickListItems(this, ACol, ARow, Items); }
+void TDrawGrid::GetPickListItems(int ACol, int ARow, TStrings* Items)
+{
+    OnGetPickListItems(this, ACol, ARow, Items);
+}
 
-TInplaceEdit* TDrawGrid::CreateEditor() { return new TInplaceEditList(this); }
+TInplaceEdit* TDrawGrid::CreateEditor()
+{
+    return new TInplaceEditList(this);
+}
 
-void TDrawGrid::TopLeftChanged() { OnTopLeftChanged(this); }
-void TDrawGrid::ColumnMoved(int FromIndex, int ToIndex) { OnColumnMoved(this, FromIndex, ToIndex); }
-void TDrawGrid::RowMoved(int FromIndex, int ToIndex) { OnRowMoved(this, FromIndex, ToIndex); }
+void TDrawGrid::TopLeftChanged()
+{
+    OnTopLeftChanged(this);
+}
+void TDrawGrid::ColumnMoved(int FromIndex, int ToIndex)
+{
+    OnColumnMoved(this, FromIndex, ToIndex);
+}
+void TDrawGrid::RowMoved(int FromIndex, int ToIndex)
+{
+    OnRowMoved(this, FromIndex, ToIndex);
+}

@@ -2,10 +2,10 @@
 // the in-place editor) and TDrawGrid (cells drawn by its owner through OnDrawCell).
 #pragma once
 
-#include "classes/string_list.h"
-#include "controls/controls.h"
-#include "controls/controls_publish.h"
-#include "controls/stdctrls.h"
+#include "platform/classes/string_list.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/controls_publish.h"
+#include "platform/controls/stdctrls.h"
 
 #include <string>
 #include <vector>
@@ -13,8 +13,21 @@
 class TInplaceEdit;
 
 enum TGridOption {
-    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected, goRowSizing,
-    goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor, goThumbTracking
+    goFixedVertLine,
+    goFixedHorzLine,
+    goVertLine,
+    goHorzLine,
+    goRangeSelect,
+    goDrawFocusSelected,
+    goRowSizing,
+    goColSizing,
+    goRowMoving,
+    goColMoving,
+    goEditing,
+    goTabs,
+    goRowSelect,
+    goAlwaysShowEditor,
+    goThumbTracking
 };
 DECLARE_ENUM_NAMES(TGridOption, "goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect",
                    "goDrawFocusSelected", "goRowSizing", "goColSizing", "goRowMoving", "goColMoving", "goEditing",
@@ -192,10 +205,10 @@ protected:
 
 private:
     struct Axis {
-        int fixedExtent = 0;   // fixed cells with their lines
-        int gridExtent = 0;    // client width or height
-        int lastFull = 0;      // last scrolling cell shown in full (first one - 1 when none)
-        int lastShown = 0;     // last scrolling cell shown at all
+        int fixedExtent = 0; // fixed cells with their lines
+        int gridExtent = 0; // client width or height
+        int lastFull = 0; // last scrolling cell shown in full (first one - 1 when none)
+        int lastShown = 0; // last scrolling cell shown at all
     };
     Axis CalcAxis(bool Horz) const;
     int Extent(bool Horz, int Index) const { return Horz ? ColWidths(Index) : RowHeights(Index); }
@@ -220,7 +233,7 @@ private:
     int colCount_ = 5, rowCount_ = 5;
     int fixedCols_ = 1, fixedRows_ = 1;
     int defaultColWidth_ = 64, defaultRowHeight_ = 24;
-    std::vector<int> colWidths_, rowHeights_;   // empty: every one has the default
+    std::vector<int> colWidths_, rowHeights_; // empty: every one has the default
     int gridLineWidth_ = 1;
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     TColor fixedColor_ = clBtnFace;
@@ -230,12 +243,12 @@ private:
 
     TGridCoord current_{1, 1}, anchor_{1, 1}, topLeft_{1, 1};
     TGridState gridState_ = gsNormal;
-    int sizingIndex_ = -1, sizingStart_ = 0;   // column/row being sized and its left/top edge
-    int moveIndex_ = -1;                       // column/row being dragged
+    int sizingIndex_ = -1, sizingStart_ = 0; // column/row being sized and its left/top edge
+    int moveIndex_ = -1; // column/row being dragged
 
     TInplaceEdit* inplaceEdit_ = nullptr;
     bool editorMode_ = false;
-    TGridCoord editCell_{-1, -1};              // the cell the editor's text belongs to
+    TGridCoord editCell_{-1, -1}; // the cell the editor's text belongs to
     bool updatingScrollBars_ = false;
 };
 

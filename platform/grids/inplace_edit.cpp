@@ -1,8 +1,8 @@
 // TInplaceEdit, TPopupListbox and TInplaceEditList.
-#include "grids/inplace_edit.h"
+#include "platform/grids/inplace_edit.h"
 
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ TPoint PointOf(LPARAM l)
     return Point(static_cast<short>(LOWORD(static_cast<DWORD>(l))), static_cast<short>(HIWORD(static_cast<DWORD>(l))));
 }
 
-}  // namespace
+} // namespace
 
 // ---- TInplaceEdit ------------------------------------------------------------------------------------------
 TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner)
@@ -57,7 +57,10 @@ void TInplaceEdit::UpdateContents()
         SelectAll();
 }
 
-bool TInplaceEdit::TextChanged() const { return Text() != original_; }
+bool TInplaceEdit::TextChanged() const
+{
+    return Text() != original_;
+}
 
 void TInplaceEdit::Move(const TRect& Rect)
 {
@@ -86,26 +89,31 @@ void TInplaceEdit::KeyDown(WORD& Key, TShiftState Shift)
     if (g) {
         bool alwaysShown = g->Options().Contains(goAlwaysShowEditor);
         auto atStart = [&] { return SelStart() == 0 && SelLength() == 0; };
-        auto atEnd = [&] {
-            return SelLength() == 0 && SelStart() == static_cast<int>(Utf8ToUtf16(Text()).size());
-        };
+        auto atEnd = [&] { return SelLength() == 0 && SelStart() == static_cast<int>(Utf8ToUtf16(Text()).size()); };
         bool toGrid = false;
         switch (Key) {
-        case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_ESCAPE: case VK_RETURN:
-            toGrid = true;
-            break;
-        case VK_LEFT: case VK_HOME:
-            toGrid = alwaysShown && atStart();
-            break;
-        case VK_RIGHT: case VK_END:
-            toGrid = alwaysShown && atEnd();
-            break;
-        case VK_TAB:
-            toGrid = !Shift.Contains(ssAlt);
-            break;
-        case VK_DELETE:
-            toGrid = Shift.Contains(ssCtrl);
-            break;
+            case VK_UP:
+            case VK_DOWN:
+            case VK_PRIOR:
+            case VK_NEXT:
+            case VK_ESCAPE:
+            case VK_RETURN:
+                toGrid = true;
+                break;
+            case VK_LEFT:
+            case VK_HOME:
+                toGrid = alwaysShown && atStart();
+                break;
+            case VK_RIGHT:
+            case VK_END:
+                toGrid = alwaysShown && atEnd();
+                break;
+            case VK_TAB:
+                toGrid = !Shift.Contains(ssAlt);
+                break;
+            case VK_DELETE:
+                toGrid = Shift.Contains(ssCtrl);
+                break;
         }
         if (toGrid) {
             g->KeyDown(Key, Shift);
@@ -134,39 +142,39 @@ void TInplaceEdit::KeyPress(wchar_t& Key)
 void TInplaceEdit::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_GETDLGCODE: {
-        TCustomEdit::Dispatch(Message);
-        LRESULT code = (Message.Result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB)) | DLGC_WANTARROWS |
-                       DLGC_WANTCHARS;
-        if (TCustomGrid* g = LiveGrid(grid_); g && g->Options().Contains(goTabs))
-            code |= DLGC_WANTTAB;
-        Message.Result = code;
-        return;
-    }
-    case CM_WANTSPECIALKEY: {
-        WORD key = static_cast<WORD>(Message.WParam);
-        TCustomGrid* g = LiveGrid(grid_);
-        Message.Result = key == VK_RETURN || key == VK_ESCAPE || key == VK_UP || key == VK_DOWN || key == VK_LEFT ||
-                         key == VK_RIGHT || (key == VK_TAB && g && g->Options().Contains(goTabs));
-        return;
-    }
-    case WM_KILLFOCUS:
-        TCustomEdit::Dispatch(Message);
-        // What was typed reaches the cell when the focus goes elsewhere (a button, another control).
-        if (TCustomGrid* g = LiveGrid(grid_)) {
-            g->UpdateText();
-            g->InvalidateRect(g->Selection());
+        case WM_GETDLGCODE: {
+            TCustomEdit::Dispatch(Message);
+            LRESULT code = (Message.Result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB)) | DLGC_WANTARROWS |
+                           DLGC_WANTCHARS;
+            if (TCustomGrid* g = LiveGrid(grid_); g && g->Options().Contains(goTabs))
+                code |= DLGC_WANTTAB;
+            Message.Result = code;
+            return;
         }
-        return;
-    case WM_SETFOCUS:
-        TCustomEdit::Dispatch(Message);
-        if (TCustomGrid* g = LiveGrid(grid_))
-            g->InvalidateRect(g->Selection());
-        return;
-    case WM_SIZE:
-        TCustomEdit::Dispatch(Message);
-        BoundsChanged();
-        return;
+        case CM_WANTSPECIALKEY: {
+            WORD key = static_cast<WORD>(Message.WParam);
+            TCustomGrid* g = LiveGrid(grid_);
+            Message.Result = key == VK_RETURN || key == VK_ESCAPE || key == VK_UP || key == VK_DOWN || key == VK_LEFT ||
+                             key == VK_RIGHT || (key == VK_TAB && g && g->Options().Contains(goTabs));
+            return;
+        }
+        case WM_KILLFOCUS:
+            TCustomEdit::Dispatch(Message);
+            // What was typed reaches the cell when the focus goes elsewhere (a button, another control).
+            if (TCustomGrid* g = LiveGrid(grid_)) {
+                g->UpdateText();
+                g->InvalidateRect(g->Selection());
+            }
+            return;
+        case WM_SETFOCUS:
+            TCustomEdit::Dispatch(Message);
+            if (TCustomGrid* g = LiveGrid(grid_))
+                g->InvalidateRect(g->Selection());
+            return;
+        case WM_SIZE:
+            TCustomEdit::Dispatch(Message);
+            BoundsChanged();
+            return;
     }
     TCustomEdit::Dispatch(Message);
 }
@@ -190,26 +198,26 @@ void TPopupListbox::CreateParams(TCreateParams& Params)
 void TPopupListbox::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_MOUSEACTIVATE:
-        // The editor keeps the focus while the list is used.
-        Message.Result = MA_NOACTIVATE;
-        return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_MOUSEMOVE: {
-        int index = ItemAtPos(PointOf(Message.LParam), true);
-        if (index >= 0 && index != ItemIndex())
-            SetItemIndex(index);
-        Message.Result = 0;
-        return;
-    }
-    case WM_LBUTTONUP: {
-        TPoint p = PointOf(Message.LParam);
-        if (editor_ && ClientRect().Contains(p) && ItemAtPos(p, true) >= 0)
-            editor_->CloseUp(true);
-        Message.Result = 0;
-        return;
-    }
+        case WM_MOUSEACTIVATE:
+            // The editor keeps the focus while the list is used.
+            Message.Result = MA_NOACTIVATE;
+            return;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSEMOVE: {
+            int index = ItemAtPos(PointOf(Message.LParam), true);
+            if (index >= 0 && index != ItemIndex())
+                SetItemIndex(index);
+            Message.Result = 0;
+            return;
+        }
+        case WM_LBUTTONUP: {
+            TPoint p = PointOf(Message.LParam);
+            if (editor_ && ClientRect().Contains(p) && ItemAtPos(p, true) >= 0)
+                editor_->CloseUp(true);
+            Message.Result = 0;
+            return;
+        }
     }
     TCustomListBox::Dispatch(Message);
 }
@@ -217,8 +225,7 @@ void TPopupListbox::Dispatch(TMessage& Message)
 // ---- TInplaceEditList --------------------------------------------------------------------------------------
 TInplaceEditList::TInplaceEditList(TComponent* AOwner)
     : TInplaceEdit(AOwner), items_(std::make_unique<TStringList>()), buttonWidth_(GetSystemMetrics(SM_CXVSCROLL))
-{
-}
+{}
 
 TInplaceEditList::~TInplaceEditList() = default;
 
@@ -341,13 +348,29 @@ void TInplaceEditList::KeyDown(WORD& Key, TShiftState Shift)
             int index = list_->ItemIndex();
             int page = std::max(dropDownRows_ - 1, 1);
             switch (Key) {
-            case VK_RETURN: CloseUp(true); Key = 0; return;
-            case VK_ESCAPE: CloseUp(false); Key = 0; return;
-            case VK_UP: index = std::max(index - 1, 0); break;
-            case VK_DOWN: index = std::min(index + 1, count - 1); break;
-            case VK_PRIOR: index = std::max(index - page, 0); break;
-            case VK_NEXT: index = std::min(index + page, count - 1); break;
-            default: index = -2; break;
+                case VK_RETURN:
+                    CloseUp(true);
+                    Key = 0;
+                    return;
+                case VK_ESCAPE:
+                    CloseUp(false);
+                    Key = 0;
+                    return;
+                case VK_UP:
+                    index = std::max(index - 1, 0);
+                    break;
+                case VK_DOWN:
+                    index = std::min(index + 1, count - 1);
+                    break;
+                case VK_PRIOR:
+                    index = std::max(index - page, 0);
+                    break;
+                case VK_NEXT:
+                    index = std::min(index + page, count - 1);
+                    break;
+                default:
+                    index = -2;
+                    break;
             }
             if (index != -2) {
                 if (count > 0)
@@ -363,41 +386,41 @@ void TInplaceEditList::KeyDown(WORD& Key, TShiftState Shift)
 void TInplaceEditList::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PAINT:
-        TInplaceEdit::Dispatch(Message);
-        if (editStyle_ == esPickList && HandleAllocated()) {
-            HDC dc = GetDC(WindowHandle());
-            PaintButton(dc);
-            ReleaseDC(WindowHandle(), dc);
-        }
-        return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (ButtonRect().Contains(PointOf(Message.LParam))) {
-            if (GetFocus() != WindowHandle())
-                ::SetFocus(WindowHandle());
-            if (listVisible_)
-                CloseUp(false);
-            else
-                DropDown();
-            Message.Result = 0;
+        case WM_PAINT:
+            TInplaceEdit::Dispatch(Message);
+            if (editStyle_ == esPickList && HandleAllocated()) {
+                HDC dc = GetDC(WindowHandle());
+                PaintButton(dc);
+                ReleaseDC(WindowHandle(), dc);
+            }
             return;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (ButtonRect().Contains(PointOf(Message.LParam))) {
+                if (GetFocus() != WindowHandle())
+                    ::SetFocus(WindowHandle());
+                if (listVisible_)
+                    CloseUp(false);
+                else
+                    DropDown();
+                Message.Result = 0;
+                return;
+            }
+            break;
+        case WM_SETCURSOR: {
+            POINT p;
+            GetCursorPos(&p);
+            ::ScreenToClient(WindowHandle(), &p);
+            if (ButtonRect().Contains(Point(p.x, p.y))) {
+                ::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+                Message.Result = 1;
+                return;
+            }
+            break;
         }
-        break;
-    case WM_SETCURSOR: {
-        POINT p;
-        GetCursorPos(&p);
-        ::ScreenToClient(WindowHandle(), &p);
-        if (ButtonRect().Contains(Point(p.x, p.y))) {
-            ::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-            Message.Result = 1;
-            return;
-        }
-        break;
-    }
-    case WM_KILLFOCUS:
-        CloseUp(false);
-        break;
+        case WM_KILLFOCUS:
+            CloseUp(false);
+            break;
     }
     TInplaceEdit::Dispatch(Message);
 }

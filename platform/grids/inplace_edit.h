@@ -2,8 +2,8 @@
 // the pop-up list box that list opens under the cell (TPopupListbox).
 #pragma once
 
-#include "controls/stdctrls.h"
-#include "grids/grids.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/grids/grids.h"
 
 #include <string>
 

@@ -1,23 +1,28 @@
 // TStringGrid and the string-list view of its columns and rows.
-#include "grids/string_grid.h"
+#include "platform/grids/string_grid.h"
 
-#include "grids/inplace_edit.h"
-#include "rtl/exceptions.h"
+#include "platform/grids/inplace_edit.h"
+#include "platform/rtl/exceptions.h"
 
 IMPLEMENT_CLASS(TStringGridStrings)
 IMPLEMENT_CLASS(TStringGrid)
 
 namespace {
-[[noreturn]] void IndexOutOfRange() { throw EInvalidGridOperation("Grid index out of range"); }
-}  // namespace
+[[noreturn]] void IndexOutOfRange()
+{
+    throw EInvalidGridOperation("Grid index out of range");
+}
+} // namespace
 
 // ---- TStringGridStrings ------------------------------------------------------------------------------------
 TStringGridStrings::TStringGridStrings(TStringGrid* Grid, bool IsCol, int Index)
     : grid_(Grid), isCol_(IsCol), index_(Index)
-{
-}
+{}
 
-int TStringGridStrings::GetCount() const { return isCol_ ? grid_->RowCount() : grid_->ColCount(); }
+int TStringGridStrings::GetCount() const
+{
+    return isCol_ ? grid_->RowCount() : grid_->ColCount();
+}
 
 std::string TStringGridStrings::Get(int Index) const
 {
@@ -45,7 +50,10 @@ void TStringGridStrings::PutObject(int Index, TObject* AObject)
         grid_->SetObjects(Index, index_, AObject);
 }
 
-int TStringGridStrings::Add(const std::string& S) { return AddObject(S, nullptr); }
+int TStringGridStrings::Add(const std::string& S)
+{
+    return AddObject(S, nullptr);
+}
 
 int TStringGridStrings::AddObject(const std::string& S, TObject* AObject)
 {
@@ -82,8 +90,14 @@ void TStringGridStrings::Clear()
     }
 }
 
-void TStringGridStrings::Delete(int) { throw EInvalidGridOperation("Cannot delete a cell line of a grid"); }
-void TStringGridStrings::Insert(int, const std::string&) { throw EInvalidGridOperation("Cannot insert into a grid line"); }
+void TStringGridStrings::Delete(int)
+{
+    throw EInvalidGridOperation("Cannot delete a cell line of a grid");
+}
+void TStringGridStrings::Insert(int, const std::string&)
+{
+    throw EInvalidGridOperation("Cannot insert into a grid line");
+}
 
 // ---- TStringGrid -------------------------------------------------------------------------------------------
 TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner)
@@ -97,7 +111,10 @@ TStringGrid::~TStringGrid()
     Destroying();
 }
 
-void TStringGrid::Publish(TPublisher<TStringGrid>& p) { PublishGrid(p); }
+void TStringGrid::Publish(TPublisher<TStringGrid>& p)
+{
+    PublishGrid(p);
+}
 
 void TStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {

@@ -1,7 +1,7 @@
 // TStringGrid: a grid whose cells hold text and an object each, with whole columns and rows as string lists.
 #pragma once
 
-#include "grids/grids.h"
+#include "platform/grids/grids.h"
 
 #include <memory>
 #include <string>
@@ -71,6 +71,6 @@ private:
     Cell& At(int ACol, int ARow) { return cells_[static_cast<size_t>(ARow)][static_cast<size_t>(ACol)]; }
     const Cell& At(int ACol, int ARow) const { return cells_[static_cast<size_t>(ARow)][static_cast<size_t>(ACol)]; }
 
-    std::vector<std::vector<Cell>> cells_;   // [row][col]
+    std::vector<std::vector<Cell>> cells_; // [row][col]
     std::vector<std::unique_ptr<TStringGridStrings>> cols_, rows_;
 };

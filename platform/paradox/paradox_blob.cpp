@@ -1,10 +1,10 @@
 // The .MB blob file: a 4 KiB header block, then allocations of whole 4 KiB blocks. Blobs up to 2 KiB
 // share sub-allocated blocks (64 slots, 16-byte chunks); larger ones get blocks of their own.
-#include "paradox/paradox_blob.h"
+#include "platform/paradox/paradox_blob.h"
 
-#include "paradox/paradox_bytes.h"
-#include "paradox/paradox_texts.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_bytes.h"
+#include "platform/paradox/paradox_texts.h"
+#include "platform/rtl/exceptions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +17,7 @@ constexpr std::uint8_t TypeSingle = 2;
 constexpr std::uint8_t TypeShared = 3;
 constexpr std::uint8_t TypeFree = 4;
 constexpr int Slots = 64;
-constexpr int FirstChunk = 0x150 / 16;  // data area of a shared block, right after the slot table
+constexpr int FirstChunk = 0x150 / 16; // data area of a shared block, right after the slot table
 constexpr int ChunksPerBlock = 4096 / 16;
 
 struct TSlot {
@@ -30,7 +30,10 @@ TSlot SlotAt(const std::uint8_t* block, int i)
     return {s[0], s[1], s[4]};
 }
 
-bool SlotUsed(const TSlot& s) { return s.Start != 0 && s.LastLen != 0; }
+bool SlotUsed(const TSlot& s)
+{
+    return s.Start != 0 && s.LastLen != 0;
+}
 
 } // namespace
 
@@ -232,7 +235,7 @@ void TPxBlobStore::Free(const std::uint8_t* field, int leader)
     const std::uint32_t offIdx = PxGet32(field + leader);
     if (PxGet32(field + leader + 4) == 0 || offIdx == 0 || !image_)
         return;
-    Read(field, leader);  // refuses a damaged reference before anything is changed
+    Read(field, leader); // refuses a damaged reference before anything is changed
     const std::size_t block = offIdx & 0xFFFFFF00u;
     const std::size_t index = offIdx & 0xFF;
     if (index == 0xFF) {

@@ -1,7 +1,7 @@
 // The .MB blob file of a table: blob values whose bytes do not fit the leader kept in the record.
 #pragma once
 
-#include "paradox/paradox_image.h"
+#include "platform/paradox/paradox_image.h"
 
 #include <cstdint>
 #include <string>
@@ -22,12 +22,12 @@ public:
     void Free(const std::uint8_t* field, int leader);
 
     static constexpr std::size_t BlockSize = 4096;
-    static constexpr std::size_t SmallLimit = 2048;  // larger blobs get blocks of their own
+    static constexpr std::size_t SmallLimit = 2048; // larger blobs get blocks of their own
 
 private:
     [[noreturn]] void Damaged(const char* what) const;
     std::uint16_t NextModNumber();
-    std::size_t AllocateBlocks(std::size_t count);  // returns the file offset
+    std::size_t AllocateBlocks(std::size_t count); // returns the file offset
     void MarkFree(std::size_t offset, std::size_t count);
     bool TryPlaceSmall(std::size_t block, std::string_view data, std::uint16_t mod, std::uint32_t& offIdx);
 

@@ -1,11 +1,11 @@
 // Field values <-> their bytes in a record. Numbers are big-endian with the sign bit flipped so that
 // the bytes sort like the values; all-zero bytes mean null.
-#include "paradox/paradox_codec.h"
+#include "platform/paradox/paradox_codec.h"
 
-#include "paradox/paradox_bytes.h"
-#include "paradox/paradox_codepage.h"
-#include "paradox/paradox_texts.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_bytes.h"
+#include "platform/paradox/paradox_codepage.h"
+#include "platform/paradox/paradox_texts.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,14 +27,17 @@ namespace {
 std::int64_t IntegerOf(const TParadoxFieldDef& f, const TParadoxValue& v)
 {
     switch (v.Kind()) {
-    case TPxValueKind::Integer: case TPxValueKind::Boolean: return v.AsInteger();
-    case TPxValueKind::Float: {
-        const double d = v.AsFloat();
-        if (!std::isfinite(d) || std::fabs(d) > 4e9)
-            OutOfRange(f);
-        return std::llround(d);
-    }
-    default: WrongKind(f);
+        case TPxValueKind::Integer:
+        case TPxValueKind::Boolean:
+            return v.AsInteger();
+        case TPxValueKind::Float: {
+            const double d = v.AsFloat();
+            if (!std::isfinite(d) || std::fabs(d) > 4e9)
+                OutOfRange(f);
+            return std::llround(d);
+        }
+        default:
+            WrongKind(f);
     }
 }
 
@@ -42,10 +45,14 @@ double FloatOf(const TParadoxFieldDef& f, const TParadoxValue& v)
 {
     double d;
     switch (v.Kind()) {
-    case TPxValueKind::Integer: case TPxValueKind::Float: case TPxValueKind::Boolean: case TPxValueKind::Bcd:
-        d = v.AsFloat();
-        break;
-    default: WrongKind(f);
+        case TPxValueKind::Integer:
+        case TPxValueKind::Float:
+        case TPxValueKind::Boolean:
+        case TPxValueKind::Bcd:
+            d = v.AsFloat();
+            break;
+        default:
+            WrongKind(f);
     }
     if (!std::isfinite(d))
         OutOfRange(f);
@@ -67,7 +74,7 @@ std::int32_t GetInt(const std::uint8_t* src, int n)
 void PutDouble(std::uint8_t* dst, double d)
 {
     if (d == 0)
-        d = 0;  // -0.0 is stored as +0.0
+        d = 0; // -0.0 is stored as +0.0
     std::uint64_t bits;
     std::memcpy(&bits, &d, 8);
     bits = (bits >> 63) ? ~bits : bits | (std::uint64_t{1} << 63);
@@ -186,59 +193,63 @@ void PxEncodeField(const TParadoxFieldDef& f, const TParadoxValue& v, int codePa
     if (v.IsNull())
         return;
     switch (f.Type) {
-    case TPxFieldType::Alpha: {
-        const std::string stored = PxEncodeText(codePage, v.AsString());
-        std::memcpy(dst, stored.data(), std::min<std::size_t>(stored.size(), size));
-        return;
-    }
-    case TPxFieldType::Bytes: {
-        if (v.Kind() != TPxValueKind::Bytes && v.Kind() != TPxValueKind::Text)
-            WrongKind(f);
-        const std::string raw = v.AsString();
-        std::memcpy(dst, raw.data(), std::min<std::size_t>(raw.size(), size));
-        return;
-    }
-    case TPxFieldType::Short: {
-        const std::int64_t i = IntegerOf(f, v);
-        if (i < -32767 || i > 32767)
-            OutOfRange(f);
-        PutInt(dst, 2, i);
-        return;
-    }
-    case TPxFieldType::Date: case TPxFieldType::Long: case TPxFieldType::AutoInc: {
-        const std::int64_t i = IntegerOf(f, v);
-        if (i < -2147483647 || i > 2147483647)
-            OutOfRange(f);
-        PutInt(dst, 4, i);
-        return;
-    }
-    case TPxFieldType::Time: {
-        const std::int64_t i = IntegerOf(f, v);
-        if (i < 0 || i >= 86400000)
-            OutOfRange(f);
-        PutInt(dst, 4, i);
-        return;
-    }
-    case TPxFieldType::Money: case TPxFieldType::Number: case TPxFieldType::Timestamp:
-        PutDouble(dst, FloatOf(f, v));
-        return;
-    case TPxFieldType::Logical:
-        if (v.Kind() == TPxValueKind::Text || v.Kind() == TPxValueKind::Bytes)
-            WrongKind(f);
-        dst[0] = v.AsBoolean() ? 0x81 : 0x80;
-        return;
-    case TPxFieldType::Bcd: {
-        if (v.Kind() == TPxValueKind::Bcd || v.Kind() == TPxValueKind::Text) {
-            EncodeBcd(f, v.AsString(), dst);
-        } else {
-            char buf[400];
-            std::snprintf(buf, sizeof buf, "%.*f", f.Size, FloatOf(f, v));
-            EncodeBcd(f, buf, dst);
+        case TPxFieldType::Alpha: {
+            const std::string stored = PxEncodeText(codePage, v.AsString());
+            std::memcpy(dst, stored.data(), std::min<std::size_t>(stored.size(), size));
+            return;
         }
-        return;
-    }
-    default:
-        WrongKind(f);  // blobs are written by the blob store
+        case TPxFieldType::Bytes: {
+            if (v.Kind() != TPxValueKind::Bytes && v.Kind() != TPxValueKind::Text)
+                WrongKind(f);
+            const std::string raw = v.AsString();
+            std::memcpy(dst, raw.data(), std::min<std::size_t>(raw.size(), size));
+            return;
+        }
+        case TPxFieldType::Short: {
+            const std::int64_t i = IntegerOf(f, v);
+            if (i < -32767 || i > 32767)
+                OutOfRange(f);
+            PutInt(dst, 2, i);
+            return;
+        }
+        case TPxFieldType::Date:
+        case TPxFieldType::Long:
+        case TPxFieldType::AutoInc: {
+            const std::int64_t i = IntegerOf(f, v);
+            if (i < -2147483647 || i > 2147483647)
+                OutOfRange(f);
+            PutInt(dst, 4, i);
+            return;
+        }
+        case TPxFieldType::Time: {
+            const std::int64_t i = IntegerOf(f, v);
+            if (i < 0 || i >= 86400000)
+                OutOfRange(f);
+            PutInt(dst, 4, i);
+            return;
+        }
+        case TPxFieldType::Money:
+        case TPxFieldType::Number:
+        case TPxFieldType::Timestamp:
+            PutDouble(dst, FloatOf(f, v));
+            return;
+        case TPxFieldType::Logical:
+            if (v.Kind() == TPxValueKind::Text || v.Kind() == TPxValueKind::Bytes)
+                WrongKind(f);
+            dst[0] = v.AsBoolean() ? 0x81 : 0x80;
+            return;
+        case TPxFieldType::Bcd: {
+            if (v.Kind() == TPxValueKind::Bcd || v.Kind() == TPxValueKind::Text) {
+                EncodeBcd(f, v.AsString(), dst);
+            } else {
+                char buf[400];
+                std::snprintf(buf, sizeof buf, "%.*f", f.Size, FloatOf(f, v));
+                EncodeBcd(f, buf, dst);
+            }
+            return;
+        }
+        default:
+            WrongKind(f); // blobs are written by the blob store
     }
 }
 
@@ -246,51 +257,63 @@ TParadoxValue PxDecodeField(const TParadoxFieldDef& f, const std::uint8_t* src, 
 {
     const int size = f.StorageSize();
     switch (f.Type) {
-    case TPxFieldType::Alpha: {
-        if (!src[0])
-            return {};
-        const auto* end = static_cast<const std::uint8_t*>(std::memchr(src, 0, size));
-        return TParadoxValue::Text(PxDecodeText(codePage, std::string_view(
-            reinterpret_cast<const char*>(src), end ? static_cast<std::size_t>(end - src) : size)));
-    }
-    case TPxFieldType::Bytes:
-        if (AllZero(src, size))
-            return {};
-        return TParadoxValue::Bytes(std::string(reinterpret_cast<const char*>(src), size));
-    case TPxFieldType::Logical:
-        if (!src[0])
-            return {};
-        return TParadoxValue::Boolean((src[0] & 0x7F) != 0);
-    case TPxFieldType::Bcd:
-        if (!src[0])
-            return {};
-        return DecodeBcd(f, src);
-    default:
-        break;
+        case TPxFieldType::Alpha: {
+            if (!src[0])
+                return {};
+            const auto* end = static_cast<const std::uint8_t*>(std::memchr(src, 0, size));
+            return TParadoxValue::Text(
+                PxDecodeText(codePage, std::string_view(reinterpret_cast<const char*>(src),
+                                                        end ? static_cast<std::size_t>(end - src) : size)));
+        }
+        case TPxFieldType::Bytes:
+            if (AllZero(src, size))
+                return {};
+            return TParadoxValue::Bytes(std::string(reinterpret_cast<const char*>(src), size));
+        case TPxFieldType::Logical:
+            if (!src[0])
+                return {};
+            return TParadoxValue::Boolean((src[0] & 0x7F) != 0);
+        case TPxFieldType::Bcd:
+            if (!src[0])
+                return {};
+            return DecodeBcd(f, src);
+        default:
+            break;
     }
     if (AllZero(src, size))
         return {};
     switch (f.Type) {
-    case TPxFieldType::Short: return TParadoxValue::Integer(GetInt(src, 2));
-    case TPxFieldType::Date: case TPxFieldType::Long: case TPxFieldType::AutoInc: case TPxFieldType::Time:
-        return TParadoxValue::Integer(GetInt(src, 4));
-    case TPxFieldType::Money: case TPxFieldType::Number: case TPxFieldType::Timestamp:
-        return TParadoxValue::Float(GetDouble(src));
-    default:
-        WrongKind(f);
+        case TPxFieldType::Short:
+            return TParadoxValue::Integer(GetInt(src, 2));
+        case TPxFieldType::Date:
+        case TPxFieldType::Long:
+        case TPxFieldType::AutoInc:
+        case TPxFieldType::Time:
+            return TParadoxValue::Integer(GetInt(src, 4));
+        case TPxFieldType::Money:
+        case TPxFieldType::Number:
+        case TPxFieldType::Timestamp:
+            return TParadoxValue::Float(GetDouble(src));
+        default:
+            WrongKind(f);
     }
 }
 
 double PxDecodeFloat(const TParadoxFieldDef& f, const std::uint8_t* src)
 {
     switch (f.Type) {
-    case TPxFieldType::Money: case TPxFieldType::Number: case TPxFieldType::Timestamp:
-        return AllZero(src, 8) ? 0.0 : GetDouble(src);
-    case TPxFieldType::Short:
-        return AllZero(src, 2) ? 0.0 : GetInt(src, 2);
-    case TPxFieldType::Long: case TPxFieldType::AutoInc: case TPxFieldType::Date: case TPxFieldType::Time:
-        return AllZero(src, 4) ? 0.0 : GetInt(src, 4);
-    default:
-        return PxDecodeField(f, src, 1250).AsFloat();
+        case TPxFieldType::Money:
+        case TPxFieldType::Number:
+        case TPxFieldType::Timestamp:
+            return AllZero(src, 8) ? 0.0 : GetDouble(src);
+        case TPxFieldType::Short:
+            return AllZero(src, 2) ? 0.0 : GetInt(src, 2);
+        case TPxFieldType::Long:
+        case TPxFieldType::AutoInc:
+        case TPxFieldType::Date:
+        case TPxFieldType::Time:
+            return AllZero(src, 4) ? 0.0 : GetInt(src, 4);
+        default:
+            return PxDecodeField(f, src, 1250).AsFloat();
     }
 }

@@ -1,7 +1,7 @@
 // Field values <-> their bytes in a record (every type but the blobs, which paradox_blob handles).
 #pragma once
 
-#include "paradox/paradox_types.h"
+#include "platform/paradox/paradox_types.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Text of a table in its code page <-> UTF-8 text in memory.
-#include "paradox/paradox_codepage.h"
+#include "platform/paradox/paradox_codepage.h"
 
-#include "paradox/paradox_codepage_tables.h"
-#include "rtl/strings.h"
+#include "platform/paradox/paradox_codepage_tables.h"
+#include "platform/rtl/strings.h"
 
 #include <cstdint>
 
@@ -11,10 +11,14 @@ namespace {
 const std::uint16_t* HighHalf(int codePage)
 {
     switch (codePage) {
-    case 437: return PxCp437High;
-    case 850: return PxCp850High;
-    case 852: return PxCp852High;
-    default: return PxCp1252High;
+        case 437:
+            return PxCp437High;
+        case 850:
+            return PxCp850High;
+        case 852:
+            return PxCp852High;
+        default:
+            return PxCp1252High;
     }
 }
 

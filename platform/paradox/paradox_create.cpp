@@ -1,11 +1,11 @@
 // Creating an empty table: the .DB header with its field descriptors and names, and the .MB header block.
-#include "paradox/paradox_table.h"
+#include "platform/paradox/paradox_table.h"
 
-#include "paradox/paradox_bytes.h"
-#include "paradox/paradox_codepage.h"
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_texts.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_bytes.h"
+#include "platform/paradox/paradox_codepage.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_texts.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cstring>
 #include <set>
@@ -15,19 +15,22 @@ namespace {
 bool NeedsLevel5(TPxFieldType t)
 {
     switch (t) {
-    case TPxFieldType::Long: case TPxFieldType::Logical: case TPxFieldType::Time: case TPxFieldType::Timestamp:
-    case TPxFieldType::AutoInc: case TPxFieldType::Bcd: case TPxFieldType::Bytes:
-        return true;
-    default:
-        return false;
+        case TPxFieldType::Long:
+        case TPxFieldType::Logical:
+        case TPxFieldType::Time:
+        case TPxFieldType::Timestamp:
+        case TPxFieldType::AutoInc:
+        case TPxFieldType::Bcd:
+        case TPxFieldType::Bytes:
+            return true;
+        default:
+            return false;
     }
 }
 
 void CheckFields(const std::string& path, const std::vector<TParadoxFieldDef>& fields, int level, int codePage)
 {
-    auto fail = [&](const std::string& why) {
-        throw EDBEngineError(PxText::CannotCreate(path, why));
-    };
+    auto fail = [&](const std::string& why) { throw EDBEngineError(PxText::CannotCreate(path, why)); };
     if (level != 4 && level != 5 && level != 7)
         fail("neznámá úroveň tabulky");
     if (!PxCodePageKnown(codePage))
@@ -49,13 +52,25 @@ void CheckFields(const std::string& path, const std::vector<TParadoxFieldDef>& f
             fail("pole \"" + f.Name + "\" vyžaduje tabulku úrovně 5 nebo 7");
         bool ok = true;
         switch (f.Type) {
-        case TPxFieldType::Alpha: case TPxFieldType::Bytes: ok = f.Size >= 1 && f.Size <= 255; break;
-        case TPxFieldType::Bcd: ok = f.Size >= 0 && f.Size <= 32; break;
-        case TPxFieldType::Memo: ok = f.Size >= 1 && f.Size <= 240; break;
-        case TPxFieldType::Binary: case TPxFieldType::FmtMemo: case TPxFieldType::Ole: case TPxFieldType::Graphic:
-            ok = f.Size >= 0 && f.Size <= 240;
-            break;
-        default: ok = PxIsKnownType(static_cast<std::uint8_t>(f.Type)); break;
+            case TPxFieldType::Alpha:
+            case TPxFieldType::Bytes:
+                ok = f.Size >= 1 && f.Size <= 255;
+                break;
+            case TPxFieldType::Bcd:
+                ok = f.Size >= 0 && f.Size <= 32;
+                break;
+            case TPxFieldType::Memo:
+                ok = f.Size >= 1 && f.Size <= 240;
+                break;
+            case TPxFieldType::Binary:
+            case TPxFieldType::FmtMemo:
+            case TPxFieldType::Ole:
+            case TPxFieldType::Graphic:
+                ok = f.Size >= 0 && f.Size <= 240;
+                break;
+            default:
+                ok = PxIsKnownType(static_cast<std::uint8_t>(f.Type));
+                break;
         }
         if (!ok)
             fail("pole \"" + f.Name + "\" má neplatnou velikost");
@@ -75,7 +90,9 @@ void WriteNewFile(const std::string& path, const std::vector<std::uint8_t>& byte
             throw EDBEngineError(PxText::AlreadyExists(path));
         PxRenameFile(temp, path);
     } catch (...) {
-        try { PxRemoveFile(temp); } catch (...) {}
+        try {
+            PxRemoveFile(temp);
+        } catch (...) {}
         throw;
     }
     PxSyncFolderOf(path);

@@ -1,8 +1,8 @@
 // The engine's small portable file layer: whole-file reads, positioned writes, size changes, flushes.
-#include "paradox/paradox_file.h"
+#include "platform/paradox/paradox_file.h"
 
-#include "paradox/paradox_texts.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_texts.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,10 +1,10 @@
 // A table file held in memory and the rollback journal that makes writing it crash-safe.
-#include "paradox/paradox_image.h"
+#include "platform/paradox/paradox_image.h"
 
-#include "paradox/paradox_bytes.h"
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_texts.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_bytes.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_texts.h"
+#include "platform/rtl/exceptions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -145,7 +145,10 @@ void WriteChanges(const TPxJournalTarget& t)
 
 } // namespace
 
-std::uint32_t PxJournalChecksum(const std::uint8_t* data, std::size_t size) { return Crc32(data, size); }
+std::uint32_t PxJournalChecksum(const std::uint8_t* data, std::size_t size)
+{
+    return Crc32(data, size);
+}
 
 bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::string>& paths)
 {
@@ -189,8 +192,7 @@ bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::str
             throw damaged();
         TEntry e{j[pos], pos + 13, Get64(&j[pos + 1]), PxGet32(&j[pos + 9])};
         if (e.File >= files || !exists[e.File] || e.Length == 0 || e.Length > TPxImage::PieceSize ||
-            e.Offset % TPxImage::PieceSize != 0 || e.Offset + e.Length > originalSize[e.File] ||
-            e.Length > end - e.At)
+            e.Offset % TPxImage::PieceSize != 0 || e.Offset + e.Length > originalSize[e.File] || e.Length > end - e.At)
             throw damaged();
         entries.push_back(e);
         pos = e.At + e.Length;
@@ -235,8 +237,12 @@ void PxWriteJournal(const std::string& journalPath, const std::vector<TPxJournal
         j.Sync();
         j.Close();
     } catch (...) {
-        try { j.Close(); } catch (...) {}
-        try { PxRemoveFile(journalPath); } catch (...) {}
+        try {
+            j.Close();
+        } catch (...) {}
+        try {
+            PxRemoveFile(journalPath);
+        } catch (...) {}
         throw;
     }
     PxSyncFolderOf(journalPath);
@@ -253,7 +259,9 @@ void PxCommit(const std::string& journalPath, const std::vector<TPxJournalTarget
         std::vector<std::string> paths;
         for (const auto& t : targets)
             paths.push_back(t.Path);
-        try { PxRecoverJournal(journalPath, paths); } catch (...) {}
+        try {
+            PxRecoverJournal(journalPath, paths);
+        } catch (...) {}
         throw;
     }
     PxRemoveFile(journalPath);

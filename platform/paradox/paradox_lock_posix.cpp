@@ -1,10 +1,10 @@
 // The table file lock between processes, native build: flock on a descriptor of the table file, which
 // (unlike fcntl locks) survives the engine's other opens and closes of the same file.
-#include "paradox/paradox_lock.h"
+#include "platform/paradox/paradox_lock.h"
 
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_texts.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_texts.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,7 +15,8 @@ struct TPxFileLock::TImpl {
     int fd = -1;
 };
 
-TPxFileLock::TPxFileLock(const std::string& path, TKind kind) : impl_(std::make_unique<TImpl>()), path_(path), kind_(kind)
+TPxFileLock::TPxFileLock(const std::string& path, TKind kind)
+    : impl_(std::make_unique<TImpl>()), path_(path), kind_(kind)
 {
     impl_->fd = ::open(PxPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (impl_->fd < 0)

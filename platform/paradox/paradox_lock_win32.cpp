@@ -1,11 +1,11 @@
 // The table file lock between processes, Windows build: LockFileEx on one byte far past any table's end,
 // so the lock keeps other processes from the table without blocking reads of its data.
-#include "paradox/paradox_lock.h"
+#include "platform/paradox/paradox_lock.h"
 
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_texts.h"
-#include "rtl/exceptions.h"
-#include "rtl/winapi.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_texts.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/winapi.h"
 
 namespace {
 
@@ -28,13 +28,14 @@ void Unlock(HANDLE h)
     UnlockFileEx(h, 0, 1, 0, &o);
 }
 
-}  // namespace
+} // namespace
 
 struct TPxFileLock::TImpl {
     HANDLE h = INVALID_HANDLE_VALUE;
 };
 
-TPxFileLock::TPxFileLock(const std::string& path, TKind kind) : impl_(std::make_unique<TImpl>()), path_(path), kind_(kind)
+TPxFileLock::TPxFileLock(const std::string& path, TKind kind)
+    : impl_(std::make_unique<TImpl>()), path_(path), kind_(kind)
 {
     impl_->h = CreateFileW(PxPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,16 +1,16 @@
 // A Paradox table opened by path. The files are held in memory (one shared copy per file in the process);
 // changes are written through a rollback journal, so a write completes or leaves the files as they were.
-#include "paradox/paradox_table.h"
+#include "platform/paradox/paradox_table.h"
 
-#include "paradox/paradox_blob.h"
-#include "paradox/paradox_bytes.h"
-#include "paradox/paradox_codec.h"
-#include "paradox/paradox_codepage.h"
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_image.h"
-#include "paradox/paradox_lock.h"
-#include "paradox/paradox_texts.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_blob.h"
+#include "platform/paradox/paradox_bytes.h"
+#include "platform/paradox/paradox_codec.h"
+#include "platform/paradox/paradox_codepage.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_image.h"
+#include "platform/paradox/paradox_lock.h"
+#include "platform/paradox/paradox_texts.h"
+#include "platform/rtl/exceptions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -92,10 +92,7 @@ public:
 
     void Load();
     void Parse();
-    [[noreturn]] void Damaged(const std::string& what) const
-    {
-        throw EDBEngineError(PxText::TableDamaged(Path, what));
-    }
+    [[noreturn]] void Damaged(const std::string& what) const { throw EDBEngineError(PxText::TableDamaged(Path, what)); }
 
     std::uint8_t* BlockPtr(int block) { return Db.Modify(HeaderSize + std::size_t(block - 1) * BlockSize, BlockSize); }
     const std::uint8_t* BlockData(int block) const
@@ -189,24 +186,25 @@ void TPxTableData::Parse()
         TParadoxFieldDef f;
         f.Type = static_cast<TPxFieldType>(code);
         switch (f.Type) {
-        case TPxFieldType::Alpha: case TPxFieldType::Bytes:
-            f.Size = sz;
-            if (sz == 0)
-                Damaged("velikost pole");
-            break;
-        case TPxFieldType::Bcd:
-            f.Size = sz;
-            if (sz > 32)
-                Damaged("velikost pole");
-            break;
-        default:
-            if (PxIsBlobType(f.Type)) {
-                if (sz < 10)
+            case TPxFieldType::Alpha:
+            case TPxFieldType::Bytes:
+                f.Size = sz;
+                if (sz == 0)
                     Damaged("velikost pole");
-                f.Size = sz - 10;
-            } else if (sz != f.StorageSize()) {
-                Damaged("velikost pole");
-            }
+                break;
+            case TPxFieldType::Bcd:
+                f.Size = sz;
+                if (sz > 32)
+                    Damaged("velikost pole");
+                break;
+            default:
+                if (PxIsBlobType(f.Type)) {
+                    if (sz < 10)
+                        Damaged("velikost pole");
+                    f.Size = sz - 10;
+                } else if (sz != f.StorageSize()) {
+                    Damaged("velikost pole");
+                }
         }
         Offsets.push_back(offset);
         offset += f.StorageSize();
@@ -229,8 +227,8 @@ void TPxTableData::Parse()
             const auto* end = static_cast<const std::uint8_t*>(std::memchr(d + pos, 0, HeaderSize - pos));
             if (!end || end == d + pos)
                 return 0;
-            names.push_back(PxDecodeText(CodePage, std::string_view(reinterpret_cast<const char*>(d + pos),
-                                                                   end - (d + pos))));
+            names.push_back(
+                PxDecodeText(CodePage, std::string_view(reinterpret_cast<const char*>(d + pos), end - (d + pos))));
             pos = end - d + 1;
         }
         return pos;
@@ -468,14 +466,14 @@ TParadoxValue TPxTableData::ReadValue(const std::uint8_t* record, int field) con
     if (stored.empty())
         return {};
     switch (f.Type) {
-    case TPxFieldType::Memo:
-        return TParadoxValue::Text(PxDecodeText(CodePage, stored));
-    case TPxFieldType::Graphic:
-        if (stored.size() < 8)
-            Damaged("obrázek v poli " + f.Name);
-        return TParadoxValue::Bytes(stored.substr(8));
-    default:
-        return TParadoxValue::Bytes(std::move(stored));
+        case TPxFieldType::Memo:
+            return TParadoxValue::Text(PxDecodeText(CodePage, stored));
+        case TPxFieldType::Graphic:
+            if (stored.size() < 8)
+                Damaged("obrázek v poli " + f.Name);
+            return TParadoxValue::Bytes(stored.substr(8));
+        default:
+            return TParadoxValue::Bytes(std::move(stored));
     }
 }
 
@@ -618,8 +616,8 @@ TParadoxTable::TParadoxTable(const std::string& path, TMode mode, bool exclusive
         data->Key = key;
         data->JournalPath = path + "-journal";
         // Before the journal is looked at: a journal may belong to a write another process is making.
-        data->Lock = std::make_unique<TPxFileLock>(
-            path, readOnly_ ? TPxFileLock::TKind::Shared : TPxFileLock::TKind::Exclusive);
+        data->Lock =
+            std::make_unique<TPxFileLock>(path, readOnly_ ? TPxFileLock::TKind::Shared : TPxFileLock::TKind::Exclusive);
         bool hasBlobFields = false;
         data->MbPath = SiblingFile(path, ".MB");
         data->HasMb = PxFileExists(data->MbPath);
@@ -627,8 +625,7 @@ TParadoxTable::TParadoxTable(const std::string& path, TMode mode, bool exclusive
         for (const auto& f : data->Fields)
             hasBlobFields = hasBlobFields || PxIsBlobType(f.Type);
         if (hasBlobFields && !data->HasMb)
-            throw EDBEngineError(
-                PxText::MissingBlobFile(path, PxPathString(PxPath(data->MbPath).filename())));
+            throw EDBEngineError(PxText::MissingBlobFile(path, PxPathString(PxPath(data->MbPath).filename())));
         registry[key] = data;
         data_ = std::move(data);
     }
@@ -642,8 +639,7 @@ TParadoxTable::~TParadoxTable()
     // the kept originals cannot fail short of running out of memory.
     try {
         CancelUpdate();
-    } catch (...) {
-    }
+    } catch (...) {}
     --data_->Handles;
     if (exclusive_)
         data_->Exclusive = false;
@@ -651,12 +647,30 @@ TParadoxTable::~TParadoxTable()
         Registry().erase(data_->Key);
 }
 
-const std::string& TParadoxTable::FileName() const { return data_->Path; }
-int TParadoxTable::Level() const { return LevelOfVersion(data_->Version); }
-int TParadoxTable::CodePage() const { return data_->CodePage; }
-const std::vector<TParadoxFieldDef>& TParadoxTable::Fields() const { return data_->Fields; }
-int TParadoxTable::RecordCount() const { return data_->Total; }
-std::uint64_t TParadoxTable::ChangeCount() const { return data_->ChangeCount; }
+const std::string& TParadoxTable::FileName() const
+{
+    return data_->Path;
+}
+int TParadoxTable::Level() const
+{
+    return LevelOfVersion(data_->Version);
+}
+int TParadoxTable::CodePage() const
+{
+    return data_->CodePage;
+}
+const std::vector<TParadoxFieldDef>& TParadoxTable::Fields() const
+{
+    return data_->Fields;
+}
+int TParadoxTable::RecordCount() const
+{
+    return data_->Total;
+}
+std::uint64_t TParadoxTable::ChangeCount() const
+{
+    return data_->ChangeCount;
+}
 
 int TParadoxTable::FieldIndex(const std::string& name) const
 {

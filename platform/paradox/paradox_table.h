@@ -2,7 +2,7 @@
 // insert before a record, append, update, delete, and creating a table from field definitions.
 #pragma once
 
-#include "paradox/paradox_types.h"
+#include "platform/paradox/paradox_types.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +12,9 @@
 class TPxTableData;
 
 struct TParadoxCreateOptions {
-    int Level = 7;            // 4, 5 or 7
+    int Level = 7; // 4, 5 or 7
     int CodePage = 1250;
-    int BlockSizeK = 0;       // 0 chooses by record size
+    int BlockSizeK = 0; // 0 chooses by record size
 };
 
 // Every failure raises EDBEngineError with a Czech message that names the file. A damaged table, or one
@@ -44,7 +44,7 @@ public:
 
     const std::string& FileName() const;
     bool ReadOnly() const { return readOnly_; }
-    int Level() const;      // 3, 4, 5 or 7
+    int Level() const; // 3, 4, 5 or 7
     int CodePage() const;
     const std::vector<TParadoxFieldDef>& Fields() const;
     int FieldCount() const { return static_cast<int>(Fields().size()); }

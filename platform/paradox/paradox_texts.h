@@ -9,7 +9,10 @@ namespace PxText {
 inline const char* const DiskFull = "disk je plný";
 
 // Opening.
-inline std::string Missing(const std::string& path) { return "Tabulka " + path + " neexistuje."; }
+inline std::string Missing(const std::string& path)
+{
+    return "Tabulka " + path + " neexistuje.";
+}
 inline std::string MissingBlobFile(const std::string& path, const std::string& file)
 {
     return "K tabulce " + path + " chybí soubor " + file + ".";
@@ -34,15 +37,17 @@ inline std::string TooLarge(const std::string& path)
 {
     return "Soubor " + path + " je příliš velký; program ho neotevře.";
 }
-inline std::string JournalDamaged(const std::string& journal) { return "Žurnál " + journal + " je poškozený."; }
+inline std::string JournalDamaged(const std::string& journal)
+{
+    return "Žurnál " + journal + " je poškozený.";
+}
 inline std::string InUseInThisProgram(const std::string& path)
 {
     return "Tabulku " + path + " právě používá jiná část programu.";
 }
 inline std::string InUseByOtherProgram(const std::string& path)
 {
-    return "Tabulku " + path +
-           " má otevřenou jiný program (třeba druhé okno Kasomatu). Zavřete ho a zkuste to znovu.";
+    return "Tabulku " + path + " má otevřenou jiný program (třeba druhé okno Kasomatu). Zavřete ho a zkuste to znovu.";
 }
 
 // Writing.
@@ -54,8 +59,14 @@ inline std::string HasPrimaryKey(const std::string& path)
 {
     return "Tabulka " + path + " má primární klíč; program do ní nezapisuje.";
 }
-inline std::string TableFull(const std::string& path) { return "Tabulka " + path + " je plná."; }
-inline std::string BlobFileFull(const std::string& path) { return "Soubor " + path + " je plný."; }
+inline std::string TableFull(const std::string& path)
+{
+    return "Tabulka " + path + " je plná.";
+}
+inline std::string BlobFileFull(const std::string& path)
+{
+    return "Soubor " + path + " je plný.";
+}
 inline std::string ValueTooLarge(const std::string& path)
 {
     return "Hodnota je pro soubor " + path + " příliš velká.";
@@ -76,12 +87,18 @@ inline std::string NoSuchRecord(int number, const std::string& path)
 {
     return "Záznam " + std::to_string(number) + " v tabulce " + path + " neexistuje.";
 }
-inline std::string OutOfRange(const std::string& field) { return "Hodnota pole \"" + field + "\" je mimo rozsah."; }
+inline std::string OutOfRange(const std::string& field)
+{
+    return "Hodnota pole \"" + field + "\" je mimo rozsah.";
+}
 inline std::string WrongType(const std::string& field, const std::string& type)
 {
     return "Hodnota pole \"" + field + "\" nemá správný typ (" + type + ").";
 }
-inline std::string BadBcd(const std::string& field) { return "Pole \"" + field + "\" obsahuje neplatné číslo BCD."; }
+inline std::string BadBcd(const std::string& field)
+{
+    return "Pole \"" + field + "\" obsahuje neplatné číslo BCD.";
+}
 inline const char* const WriteOutsideFile = "Vnitřní chyba: zápis mimo soubor tabulky.";
 
 // Creating.
@@ -89,10 +106,16 @@ inline std::string CannotCreate(const std::string& path, const std::string& why)
 {
     return "Tabulku " + path + " nelze vytvořit: " + why + ".";
 }
-inline std::string AlreadyExists(const std::string& path) { return "Soubor " + path + " už existuje."; }
+inline std::string AlreadyExists(const std::string& path)
+{
+    return "Soubor " + path + " už existuje.";
+}
 
 // Files.
-inline std::string CannotOpen(const std::string& path) { return "Soubor " + path + " nelze otevřít."; }
+inline std::string CannotOpen(const std::string& path)
+{
+    return "Soubor " + path + " nelze otevřít.";
+}
 inline std::string CannotOpen(const std::string& path, const std::string& why)
 {
     return "Soubor " + path + " nelze otevřít: " + why + ".";
@@ -101,7 +124,10 @@ inline std::string CannotOpenForWriting(const std::string& path, const std::stri
 {
     return "Soubor " + path + " nelze otevřít pro zápis: " + why + ".";
 }
-inline std::string CannotRead(const std::string& path) { return "Soubor " + path + " nelze přečíst."; }
+inline std::string CannotRead(const std::string& path)
+{
+    return "Soubor " + path + " nelze přečíst.";
+}
 // `action`: "zapisovat", "přistupovat".
 inline std::string CannotWrite(const std::string& path, const std::string& action, const std::string& why)
 {
@@ -120,4 +146,4 @@ inline std::string CannotClose(const std::string& path, const std::string& why)
     return "Soubor " + path + " nelze zavřít: " + why + ".";
 }
 
-}  // namespace PxText
+} // namespace PxText

@@ -38,7 +38,7 @@ inline constexpr double PxMsPerDay = 86400000.0;
 // A field as the table declares it. Size is the size as a user gives it: characters of an alpha field,
 // bytes of a bytes field, bytes kept in the record for a blob field, decimals of a BCD field; 0 otherwise.
 struct TParadoxFieldDef {
-    std::string Name;  // UTF-8
+    std::string Name; // UTF-8
     TPxFieldType Type = TPxFieldType::Alpha;
     int Size = 0;
 

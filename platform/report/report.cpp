@@ -25,7 +25,8 @@ TReportFontSpec ReportFontOf(const TFont* Font)
     s.Name = Font->Name();
     const int ppi = Font->PixelsPerInch() > 0 ? Font->PixelsPerInch() : 96;
     s.Size = std::abs(Font->Height()) * 72.0 / ppi;
-    if (Font->Height() > 0) s.Size *= 0.87;   // a cell height: about 87 % of it is the character
+    if (Font->Height() > 0)
+        s.Size *= 0.87; // a cell height: about 87 % of it is the character
     s.Bold = Font->Style().Contains(fsBold);
     s.Italic = Font->Style().Contains(fsItalic);
     s.Underline = Font->Style().Contains(fsUnderline);
@@ -118,29 +119,38 @@ void TReport::Publish(TPublisher<TReport>& p)
 
 void TReport::SetDataSet(TDataSet* Value)
 {
-    if (dataSet_ == Value) return;
-    if (dataSet_) dataSet_->RemoveFreeNotification(this);
+    if (dataSet_ == Value)
+        return;
+    if (dataSet_)
+        dataSet_->RemoveFreeNotification(this);
     dataSet_ = Value;
-    if (dataSet_) dataSet_->FreeNotification(this);
+    if (dataSet_)
+        dataSet_->FreeNotification(this);
 }
 
 void TReport::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == dataSet_) dataSet_ = nullptr;
+    if (Operation == opRemove && AComponent == dataSet_)
+        dataSet_ = nullptr;
 }
 
 void TReport::AddBand(TReportBand* Band)
 {
-    if (std::find(bands_.begin(), bands_.end(), Band) == bands_.end()) bands_.push_back(Band);
+    if (std::find(bands_.begin(), bands_.end(), Band) == bands_.end())
+        bands_.push_back(Band);
 }
 
-void TReport::RemoveBand(TReportBand* Band) { std::erase(bands_, Band); }
+void TReport::RemoveBand(TReportBand* Band)
+{
+    std::erase(bands_, Band);
+}
 
 void TReport::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root)
 {
     for (TReportBand* band : bands_)
-        if (band->Owner() == Root) Proc(band);
+        if (band->Owner() == Root)
+            Proc(band);
 }
 
 TReportSpec TReport::Spec() const
@@ -173,8 +183,10 @@ TReportSpec TReport::Spec() const
 
 const TReportPages& TReport::Prepare()
 {
-    if (dataSet_ && !dataSet_->Active()) dataSet_->Open();
-    if (!measurer_) measurer_ = std::make_shared<TGdiTextMeasurer>();
+    if (dataSet_ && !dataSet_->Active())
+        dataSet_->Open();
+    if (!measurer_)
+        measurer_ = std::make_shared<TGdiTextMeasurer>();
     auto pages = std::make_shared<TReportPages>(LayOutReport(Spec(), dataSet_, *measurer_));
     pages_ = pages;
     return *pages;
@@ -207,22 +219,25 @@ public:
     bool Printing() const override { return Printer()->Printing(); }
 };
 
-}  // namespace
+} // namespace
 
 void PrintReportPages(const TReportPages& Pages, TReportPrintJob& Job, const std::string& Title)
 {
-    if (Pages.Count() == 0) return;
+    if (Pages.Count() == 0)
+        return;
     Job.BeginDoc(Title);
     // Whatever fails between BeginDoc and a completed EndDoc throws the job away.
     struct AbortOnFailure {
         TReportPrintJob& job;
         ~AbortOnFailure()
         {
-            if (job.Printing()) job.Abort();
+            if (job.Printing())
+                job.Abort();
         }
     } guard{Job};
     for (int i = 0; i < Pages.Count(); ++i) {
-        if (i > 0) Job.NewPage();
+        if (i > 0)
+            Job.NewPage();
         HDC dc = Job.Handle();
         DrawReportPage(dc, Pages, i, PrinterTransform(dc));
     }
@@ -231,7 +246,8 @@ void PrintReportPages(const TReportPages& Pages, TReportPrintJob& Job, const std
 
 void TReport::Print()
 {
-    if (!pages_) Prepare();
+    if (!pages_)
+        Prepare();
     TPrinterJob job;
     PrintReportPages(*pages_, job, reportTitle_.empty() ? Name() : reportTitle_);
 }
@@ -263,27 +279,41 @@ void TReportBand::Publish(TPublisher<TReportBand>& p)
 
 void TReportBand::SetReport(TReport* Value)
 {
-    if (report_ == Value) return;
-    if (report_) report_->RemoveBand(this);
+    if (report_ == Value)
+        return;
+    if (report_)
+        report_->RemoveBand(this);
     report_ = Value;
-    if (report_) report_->AddBand(this);
+    if (report_)
+        report_->AddBand(this);
 }
 
-TComponent* TReportBand::GetParentComponent() const { return report_; }
+TComponent* TReportBand::GetParentComponent() const
+{
+    return report_;
+}
 
-void TReportBand::SetParentComponent(TComponent* Value) { SetReport(dynamic_cast<TReport*>(Value)); }
+void TReportBand::SetParentComponent(TComponent* Value)
+{
+    SetReport(dynamic_cast<TReport*>(Value));
+}
 
 void TReportBand::AddElement(TReportElement* Element)
 {
-    if (std::find(elements_.begin(), elements_.end(), Element) == elements_.end()) elements_.push_back(Element);
+    if (std::find(elements_.begin(), elements_.end(), Element) == elements_.end())
+        elements_.push_back(Element);
 }
 
-void TReportBand::RemoveElement(TReportElement* Element) { std::erase(elements_, Element); }
+void TReportBand::RemoveElement(TReportElement* Element)
+{
+    std::erase(elements_, Element);
+}
 
 void TReportBand::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root)
 {
     for (TReportElement* e : elements_)
-        if (e->Owner() == Root) Proc(e);
+        if (e->Owner() == Root)
+            Proc(e);
 }
 
 // ---- TReportElement and its kinds --------------------------------------------------------------------------
@@ -316,17 +346,26 @@ void TReportElement::Publish(TPublisher<TReportElement>& p)
     p.Boolean("ParentFont", &E::ParentFont, &E::SetParentFont, true);
 }
 
-void TReportElement::FontChanged(TObject*) { parentFont_ = false; }
+void TReportElement::FontChanged(TObject*)
+{
+    parentFont_ = false;
+}
 
 void TReportElement::SetBand(TReportBand* Value)
 {
-    if (band_ == Value) return;
-    if (band_) band_->RemoveElement(this);
+    if (band_ == Value)
+        return;
+    if (band_)
+        band_->RemoveElement(this);
     band_ = Value;
-    if (band_) band_->AddElement(this);
+    if (band_)
+        band_->AddElement(this);
 }
 
-void TReportElement::SetParentComponent(TComponent* Value) { SetBand(dynamic_cast<TReportBand*>(Value)); }
+void TReportElement::SetParentComponent(TComponent* Value)
+{
+    SetBand(dynamic_cast<TReportBand*>(Value));
+}
 
 TBandElementSpec TReportElement::Spec() const
 {

@@ -39,7 +39,7 @@ public:
     void SetDrawLeft(bool Value) { spec_.DrawLeft = Value; }
     bool DrawRight() const { return spec_.DrawRight; }
     void SetDrawRight(bool Value) { spec_.DrawRight = Value; }
-    int Width() const { return static_cast<int>(spec_.Width); }   // 0.1 mm
+    int Width() const { return static_cast<int>(spec_.Width); } // 0.1 mm
     void SetWidth(int Value) { spec_.Width = Value > 0 ? Value : 1; }
     TColor Color() const { return spec_.Color; }
     void SetColor(TColor Value) { spec_.Color = Value; }
@@ -99,7 +99,7 @@ public:
     void SetUnits(TReportUnits Value) { units_ = Value; }
     // The font of everything printed whose ParentFont is on.
     TFont* Font() const { return font_.get(); }
-    int Zoom() const { return zoom_; }   // the preview's zoom in per cent
+    int Zoom() const { return zoom_; } // the preview's zoom in per cent
     void SetZoom(int Value) { zoom_ = Value < 10 ? 10 : Value > 400 ? 400 : Value; }
     bool PrintIfEmpty() const { return printIfEmpty_; }
     void SetPrintIfEmpty(bool Value) { printIfEmpty_ = Value; }
@@ -172,7 +172,7 @@ public:
     void SetReport(TReport* Value);
     TReportBandType BandType() const { return bandType_; }
     void SetBandType(TReportBandType Value) { bandType_ = Value; }
-    double Height() const { return height_; }   // in the report's units
+    double Height() const { return height_; } // in the report's units
     void SetHeight(double Value) { height_ = Value < 0 ? 0 : Value; }
     TReportFrame* Frame() const { return frame_.get(); }
 
@@ -314,8 +314,8 @@ class TReportPrintJob {
 public:
     virtual ~TReportPrintJob() = default;
     virtual void BeginDoc(const std::string& Title) = 0;
-    virtual void NewPage() = 0;            // between pages
-    virtual HDC Handle() = 0;              // the page being printed
+    virtual void NewPage() = 0; // between pages
+    virtual HDC Handle() = 0; // the page being printed
     virtual void EndDoc() = 0;
     virtual void Abort() = 0;
     virtual bool Printing() const = 0;

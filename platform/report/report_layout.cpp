@@ -3,37 +3,46 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kTenthsPerPoint = 254.0 / 72.0;   // 0.1 mm in one typographic point
+constexpr double kTenthsPerPoint = 254.0 / 72.0; // 0.1 mm in one typographic point
 
 // Advance widths in thousandths of an em, for the printable ASCII range, close to a sans-serif face.
 const short kAsciiWidths[95] = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,   // ' ' .. '/'
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,   // '0' .. '?'
-    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // '@' .. 'O'
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // 'P' .. '_'
-    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // '`' .. 'o'
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};       // 'p' .. '~'
+    278,  278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, // ' ' .. '/'
+    556,  556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, // '0' .. '?'
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, // '@' .. 'O'
+    667,  778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556, // 'P' .. '_'
+    333,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556, // '`' .. 'o'
+    556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584}; // 'p' .. '~'
 
-double Em(const TReportFontSpec& Font) { return Font.Size * kTenthsPerPoint; }
+double Em(const TReportFontSpec& Font)
+{
+    return Font.Size * kTenthsPerPoint;
+}
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
 
-TPageRect Rect(double l, double t, double r, double b) { return {Round(l), Round(t), Round(r), Round(b)}; }
+TPageRect Rect(double l, double t, double r, double b)
+{
+    return {Round(l), Round(t), Round(r), Round(b)};
+}
 
 // Where a band goes on the page and what it needs to know there.
 struct TPlacement {
     double X = 0;
     double Y = 0;
-    double Width = 0;   // the band's width: the printable width, or a column's
+    double Width = 0; // the band's width: the printable width, or a column's
     int PageNumber = 1;
     double Limit = 1e9; // lines of text reaching below this are cut
 };
@@ -46,13 +55,24 @@ public:
         for (const TReportBandSpec& band : spec_.Bands) {
             const TReportBandSpec** slot = nullptr;
             switch (band.Type) {
-            case rbTitle: slot = &title_; break;
-            case rbPageHeader: slot = &pageHeader_; break;
-            case rbColumnHeader: slot = &columnHeader_; break;
-            case rbDetail: slot = &detail_; break;
-            case rbPageFooter: slot = &pageFooter_; break;
+                case rbTitle:
+                    slot = &title_;
+                    break;
+                case rbPageHeader:
+                    slot = &pageHeader_;
+                    break;
+                case rbColumnHeader:
+                    slot = &columnHeader_;
+                    break;
+                case rbDetail:
+                    slot = &detail_;
+                    break;
+                case rbPageFooter:
+                    slot = &pageFooter_;
+                    break;
             }
-            if (!*slot) *slot = &band;   // the first band of each type counts
+            if (!*slot)
+                *slot = &band; // the first band of each type counts
         }
         pages_.PaperWidth = Round(spec_.PaperWidth);
         pages_.PaperHeight = Round(spec_.PaperHeight);
@@ -73,7 +93,8 @@ public:
             TDisableControlsGuard controls(dataSet_);
             TScopeGuard back([this, mark = dataSet_->GetBookmark()] {
                 try {
-                    if (mark) dataSet_->GotoBookmark(mark);
+                    if (mark)
+                        dataSet_->GotoBookmark(mark);
                 } catch (...) {
                     // The row has gone meanwhile: the dataset stays where the walk ended.
                 }
@@ -83,7 +104,8 @@ public:
                 return std::move(pages_);
             StartPage();
             for (; !dataSet_->Eof(); dataSet_->Next())
-                if (detail_) PlaceDetail();
+                if (detail_)
+                    PlaceDetail();
         } else {
             if (!spec_.PrintIfEmpty)
                 return std::move(pages_);
@@ -130,7 +152,7 @@ private:
                 StartColumn();
             } else {
                 StartPage();
-                height = Measure(*detail_, pages_.Count(), lines);   // a page number in it has changed
+                height = Measure(*detail_, pages_.Count(), lines); // a page number in it has changed
             }
         }
         Emit(*detail_, {ColumnX(), y_, ColumnWidth(), pages_.Count(), DetailLimit()}, lines, height);
@@ -160,21 +182,28 @@ private:
     std::string TextOf(const TBandElementSpec& e, int PageNumber) const
     {
         switch (e.Kind) {
-        case TBandElementKind::Label: return e.Text;
-        case TBandElementKind::DBText: {
-            if (!dataSet_ || !dataSet_->Active() || dataSet_->Eof()) return {};
-            TField* field = dataSet_->FindField(e.DataField);
-            return field ? field->DisplayText() : std::string();
-        }
-        case TBandElementKind::SysData:
-            switch (e.Data) {
-            case sdDate: return e.Text + DateToStr(spec_.PrintDate);
-            case sdTime: return e.Text + TimeToStr(spec_.PrintDate);
-            case sdDateTime: return e.Text + DateToStr(spec_.PrintDate) + " " + TimeToStr(spec_.PrintDate);
-            case sdPageNumber: return e.Text + IntToStr(PageNumber);
+            case TBandElementKind::Label:
+                return e.Text;
+            case TBandElementKind::DBText: {
+                if (!dataSet_ || !dataSet_->Active() || dataSet_->Eof())
+                    return {};
+                TField* field = dataSet_->FindField(e.DataField);
+                return field ? field->DisplayText() : std::string();
             }
-            return e.Text;
-        case TBandElementKind::Shape: return {};
+            case TBandElementKind::SysData:
+                switch (e.Data) {
+                    case sdDate:
+                        return e.Text + DateToStr(spec_.PrintDate);
+                    case sdTime:
+                        return e.Text + TimeToStr(spec_.PrintDate);
+                    case sdDateTime:
+                        return e.Text + DateToStr(spec_.PrintDate) + " " + TimeToStr(spec_.PrintDate);
+                    case sdPageNumber:
+                        return e.Text + IntToStr(PageNumber);
+                }
+                return e.Text;
+            case TBandElementKind::Shape:
+                return {};
         }
         return {};
     }
@@ -186,7 +215,8 @@ private:
         Lines.resize(Band.Elements.size());
         for (size_t i = 0; i < Band.Elements.size(); ++i) {
             const TBandElementSpec& e = Band.Elements[i];
-            if (e.Kind == TBandElementKind::Shape) continue;
+            if (e.Kind == TBandElementKind::Shape)
+                continue;
             std::string text = TextOf(e, PageNumber);
             if (!e.WordWrap) {
                 Lines[i].assign(1, std::move(text));
@@ -224,20 +254,26 @@ private:
                 item.Filled = e.Filled;
                 item.FillColor = e.FillColor;
                 switch (e.Shape) {
-                case rsHorLine: {
-                    const double ly = t + e.Height / 2;
-                    item.Kind = TPageItemKind::Line;
-                    item.Box = Rect(l, ly, r, ly);
-                    break;
-                }
-                case rsVertLine: {
-                    const double lx = (l + r) / 2;
-                    item.Kind = TPageItemKind::Line;
-                    item.Box = Rect(lx, t, lx, t + e.Height);
-                    break;
-                }
-                case rsRectangle: item.Kind = TPageItemKind::Rectangle; item.Box = Rect(l, t, r, t + e.Height); break;
-                case rsEllipse: item.Kind = TPageItemKind::Ellipse; item.Box = Rect(l, t, r, t + e.Height); break;
+                    case rsHorLine: {
+                        const double ly = t + e.Height / 2;
+                        item.Kind = TPageItemKind::Line;
+                        item.Box = Rect(l, ly, r, ly);
+                        break;
+                    }
+                    case rsVertLine: {
+                        const double lx = (l + r) / 2;
+                        item.Kind = TPageItemKind::Line;
+                        item.Box = Rect(lx, t, lx, t + e.Height);
+                        break;
+                    }
+                    case rsRectangle:
+                        item.Kind = TPageItemKind::Rectangle;
+                        item.Box = Rect(l, t, r, t + e.Height);
+                        break;
+                    case rsEllipse:
+                        item.Kind = TPageItemKind::Ellipse;
+                        item.Box = Rect(l, t, r, t + e.Height);
+                        break;
                 }
                 items.push_back(std::move(item));
                 continue;
@@ -246,8 +282,10 @@ private:
             const double boxHeight = e.WordWrap ? lineHeight : std::max(e.Height, measurer_.LineHeight(e.Font));
             for (size_t n = 0; n < Lines[i].size(); ++n) {
                 const double lt = t + n * lineHeight;
-                if (n > 0 && lt + lineHeight > At.Limit + 0.001) break;
-                if (Lines[i][n].empty()) continue;
+                if (n > 0 && lt + lineHeight > At.Limit + 0.001)
+                    break;
+                if (Lines[i][n].empty())
+                    continue;
                 TPageItem item;
                 item.Kind = TPageItemKind::Text;
                 item.Box = Rect(l, lt, r, lt + boxHeight);
@@ -265,7 +303,8 @@ private:
     {
         size_t base = 0;
         for (const TReportBandSpec& b : spec_.Bands) {
-            if (&b == &Band) break;
+            if (&b == &Band)
+                break;
             base += b.Elements.size();
         }
         return base;
@@ -282,17 +321,21 @@ private:
             item.PenWidth = std::max(1, Round(f.Width));
             items.push_back(std::move(item));
         };
-        if (f.DrawTop) line(l, t, r, t);
-        if (f.DrawBottom) line(l, b, r, b);
-        if (f.DrawLeft) line(l, t, l, b);
-        if (f.DrawRight) line(r, t, r, b);
+        if (f.DrawTop)
+            line(l, t, r, t);
+        if (f.DrawBottom)
+            line(l, b, r, b);
+        if (f.DrawLeft)
+            line(l, t, l, b);
+        if (f.DrawRight)
+            line(r, t, r, b);
     }
 
     const TReportSpec& spec_;
     TDataSet* dataSet_;
     TTextMeasurer& measurer_;
     TReportPages pages_;
-    std::vector<int> fontOf_;   // font index of every element, bands in order
+    std::vector<int> fontOf_; // font index of every element, bands in order
     const TReportBandSpec* title_ = nullptr;
     const TReportBandSpec* pageHeader_ = nullptr;
     const TReportBandSpec* columnHeader_ = nullptr;
@@ -315,7 +358,7 @@ size_t SequenceLength(std::string_view s, size_t i)
     return std::min(n, s.size() - i);
 }
 
-}  // namespace
+} // namespace
 
 double TApproxTextMeasurer::TextWidth(const TReportFontSpec& Font, std::string_view Text)
 {
@@ -324,11 +367,15 @@ double TApproxTextMeasurer::TextWidth(const TReportFontSpec& Font, std::string_v
         const auto c = static_cast<unsigned char>(Text[i]);
         units += c >= 0x20 && c < 0x7F ? kAsciiWidths[c - 0x20] : 556;
     }
-    if (Font.Bold) units *= 1.08;
+    if (Font.Bold)
+        units *= 1.08;
     return units / 1000.0 * Em(Font);
 }
 
-double TApproxTextMeasurer::LineHeight(const TReportFontSpec& Font) { return 1.15 * Em(Font); }
+double TApproxTextMeasurer::LineHeight(const TReportFontSpec& Font)
+{
+    return 1.15 * Em(Font);
+}
 
 std::vector<std::string> WrapText(std::string_view Text, double Width, const TReportFontSpec& Font,
                                   TTextMeasurer& Measurer)
@@ -338,9 +385,11 @@ std::vector<std::string> WrapText(std::string_view Text, double Width, const TRe
     size_t start = 0;
     while (start <= Text.size()) {
         size_t end = Text.find('\n', start);
-        if (end == std::string_view::npos) end = Text.size();
+        if (end == std::string_view::npos)
+            end = Text.size();
         std::string_view paragraph = Text.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        if (!paragraph.empty() && paragraph.back() == '\r')
+            paragraph.remove_suffix(1);
         std::string line;
         double lineWidth = 0;
         auto flush = [&] {
@@ -355,7 +404,8 @@ std::vector<std::string> WrapText(std::string_view Text, double Width, const TRe
                 continue;
             }
             size_t wordEnd = paragraph.find_first_of(" \t", pos);
-            if (wordEnd == std::string_view::npos) wordEnd = paragraph.size();
+            if (wordEnd == std::string_view::npos)
+                wordEnd = paragraph.size();
             std::string_view word = paragraph.substr(pos, wordEnd - pos);
             pos = wordEnd;
             double wordWidth = Measurer.TextWidth(Font, word);
@@ -365,7 +415,8 @@ std::vector<std::string> WrapText(std::string_view Text, double Width, const TRe
                 lineWidth += space + wordWidth;
                 continue;
             }
-            if (!line.empty()) flush();
+            if (!line.empty())
+                flush();
             // A word wider than a line is cut between characters.
             while (wordWidth > Width && !word.empty()) {
                 size_t cut = 0;
@@ -373,7 +424,8 @@ std::vector<std::string> WrapText(std::string_view Text, double Width, const TRe
                 while (cut < word.size()) {
                     const size_t n = SequenceLength(word, cut);
                     const double cw = Measurer.TextWidth(Font, word.substr(cut, n));
-                    if (cut > 0 && w + cw > Width) break;
+                    if (cut > 0 && w + cw > Width)
+                        break;
                     w += cw;
                     cut += n;
                 }
@@ -384,10 +436,12 @@ std::vector<std::string> WrapText(std::string_view Text, double Width, const TRe
             line.assign(word);
             lineWidth = wordWidth;
         }
-        if (!line.empty() || lines.empty() || end < Text.size()) flush();
+        if (!line.empty() || lines.empty() || end < Text.size())
+            flush();
         start = end + 1;
     }
-    while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+    while (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
     return lines;
 }
 

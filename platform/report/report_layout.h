@@ -27,7 +27,7 @@ struct TReportFrameSpec {
     bool DrawBottom = false;
     bool DrawLeft = false;
     bool DrawRight = false;
-    double Width = 2;   // 0.1 mm
+    double Width = 2; // 0.1 mm
     TColor Color = clBlack;
     bool Any() const { return DrawTop || DrawBottom || DrawLeft || DrawRight; }
 };
@@ -39,15 +39,15 @@ struct TBandElementSpec {
     double Top = 0;
     double Width = 0;
     double Height = 0;
-    std::string Text;        // a label's caption; the text before a system value ("Strana ")
-    std::string DataField;   // DBText: the field whose display text is printed
+    std::string Text; // a label's caption; the text before a system value ("Strana ")
+    std::string DataField; // DBText: the field whose display text is printed
     TReportSysDataType Data = sdDate;
     TReportShapeType Shape = rsHorLine;
     TAlignment Alignment = taLeftJustify;
-    bool AlignToBand = false;    // aligned across the whole band instead of its own width
-    bool WordWrap = false;       // breaks into lines within Width and stretches the band
+    bool AlignToBand = false; // aligned across the whole band instead of its own width
+    bool WordWrap = false; // breaks into lines within Width and stretches the band
     TReportFontSpec Font;
-    double PenWidth = 2;         // shapes, 0.1 mm
+    double PenWidth = 2; // shapes, 0.1 mm
     TColor PenColor = clBlack;
     bool Filled = false;
     TColor FillColor = clWhite;
@@ -55,26 +55,26 @@ struct TBandElementSpec {
 
 struct TReportBandSpec {
     TReportBandType Type = rbDetail;
-    double Height = 0;   // 0.1 mm; a detail band grows for wrapped text
+    double Height = 0; // 0.1 mm; a detail band grows for wrapped text
     TReportFrameSpec Frame;
     std::vector<TBandElementSpec> Elements;
 };
 
 struct TReportSpec {
-    double PaperWidth = 2100;   // 0.1 mm, A4 portrait
+    double PaperWidth = 2100; // 0.1 mm, A4 portrait
     double PaperHeight = 2970;
     double TopMargin = 100;
     double BottomMargin = 100;
     double LeftMargin = 100;
     double RightMargin = 100;
-    int Columns = 1;             // detail rows flow down one column, then the next
+    int Columns = 1; // detail rows flow down one column, then the next
     double ColumnSpace = 0;
-    bool PrintIfEmpty = true;    // off: a dataset without rows gives no pages at all
+    bool PrintIfEmpty = true; // off: a dataset without rows gives no pages at all
     bool FirstPageHeader = true; // the page header band on page 1 too
-    bool LastPageFooter = true;  // the page footer band on the last page too
-    TReportFrameSpec Frame;      // around the printable area of every page
+    bool LastPageFooter = true; // the page footer band on the last page too
+    TReportFrameSpec Frame; // around the printable area of every page
     std::vector<TReportBandSpec> Bands;
-    TDateTime PrintDate = 0;     // what the date and time system data print
+    TDateTime PrintDate = 0; // what the date and time system data print
 };
 
 // Text metrics in 0.1 mm for a font.

@@ -40,10 +40,10 @@ struct TPageItem {
     // (Right, Bottom). Rectangle, Ellipse: the shape's bounds.
     TPageRect Box;
     std::string Text;
-    int Font = 0;                         // index into TReportPages::Fonts
+    int Font = 0; // index into TReportPages::Fonts
     TAlignment Alignment = taLeftJustify;
     TColor PenColor = clBlack;
-    int PenWidth = 1;                     // 0.1 mm; lines thinner than a device pixel still show
+    int PenWidth = 1; // 0.1 mm; lines thinner than a device pixel still show
     bool Filled = false;
     TColor FillColor = clWhite;
 };
@@ -54,7 +54,7 @@ struct TReportPage {
 
 class TReportPages {
 public:
-    int PaperWidth = 2100;    // 0.1 mm
+    int PaperWidth = 2100; // 0.1 mm
     int PaperHeight = 2970;
     std::vector<TReportFontSpec> Fonts;
     std::vector<TReportPage> Pages;

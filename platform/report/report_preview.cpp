@@ -16,10 +16,10 @@ IMPLEMENT_CLASS(TReportPreviewForm)
 
 namespace {
 
-constexpr int kGap = 12;      // screen pixels around the paper
+constexpr int kGap = 12; // screen pixels around the paper
 constexpr int kShadow = 4;
 
-}  // namespace
+} // namespace
 
 TReportPreview::TReportPreview(TComponent* AOwner) : TCustomControl(AOwner)
 {
@@ -50,12 +50,15 @@ void TReportPreview::CreateParams(TCreateParams& Params)
 
 void TReportPreview::SetReport(TReport* Value)
 {
-    if (report_ == Value) return;
-    if (report_) report_->RemoveFreeNotification(this);
+    if (report_ == Value)
+        return;
+    if (report_)
+        report_->RemoveFreeNotification(this);
     report_ = Value;
     if (report_) {
         report_->FreeNotification(this);
-        if (!report_->Pages()) report_->Prepare();
+        if (!report_->Pages())
+            report_->Prepare();
         SetPages(report_->Pages());
     }
 }
@@ -63,7 +66,8 @@ void TReportPreview::SetReport(TReport* Value)
 void TReportPreview::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == report_) report_ = nullptr;   // the pages stay shown
+    if (Operation == opRemove && AComponent == report_)
+        report_ = nullptr; // the pages stay shown
 }
 
 void TReportPreview::SetPages(std::shared_ptr<const TReportPages> Value)
@@ -77,7 +81,8 @@ void TReportPreview::SetPages(std::shared_ptr<const TReportPages> Value)
 void TReportPreview::SetZoom(int Value)
 {
     Value = std::clamp(Value, 10, 400);
-    if (zoom_ == Value) return;
+    if (zoom_ == Value)
+        return;
     zoom_ = Value;
     Changed();
 }
@@ -85,7 +90,8 @@ void TReportPreview::SetZoom(int Value)
 void TReportPreview::SetPageNumber(int Value)
 {
     Value = PageCount() == 0 ? 0 : std::clamp(Value, 1, PageCount());
-    if (pageNumber_ == Value) return;
+    if (pageNumber_ == Value)
+        return;
     pageNumber_ = Value;
     scrollY_ = 0;
     Changed();
@@ -95,10 +101,14 @@ void TReportPreview::Changed()
 {
     UpdateScrollBars();
     Invalidate();
-    if (OnPageChanged) OnPageChanged(this);
+    if (OnPageChanged)
+        OnPageChanged(this);
 }
 
-double TReportPreview::Scale() const { return zoom_ / 100.0 * ScreenPixelsPerInch() / 254.0; }
+double TReportPreview::Scale() const
+{
+    return zoom_ / 100.0 * ScreenPixelsPerInch() / 254.0;
+}
 
 TSize TReportPreview::PaperSize() const
 {
@@ -127,7 +137,8 @@ TPageTransform TReportPreview::Transform() const
 
 void TReportPreview::UpdateScrollBars()
 {
-    if (!WindowHandle()) return;
+    if (!WindowHandle())
+        return;
     const TSize paper = PaperSize();
     const int fullW = paper.cx + 2 * kGap, fullH = paper.cy + 2 * kGap;
     scrollX_ = std::clamp(scrollX_, 0, std::max(0, fullW - ClientWidth()));
@@ -158,7 +169,8 @@ void TReportPreview::ScrollBy(bool Horizontal, int Delta)
     const int old = pos;
     pos += Delta;
     UpdateScrollBars();
-    if (pos != old) Invalidate();
+    if (pos != old)
+        Invalidate();
 }
 
 void TReportPreview::ScrollMessage(bool Horizontal, WPARAM WParam)
@@ -166,47 +178,62 @@ void TReportPreview::ScrollMessage(bool Horizontal, WPARAM WParam)
     const int page = Horizontal ? ClientWidth() : ClientHeight();
     const int line = 40;
     switch (LOWORD(WParam)) {
-    case SB_LINEUP: ScrollBy(Horizontal, -line); break;
-    case SB_LINEDOWN: ScrollBy(Horizontal, line); break;
-    case SB_PAGEUP: ScrollBy(Horizontal, -page); break;
-    case SB_PAGEDOWN: ScrollBy(Horizontal, page); break;
-    case SB_TOP: ScrollBy(Horizontal, -(1 << 24)); break;
-    case SB_BOTTOM: ScrollBy(Horizontal, 1 << 24); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO si{};
-        si.cbSize = sizeof(si);
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(WindowHandle(), Horizontal ? SB_HORZ : SB_VERT, &si);
-        ScrollBy(Horizontal, si.nTrackPos - (Horizontal ? scrollX_ : scrollY_));
-        break;
-    }
-    default: break;
+        case SB_LINEUP:
+            ScrollBy(Horizontal, -line);
+            break;
+        case SB_LINEDOWN:
+            ScrollBy(Horizontal, line);
+            break;
+        case SB_PAGEUP:
+            ScrollBy(Horizontal, -page);
+            break;
+        case SB_PAGEDOWN:
+            ScrollBy(Horizontal, page);
+            break;
+        case SB_TOP:
+            ScrollBy(Horizontal, -(1 << 24));
+            break;
+        case SB_BOTTOM:
+            ScrollBy(Horizontal, 1 << 24);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO si{};
+            si.cbSize = sizeof(si);
+            si.fMask = SIF_TRACKPOS;
+            GetScrollInfo(WindowHandle(), Horizontal ? SB_HORZ : SB_VERT, &si);
+            ScrollBy(Horizontal, si.nTrackPos - (Horizontal ? scrollX_ : scrollY_));
+            break;
+        }
+        default:
+            break;
     }
 }
 
 void TReportPreview::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        ScrollMessage(Message.Msg == WM_HSCROLL, Message.WParam);
-        Message.Result = 0;
-        return;
-    case WM_MOUSEWHEEL:
-        ScrollBy(false, -GET_WHEEL_DELTA_WPARAM(Message.WParam) * 3 * 40 / WHEEL_DELTA);
-        Message.Result = 0;
-        return;
-    case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTARROWS;
-        return;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return;
-    case WM_LBUTTONDOWN:
-        if (CanFocus()) SetFocus();
-        break;
-    default: break;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            ScrollMessage(Message.Msg == WM_HSCROLL, Message.WParam);
+            Message.Result = 0;
+            return;
+        case WM_MOUSEWHEEL:
+            ScrollBy(false, -GET_WHEEL_DELTA_WPARAM(Message.WParam) * 3 * 40 / WHEEL_DELTA);
+            Message.Result = 0;
+            return;
+        case WM_GETDLGCODE:
+            Message.Result = DLGC_WANTARROWS;
+            return;
+        case WM_ERASEBKGND:
+            Message.Result = 1;
+            return;
+        case WM_LBUTTONDOWN:
+            if (CanFocus())
+                SetFocus();
+            break;
+        default:
+            break;
     }
     TCustomControl::Dispatch(Message);
 }
@@ -214,15 +241,33 @@ void TReportPreview::Dispatch(TMessage& Message)
 void TReportPreview::KeyDown(WORD& Key, TShiftState Shift)
 {
     switch (Key) {
-    case VK_PRIOR: PriorPage(); break;
-    case VK_NEXT: NextPage(); break;
-    case VK_HOME: FirstPage(); break;
-    case VK_END: LastPage(); break;
-    case VK_UP: ScrollBy(false, -40); break;
-    case VK_DOWN: ScrollBy(false, 40); break;
-    case VK_LEFT: ScrollBy(true, -40); break;
-    case VK_RIGHT: ScrollBy(true, 40); break;
-    default: TCustomControl::KeyDown(Key, Shift); return;
+        case VK_PRIOR:
+            PriorPage();
+            break;
+        case VK_NEXT:
+            NextPage();
+            break;
+        case VK_HOME:
+            FirstPage();
+            break;
+        case VK_END:
+            LastPage();
+            break;
+        case VK_UP:
+            ScrollBy(false, -40);
+            break;
+        case VK_DOWN:
+            ScrollBy(false, 40);
+            break;
+        case VK_LEFT:
+            ScrollBy(true, -40);
+            break;
+        case VK_RIGHT:
+            ScrollBy(true, 40);
+            break;
+        default:
+            TCustomControl::KeyDown(Key, Shift);
+            return;
     }
     Key = 0;
 }
@@ -259,8 +304,8 @@ void TReportPreview::Paint()
 TReportPreviewForm::TReportPreviewForm(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the window's form data names, linked in with it.
-    RegisterClasses({TPanel::StaticClass(), TButton::StaticClass(), TLabel::StaticClass(),
-                     TReportPreview::StaticClass()});
+    RegisterClasses(
+        {TPanel::StaticClass(), TButton::StaticClass(), TLabel::StaticClass(), TReportPreview::StaticClass()});
 }
 
 void TReportPreviewForm::Publish(TPublisher<TReportPreviewForm>& p)
@@ -284,14 +329,16 @@ void TReportPreviewForm::AfterConstruction()
     Preview1 = dynamic_cast<TReportPreview*>(FindComponent("Preview1"));
     PageLabel = dynamic_cast<TLabel*>(FindComponent("PageLabel"));
     ZoomLabel = dynamic_cast<TLabel*>(FindComponent("ZoomLabel"));
-    if (!Preview1 || !PageLabel || !ZoomLabel) throw EComponentError("TReportPreviewForm: broken form data");
+    if (!Preview1 || !PageLabel || !ZoomLabel)
+        throw EComponentError("TReportPreviewForm: broken form data");
     Preview1->OnPageChanged = TNotifyEvent(this, &TReportPreviewForm::PageChanged);
     PageChanged(Preview1);
 }
 
 void TReportPreviewForm::SetReport(TReport* Value)
 {
-    if (Value) Preview1->SetZoom(Value->Zoom());
+    if (Value)
+        Preview1->SetZoom(Value->Zoom());
     Preview1->SetReport(Value);
 }
 
@@ -303,26 +350,52 @@ void TReportPreviewForm::PageChanged(TObject*)
     ZoomLabel->SetCaption(IntToStr(Preview1->Zoom()) + " %");
 }
 
-void TReportPreviewForm::CloseClick(TObject*) { Close(); }
+void TReportPreviewForm::CloseClick(TObject*)
+{
+    Close();
+}
 
 void TReportPreviewForm::PrintClick(TObject*)
 {
-    if (Preview1->Report()) Preview1->Report()->Print();
+    if (Preview1->Report())
+        Preview1->Report()->Print();
 }
 
 void TReportPreviewForm::SetupClick(TObject*)
 {
-    if (Preview1->Report()) Preview1->Report()->PrinterSetup();
+    if (Preview1->Report())
+        Preview1->Report()->PrinterSetup();
 }
 
-void TReportPreviewForm::FirstClick(TObject*) { Preview1->FirstPage(); }
-void TReportPreviewForm::PriorClick(TObject*) { Preview1->PriorPage(); }
-void TReportPreviewForm::NextClick(TObject*) { Preview1->NextPage(); }
-void TReportPreviewForm::LastClick(TObject*) { Preview1->LastPage(); }
-void TReportPreviewForm::ZoomInClick(TObject*) { Preview1->SetZoom(Preview1->Zoom() + 10); }
-void TReportPreviewForm::ZoomOutClick(TObject*) { Preview1->SetZoom(Preview1->Zoom() - 10); }
+void TReportPreviewForm::FirstClick(TObject*)
+{
+    Preview1->FirstPage();
+}
+void TReportPreviewForm::PriorClick(TObject*)
+{
+    Preview1->PriorPage();
+}
+void TReportPreviewForm::NextClick(TObject*)
+{
+    Preview1->NextPage();
+}
+void TReportPreviewForm::LastClick(TObject*)
+{
+    Preview1->LastPage();
+}
+void TReportPreviewForm::ZoomInClick(TObject*)
+{
+    Preview1->SetZoom(Preview1->Zoom() + 10);
+}
+void TReportPreviewForm::ZoomOutClick(TObject*)
+{
+    Preview1->SetZoom(Preview1->Zoom() - 10);
+}
 
-void TReportPreviewForm::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
+void TReportPreviewForm::FormClose(TObject*, TCloseAction& Action)
+{
+    Action = caFree;
+}
 
 TReportPreviewForm* ShowReportPreview(TReport* Report)
 {

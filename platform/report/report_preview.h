@@ -56,7 +56,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    double Scale() const;   // screen pixels per 0.1 mm
+    double Scale() const; // screen pixels per 0.1 mm
     TSize PaperSize() const;
     void UpdateScrollBars();
     void ScrollBy(bool Horizontal, int Delta);

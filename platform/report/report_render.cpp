@@ -1,8 +1,8 @@
 // Pages of the page model on a device context, and font metrics from the system.
 #include "platform/report/report_render.h"
 
-#include "platform/rtl/strings.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +13,21 @@ constexpr double kTenthsPerPoint = 254.0 / 72.0;
 
 COLORREF ColorRef(TColor c)
 {
-    if (c < 0) return GetSysColor(c & 0xFF);   // a system colour
+    if (c < 0)
+        return GetSysColor(c & 0xFF); // a system colour
     return static_cast<COLORREF>(c & 0xFFFFFF);
 }
 
-}  // namespace
+} // namespace
 
-int TPageTransform::X(double v) const { return static_cast<int>(std::lround(OriginX + v * ScaleX)); }
-int TPageTransform::Y(double v) const { return static_cast<int>(std::lround(OriginY + v * ScaleY)); }
+int TPageTransform::X(double v) const
+{
+    return static_cast<int>(std::lround(OriginX + v * ScaleX));
+}
+int TPageTransform::Y(double v) const
+{
+    return static_cast<int>(std::lround(OriginY + v * ScaleY));
+}
 
 TPageTransform PrinterTransform(HDC DC)
 {
@@ -57,7 +64,8 @@ void DrawReportPage(HDC DC, const TReportPages& Pages, int Index, const TPageTra
     TScopeGuard restore([&] {
         RestoreDC(DC, saved);
         for (HFONT f : fonts)
-            if (f) DeleteObject(f);
+            if (f)
+                DeleteObject(f);
     });
     SetBkMode(DC, TRANSPARENT);
     SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -66,9 +74,11 @@ void DrawReportPage(HDC DC, const TReportPages& Pages, int Index, const TPageTra
     for (const TPageItem& item : Pages.Pages[Index].Items) {
         const TPageRect& b = item.Box;
         if (item.Kind == TPageItemKind::Text) {
-            if (item.Font < 0 || item.Font >= static_cast<int>(Pages.Fonts.size())) continue;
+            if (item.Font < 0 || item.Font >= static_cast<int>(Pages.Fonts.size()))
+                continue;
             HFONT& font = fonts[item.Font];
-            if (!font) font = CreateReportFont(Pages.Fonts[item.Font], T.ScaleY);
+            if (!font)
+                font = CreateReportFont(Pages.Fonts[item.Font], T.ScaleY);
             SelectObject(DC, font);
             SetTextColor(DC, ColorRef(Pages.Fonts[item.Font].Color));
             const std::wstring text = Utf8ToUtf16(item.Text);
@@ -76,13 +86,14 @@ void DrawReportPage(HDC DC, const TReportPages& Pages, int Index, const TPageTra
             GetTextExtentPoint32W(DC, text.c_str(), static_cast<int>(text.size()), &size);
             const int left = T.X(b.Left), right = T.X(b.Right);
             int x = left;
-            if (item.Alignment == taRightJustify) x = right - size.cx;
-            else if (item.Alignment == taCenter) x = (left + right - size.cx) / 2;
+            if (item.Alignment == taRightJustify)
+                x = right - size.cx;
+            else if (item.Alignment == taCenter)
+                x = (left + right - size.cx) / 2;
             // Clipped to the box, with half a millimetre of room for rounding between devices.
             const int slack = static_cast<int>(std::ceil(5 * T.ScaleX));
             RECT clip{left - slack, T.Y(b.Top), right + slack, std::max<int>(T.Y(b.Bottom), T.Y(b.Top) + size.cy)};
-            ExtTextOutW(DC, x, T.Y(b.Top), ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()),
-                        nullptr);
+            ExtTextOutW(DC, x, T.Y(b.Top), ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
             continue;
         }
         const int width = std::max(1, static_cast<int>(std::lround(item.PenWidth * T.ScaleX)));
@@ -91,36 +102,42 @@ void DrawReportPage(HDC DC, const TReportPages& Pages, int Index, const TPageTra
         HGDIOBJ oldPen = SelectObject(DC, pen);
         HGDIOBJ oldBrush = SelectObject(DC, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
         switch (item.Kind) {
-        case TPageItemKind::Line:
-            if (width == 1) {
-                MoveToEx(DC, T.X(b.Left), T.Y(b.Top), nullptr);
-                // LineTo leaves out the end point: one pixel further reaches it.
-                const int dx = b.Right > b.Left ? 1 : 0, dy = b.Bottom > b.Top ? 1 : 0;
-                LineTo(DC, T.X(b.Right) + dx, T.Y(b.Bottom) + dy);
-            } else {
-                // A thick line as a filled band, so that its thickness is the same on every device.
-                const int x1 = T.X(b.Left), y1 = T.Y(b.Top), x2 = T.X(b.Right), y2 = T.Y(b.Bottom);
-                RECT r = y1 == y2   ? RECT{x1, y1 - width / 2, x2, y1 - width / 2 + width}
-                         : x1 == x2 ? RECT{x1 - width / 2, y1, x1 - width / 2 + width, y2}
-                                    : RECT{0, 0, 0, 0};
-                if (r.right > r.left) {
-                    HBRUSH line = CreateSolidBrush(ColorRef(item.PenColor));
-                    FillRect(DC, &r, line);
-                    DeleteObject(line);
+            case TPageItemKind::Line:
+                if (width == 1) {
+                    MoveToEx(DC, T.X(b.Left), T.Y(b.Top), nullptr);
+                    // LineTo leaves out the end point: one pixel further reaches it.
+                    const int dx = b.Right > b.Left ? 1 : 0, dy = b.Bottom > b.Top ? 1 : 0;
+                    LineTo(DC, T.X(b.Right) + dx, T.Y(b.Bottom) + dy);
                 } else {
-                    MoveToEx(DC, x1, y1, nullptr);
-                    LineTo(DC, x2, y2);
+                    // A thick line as a filled band, so that its thickness is the same on every device.
+                    const int x1 = T.X(b.Left), y1 = T.Y(b.Top), x2 = T.X(b.Right), y2 = T.Y(b.Bottom);
+                    RECT r = y1 == y2   ? RECT{x1, y1 - width / 2, x2, y1 - width / 2 + width}
+                             : x1 == x2 ? RECT{x1 - width / 2, y1, x1 - width / 2 + width, y2}
+                                        : RECT{0, 0, 0, 0};
+                    if (r.right > r.left) {
+                        HBRUSH line = CreateSolidBrush(ColorRef(item.PenColor));
+                        FillRect(DC, &r, line);
+                        DeleteObject(line);
+                    } else {
+                        MoveToEx(DC, x1, y1, nullptr);
+                        LineTo(DC, x2, y2);
+                    }
                 }
-            }
-            break;
-        case TPageItemKind::Rectangle: Rectangle(DC, T.X(b.Left), T.Y(b.Top), T.X(b.Right), T.Y(b.Bottom)); break;
-        case TPageItemKind::Ellipse: Ellipse(DC, T.X(b.Left), T.Y(b.Top), T.X(b.Right), T.Y(b.Bottom)); break;
-        case TPageItemKind::Text: break;
+                break;
+            case TPageItemKind::Rectangle:
+                Rectangle(DC, T.X(b.Left), T.Y(b.Top), T.X(b.Right), T.Y(b.Bottom));
+                break;
+            case TPageItemKind::Ellipse:
+                Ellipse(DC, T.X(b.Left), T.Y(b.Top), T.X(b.Right), T.Y(b.Bottom));
+                break;
+            case TPageItemKind::Text:
+                break;
         }
         SelectObject(DC, oldPen);
         SelectObject(DC, oldBrush);
         DeleteObject(pen);
-        if (brush) DeleteObject(brush);
+        if (brush)
+            DeleteObject(brush);
     }
 }
 
@@ -128,11 +145,12 @@ void DrawReportPage(HDC DC, const TReportPages& Pages, int Index, const TPageTra
 
 struct TGdiTextMeasurer::TMetrics {
     HFONT font = nullptr;
-    double lineHeight = 0;                 // 0.1 mm
-    std::vector<float> widths;             // per UTF-16 unit of the basic plane, 0.1 mm; < 0: not measured yet
+    double lineHeight = 0; // 0.1 mm
+    std::vector<float> widths; // per UTF-16 unit of the basic plane, 0.1 mm; < 0: not measured yet
     ~TMetrics()
     {
-        if (font) DeleteObject(font);
+        if (font)
+            DeleteObject(font);
     }
 };
 
@@ -141,7 +159,8 @@ TGdiTextMeasurer::TGdiTextMeasurer() : dc_(CreateCompatibleDC(nullptr)) {}
 TGdiTextMeasurer::~TGdiTextMeasurer()
 {
     fonts_.clear();
-    if (dc_) DeleteDC(dc_);
+    if (dc_)
+        DeleteDC(dc_);
 }
 
 TGdiTextMeasurer::TMetrics& TGdiTextMeasurer::MetricsOf(const TReportFontSpec& Font)
@@ -179,7 +198,8 @@ double TGdiTextMeasurer::TextWidth(const TReportFontSpec& Font, std::string_view
         if (cp < 0x10000) {
             float& w = m.widths[cp];
             if (w < 0) {
-                if (!selected) SelectObject(dc_, m.font), selected = true;
+                if (!selected)
+                    SelectObject(dc_, m.font), selected = true;
                 const wchar_t c = static_cast<wchar_t>(cp);
                 SIZE size{};
                 GetTextExtentPoint32W(dc_, &c, 1, &size);
@@ -187,7 +207,8 @@ double TGdiTextMeasurer::TextWidth(const TReportFontSpec& Font, std::string_view
             }
             width += w;
         } else {
-            if (!selected) SelectObject(dc_, m.font), selected = true;
+            if (!selected)
+                SelectObject(dc_, m.font), selected = true;
             std::string one;
             AppendUtf8(one, cp);
             const std::wstring pair = Utf8ToUtf16(one);
@@ -199,4 +220,7 @@ double TGdiTextMeasurer::TextWidth(const TReportFontSpec& Font, std::string_view
     return width;
 }
 
-double TGdiTextMeasurer::LineHeight(const TReportFontSpec& Font) { return MetricsOf(Font).lineHeight; }
+double TGdiTextMeasurer::LineHeight(const TReportFontSpec& Font)
+{
+    return MetricsOf(Font).lineHeight;
+}

@@ -7,4 +7,4 @@ namespace report_texts {
 inline constexpr const char* kPageOfPages = "Strana %d z %d";
 inline constexpr const char* kNoPages = "Sestava nemá žádné stránky";
 
-}  // namespace report_texts
+} // namespace report_texts

@@ -1,6 +1,15 @@
 // The errors of the checked integer helpers.
-#include "rtl/checked.h"
+#include "platform/rtl/checked.h"
 
-void RaiseIntOverflow() { throw EIntOverflow("Integer overflow"); }
-void RaiseRangeError() { throw ERangeError("Range check error"); }
-void RaiseDivByZero() { throw EDivByZero("Division by zero"); }
+void RaiseIntOverflow()
+{
+    throw EIntOverflow("Integer overflow");
+}
+void RaiseRangeError()
+{
+    throw ERangeError("Range check error");
+}
+void RaiseDivByZero()
+{
+    throw EDivByZero("Division by zero");
+}

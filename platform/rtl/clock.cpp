@@ -1,10 +1,10 @@
 // The clock and the random source.
-#include "rtl/clock.h"
+#include "platform/rtl/clock.h"
 
 #include <cmath>
 
-#include "rtl/clock_system.h"
-#include "rtl/datetime.h"
+#include "platform/rtl/clock_system.h"
+#include "platform/rtl/datetime.h"
 
 namespace {
 
@@ -17,28 +17,52 @@ public:
 SystemClock systemClock;
 Clock* currentClock = &systemClock;
 
-}  // namespace
+} // namespace
 
-void FakeClock::Advance(uint32_t msec) {
+void FakeClock::Advance(uint32_t msec)
+{
     ticks_ += msec;
     now_ += msec / 86400000.0;
 }
 
-Clock& CurrentClock() { return *currentClock; }
-void SetClock(Clock* clock) { currentClock = clock ? clock : &systemClock; }
+Clock& CurrentClock()
+{
+    return *currentClock;
+}
+void SetClock(Clock* clock)
+{
+    currentClock = clock ? clock : &systemClock;
+}
 
-ScopedClock::ScopedClock(Clock& clock) : previous_(currentClock) { currentClock = &clock; }
-ScopedClock::~ScopedClock() { currentClock = previous_; }
+ScopedClock::ScopedClock(Clock& clock) : previous_(currentClock)
+{
+    currentClock = &clock;
+}
+ScopedClock::~ScopedClock()
+{
+    currentClock = previous_;
+}
 
-TDateTime Now() { return currentClock->Now(); }
-TDateTime Date() { return std::trunc(Now()); }
-TDateTime Time() {
+TDateTime Now()
+{
+    return currentClock->Now();
+}
+TDateTime Date()
+{
+    return std::trunc(Now());
+}
+TDateTime Time()
+{
     const TDateTime now = Now();
     return std::fabs(now - std::trunc(now));
 }
-uint32_t TickCount() { return currentClock->TickCount(); }
+uint32_t TickCount()
+{
+    return currentClock->TickCount();
+}
 
-int CurrentYear() {
+int CurrentYear()
+{
     int year, month, day;
     DecodeDate(Date(), year, month, day);
     return year;
@@ -46,15 +70,21 @@ int CurrentYear() {
 
 uint32_t RandSeed = 0;
 
-void Randomize() { RandSeed = TickCount() ^ static_cast<uint32_t>(std::fmod(Now(), 1.0) * 86400000.0); }
+void Randomize()
+{
+    RandSeed = TickCount() ^ static_cast<uint32_t>(std::fmod(Now(), 1.0) * 86400000.0);
+}
 
-int32_t Random(int32_t range) {
+int32_t Random(int32_t range)
+{
     RandSeed = RandSeed * 0x08088405u + 1;
-    if (range <= 0) return 0;
+    if (range <= 0)
+        return 0;
     return static_cast<int32_t>((static_cast<uint64_t>(RandSeed) * static_cast<uint32_t>(range)) >> 32);
 }
 
-double Random() {
+double Random()
+{
     RandSeed = RandSeed * 0x08088405u + 1;
     return RandSeed / 4294967296.0;
 }

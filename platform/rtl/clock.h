@@ -10,8 +10,8 @@ using TDateTime = double;
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual TDateTime Now() = 0;          // local date and time
-    virtual uint32_t TickCount() = 0;     // milliseconds since some start; wraps after 49.7 days
+    virtual TDateTime Now() = 0; // local date and time
+    virtual uint32_t TickCount() = 0; // milliseconds since some start; wraps after 49.7 days
 };
 
 // A clock that stands still until told otherwise.
@@ -48,9 +48,9 @@ private:
 };
 
 TDateTime Now();
-TDateTime Date();        // today, without the time
-TDateTime Time();        // the time of day, without the date
-uint32_t TickCount();    // the clock's millisecond counter (the system's GetTickCount by default)
+TDateTime Date(); // today, without the time
+TDateTime Time(); // the time of day, without the date
+uint32_t TickCount(); // the clock's millisecond counter (the system's GetTickCount by default)
 int CurrentYear();
 
 // ---- Random ----------------------------------------------------------------------------------------------------

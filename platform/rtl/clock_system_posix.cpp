@@ -1,10 +1,11 @@
 // The system clock on Linux.
-#include "rtl/clock_system.h"
+#include "platform/rtl/clock_system.h"
 
 #include <chrono>
 #include <ctime>
 
-double SystemNow() {
+double SystemNow()
+{
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
@@ -16,7 +17,8 @@ double SystemNow() {
     return 25569.0 + static_cast<double>(days) + (secs * 1000.0 + ms) / 86400000.0;
 }
 
-uint32_t SystemTickCount() {
+uint32_t SystemTickCount()
+{
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }

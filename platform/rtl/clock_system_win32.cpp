@@ -1,9 +1,10 @@
 // The system clock on Windows: local time and the tick counter.
-#include "rtl/clock_system.h"
+#include "platform/rtl/clock_system.h"
 
-#include "rtl/winapi.h"
+#include "platform/rtl/winapi.h"
 
-double SystemNow() {
+double SystemNow()
+{
     SYSTEMTIME st;
     GetLocalTime(&st);
     FILETIME ft;
@@ -14,4 +15,7 @@ double SystemNow() {
     return static_cast<double>(ms / 86400000) - 109205.0 + static_cast<double>(ms % 86400000) / 86400000.0;
 }
 
-uint32_t SystemTickCount() { return GetTickCount(); }
+uint32_t SystemTickCount()
+{
+    return GetTickCount();
+}

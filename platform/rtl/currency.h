@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 // A value in ten-thousandths: ±922 337 203 685 477,5807 at most. Every operation that leaves that range
 // raises EOverflow; division by zero raises EZeroDivide. Results round half away from zero.
 class Currency {
 public:
     constexpr Currency() = default;
-    Currency(int value);          // whole units
+    Currency(int value); // whole units
     Currency(long long value);
-    Currency(double value);       // rounded to four decimals on its 15-digit decimal form
+    Currency(double value); // rounded to four decimals on its 15-digit decimal form
     static constexpr Currency FromRaw(int64_t tenThousandths) { return Currency(tenThousandths, RawTag{}); }
 
     int64_t Raw() const { return raw_; }

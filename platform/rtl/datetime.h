@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 using TDateTime = double;
 

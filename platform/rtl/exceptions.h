@@ -18,14 +18,14 @@ private:
     std::string message_;
 };
 
-#define RTL_EXCEPTION_CLASS(Name, Base)                                                                   \
-    class Name : public Base {                                                                             \
-    public:                                                                                                \
-        using Base::Base;                                                                                  \
-        const char* ClassName() const noexcept override { return #Name; }                                  \
+#define RTL_EXCEPTION_CLASS(Name, Base)                                   \
+    class Name : public Base {                                            \
+    public:                                                               \
+        using Base::Base;                                                 \
+        const char* ClassName() const noexcept override { return #Name; } \
     };
 
-RTL_EXCEPTION_CLASS(EAbort, Exception)            // silent: the application's handler shows nothing
+RTL_EXCEPTION_CLASS(EAbort, Exception) // silent: the application's handler shows nothing
 RTL_EXCEPTION_CLASS(EConvertError, Exception)
 RTL_EXCEPTION_CLASS(EIntError, Exception)
 RTL_EXCEPTION_CLASS(EIntOverflow, EIntError)
@@ -60,14 +60,17 @@ RTL_EXCEPTION_CLASS(EInvalidGraphic, Exception)
 RTL_EXCEPTION_CLASS(EInvalidGraphicOperation, Exception)
 RTL_EXCEPTION_CLASS(EDatabaseError, Exception)
 RTL_EXCEPTION_CLASS(EDBEngineError, EDatabaseError)
-RTL_EXCEPTION_CLASS(EDBEditError, Exception)      // a masked edit holds a value its mask refuses
+RTL_EXCEPTION_CLASS(EDBEditError, Exception) // a masked edit holds a value its mask refuses
 RTL_EXCEPTION_CLASS(EPrinter, Exception)
 RTL_EXCEPTION_CLASS(EMenuError, Exception)
 RTL_EXCEPTION_CLASS(EInvalidGridOperation, Exception)
-RTL_EXCEPTION_CLASS(EProcessor, Exception)       // hash library: processing chains
-RTL_EXCEPTION_CLASS(ETextFormat, Exception)      // hash library: string formats
+RTL_EXCEPTION_CLASS(EProcessor, Exception) // hash library: processing chains
+RTL_EXCEPTION_CLASS(ETextFormat, Exception) // hash library: string formats
 
 #undef RTL_EXCEPTION_CLASS
 
 // Raises EAbort: ends the current operation without a message.
-[[noreturn]] inline void Abort() { throw EAbort("Operation aborted"); }
+[[noreturn]] inline void Abort()
+{
+    throw EAbort("Operation aborted");
+}

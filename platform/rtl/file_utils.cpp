@@ -1,11 +1,14 @@
 // The path-text functions and name matching of the file helpers: the same on every platform.
-#include "rtl/file_utils.h"
+#include "platform/rtl/file_utils.h"
 
-#include "rtl/strings.h"
+#include "platform/rtl/strings.h"
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 // Index just past the last separator or drive colon (0 when there is none).
 size_t NameStart(std::string_view s)
@@ -45,7 +48,10 @@ bool Match(const std::u32string& name, size_t n, const std::u32string& mask, siz
 
 } // namespace
 
-std::string ExtractFilePath(std::string_view FileName) { return std::string(FileName.substr(0, NameStart(FileName))); }
+std::string ExtractFilePath(std::string_view FileName)
+{
+    return std::string(FileName.substr(0, NameStart(FileName)));
+}
 
 std::string ExtractFileDir(std::string_view FileName)
 {
@@ -56,7 +62,10 @@ std::string ExtractFileDir(std::string_view FileName)
     return std::string(FileName.substr(0, end));
 }
 
-std::string ExtractFileName(std::string_view FileName) { return std::string(FileName.substr(NameStart(FileName))); }
+std::string ExtractFileName(std::string_view FileName)
+{
+    return std::string(FileName.substr(NameStart(FileName)));
+}
 
 std::string ExtractFileExt(std::string_view FileName)
 {

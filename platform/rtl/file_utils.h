@@ -29,13 +29,13 @@ std::string IncludeTrailingBackslash(std::string_view Path);
 std::string ExcludeTrailingBackslash(std::string_view Path);
 
 // ---- Files and folders ------------------------------------------------------------------------------------------
-bool FileExists(const std::string& FileName);          // an existing file (not a folder)
-bool DirectoryExists(const std::string& Directory);    // an existing folder
+bool FileExists(const std::string& FileName); // an existing file (not a folder)
+bool DirectoryExists(const std::string& Directory); // an existing folder
 // Creates the folder and every missing parent. False when a part cannot be made (a file in the way, no rights,
 // a missing drive); raises EInOutError "Složka není zadána." for an empty path.
 bool ForceDirectories(const std::string& Directory);
-bool CreateDir(const std::string& Directory);          // one folder; false when it fails or exists
-bool RemoveDir(const std::string& Directory);          // an empty folder
+bool CreateDir(const std::string& Directory); // one folder; false when it fails or exists
+bool RemoveDir(const std::string& Directory); // an empty folder
 // True when the file was deleted; a missing file or a folder gives false.
 bool DeleteFile(const std::string& FileName);
 // Renames or moves a file or folder; false when the target exists or the source is missing.
@@ -48,16 +48,16 @@ int64_t FileSize(const std::string& FileName);
 constexpr int faReadOnly = 0x01, faHidden = 0x02, faSysFile = 0x04, faVolumeID = 0x08, faDirectory = 0x10,
               faArchive = 0x20, faAnyFile = 0x3F;
 
-struct TFindState;   // the platform's open search
+struct TFindState; // the platform's open search
 
 // One found entry. FindFirst fills it and opens the search; FindNext moves to the next entry; FindClose ends the
 // search (the destructor also ends one still open).
 struct TSearchRec {
-    std::string Name;          // the entry's name without its folder (UTF-8)
-    int Attr = 0;              // fa... bits of the entry
-    int64_t Size = 0;          // bytes (0 for a folder)
-    TDateTime Time = 0;        // last write, local time
-    int ExcludeAttr = 0;       // entries with any of these bits are skipped
+    std::string Name; // the entry's name without its folder (UTF-8)
+    int Attr = 0; // fa... bits of the entry
+    int64_t Size = 0; // bytes (0 for a folder)
+    TDateTime Time = 0; // last write, local time
+    int ExcludeAttr = 0; // entries with any of these bits are skipped
 
     TSearchRec();
     ~TSearchRec();

@@ -1,7 +1,7 @@
 // The file helpers on Linux (the native build): Windows paths are turned into POSIX ones ("\" -> "/").
-#include "rtl/file_utils.h"
+#include "platform/rtl/file_utils.h"
 
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,13 +22,16 @@ std::string Posix(const std::string& path)
     return p;
 }
 
-bool Stat(const std::string& path, struct stat& st) { return ::stat(Posix(path).c_str(), &st) == 0; }
+bool Stat(const std::string& path, struct stat& st)
+{
+    return ::stat(Posix(path).c_str(), &st) == 0;
+}
 
 } // namespace
 
 struct TFindState {
     DIR* dir = nullptr;
-    std::string folder;   // with a trailing "/"
+    std::string folder; // with a trailing "/"
     std::string mask;
     ~TFindState()
     {
@@ -54,9 +57,15 @@ bool DirectoryExists(const std::string& Directory)
     return Stat(Directory, st) && S_ISDIR(st.st_mode);
 }
 
-bool CreateDir(const std::string& Directory) { return ::mkdir(Posix(Directory).c_str(), 0777) == 0; }
+bool CreateDir(const std::string& Directory)
+{
+    return ::mkdir(Posix(Directory).c_str(), 0777) == 0;
+}
 
-bool RemoveDir(const std::string& Directory) { return ::rmdir(Posix(Directory).c_str()) == 0; }
+bool RemoveDir(const std::string& Directory)
+{
+    return ::rmdir(Posix(Directory).c_str()) == 0;
+}
 
 bool ForceDirectories(const std::string& Directory)
 {
@@ -154,4 +163,7 @@ int FindNext(TSearchRec& F)
     return Next(F);
 }
 
-void FindClose(TSearchRec& F) { F.FindHandle.reset(); }
+void FindClose(TSearchRec& F)
+{
+    F.FindHandle.reset();
+}

@@ -1,10 +1,10 @@
 // The file helpers on Windows: the wide file functions of kernel32.
-#include "rtl/file_utils.h"
+#include "platform/rtl/file_utils.h"
 
-#include "rtl/datetime.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 
 struct TFindState {
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -22,9 +22,15 @@ TSearchRec& TSearchRec::operator=(TSearchRec&&) noexcept = default;
 
 namespace {
 
-std::wstring Wide(const std::string& path) { return Utf8ToUtf16(path); }
+std::wstring Wide(const std::string& path)
+{
+    return Utf8ToUtf16(path);
+}
 
-DWORD Attributes(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()); }
+DWORD Attributes(const std::string& path)
+{
+    return GetFileAttributesW(Wide(path).c_str());
+}
 
 TDateTime LocalTime(const FILETIME& ft)
 {
@@ -74,9 +80,15 @@ bool DirectoryExists(const std::string& Directory)
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool CreateDir(const std::string& Directory) { return CreateDirectoryW(Wide(Directory).c_str(), nullptr) != 0; }
+bool CreateDir(const std::string& Directory)
+{
+    return CreateDirectoryW(Wide(Directory).c_str(), nullptr) != 0;
+}
 
-bool RemoveDir(const std::string& Directory) { return RemoveDirectoryW(Wide(Directory).c_str()) != 0; }
+bool RemoveDir(const std::string& Directory)
+{
+    return RemoveDirectoryW(Wide(Directory).c_str()) != 0;
+}
 
 bool ForceDirectories(const std::string& Directory)
 {
@@ -92,7 +104,10 @@ bool ForceDirectories(const std::string& Directory)
     return ForceDirectories(parent) && (CreateDir(dir) || DirectoryExists(dir));
 }
 
-bool DeleteFile(const std::string& FileName) { return DeleteFileW(Wide(FileName).c_str()) != 0; }
+bool DeleteFile(const std::string& FileName)
+{
+    return DeleteFileW(Wide(FileName).c_str()) != 0;
+}
 
 bool RenameFile(const std::string& OldName, const std::string& NewName)
 {
@@ -134,4 +149,7 @@ int FindNext(TSearchRec& F)
     return Skip(F, d);
 }
 
-void FindClose(TSearchRec& F) { F.FindHandle.reset(); }
+void FindClose(TSearchRec& F)
+{
+    F.FindHandle.reset();
+}

@@ -17,8 +17,7 @@ public:
         if (std::uncaught_exceptions() > uncaught_) {
             try {
                 cleanup_();
-            } catch (...) {
-            }
+            } catch (...) {}
         } else {
             cleanup_();
         }
@@ -48,7 +47,7 @@ private:
         T* target;
         void operator()() const { (target->*End)(); }
     };
-    static TEnd Start(T* Target)   // begun before the guard exists: a failed Begin is not ended
+    static TEnd Start(T* Target) // begun before the guard exists: a failed Begin is not ended
     {
         (Target->*Begin)();
         return TEnd{Target};

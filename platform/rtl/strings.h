@@ -45,7 +45,7 @@ std::string LowerCase(std::string_view s);
 int AnsiCompareText(std::string_view a, std::string_view b);
 int AnsiCompareStr(std::string_view a, std::string_view b);
 int CzechCollate(std::string_view a, std::string_view b, bool withCase);
-bool AnsiSameText(std::string_view a, std::string_view b);   // equal ignoring case (any letter)
+bool AnsiSameText(std::string_view a, std::string_view b); // equal ignoring case (any letter)
 // Byte order; CompareText and SameText ignore the case of ASCII letters only.
 int CompareStr(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b);

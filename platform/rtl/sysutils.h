@@ -13,13 +13,13 @@
 // Text fields are UTF-8. Date and time formats use the FormatDateTime letters (datetime.h).
 struct TFormatSettings {
     std::string DecimalSeparator = ",";
-    std::string ThousandSeparator = "\u00A0";   // Czech Windows groups with the no-break space (0xA0 in cp1250)
+    std::string ThousandSeparator = "\u00A0"; // Czech Windows groups with the no-break space (0xA0 in cp1250)
     std::string DateSeparator = ".";
     std::string TimeSeparator = ":";
     std::string ListSeparator = ";";
     std::string CurrencyString = "Kč";
-    uint8_t CurrencyFormat = 3;                 // 0 "Kč1", 1 "1Kč", 2 "Kč 1", 3 "1 Kč"
-    uint8_t NegCurrFormat = 8;                  // 0..15, as Windows numbers them; 8 is "-1 Kč"
+    uint8_t CurrencyFormat = 3; // 0 "Kč1", 1 "1Kč", 2 "Kč 1", 3 "1 Kč"
+    uint8_t NegCurrFormat = 8; // 0..15, as Windows numbers them; 8 is "-1 Kč"
     uint8_t CurrencyDecimals = 2;
     std::string ShortDateFormat = "d.M.yyyy";
     std::string LongDateFormat = "d. mmmm yyyy";
@@ -29,11 +29,10 @@ struct TFormatSettings {
     std::string TimePMString = "odp.";
     std::array<std::string, 12> ShortMonthNames = {"led", "úno", "bře", "dub", "kvě", "čvn",
                                                    "čvc", "srp", "zář", "říj", "lis", "pro"};
-    std::array<std::string, 12> LongMonthNames = {"leden", "únor",  "březen", "duben", "květen",   "červen",
-                                                  "červenec", "srpen", "září", "říjen", "listopad", "prosinec"};
-    std::array<std::string, 7> ShortDayNames = {"ne", "po", "út", "st", "čt", "pá", "so"};   // Sunday first
-    std::array<std::string, 7> LongDayNames = {"neděle", "pondělí", "úterý", "středa",
-                                               "čtvrtek", "pátek", "sobota"};
+    std::array<std::string, 12> LongMonthNames = {"leden",    "únor",  "březen", "duben", "květen",   "červen",
+                                                  "červenec", "srpen", "září",   "říjen", "listopad", "prosinec"};
+    std::array<std::string, 7> ShortDayNames = {"ne", "po", "út", "st", "čt", "pá", "so"}; // Sunday first
+    std::array<std::string, 7> LongDayNames = {"neděle", "pondělí", "úterý", "středa", "čtvrtek", "pátek", "sobota"};
     // A year typed with one or two digits becomes the one within [current year - window, + 99];
     // 0 puts it in the current century.
     int TwoDigitYearCenturyWindow = 50;
@@ -49,7 +48,8 @@ extern TFormatSettings FormatSettings;
 
 class ScopedFormatSettings {
 public:
-    explicit ScopedFormatSettings(TFormatSettings settings) : saved_(FormatSettings) {
+    explicit ScopedFormatSettings(TFormatSettings settings) : saved_(FormatSettings)
+    {
         FormatSettings = std::move(settings);
     }
     ~ScopedFormatSettings() { FormatSettings = std::move(saved_); }
@@ -139,7 +139,7 @@ struct TVarRec {
     TVarRec(std::string_view v) : kind(vtString), s(v) {}
     TVarRec(const std::string& v) : kind(vtString), s(v) {}
     TVarRec(const void* v) : kind(vtPointer), p(v) {}
-    TVarRec(char) = delete;   // a character is text: pass std::string(1, c)
+    TVarRec(char) = delete; // a character is text: pass std::string(1, c)
     TVarRec(bool) = delete;
 };
 
@@ -151,12 +151,14 @@ struct TVarRec {
 std::string FormatV(std::string_view format, std::span<const TVarRec> args, const TFormatSettings& fs);
 
 template <typename... Args>
-std::string Format(std::string_view format, const Args&... args) {
+std::string Format(std::string_view format, const Args&... args)
+{
     const TVarRec recs[] = {TVarRec(args)..., TVarRec(0)};
     return FormatV(format, std::span<const TVarRec>(recs, sizeof...(Args)), FormatSettings);
 }
 template <typename... Args>
-std::string Format(const TFormatSettings& fs, std::string_view format, const Args&... args) {
+std::string Format(const TFormatSettings& fs, std::string_view format, const Args&... args)
+{
     const TVarRec recs[] = {TVarRec(args)..., TVarRec(0)};
     return FormatV(format, std::span<const TVarRec>(recs, sizeof...(Args)), fs);
 }
@@ -167,7 +169,7 @@ struct TFloatRec {
     std::string Digits;
     int Exponent = 0;
     bool Negative = false;
-    bool Special = false;   // NaN or an infinity: Digits holds "NAN" or "INF"
+    bool Special = false; // NaN or an infinity: Digits holds "NAN" or "INF"
 };
 // The value's 15 significant digits, rounded half away from zero to at most precision significant digits
 // and at most decimals digits after the point (decimals < 0: no such limit).

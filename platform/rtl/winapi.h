@@ -14,7 +14,9 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 
+// windows.h first: the other system headers need its types.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>

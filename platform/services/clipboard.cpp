@@ -1,11 +1,11 @@
 // TClipboard over the system clipboard.
-#include "services/clipboard.h"
+#include "platform/services/clipboard.h"
 
-#include "graphics/bitmap.h"
-#include "graphics/graphic.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
-#include "services/service_errors.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/graphic.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/services/service_errors.h"
 
 #include <cstring>
 #include <cwchar>
@@ -18,17 +18,17 @@ void FreeData(UINT format, HANDLE data)
     if (!data)
         return;
     switch (format) {
-    case CF_BITMAP:
-    case CF_DSPBITMAP:
-    case CF_PALETTE:
-        DeleteObject(data);
-        break;
-    case CF_ENHMETAFILE:
-    case CF_DSPENHMETAFILE:
-        DeleteEnhMetaFile(static_cast<HENHMETAFILE>(data));
-        break;
-    default:
-        GlobalFree(data);
+        case CF_BITMAP:
+        case CF_DSPBITMAP:
+        case CF_PALETTE:
+            DeleteObject(data);
+            break;
+        case CF_ENHMETAFILE:
+        case CF_DSPENHMETAFILE:
+            DeleteEnhMetaFile(static_cast<HENHMETAFILE>(data));
+            break;
+        default:
+            GlobalFree(data);
     }
 }
 
@@ -103,9 +103,15 @@ void TClipboard::Adding()
     }
 }
 
-bool TClipboard::HasFormat(UINT Format) const { return IsClipboardFormatAvailable(Format) != FALSE; }
+bool TClipboard::HasFormat(UINT Format) const
+{
+    return IsClipboardFormatAvailable(Format) != FALSE;
+}
 
-int TClipboard::FormatCount() const { return CountClipboardFormats(); }
+int TClipboard::FormatCount() const
+{
+    return CountClipboardFormats();
+}
 
 UINT TClipboard::Formats(int Index) const
 {
@@ -190,7 +196,7 @@ void TClipboard::Assign(TGraphic& Graphic)
     HPALETTE palette = nullptr;
     Graphic.SaveToClipboardFormat(format, data, palette);
     try {
-        SetAsHandle(format, data);   // frees data when it fails
+        SetAsHandle(format, data); // frees data when it fails
     } catch (...) {
         FreeData(CF_PALETTE, palette);
         throw;
@@ -230,7 +236,10 @@ void TClipboard::GetBitmap(TBitmap& Bitmap)
     Bitmap.LoadFromClipboardFormat(format, data, static_cast<HPALETTE>(GetClipboardData(CF_PALETTE)));
 }
 
-UINT TClipboard::RegisterFormat(const std::string& Name) { return RegisterClipboardFormatW(Utf8ToUtf16(Name).c_str()); }
+UINT TClipboard::RegisterFormat(const std::string& Name)
+{
+    return RegisterClipboardFormatW(Utf8ToUtf16(Name).c_str());
+}
 
 TClipboard* Clipboard()
 {

@@ -2,7 +2,7 @@
 // picture registry knows), registered formats and raw data, with nested Open/Close.
 #pragma once
 
-#include "rtl/winapi.h"
+#include "platform/rtl/winapi.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,7 @@ public:
 
     bool HasFormat(UINT Format) const;
     int FormatCount() const;
-    UINT Formats(int Index) const;   // in the order the clipboard keeps them
+    UINT Formats(int Index) const; // in the order the clipboard keeps them
 
     // Text (CF_UNICODETEXT; Windows converts from and to the other text formats). AsText is "" without text.
     std::string AsText();
@@ -59,7 +59,7 @@ private:
 
     HWND window_ = nullptr;
     int openCount_ = 0;
-    bool emptied_ = false;   // this Open has already emptied the clipboard for its writes
+    bool emptied_ = false; // this Open has already emptied the clipboard for its writes
 };
 
 // The program's clipboard object (main thread).

@@ -1,22 +1,28 @@
 // CopyFolder and DeleteFolder: folder copies that arrive whole or not at all.
-#include "services/folder_copy.h"
+#include "platform/services/folder_copy.h"
 
-#include "rtl/exceptions.h"
-#include "rtl/file_utils.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
-#include "services/removable_media.h"
-#include "services/service_errors.h"
-#include "services/shell_service.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_utils.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/services/removable_media.h"
+#include "platform/services/service_errors.h"
+#include "platform/services/shell_service.h"
 
 namespace {
 
-constexpr const char* WorkSuffix = ".~kopie";   // the copy under way, beside its place
+constexpr const char* WorkSuffix = ".~kopie"; // the copy under way, beside its place
 
-bool IsDiskFull(int code) { return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL; }
+bool IsDiskFull(int code)
+{
+    return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
+}
 // The shell reports a cancel by the flag, or by one of these codes.
 constexpr int DeOpCancelled = 0x75;
-bool IsCancel(const TShellFileResult& r) { return r.Aborted || r.Code == DeOpCancelled || r.Code == ERROR_CANCELLED; }
+bool IsCancel(const TShellFileResult& r)
+{
+    return r.Aborted || r.Code == DeOpCancelled || r.Code == ERROR_CANCELLED;
+}
 
 // Removes a folder tree without the shell: the clean-up must work whatever the shell does.
 void RemoveTree(const std::string& Folder)
@@ -48,8 +54,14 @@ bool HasEntries(const std::string& Folder)
 }
 
 // Room is shown in whole kB: what is needed rounded up, what is free rounded down.
-std::string KiBUp(int64_t bytes) { return IntToStr((bytes + 1023) / 1024); }
-std::string KiBDown(int64_t bytes) { return IntToStr(bytes / 1024); }
+std::string KiBUp(int64_t bytes)
+{
+    return IntToStr((bytes + 1023) / 1024);
+}
+std::string KiBDown(int64_t bytes)
+{
+    return IntToStr(bytes / 1024);
+}
 
 } // namespace
 
@@ -84,7 +96,7 @@ void CopyFolder(const std::string& Source, const std::string& TargetParent, HWND
     const std::string final = parent + name;
     const std::string work = final + WorkSuffix;
     if (DirectoryExists(work))
-        RemoveTree(work);   // left by a copy that was cut off
+        RemoveTree(work); // left by a copy that was cut off
     if (!ForceDirectories(work))
         throw EShellError(Format(ServiceTexts::CopyFailed, source, parent, static_cast<int>(GetLastError())));
 

@@ -3,7 +3,7 @@
 // and takes the place of an earlier copy only once it is whole.
 #pragma once
 
-#include "rtl/winapi.h"
+#include "platform/rtl/winapi.h"
 
 #include <cstdint>
 #include <string>

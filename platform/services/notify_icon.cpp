@@ -1,14 +1,17 @@
 // TNotifyIcon: the notification-area icon over the shell service.
-#include "services/notify_icon.h"
+#include "platform/services/notify_icon.h"
 
-#include "rtl/strings.h"
-#include "services/shell_service.h"
+#include "platform/rtl/strings.h"
+#include "platform/services/shell_service.h"
 
 #include <algorithm>
 
 TNotifyIcon::TNotifyIcon(HWND Wnd, UINT Id, UINT CallbackMessage) : wnd_(Wnd), id_(Id), callback_(CallbackMessage) {}
 
-TNotifyIcon::~TNotifyIcon() { Hide(); }
+TNotifyIcon::~TNotifyIcon()
+{
+    Hide();
+}
 
 UINT TNotifyIcon::TaskbarCreatedMessage()
 {

@@ -2,7 +2,7 @@
 // mouse messages sent to a window, and added again when Explorer re-creates the taskbar ("TaskbarCreated").
 #pragma once
 
-#include "rtl/winapi.h"
+#include "platform/rtl/winapi.h"
 
 #include <mutex>
 #include <string>
@@ -11,13 +11,13 @@ class TNotifyIcon {
 public:
     // Wnd receives CallbackMessage with the icon's Id in wParam and the mouse message in lParam.
     TNotifyIcon(HWND Wnd, UINT Id, UINT CallbackMessage);
-    ~TNotifyIcon();   // removes the icon when it is shown
+    ~TNotifyIcon(); // removes the icon when it is shown
     TNotifyIcon(const TNotifyIcon&) = delete;
     TNotifyIcon& operator=(const TNotifyIcon&) = delete;
 
     // Shows the icon (NIM_ADD); false when the shell refused (no taskbar yet: it comes with "TaskbarCreated").
     bool Show();
-    void Hide();     // NIM_DELETE
+    void Hide(); // NIM_DELETE
     bool Visible() const;
     // The icon and the tip (at most 127 characters); a shown icon is changed at once (NIM_MODIFY).
     // The icon handle stays the caller's. Safe from a worker thread (an animation changes the icon).
@@ -38,6 +38,6 @@ private:
     UINT callback_;
     HICON icon_ = nullptr;
     std::wstring tip_;
-    bool wanted_ = false;   // Show was asked and Hide was not
-    bool added_ = false;    // the shell holds it
+    bool wanted_ = false; // Show was asked and Hide was not
+    bool added_ = false; // the shell holds it
 };

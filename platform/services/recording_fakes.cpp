@@ -1,26 +1,34 @@
 // The recording fakes of the system services.
-#include "services/recording_fakes.h"
+#include "platform/services/recording_fakes.h"
 
-#include "rtl/exceptions.h"
-#include "rtl/file_utils.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
-#include "services/service_errors.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_utils.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/services/service_errors.h"
 
 namespace {
 
 std::string FunctionName(UINT f)
 {
     switch (f) {
-    case FO_MOVE: return "move";
-    case FO_COPY: return "copy";
-    case FO_DELETE: return "delete";
-    case FO_RENAME: return "rename";
-    default: return "function " + IntToStr(f);
+        case FO_MOVE:
+            return "move";
+        case FO_COPY:
+            return "copy";
+        case FO_DELETE:
+            return "delete";
+        case FO_RENAME:
+            return "rename";
+        default:
+            return "function " + IntToStr(f);
     }
 }
 
-std::string Hex(unsigned v) { return "0x" + IntToHex(static_cast<uint32_t>(v), 1); }
+std::string Hex(unsigned v)
+{
+    return "0x" + IntToHex(static_cast<uint32_t>(v), 1);
+}
 
 } // namespace
 
@@ -79,27 +87,27 @@ bool TRecordingShell::NotifyIcon(DWORD Message, const NOTIFYICONDATAW& Data)
     if (!taskbar_)
         return false;
     switch (Message) {
-    case NIM_ADD:
-        if (icons_.count(Data.uID))
+        case NIM_ADD:
+            if (icons_.count(Data.uID))
+                return false;
+            icons_[Data.uID] = Data;
+            return true;
+        case NIM_MODIFY: {
+            auto it = icons_.find(Data.uID);
+            if (it == icons_.end())
+                return false;
+            if (Data.uFlags & NIF_ICON)
+                it->second.hIcon = Data.hIcon;
+            if (Data.uFlags & NIF_TIP)
+                std::copy(std::begin(Data.szTip), std::end(Data.szTip), it->second.szTip);
+            if (Data.uFlags & NIF_MESSAGE)
+                it->second.uCallbackMessage = Data.uCallbackMessage;
+            return true;
+        }
+        case NIM_DELETE:
+            return icons_.erase(Data.uID) > 0;
+        default:
             return false;
-        icons_[Data.uID] = Data;
-        return true;
-    case NIM_MODIFY: {
-        auto it = icons_.find(Data.uID);
-        if (it == icons_.end())
-            return false;
-        if (Data.uFlags & NIF_ICON)
-            it->second.hIcon = Data.hIcon;
-        if (Data.uFlags & NIF_TIP)
-            std::copy(std::begin(Data.szTip), std::end(Data.szTip), it->second.szTip);
-        if (Data.uFlags & NIF_MESSAGE)
-            it->second.uCallbackMessage = Data.uCallbackMessage;
-        return true;
-    }
-    case NIM_DELETE:
-        return icons_.erase(Data.uID) > 0;
-    default:
-        return false;
     }
 }
 
@@ -114,7 +122,7 @@ void TRecordingShell::SetTaskbarPresent(bool Value)
     std::lock_guard guard(lock_);
     taskbar_ = Value;
     if (!Value)
-        icons_.clear();   // a taskbar that goes takes its icons with it
+        icons_.clear(); // a taskbar that goes takes its icons with it
 }
 
 std::vector<std::string> TRecordingShell::Calls() const
@@ -147,8 +155,7 @@ void TRecordingShell::ClearCalls()
 TRecordingSystem::TRecordingSystem()
     : gradientCaptions_(TSystemService::System().GradientCaptions()),
       metrics_(TSystemService::System().NonClientMetrics())
-{
-}
+{}
 
 void TRecordingSystem::SetScreenSaverActive(bool Value)
 {
@@ -162,7 +169,10 @@ void TRecordingSystem::SetScreenSaverTimeout(int Seconds)
     screenSaverTimeout_ = Seconds;
 }
 
-void TRecordingSystem::StartScreenSaver(HWND) { calls_.push_back("StartScreenSaver"); }
+void TRecordingSystem::StartScreenSaver(HWND)
+{
+    calls_.push_back("StartScreenSaver");
+}
 
 DWORD TRecordingSystem::ExitSession(UINT Flags)
 {
@@ -176,7 +186,10 @@ bool TRecordingSystem::KeyToggled(int VirtualKey)
     return it != toggles_.end() && it->second;
 }
 
-void TRecordingSystem::Beep(UINT Type) { calls_.push_back("Beep " + Hex(Type)); }
+void TRecordingSystem::Beep(UINT Type)
+{
+    calls_.push_back("Beep " + Hex(Type));
+}
 
 // ---- TRecordingTelephony ---------------------------------------------------------------------------------------
 

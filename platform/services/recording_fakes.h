@@ -3,10 +3,10 @@
 // for a test's duration with its TScoped...Service.
 #pragma once
 
-#include "services/removable_media.h"
-#include "services/shell_service.h"
-#include "services/system_service.h"
-#include "services/telephony_service.h"
+#include "platform/services/removable_media.h"
+#include "platform/services/shell_service.h"
+#include "platform/services/system_service.h"
+#include "platform/services/telephony_service.h"
 
 #include <map>
 #include <mutex>
@@ -71,7 +71,7 @@ public:
     // What the fake answers.
     void SetGradientCaptions(bool Value) { gradientCaptions_ = Value; }
     void SetNonClientMetrics(const NONCLIENTMETRICSW& Value) { metrics_ = Value; }
-    void SetExitSessionError(DWORD Error) { exitError_ = Error; }   // 0: Windows accepts
+    void SetExitSessionError(DWORD Error) { exitError_ = Error; } // 0: Windows accepts
     void SetKeyToggled(int VirtualKey, bool Value) { toggles_[VirtualKey] = Value; }
 
     // "SetScreenSaverActive 1", "SetScreenSaverTimeout 300", "StartScreenSaver", "ExitSession 0x1", "Beep 0x30".
@@ -99,7 +99,7 @@ public:
                          const std::string& Comment) override;
 
     void SetMissing(bool Value) { missing_ = Value; }
-    void SetResult(long Value) { result_ = Value; }   // a TAPIERR_... code refuses
+    void SetResult(long Value) { result_ = Value; } // a TAPIERR_... code refuses
     // Every request that reached the service (refused ones too, not those without a library).
     const std::vector<TCall>& Calls() const { return calls_; }
 

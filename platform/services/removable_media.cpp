@@ -1,12 +1,12 @@
 // TFloppyDrive and the free-space questions of the copy helpers.
-#include "services/removable_media.h"
+#include "platform/services/removable_media.h"
 
-#include "rtl/exceptions.h"
-#include "rtl/file_utils.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
-#include "rtl/winapi.h"
-#include "services/service_errors.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_utils.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
+#include "platform/services/service_errors.h"
 
 namespace {
 
@@ -42,7 +42,10 @@ TRemovableMedia& TRemovableMedia::System()
     return drive;
 }
 
-std::string TFloppyDrive::Name() { return DriveName(root_); }
+std::string TFloppyDrive::Name()
+{
+    return DriveName(root_);
+}
 
 std::string VolumeName(const std::string& Path)
 {

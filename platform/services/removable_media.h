@@ -2,7 +2,7 @@
 // drive's root instead of writing "A:\" itself, so tests redirect it to a folder and raise its faults.
 #pragma once
 
-#include "services/service_slot.h"
+#include "platform/services/service_slot.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +22,10 @@ public:
     static TRemovableMedia& System();
 };
 
-inline TRemovableMedia& RemovableMedia() { return TServiceSlot<TRemovableMedia>::Current(); }
+inline TRemovableMedia& RemovableMedia()
+{
+    return TServiceSlot<TRemovableMedia>::Current();
+}
 using TScopedRemovableMedia = TScopedService<TRemovableMedia>;
 
 // A real drive (A: unless told otherwise). The system's "drive not ready" box is kept down while it is asked.

@@ -1,7 +1,7 @@
 // The failures of the system services and every text of theirs that a user can see.
 #pragma once
 
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <string>
 

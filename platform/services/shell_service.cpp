@@ -1,7 +1,7 @@
 // The system's shell behind TShellService.
-#include "services/shell_service.h"
+#include "platform/services/shell_service.h"
 
-#include "rtl/strings.h"
+#include "platform/rtl/strings.h"
 
 TShellService& TShellService::System()
 {
@@ -25,9 +25,9 @@ bool TSystemShell::Execute(HWND Wnd, const std::string& Operation, const std::st
 {
     const std::wstring op = Utf8ToUtf16(Operation), file = Utf8ToUtf16(File), params = Utf8ToUtf16(Parameters),
                        dir = Utf8ToUtf16(Directory);
-    HINSTANCE r = ShellExecuteW(Wnd, op.empty() ? nullptr : op.c_str(), file.c_str(),
-                                params.empty() ? nullptr : params.c_str(), dir.empty() ? nullptr : dir.c_str(),
-                                ShowCmd);
+    HINSTANCE r =
+        ShellExecuteW(Wnd, op.empty() ? nullptr : op.c_str(), file.c_str(), params.empty() ? nullptr : params.c_str(),
+                      dir.empty() ? nullptr : dir.c_str(), ShowCmd);
     return reinterpret_cast<INT_PTR>(r) > 32;
 }
 

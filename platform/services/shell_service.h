@@ -3,25 +3,25 @@
 // (Shell_NotifyIcon). ShellService() is the system's shell unless a test installed a recording fake.
 #pragma once
 
-#include "rtl/winapi.h"
-#include "services/service_slot.h"
+#include "platform/rtl/winapi.h"
+#include "platform/services/service_slot.h"
 
 #include <string>
 #include <vector>
 
 // One SHFileOperation request. From and To are UTF-8 paths; From may hold wildcards.
 struct TShellFileOperation {
-    UINT Function = FO_COPY;          // FO_MOVE 1, FO_COPY 2, FO_DELETE 3, FO_RENAME 4
+    UINT Function = FO_COPY; // FO_MOVE 1, FO_COPY 2, FO_DELETE 3, FO_RENAME 4
     std::vector<std::string> From;
     std::string To;
-    FILEOP_FLAGS Flags = 0;           // FOF_... bits, passed on unchanged
-    std::string ProgressTitle;        // shown with FOF_SIMPLEPROGRESS
-    HWND Wnd = nullptr;               // owner of the shell's windows
+    FILEOP_FLAGS Flags = 0; // FOF_... bits, passed on unchanged
+    std::string ProgressTitle; // shown with FOF_SIMPLEPROGRESS
+    HWND Wnd = nullptr; // owner of the shell's windows
 };
 
 struct TShellFileResult {
-    int Code = 0;                     // 0, or the shell's error code
-    bool Aborted = false;             // the user cancelled in the progress window
+    int Code = 0; // 0, or the shell's error code
+    bool Aborted = false; // the user cancelled in the progress window
     bool Succeeded() const { return Code == 0 && !Aborted; }
 };
 
@@ -29,8 +29,8 @@ class TShellService {
 public:
     virtual ~TShellService() = default;
     // ShellExecute: true when the shell started something (its result above 32).
-    virtual bool Execute(HWND Wnd, const std::string& Operation, const std::string& File,
-                         const std::string& Parameters, const std::string& Directory, int ShowCmd) = 0;
+    virtual bool Execute(HWND Wnd, const std::string& Operation, const std::string& File, const std::string& Parameters,
+                         const std::string& Directory, int ShowCmd) = 0;
     // SHFileOperation with the request as it stands.
     virtual TShellFileResult FileOperation(const TShellFileOperation& Operation) = 0;
     // Shell_NotifyIcon: NIM_ADD, NIM_MODIFY or NIM_DELETE; true when the shell took it. Safe from any thread.
@@ -39,7 +39,10 @@ public:
     static TShellService& System();
 };
 
-inline TShellService& ShellService() { return TServiceSlot<TShellService>::Current(); }
+inline TShellService& ShellService()
+{
+    return TServiceSlot<TShellService>::Current();
+}
 using TScopedShellService = TScopedService<TShellService>;
 
 // The shell's own implementation, for fakes that pass a request on.

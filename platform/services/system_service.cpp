@@ -1,5 +1,5 @@
 // The real system behind TSystemService.
-#include "services/system_service.h"
+#include "platform/services/system_service.h"
 
 #include <cstddef>
 
@@ -62,7 +62,7 @@ public:
         const BOOL ok = ExitWindowsEx(Flags, 0);
         DWORD error = ok ? 0 : GetLastError();
         if (!ok && error == 0)
-            error = ERROR_GEN_FAILURE;   // a refusal never reads as success
+            error = ERROR_GEN_FAILURE; // a refusal never reads as success
         p.Privileges[0].Attributes = 0;
         AdjustTokenPrivileges(token, FALSE, &p, 0, nullptr, nullptr);
         CloseHandle(token);

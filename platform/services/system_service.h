@@ -3,8 +3,8 @@
 // state and the message beep. SystemService() is the real system unless a test installed a recording fake.
 #pragma once
 
-#include "rtl/winapi.h"
-#include "services/service_slot.h"
+#include "platform/rtl/winapi.h"
+#include "platform/services/service_slot.h"
 
 class TSystemService {
 public:
@@ -31,5 +31,8 @@ public:
     static TSystemService& System();
 };
 
-inline TSystemService& SystemService() { return TServiceSlot<TSystemService>::Current(); }
+inline TSystemService& SystemService()
+{
+    return TServiceSlot<TSystemService>::Current();
+}
 using TScopedSystemService = TScopedService<TSystemService>;

@@ -1,17 +1,17 @@
 // TTapiTelephony: tapiRequestMakeCall of the telephony library, looked up when a call is asked for.
-#include "services/telephony_service.h"
+#include "platform/services/telephony_service.h"
 
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
-#include "rtl/winapi.h"
-#include "services/service_errors.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
+#include "platform/services/service_errors.h"
 
 namespace {
 
 // The results tapiRequestMakeCall may give besides 0.
 constexpr long TapiErrNoRequestRecipient = -2, TapiErrRequestQueueFull = -3, TapiErrInvalDestAddress = -4;
 
-constexpr size_t MaxChars = 255;   // the service's buffers hold 256 with the terminating zero
+constexpr size_t MaxChars = 255; // the service's buffers hold 256 with the terminating zero
 
 using TRequestW = LONG(WINAPI*)(LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR);
 using TRequestA = LONG(WINAPI*)(LPCSTR, LPCSTR, LPCSTR, LPCSTR);
@@ -59,14 +59,14 @@ TTelephonyService& TTelephonyService::System()
 std::string TelephonyErrorText(long Result, const std::string& DestAddress)
 {
     switch (Result) {
-    case TapiErrNoRequestRecipient:
-        return ServiceTexts::TapiNoRecipient;
-    case TapiErrRequestQueueFull:
-        return ServiceTexts::TapiQueueFull;
-    case TapiErrInvalDestAddress:
-        return Format(ServiceTexts::TapiBadAddress, DestAddress);
-    default:
-        return Format(ServiceTexts::TapiRefused, DestAddress, static_cast<int>(Result));
+        case TapiErrNoRequestRecipient:
+            return ServiceTexts::TapiNoRecipient;
+        case TapiErrRequestQueueFull:
+            return ServiceTexts::TapiQueueFull;
+        case TapiErrInvalDestAddress:
+            return Format(ServiceTexts::TapiBadAddress, DestAddress);
+        default:
+            return Format(ServiceTexts::TapiRefused, DestAddress, static_cast<int>(Result));
     }
 }
 

@@ -2,7 +2,7 @@
 // for. TelephonyService() is the real service unless a test installed a recording fake.
 #pragma once
 
-#include "services/service_slot.h"
+#include "platform/services/service_slot.h"
 
 #include <string>
 
@@ -17,7 +17,10 @@ public:
     static TTelephonyService& System();
 };
 
-inline TTelephonyService& TelephonyService() { return TServiceSlot<TTelephonyService>::Current(); }
+inline TTelephonyService& TelephonyService()
+{
+    return TServiceSlot<TTelephonyService>::Current();
+}
 using TScopedTelephonyService = TScopedService<TTelephonyService>;
 
 // The service in a telephony library (TAPI32.DLL unless told otherwise), loaded for each request.

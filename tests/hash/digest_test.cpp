@@ -26,7 +26,7 @@ struct Vector {
     const char* digest;
 };
 
-}  // namespace
+} // namespace
 
 TEST(DigestVectors, PublishedValues)
 {
@@ -110,7 +110,8 @@ TEST(DigestVectors, EveryClassPublishesItsDigestOfAbc)
         const THashClass& cls = *e.cls;
         std::shared_ptr<THash> hash = cls.create(nullptr);
         ASSERT_EQ(hash->DigestSize(), cls.digestSize()) << e.text;
-        EXPECT_EQ(Hex(std::string(reinterpret_cast<const char*>(cls.testVector()), cls.digestSize())), HashHex(cls, "abc"))
+        EXPECT_EQ(Hex(std::string(reinterpret_cast<const char*>(cls.testVector()), cls.digestSize())),
+                  HashHex(cls, "abc"))
             << e.text;
     }
 }
@@ -148,7 +149,7 @@ struct PortableSha1 {
     ~PortableSha1() { Sha1ForcePortable(false); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Sha1Paths, PortableAndShaInstructionsAgree)
 {
@@ -158,7 +159,8 @@ TEST(Sha1Paths, PortableAndShaInstructionsAgree)
         EXPECT_FALSE(Sha1UsesX86());
         portable = CheckSha1Path();
     }
-    if (!Sha1X86Available()) GTEST_SKIP() << "this processor has no SHA instructions: only the portable SHA-1 was checked";
+    if (!Sha1X86Available())
+        GTEST_SKIP() << "this processor has no SHA instructions: only the portable SHA-1 was checked";
     ASSERT_TRUE(Sha1UsesX86());
     EXPECT_EQ(CheckSha1Path(), portable);
 }
@@ -190,7 +192,8 @@ TEST(DigestChunks, CompletionBoundaries)
         const std::string m(n, 'x');
         EXPECT_NE(HashHex(HashClass<THashHaval256>(), m), HashHex(HashClass<THashHaval256>(), m + "x")) << n;
     }
-    EXPECT_NE(HashHex(HashClass<THashSquare>(), std::string(8, '\0')), HashHex(HashClass<THashSquare>(), std::string(9, '\0')));
+    EXPECT_NE(HashHex(HashClass<THashSquare>(), std::string(8, '\0')),
+              HashHex(HashClass<THashSquare>(), std::string(9, '\0')));
 }
 
 TEST(DigestLongInput, CountsBeyond512MiBInSixtyFourBits)
@@ -199,7 +202,8 @@ TEST(DigestLongInput, CountsBeyond512MiBInSixtyFourBits)
     std::vector<char> chunk(1 << 20, 0);
     THashMD4 hash;
     hash.Init();
-    for (int i = 0; i < 576; ++i) hash.Calc(chunk.data(), chunk.size());
+    for (int i = 0; i < 576; ++i)
+        hash.Calc(chunk.data(), chunk.size());
     hash.Done();
     EXPECT_EQ(hash.DigestStr(fmtHEXL), "45ab7b467416c0f3cc9430a7b0391e69");
 }

@@ -1,5 +1,4 @@
 // The processing chain, the hash framework, the registry and the checksums.
-#include "classes/stream.h"
 #include "hash/checksum.h"
 #include "hash/crc32_x86.h"
 #include "hash/hash_library.h"
@@ -8,7 +7,8 @@
 #include "hash/sapphire.h"
 #include "hash/sha.h"
 #include "hash_test_util.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/stream.h"
+#include "platform/rtl/exceptions.h"
 #include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ public:
     {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
-        std::filesystem::remove(path_.parent_path(), ec);   // "work" too, when no other test uses it
+        std::filesystem::remove(path_.parent_path(), ec); // "work" too, when no other test uses it
     }
     const std::filesystem::path& Path() const { return path_; }
 
@@ -39,7 +39,7 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace
+} // namespace
 
 // The folding path (long runs, where the processor has carry-less multiplication) and the table path give
 // the same CRC for every length and alignment around the block sizes; long runs match zlib's crc32 (values
@@ -47,7 +47,8 @@ private:
 TEST(Routines, Crc32PathsAgree)
 {
     std::string data(100000, '\0');
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + (i >> 11));
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 31 + (i >> 11));
     EXPECT_EQ(~CRC32(0xFFFFFFFFu, data.data(), data.size()), 0xE94D25AFu);
     EXPECT_EQ(~CRC32(0xFFFFFFFFu, std::string(1000000, 'a').data(), 1000000), 0xDC25BFBCu);
     for (size_t offset : {0, 1, 7}) {
@@ -67,7 +68,7 @@ TEST(Routines, Crc32PathsAgree)
 
 TEST(Routines, CrcScrambleAndBits)
 {
-    EXPECT_EQ(~CRC32(0xFFFFFFFFu, "123456789", 9), 0xCBF43926u);   // the CRC catalogue's check value
+    EXPECT_EQ(~CRC32(0xFFFFFFFFu, "123456789", 9), 0xCBF43926u); // the CRC catalogue's check value
     // Eight bytes at a time plus a tail, from any starting offset: every split gives the whole's CRC
     // (0x414FA339 is the widely published CRC-32 of this sentence).
     const std::string fox = "The quick brown fox jumps over the lazy dog";
@@ -81,7 +82,7 @@ TEST(Routines, CrcScrambleAndBits)
     EXPECT_EQ(BitsHighest(2048), 11u);
     EXPECT_EQ(SwapInteger(0x11223344), 0x44332211u);
     uint8_t buf[3] = {1, 2, 3};
-    RndXORBuffer(0, buf, 3);   // x = (0 xor 1) * 134775813 + 1 = 134775814: top byte 8
+    RndXORBuffer(0, buf, 3); // x = (0 xor 1) * 134775813 + 1 = 134775814: top byte 8
     EXPECT_EQ(buf[0], 8);
 }
 
@@ -127,7 +128,7 @@ TEST(Checksums, Values)
     struct Case {
         const THashClass* cls;
         std::string data;
-        const char* digest;   // least significant byte first
+        const char* digest; // least significant byte first
     } cases[] = {
         {&HashClass<THashCRC32>(), "abc", "c2412435"},
         {&HashClass<THashCRC32>(), "", "00000000"},
@@ -141,7 +142,8 @@ TEST(Checksums, Values)
         {&HashClass<THashXOR32>(), "a", "61000000"},
         {&HashClass<THashXOR32>(), "ab", "61620000"},
     };
-    for (const Case& c : cases) EXPECT_EQ(HashHex(*c.cls, c.data), c.digest) << c.cls->className << " " << c.data;
+    for (const Case& c : cases)
+        EXPECT_EQ(HashHex(*c.cls, c.data), c.digest) << c.cls->className << " " << c.data;
 }
 
 TEST(Checksums, Xor32IsTheSameHoweverTheInputIsCut)
@@ -151,7 +153,8 @@ TEST(Checksums, Xor32IsTheSameHoweverTheInputIsCut)
         const std::string whole = HashHex(HashClass<THashXOR32>(), data);
         THashXOR32 hash;
         hash.Init();
-        for (size_t at = 0; at < n; at += 3) hash.Calc(data.data() + at, std::min<size_t>(3, n - at));
+        for (size_t at = 0; at < n; at += 3)
+            hash.Calc(data.data() + at, std::min<size_t>(3, n - at));
         hash.Done();
         EXPECT_EQ(hash.DigestStr(fmtHEXL), whole) << n;
         // The stream path feeds 4096-byte chunks.
@@ -188,7 +191,7 @@ TEST(HashActions, CalculateKeepsTheDigestAndOtherActionsReset)
     hash.CodeString("abc", paCalc, fmtCOPY);
     EXPECT_EQ(hash.DigestStr(fmtHEXL), "900150983cd24fb0d6963f7d28e17f72");
     hash.CodeString("abc", paScramble, fmtCOPY);
-    EXPECT_EQ(hash.DigestStr(fmtHEXL), "0123456789abcdeffedcba9876543210");   // MD5's initial state
+    EXPECT_EQ(hash.DigestStr(fmtHEXL), "0123456789abcdeffedcba9876543210"); // MD5's initial state
     // Wipe overwrites the data (its output depends on the time seed), keeping the length.
     std::string secret = Pattern(100);
     std::string wiped = secret;
@@ -221,7 +224,8 @@ TEST(StreamsAndFiles, ProgressAndShortSources)
     hash.CodeStream(&stream, nullptr, -1, paCalc);
     SetProgress(nullptr);
     EXPECT_EQ(hash.DigestStr(fmtHEXL), HashHex(HashClass<THashMD5>(), data));
-    const std::vector<std::pair<int64_t, int64_t>> expected = {{0, 8193}, {4096, 8193}, {8192, 8193}, {8193, 8193}, {0, 0}};
+    const std::vector<std::pair<int64_t, int64_t>> expected = {
+        {0, 8193}, {4096, 8193}, {8192, 8193}, {8193, 8193}, {0, 0}};
     EXPECT_EQ(seen, expected);
     // A source shorter than the size asked for is an error, not a digest over part of the data.
     TStringStream shortStream(data);
@@ -253,7 +257,7 @@ TEST(StreamsAndFiles, InPlaceAndSeparateDestination)
     THashMD5 md5;
     md5.CodeFile(src.string(), dst.string(), paCalc);
     EXPECT_EQ(md5.DigestStr(fmtHEXL), HashHex(HashClass<THashMD5>(), data));
-    EXPECT_EQ(ReadBytes(dst), encoded);   // calculate never writes
+    EXPECT_EQ(ReadBytes(dst), encoded); // calculate never writes
     EXPECT_THROW(md5.CodeFile((dir / "missing.bin").string(), "", paCalc), EFOpenError);
 }
 

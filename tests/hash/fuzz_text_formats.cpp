@@ -1,7 +1,7 @@
 // Fuzz target: every text-format decoder, through the validity test and directly.
 #include "hash/text_format.h"
 #include "hash/text_format_rfc1760.h"
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,13 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 try {
                     again = DecodeFormat(EncodeFormat(bytes, format), format);
                 } catch (const ETextFormat&) {
-                    if (format != fmtRFC1760) abort();
+                    if (format != fmtRFC1760)
+                        abort();
                     continue;
                 }
-                if (again != bytes) abort();
+                if (again != bytes)
+                    abort();
             }
-        } catch (const ETextFormat&) {
-        }
+        } catch (const ETextFormat&) {}
     }
     return 0;
 }

@@ -19,6 +19,7 @@ inline std::string HashHex(const THashClass& cls, const std::string& data)
 inline std::string Pattern(size_t n, unsigned seed = 0)
 {
     std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + 1) % 251 + seed);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 7 + 1) % 251 + seed);
     return s;
 }

@@ -1,15 +1,18 @@
 // The RFC 1760 word format.
 #include "hash/text_format_rfc1760.h"
 #include "hash_test_util.h"
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string FromHex(const char* hex) { return DecodeFormat(hex, fmtHEX); }
+std::string FromHex(const char* hex)
+{
+    return DecodeFormat(hex, fmtHEX);
+}
 
-}  // namespace
+} // namespace
 
 TEST(Rfc1760, Rfc2289ExamplesBothWays)
 {
@@ -27,8 +30,8 @@ TEST(Rfc1760, Rfc2289ExamplesBothWays)
 
 TEST(Rfc1760, BadWordsAndChecksumsRaise)
 {
-    for (const char* text : {"INCH SEA ANNE LONG AHEM TOUT", "INCH SEA ANNE LONG AHEM XYZZ", "INCH SEA ANNE LONG AHEM TOURS",
-                             "  ,; "}) {
+    for (const char* text :
+         {"INCH SEA ANNE LONG AHEM TOUT", "INCH SEA ANNE LONG AHEM XYZZ", "INCH SEA ANNE LONG AHEM TOURS", "  ,; "}) {
         try {
             DecodeFormat(text, fmtRFC1760);
             ADD_FAILURE() << text;
@@ -42,7 +45,8 @@ TEST(Rfc1760, ChangingAWordUsuallyBreaksTheChecksum)
 {
     // Two checksum bits for eight bytes: about one change in four goes unnoticed.
     int caught = 0;
-    for (const char* last : {"LONG", "SEA", "ANNE", "INCH", "AHEM", "BAIL", "TUFT", "BITS", "GANG", "CHEF", "THY", "KENO"}) {
+    for (const char* last :
+         {"LONG", "SEA", "ANNE", "INCH", "AHEM", "BAIL", "TUFT", "BITS", "GANG", "CHEF", "THY", "KENO"}) {
         try {
             DecodeFormat(std::string("INCH SEA ANNE LONG AHEM ") + last, fmtRFC1760);
         } catch (const ETextFormat&) {
@@ -57,7 +61,8 @@ TEST(Rfc1760, EveryLengthRoundTripsOrIsRefused)
     for (size_t n = 0; n <= 64; ++n) {
         for (unsigned seed : {0u, 1u, 77u}) {
             std::string data = Pattern(n, seed);
-            if (seed == 77 && n > 0) data.back() = '\0';   // a trailing zero must not be lost silently
+            if (seed == 77 && n > 0)
+                data.back() = '\0'; // a trailing zero must not be lost silently
             std::string text;
             try {
                 text = TTextFormatRFC1760::Class()->Encode(data.data(), data.size());
@@ -80,8 +85,10 @@ TEST(Rfc1760, DamagedDictionaryFailsEveryOperation)
     SetRFC1760DictionarySource([dictionary] { return dictionary; });
     for (int decode = 0; decode < 2; ++decode) {
         try {
-            if (decode) TTextFormatRFC1760::Class()->Decode("INCH", 4);
-            else TTextFormatRFC1760::Class()->Encode("abcdefgh", 8);
+            if (decode)
+                TTextFormatRFC1760::Class()->Decode("INCH", 4);
+            else
+                TTextFormatRFC1760::Class()->Encode("abcdefgh", 8);
             ADD_FAILURE();
         } catch (const ETextFormat& e) {
             EXPECT_STREQ(e.what(), "Used Dictionary in RFC1760 is invalid.");

@@ -1,7 +1,7 @@
 // String formats: hexadecimal, MIME base 64, UU and XX, and the format registry.
 #include "hash/text_format.h"
 #include "hash_test_util.h"
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@ TEST(TextFormat, HexDecodeSkipsSeparatorsAndRestartsAtThePrefix)
         const char* text;
         const char* hex;
     } cases[] = {
-        {"0x1F2e", "1f2e"}, {"$0A", "0a"}, {"ABC", "ab"}, {"1F 2E;h", "1f2e"}, {"12 $34", "34"},
-        {"0x12 0x34", "1203"},   // only the first marker restarts; the later "0" is a digit
+        {"0x1F2e", "1f2e"}, {"$0A", "0a"},         {"ABC", "ab"}, {"1F 2E;h", "1f2e"},
+        {"12 $34", "34"},   {"0x12 0x34", "1203"}, // only the first marker restarts; the later "0" is a digit
     };
-    for (const Case& c : cases) EXPECT_EQ(Hex(DecodeFormat(c.text, fmtHEX)), c.hex) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Hex(DecodeFormat(c.text, fmtHEX)), c.hex) << c.text;
     EXPECT_EQ(EncodeFormat(std::string("\x1f\xab", 2), fmtHEX), "1FAB");
     EXPECT_EQ(EncodeFormat(std::string("\x1f\xab", 2), fmtHEXL), "1fab");
 }
@@ -40,7 +41,7 @@ TEST(TextFormat, InvalidTextAndUnknownFormatsRaise)
 
 TEST(TextFormat, Mime64MatchesRfc4648AndIgnoresLineBreaks)
 {
-    const char* vectors[][2] = {{"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+    const char* vectors[][2] = {{"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
                                 {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"}};
     for (auto& v : vectors) {
         EXPECT_EQ(EncodeFormat(v[0], fmtMIME64), v[1]);
@@ -49,10 +50,11 @@ TEST(TextFormat, Mime64MatchesRfc4648AndIgnoresLineBreaks)
     EXPECT_EQ(EncodeFormat(std::string(1, '\0'), fmtMIME64), "AA==");
     EXPECT_EQ(DecodeFormat("Zm9v\r\nYmFy", fmtMIME64), "foobar");
     EXPECT_EQ(DecodeFormat(" Zm9vYg = =\n", fmtMIME64), "foob");
-    EXPECT_EQ(DecodeFormat("Zm9vYg", fmtMIME64), "foob");   // missing padding is supplied
+    EXPECT_EQ(DecodeFormat("Zm9vYg", fmtMIME64), "foob"); // missing padding is supplied
     const std::string data = Pattern(300);
     std::string wrapped = EncodeFormat(data, fmtMIME64);
-    for (size_t at = 76; at < wrapped.size(); at += 78) wrapped.insert(at, "\r\n");
+    for (size_t at = 76; at < wrapped.size(); at += 78)
+        wrapped.insert(at, "\r\n");
     EXPECT_EQ(DecodeFormat(wrapped, fmtMIME64), data);
 }
 
@@ -72,7 +74,8 @@ TEST(TextFormat, UUAndXXLinesOf45Bytes)
             const std::string text = EncodeFormat(data, format);
             EXPECT_EQ(DecodeFormat(text, format), data) << format << " " << n;
             std::string lines;
-            for (size_t at = 0; at < text.size(); at += 61) lines += text.substr(at, 61) + "\r\n";
+            for (size_t at = 0; at < text.size(); at += 61)
+                lines += text.substr(at, 61) + "\r\n";
             EXPECT_EQ(DecodeFormat(lines, format), data) << format << " " << n;
         }
     }
@@ -80,7 +83,8 @@ TEST(TextFormat, UUAndXXLinesOf45Bytes)
 
 TEST(TextFormat, UUDecodingRejectsMalformedLines)
 {
-    for (const char* text : {"N", "#0V%", "M0V%T", "#0V%T~"}) EXPECT_THROW(DecodeFormat(text, fmtUU), ETextFormat) << text;
+    for (const char* text : {"N", "#0V%", "M0V%T", "#0V%T~"})
+        EXPECT_THROW(DecodeFormat(text, fmtUU), ETextFormat) << text;
     EXPECT_THROW(TTextFormatUU::Class()->Decode("N", 1), ETextFormat);
 }
 

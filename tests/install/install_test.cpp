@@ -2,8 +2,8 @@
 // touches what already exists.
 #include "install/folder_layout.h"
 
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_table.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_table.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +40,10 @@ std::string Describe(const std::vector<TParadoxFieldDef>& fields)
     std::string s;
     for (const auto& f : fields) {
         static const std::map<TPxFieldType, const char*> letters = {
-            {TPxFieldType::Alpha, "A"},   {TPxFieldType::Date, "D"},    {TPxFieldType::Short, "S"},
-            {TPxFieldType::Long, "I"},    {TPxFieldType::Money, "$"},   {TPxFieldType::Number, "N"},
-            {TPxFieldType::Logical, "L"}, {TPxFieldType::Memo, "M"},    {TPxFieldType::Binary, "B"},
-            {TPxFieldType::FmtMemo, "F"}, {TPxFieldType::Ole, "O"},     {TPxFieldType::Graphic, "G"},
+            {TPxFieldType::Alpha, "A"},   {TPxFieldType::Date, "D"},      {TPxFieldType::Short, "S"},
+            {TPxFieldType::Long, "I"},    {TPxFieldType::Money, "$"},     {TPxFieldType::Number, "N"},
+            {TPxFieldType::Logical, "L"}, {TPxFieldType::Memo, "M"},      {TPxFieldType::Binary, "B"},
+            {TPxFieldType::FmtMemo, "F"}, {TPxFieldType::Ole, "O"},       {TPxFieldType::Graphic, "G"},
             {TPxFieldType::Time, "T"},    {TPxFieldType::Timestamp, "@"}, {TPxFieldType::AutoInc, "+"},
             {TPxFieldType::Bcd, "#"},     {TPxFieldType::Bytes, "Y"}};
         s += (s.empty() ? "" : ", ") + f.Name + ":" + letters.at(f.Type) + (f.Size ? std::to_string(f.Size) : "");
@@ -65,8 +65,8 @@ const char* const Meter = "Mesic:A15, Pocatek:N, Konec:N, Spotreba:N";
 std::map<std::string, std::string> ExpectedTables()
 {
     std::map<std::string, std::string> t;
-    const char* months[] = {"Leden", "Unor", "Brezen", "Duben", "Kveten", "Cerven", "Cervenec", "Srpen", "Zari",
-                            "Rijen", "Listopad", "Prosinec"};
+    const char* months[] = {"Leden",    "Unor",  "Brezen", "Duben", "Kveten",   "Cerven",
+                            "Cervenec", "Srpen", "Zari",   "Rijen", "Listopad", "Prosinec"};
     for (std::string dir : {"Data/", "Data/Data01/"}) {
         for (const char* m : months)
             t[dir + m + ".db"] = Ledger;
@@ -107,7 +107,7 @@ TEST(InstallLayout, EveryTableExistsWithItsExactFields)
             EXPECT_EQ(t.ReadField(11, 0).AsString(), "Prosinec");
             EXPECT_EQ(t.ReadField(5, 3).AsFloat(), 0.0);
         } else if (fields == std::string(ItemNames)) {
-            EXPECT_EQ(t.RecordCount(), 1);  // the row whose names the user edits
+            EXPECT_EQ(t.RecordCount(), 1); // the row whose names the user edits
         } else {
             EXPECT_EQ(t.RecordCount(), 0);
         }
@@ -133,18 +133,52 @@ TEST(InstallLayout, SettingsFileHoldsEveryKeyInCp1250WithCrLf)
         else
             EXPECT_TRUE(keys[section].insert(line.substr(0, line.find('='))).second) << line;
     }
-    std::set<std::string> nastaveni = {
-        "Directory", "ParentDirectory", "StaraDat01", "DatabazeMesic", "DatabazeUzv", "DatabazeUzv2", "RychloTl",
-        "RAdrTel", "Esp", "Voda", "Elekt", "Plyn", "X", "StatusBar1", "GradientCaption1", "GradientColor",
-        "GradientBckg1", "BkgStartColor", "BkgEndColor", "BckgColors", "PozadiBckg1", "PozadiPath", "BtnStyl",
-        "BtnColor", "BtnColor1", "BtnColor2", "OknoStyl", "OknoCl1", "OknoCl2", "OknoClx", "FrmZobr", "Textura",
-        "TrayIcon1", "Tipy", "HAct", "Pas", "Scr", "MenOkn", "GrPol", "TextBudik"};
+    std::set<std::string> nastaveni = {"Directory",
+                                       "ParentDirectory",
+                                       "StaraDat01",
+                                       "DatabazeMesic",
+                                       "DatabazeUzv",
+                                       "DatabazeUzv2",
+                                       "RychloTl",
+                                       "RAdrTel",
+                                       "Esp",
+                                       "Voda",
+                                       "Elekt",
+                                       "Plyn",
+                                       "X",
+                                       "StatusBar1",
+                                       "GradientCaption1",
+                                       "GradientColor",
+                                       "GradientBckg1",
+                                       "BkgStartColor",
+                                       "BkgEndColor",
+                                       "BckgColors",
+                                       "PozadiBckg1",
+                                       "PozadiPath",
+                                       "BtnStyl",
+                                       "BtnColor",
+                                       "BtnColor1",
+                                       "BtnColor2",
+                                       "OknoStyl",
+                                       "OknoCl1",
+                                       "OknoCl2",
+                                       "OknoClx",
+                                       "FrmZobr",
+                                       "Textura",
+                                       "TrayIcon1",
+                                       "Tipy",
+                                       "HAct",
+                                       "Pas",
+                                       "Scr",
+                                       "MenOkn",
+                                       "GrPol",
+                                       "TextBudik"};
     for (int i = 1; i <= 12; ++i) {
         nastaveni.insert("But" + std::to_string(i) + ".L");
         nastaveni.insert("But" + std::to_string(i) + ".T");
     }
-    const std::set<std::string> view = {"Doplnek", "Celkem", "BtnHledani", "BtnSipky", "BtnEditace",
-                                        "MenuGrafu", "TlKal", "Cas1", "TextDop", "BckgDatabaze"};
+    const std::set<std::string> view = {"Doplnek",   "Celkem", "BtnHledani", "BtnSipky", "BtnEditace",
+                                        "MenuGrafu", "TlKal",  "Cas1",       "TextDop",  "BckgDatabaze"};
     std::set<std::string> mesice = view;
     mesice.insert("Directory");
     EXPECT_EQ(keys["Nastaveni"], nastaveni);

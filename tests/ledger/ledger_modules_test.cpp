@@ -9,18 +9,18 @@
 #include <set>
 #include <vector>
 
-#include "controls/application.h"
-#include "controls/stdctrls.h"
-#include "controls/testing.h"
-#include "db/fields.h"
-#include "tests/support/working_folder.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/status_text.h"
-#include "paradox/paradox_table.h"
-#include "rtl/exceptions.h"
-#include "rtl/sysutils.h"
-#include "rtl/winapi.h"
+#include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/db/fields.h"
+#include "platform/paradox/paradox_table.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ protected:
     ScopedFormatSettings czech_{CzechFormatSettings()};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(LedgerFixture, FormDataMakesTheTablesAndFields)
 {
@@ -95,12 +95,22 @@ TEST_F(LedgerFixture, FormDataMakesTheTablesAndFields)
     EXPECT_EQ(module_->DataSource1->DataSet(), t);
     EXPECT_TRUE(module_->DataSource1->OnUpdateData);
 
-    struct F { const char* name; const char* label; int width; bool visible; };
-    const F fields[] = {{"Datum", "Datum", 12, true},          {"Text 80", "Informační text", 37, true},
-                        {"Castka", "Částka", 12, true},        {"Text 2 100", "Doplněk", 120, false},
-                        {"Cislo", "Cislo", -1, false},         {"Cena", "Cena", -1, false},
-                        {"Kratky - Short", "Kratky - Short", -1, false}, {"Vysoke Cislo", "Vysoke Cislo", -1, false},
-                        {"Datum 2", "Datum 2", -1, false},     {"Memo Polozka 10", "Memo Polozka 10", -1, false},
+    struct F {
+        const char* name;
+        const char* label;
+        int width;
+        bool visible;
+    };
+    const F fields[] = {{"Datum", "Datum", 12, true},
+                        {"Text 80", "Informační text", 37, true},
+                        {"Castka", "Částka", 12, true},
+                        {"Text 2 100", "Doplněk", 120, false},
+                        {"Cislo", "Cislo", -1, false},
+                        {"Cena", "Cena", -1, false},
+                        {"Kratky - Short", "Kratky - Short", -1, false},
+                        {"Vysoke Cislo", "Vysoke Cislo", -1, false},
+                        {"Datum 2", "Datum 2", -1, false},
+                        {"Memo Polozka 10", "Memo Polozka 10", -1, false},
                         {"Autoincrement", "Autoincrement", -1, false}};
     ASSERT_EQ(t->FieldCount(), 11);
     for (int i = 0; i < 11; ++i) {
@@ -152,7 +162,7 @@ TEST_F(LedgerFixture, LedgerTotalTable)
         EXPECT_EQ(label_->Font()->Color(), c.color);
         EXPECT_EQ(Screen()->Cursor(), crDefault);
         if (!c.rows.empty()) {
-            EXPECT_EQ(module_->Table1->RecNo(), static_cast<int>(c.rows.size()));  // on the last row
+            EXPECT_EQ(module_->Table1->RecNo(), static_cast<int>(c.rows.size())); // on the last row
         }
     }
 }
@@ -161,10 +171,10 @@ TEST_F(LedgerFixture, MarkedRowFilter)
 {
     Fill("Data/Unor.db", {{100, 0, 1}, {200, -50, 2}, {400, 0, 3}});
     module_->Soubor("Unor.db");
-    std::set<int> marked;   // the rows' identities: a fresh table numbers them 1, 2, 3
+    std::set<int> marked; // the rows' identities: a fresh table numbers them 1, 2, 3
     module_->SetMarkedRows([&](int key) { return marked.count(key) > 0; });
 
-    module_->SwitchFilter(true);  // nothing marked
+    module_->SwitchFilter(true); // nothing marked
     EXPECT_EQ(module_->Table1->RecordCount(), 0);
     module_->ReOpen();
     EXPECT_EQ(label_->Caption(), "0,00 Kč");
@@ -184,7 +194,7 @@ TEST_F(LedgerFixture, MarkedRowFilter)
     module_->SwitchFilter(true);
     delete label_;
     label_ = nullptr;
-    EXPECT_EQ(module_->Celkem(), nullptr);  // freed label forgotten
+    EXPECT_EQ(module_->Celkem(), nullptr); // freed label forgotten
     module_->LedgerWindowClosed();
     EXPECT_FALSE(module_->FilterFlag());
     Fill("Data/Brezen.db", {{1}, {2}});
@@ -224,7 +234,7 @@ TEST_F(LedgerFixture, PostedAmountCountsOnceAfterThePost)
     t->Post();
     EXPECT_EQ(t->State(), dsBrowse);
     EXPECT_EQ(label_->Caption(), "35,00 Kč");
-    EXPECT_EQ(t->RecNo(), 2);              // back on the posted row
+    EXPECT_EQ(t->RecNo(), 2); // back on the posted row
     EXPECT_EQ(t->RecordCount(), 2);
     EXPECT_GT(walks, 0);
 
@@ -238,8 +248,8 @@ TEST_F(LedgerFixture, PostedAmountCountsOnceAfterThePost)
     EXPECT_EQ(t->RecordCount(), 3);
     walks = 0;
     module_->ReCalc();
-    EXPECT_GE(postWalks, walks);             // the walks of one ReCalc ...
-    EXPECT_LE(postWalks, walks + 1);         // ... and the insert's own scroll at most
+    EXPECT_GE(postWalks, walks); // the walks of one ReCalc ...
+    EXPECT_LE(postWalks, walks + 1); // ... and the insert's own scroll at most
 
     // Posts made with the controls disabled (a renumbering walk) do not recompute.
     t->DisableControls();
@@ -257,9 +267,9 @@ TEST_F(LedgerFixture, SouborKeepsThePreviousNameAndReadsLastYear)
     Fill("Data/Leden.db", {{1, 0, 0, "letos"}});
     Fill("Data/Data01/Leden.db", {{2, 0, 0, "loni"}});
     module_->Soubor("Data01\\Leden.db");
-    EXPECT_EQ(module_->PreviousTableName(), "LEDEN.DB");  // the form data's table
+    EXPECT_EQ(module_->PreviousTableName(), "LEDEN.DB"); // the form data's table
     EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), "loni");
-    EXPECT_EQ(Screen()->Cursor(), crHourGlass);  // the window taking the table over resets it
+    EXPECT_EQ(Screen()->Cursor(), crHourGlass); // the window taking the table over resets it
     EXPECT_EQ(status_, std::vector<std::string>{"Otevírám databázi..."});
 
     module_->ZpetSoubor();
@@ -326,6 +336,7 @@ TEST_F(LedgerFixture, ErrorEventsShowTheirMessageAndFail)
         EXPECT_THROW(c.op(t), EDatabaseError);
         EXPECT_TRUE(user.Done());
         EXPECT_TRUE(user.Unexpected().empty());
-        if (t->State() != dsBrowse) t->Cancel();
+        if (t->State() != dsBrowse)
+            t->Cancel();
     }
 }

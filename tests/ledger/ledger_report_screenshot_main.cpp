@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/working_folder.h"
 #include "ledger/ledger_report.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
@@ -16,6 +15,7 @@
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
 #include "tests/support/screenshot_program.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -52,14 +52,16 @@ void FillJuly()
         t.FieldByName("Kratky - Short")->SetAsInteger(++n);
         t.Post();
     };
-    for (const TRow& r : rows) add(r);
-    static const char* const more[] = {"Potraviny", "Drogerie", "Oběd v práci", "Jízdenka MHD", "Knihy pro děti",
-                                       "Oprava kola", "Dárek k narozeninám", "Kino"};
-    for (int i = 0; i < 50; ++i) add({13 + i * 18 / 50, more[i % 8], -(85.0 + i * 23.5)});
+    for (const TRow& r : rows)
+        add(r);
+    static const char* const more[] = {"Potraviny",      "Drogerie",    "Oběd v práci",        "Jízdenka MHD",
+                                       "Knihy pro děti", "Oprava kola", "Dárek k narozeninám", "Kino"};
+    for (int i = 0; i < 50; ++i)
+        add({13 + i * 18 / 50, more[i % 8], -(85.0 + i * 23.5)});
     t.Close();
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -75,7 +77,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetOnTimer([&](TObject*) {
         if (++step == 3)
             SignalReady();
-        if (Screen()->FormCount() == 0) Application()->Terminate();   // the preview was closed
+        if (Screen()->FormCount() == 0)
+            Application()->Terminate(); // the preview was closed
     });
     Application()->Run();
     return 0;

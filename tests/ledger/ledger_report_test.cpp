@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/working_folder.h"
 #include "ledger/ledger_preview.h"
 #include "ledger/ledger_report.h"
 #include "platform/controls/application.h"
@@ -17,12 +16,13 @@
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
-#include "platform/rtl/clock.h"
-#include "platform/rtl/datetime.h"
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -33,17 +33,16 @@ struct Row {
 
 class LedgerReport : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        forms_ = Screen()->FormCount();
-    }
+    void SetUp() override { forms_ = Screen()->FormCount(); }
     void TearDown() override
     {
         // Whatever a failed test left open goes before its folder.
         for (int i = Screen()->FormCount() - 1; i >= forms_; --i)
-            if (auto* prw = dynamic_cast<TFrmPrw*>(Screen()->Forms(i))) prw->Free();
+            if (auto* prw = dynamic_cast<TFrmPrw*>(Screen()->Forms(i)))
+                prw->Free();
         for (int i = Screen()->FormCount() - 1; i >= forms_; --i)
-            if (auto* form = dynamic_cast<TForm24*>(Screen()->Forms(i))) form->Free();
+            if (auto* form = dynamic_cast<TForm24*>(Screen()->Forms(i)))
+                form->Free();
         Screen()->SetCursor(crDefault);
     }
 
@@ -94,7 +93,8 @@ protected:
     {
         std::vector<TFrmPrw*> found;
         for (int i = 0; i < Screen()->FormCount(); ++i)
-            if (auto* p = dynamic_cast<TFrmPrw*>(Screen()->Forms(i))) found.push_back(p);
+            if (auto* p = dynamic_cast<TFrmPrw*>(Screen()->Forms(i)))
+                found.push_back(p);
         return found;
     }
     bool AllGone() const
@@ -169,9 +169,9 @@ TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
     EXPECT_EQ(qr->Font()->Name(), "Arial");
     EXPECT_EQ(qr->Font()->Size(), 10);
     const TReportSpec s = qr->Spec();
-    EXPECT_EQ(std::vector<double>({s.TopMargin, s.PaperHeight, s.LeftMargin, s.PaperWidth, s.BottomMargin,
-                                   s.RightMargin}),
-              std::vector<double>({100, 2970, 100, 2100, 100, 100}));
+    EXPECT_EQ(
+        std::vector<double>({s.TopMargin, s.PaperHeight, s.LeftMargin, s.PaperWidth, s.BottomMargin, s.RightMargin}),
+        std::vector<double>({100, 2970, 100, 2100, 100, 100}));
     EXPECT_EQ(s.Columns, 1);
     EXPECT_TRUE(s.FirstPageHeader && s.LastPageFooter);
     EXPECT_FALSE(s.PrintIfEmpty);
@@ -187,7 +187,7 @@ TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
     EXPECT_TRUE(title.AlignToBand);
     EXPECT_EQ(title.Alignment, taCenter);
     EXPECT_EQ(title.Font.Name, "Arial");
-    EXPECT_NEAR(title.Font.Size, 20, 0.3);   // held as a pixel height
+    EXPECT_NEAR(title.Font.Size, 20, 0.3); // held as a pixel height
     EXPECT_TRUE(title.Font.Bold && title.Font.Italic);
     EXPECT_EQ(title.Font.Color, clNavy);
 
@@ -207,11 +207,14 @@ TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
         const TBandElementSpec* line = nullptr;
         const TBandElementSpec* value = nullptr;
         for (const auto& e : s.Bands[1].Elements) {
-            if (e.Kind == TBandElementKind::Label && e.Text == c.head) head = &e;
-            if (e.Kind == TBandElementKind::Shape && std::abs(e.Left - c.left) < 0.01) line = &e;
+            if (e.Kind == TBandElementKind::Label && e.Text == c.head)
+                head = &e;
+            if (e.Kind == TBandElementKind::Shape && std::abs(e.Left - c.left) < 0.01)
+                line = &e;
         }
         for (const auto& e : s.Bands[2].Elements)
-            if (e.DataField == c.field) value = &e;
+            if (e.DataField == c.field)
+                value = &e;
         ASSERT_TRUE(head && line && value);
         for (const TBandElementSpec* e : {head, line, value}) {
             EXPECT_NEAR(e->Left, c.left, 0.01);
@@ -255,7 +258,9 @@ TEST_F(LedgerReport, PagesOfARealLedger)
         EXPECT_EQ(pages.FindText(0, "Strana 1").size(), 1u);
         EXPECT_EQ(pages.FindText(0, DateToStr(Date())).size(), 1u) << "the print date";
         EXPECT_EQ(pages.FindText(0, "Nákup č. 51").size(), 1u);
-        const auto amount = pages.FindText(0, "-15" "\u00A0" "400,00 Kč");
+        const auto amount = pages.FindText(0, "-15"
+                                              "\u00A0"
+                                              "400,00 Kč");
         ASSERT_EQ(amount.size(), 1u);
         EXPECT_EQ(amount[0]->Alignment, taRightJustify);
         EXPECT_NEAR(amount[0]->Box.Right, 100 + 1587.5 + 299, 1);
@@ -351,7 +356,7 @@ TEST_F(LedgerReport, FailedPrintsLeaveNothingBehind)
     std::filesystem::remove(folder_ / "Data" / "Zaznam5.db");
     const Case cases[] = {
         {"2S13", "Nelze připravit tiskovou sestavu: neznámý kód databáze \"2S13\"."},
-        {"S5", ""},   // the data layer's own message about the missing file
+        {"S5", ""}, // the data layer's own message about the missing file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -374,7 +379,8 @@ TEST_F(LedgerReport, FailedPrintsLeaveNothingBehind)
 TEST_F(LedgerReport, WithoutAPrinterTiskAndNastaveniSaySoInCzech)
 {
     Printer()->Refresh();
-    if (Printer()->Printers()->Count() > 0) GTEST_SKIP() << "this machine has a printer";
+    if (Printer()->Printers()->Count() > 0)
+        GTEST_SKIP() << "this machine has a printer";
     Fill("Leden.db", Rows(3));
     TiskSestavy("1", "");
     TFrmPrw* prw = Previews().at(0);
@@ -393,4 +399,4 @@ TEST_F(LedgerReport, WithoutAPrinterTiskAndNastaveniSaySoInCzech)
     EXPECT_TRUE(AllGone());
 }
 
-}  // namespace
+} // namespace

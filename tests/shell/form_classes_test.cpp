@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "classes/object.h"
+#include "platform/classes/object.h"
 #include "shell/program.h"
 
 namespace {
@@ -36,4 +36,4 @@ TEST(FormClasses, EveryClassInTheProgramsFormDataIsRegistered)
     EXPECT_GT(forms, 0);
 }
 
-}  // namespace
+} // namespace

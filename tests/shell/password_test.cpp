@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "controls/application.h"
-#include "controls/stdctrls.h"
-#include "controls/testing.h"
+#include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/testing.h"
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
@@ -40,20 +40,25 @@ TEST(PasswordPrompt, OnlyTheRightPasswordLetsTheProgramGoOn)
     const std::string password = "Žluťoučký kůň=1";
     const Case cases[] = {
         {"right", [&](TScriptedUser& u) { u.TypeText("Heslo", password).ClickButton("Heslo", "OK"); }, true},
-        {"right with Enter", [&](TScriptedUser& u) {
+        {"right with Enter",
+         [&](TScriptedUser& u) {
              u.TypeText("Heslo", password).Act("Heslo", [](TCustomForm* f) {
                  SimulateKey(static_cast<TFrmHeslo*>(f)->Heslo, VK_RETURN);
              });
-         }, true},
-        {"wrong case", [](TScriptedUser& u) { u.TypeText("Heslo", "žluťoučký kůň=1").ClickButton("Heslo", "OK"); }, false},
+         },
+         true},
+        {"wrong case", [](TScriptedUser& u) { u.TypeText("Heslo", "žluťoučký kůň=1").ClickButton("Heslo", "OK"); },
+         false},
         {"shorter", [](TScriptedUser& u) { u.TypeText("Heslo", "Žluťoučký").ClickButton("Heslo", "OK"); }, false},
         {"empty", [](TScriptedUser& u) { u.ClickButton("Heslo", "OK"); }, false},
         {"Storno", [&](TScriptedUser& u) { u.TypeText("Heslo", password).ClickButton("Heslo", "Storno"); }, false},
-        {"Esc", [&](TScriptedUser& u) {
+        {"Esc",
+         [&](TScriptedUser& u) {
              u.TypeText("Heslo", password).Act("Heslo", [](TCustomForm* f) {
                  SimulateKey(static_cast<TFrmHeslo*>(f)->Heslo, VK_ESCAPE);
              });
-         }, false},
+         },
+         false},
         {"close box", [](TScriptedUser& u) { u.Act("Heslo", [](TCustomForm* f) { f->Close(); }); }, false},
     };
     for (const Case& c : cases) {
@@ -85,7 +90,7 @@ TEST(PasswordPrompt, WithoutHActThereIsNoPrompt)
     w.Ini().WriteBool("HAct", false);
     g_wentOn = false;
     Application()->ResetTerminated();
-    TScriptedUser user;  // any modal window would be unexpected
+    TScriptedUser user; // any modal window would be unexpected
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, &Watch);
     EXPECT_EQ(RunKasomat(), 0);
     KillTimer(nullptr, timer);

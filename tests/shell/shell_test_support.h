@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "controls/application.h"
-#include "controls/menus.h"
 #include "controls/zkv/ini_entry.h"
 #include "install/folder_layout.h"
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
+#include "platform/controls/application.h"
+#include "platform/controls/menus.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 

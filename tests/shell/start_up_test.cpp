@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "controls/application.h"
-#include "controls/buttons.h"
-#include "controls/comctrls.h"
-#include "controls/menus.h"
 #include "controls/zkv/reg_entry.h"
-#include "db/fields.h"
-#include "db/table.h"
 #include "ledger/ledger_module.h"
 #include "ledger/stock_texts_module.h"
+#include "platform/controls/application.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/menus.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
@@ -34,7 +34,8 @@ std::unique_ptr<TZKVRegEntry> RunStateFlags()
 }
 
 // Writes the first row of an item names table.
-void SetItemNames(const std::string& Folder, const std::string& File, const std::vector<std::pair<std::string, std::string>>& Values)
+void SetItemNames(const std::string& Folder, const std::string& File,
+                  const std::vector<std::pair<std::string, std::string>>& Values)
 {
     TTable t(nullptr);
     t.SetDatabaseName(Folder);
@@ -121,9 +122,10 @@ TEST(StartUp, SettingsAndItemNamesReachTheMainWindow)
     w.Ini().WriteBool("X", false);
     w.Ini().WriteBool("StatusBar1", false);
     w.Ini().WriteInteger("BtnStyl", 7);
-    w.Ini().WriteInteger("OknoStyl", 13);  // outside the style table: left as it was
-    w.DeleteKey("But3.L");                 // missing: the button keeps to the default layout
-    SetItemNames(w.Path() + "/Data", "Položky1.db", {{"St 0", "Domácnost"}, {"String 5", "Auto"}, {"String 80", "Dům"}});
+    w.Ini().WriteInteger("OknoStyl", 13); // outside the style table: left as it was
+    w.DeleteKey("But3.L"); // missing: the button keeps to the default layout
+    SetItemNames(w.Path() + "/Data", "Položky1.db",
+                 {{"St 0", "Domácnost"}, {"String 5", "Auto"}, {"String 80", "Dům"}});
     SetItemNames(w.Path() + "/Data/Data01", "Položky1.db", {{"String 2", "Chata"}});
 
     TStarted s;
@@ -195,7 +197,7 @@ TEST(StartUp, EndOfRunStoresTheButtonPositions)
         TStarted s;
         Hlavni_Formular->ZKVButton[0]->SetBounds(300, 210, Hlavni_Formular->ZKVButton[0]->Width(), 48);
         Hlavni_Formular->ZKVButton[11]->SetBounds(-40, 5, Hlavni_Formular->ZKVButton[11]->Width(), 48);
-        EXPECT_EQ(w.Ini().ReadInteger("But1.L"), 24);  // only the end of the run writes them
+        EXPECT_EQ(w.Ini().ReadInteger("But1.L"), 24); // only the end of the run writes them
     }
     EXPECT_EQ(w.Ini().ReadInteger("But1.L"), 300);
     EXPECT_EQ(w.Ini().ReadInteger("But1.T"), 210);

@@ -7,11 +7,11 @@
 #include <iterator>
 #include <string>
 
-#include "controls/application.h"
-#include "controls/comctrls.h"
-#include "controls/testing.h"
 #include "install/folder_layout.h"
-#include "paradox/paradox_codepage.h"
+#include "platform/controls/application.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/paradox/paradox_codepage.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell_test_support.h"
@@ -100,7 +100,7 @@ TEST(WorkingFolder, FolderTheProgramCannotUseIsRefusedWithOneMessage)
             // Nobody may create files in sysfs, not even root.
             folder = L"Z:\\sys";
         } else if (std::string(c.name) == "code page") {
-            folder /= L"\u03A9mega";  // Greek capital omega: not in code page 1250
+            folder /= L"\u03A9mega"; // Greek capital omega: not in code page 1250
             std::filesystem::create_directory(folder);
         } else {
             // The temporary file the settings are written to cannot be made: no partial file may result.
@@ -112,7 +112,7 @@ TEST(WorkingFolder, FolderTheProgramCannotUseIsRefusedWithOneMessage)
         TScriptedUser user;
         user.AnswerMessageBox("Kasomat", IDOK);
         g_painted = false;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseWhenPainted);  // a start that went on ends
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseWhenPainted); // a start that went on ends
         EXPECT_EQ(RunKasomat(), 1);
         KillTimer(nullptr, timer);
         EXPECT_FALSE(g_painted);
@@ -129,8 +129,8 @@ TEST(WorkingFolder, FolderTheProgramCannotUseIsRefusedWithOneMessage)
 TEST(WorkingFolder, DamagedTableIsNamedOnceAndLeftAsItIs)
 {
     // Every table the start opens; the last year's names are read because "StaraDat01" is on.
-    for (const char* table : {"VlDb Data\\TelSez.DB", "VlDb Data\\TextData.db", "Data\\Položky1.db",
-                              "Data\\Data01\\Položky2.db"}) {
+    for (const char* table :
+         {"VlDb Data\\TelSez.DB", "VlDb Data\\TextData.db", "Data\\Položky1.db", "Data\\Data01\\Položky2.db"}) {
         SCOPED_TRACE(table);
         TWorkingFolder w("damaged");
         const std::filesystem::path file = Under(w, table);

@@ -1,7 +1,7 @@
 // closewin TITLE [SECONDS] [whole]: waits for a top-level window with this title, then posts WM_CLOSE to it.
 // With "whole", the window's client area must first lie entirely on the screen (nothing cut off).
 // Exit code 0 when the window was found (and whole), 1 when it never appeared, 3 when it was cut off.
-#include "rtl/winapi.h"
+#include "platform/rtl/winapi.h"
 
 #include <cstdio>
 #include <cwchar>

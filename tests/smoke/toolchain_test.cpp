@@ -3,11 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <jpeglib.h>
+#include <vector>
 
 #ifdef _WIN32
-#include "rtl/winapi.h"
+#include "platform/rtl/winapi.h"
 #endif
 
 namespace {
@@ -79,7 +79,10 @@ TEST(Toolchain, JpegRoundTrip)
 TEST(Toolchain, WineRunsInCodePage1250)
 {
     EXPECT_EQ(GetACP(), 1250u);
-    const char cp1250[] = "\x9E" "lu\x9D" "ou\xE8" "k\xFD";   // "žluťoučký"
+    const char cp1250[] = "\x9E"
+                          "lu\x9D"
+                          "ou\xE8"
+                          "k\xFD"; // "žluťoučký"
     wchar_t wide[16] = {};
     ASSERT_GT(MultiByteToWideChar(CP_ACP, 0, cp1250, -1, wide, 16), 0);
     EXPECT_STREQ(wide, L"\u017Elu\u0165ou\u010Dk\u00FD");

@@ -24,8 +24,7 @@ static void replay(const std::filesystem::path& file)
 // whatever scratch files a target makes (and never removes, as libFuzzer may stop it at any input) go too.
 class ScratchTmp {
 public:
-    ScratchTmp()
-        : path_(std::filesystem::temp_directory_path() / ("kasomat-fuzz-replay-" + std::to_string(::getpid())))
+    ScratchTmp() : path_(std::filesystem::temp_directory_path() / ("kasomat-fuzz-replay-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(path_);
         ::setenv("TMPDIR", path_.c_str(), 1);
@@ -50,7 +49,10 @@ int main(int argc, char** argv)
         std::filesystem::path p(argv[i]);
         if (std::filesystem::is_directory(p)) {
             for (const auto& e : std::filesystem::recursive_directory_iterator(p))
-                if (e.is_regular_file()) { replay(e.path()); ++count; }
+                if (e.is_regular_file()) {
+                    replay(e.path());
+                    ++count;
+                }
         } else {
             replay(p);
             ++count;

@@ -41,7 +41,8 @@ struct Snapshot {
     {
         int n = 0;
         for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x) n += At(x, y) == color ? 1 : 0;
+            for (int x = r.Left; x < r.Right; ++x)
+                n += At(x, y) == color ? 1 : 0;
         return n;
     }
 };

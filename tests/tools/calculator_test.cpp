@@ -31,7 +31,7 @@ public:
     }
     ~TOptionsFile()
     {
-        WritePrivateProfileStringW(nullptr, nullptr, nullptr, path_.wstring().c_str());  // drop the cached copy
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, path_.wstring().c_str()); // drop the cached copy
         std::error_code ec;
         std::filesystem::remove(path_, ec);
     }
@@ -156,7 +156,9 @@ TEST(CalculatorOptions, ReadClampedAndApplied)
         {"width and decimals", {{"Width", "8"}, {"Number Of Decimals", "3"}}, -1.5, "  -1.500"},
         {"no decimals", {{"Number Of Decimals", "0"}}, 2.5, "2"},
         {"negative values", {{"Width", "-4"}, {"Number Of Decimals", "-2"}}, 3.75, "4"},
-        {"huge values", {{"Width", "100000"}, {"Number Of Decimals", "99999"}}, 0.5,
+        {"huge values",
+         {{"Width", "100000"}, {"Number Of Decimals", "99999"}},
+         0.5,
          "                    0.500000000000000000"},
         {"not a number", {{"Width", "x"}, {"Number Of Decimals", "dvě"}}, 1, "1.00"},
         {"general form", {{"Format Result", "0"}}, 1.25, "1,25"},
@@ -175,4 +177,4 @@ TEST(CalculatorOptions, ReadClampedAndApplied)
     }
 }
 
-}  // namespace
+} // namespace

@@ -10,9 +10,9 @@ namespace {
 
 struct Case {
     std::string text;
-    double value;        // the value returned (the partial value on an error)
-    int position;        // 0 = success
-    const char* error;   // the message between "Error:  " and "." ("" on success)
+    double value; // the value returned (the partial value on an error)
+    int position; // 0 = success
+    const char* error; // the message between "Error:  " and "." ("" on success)
 };
 
 // Q stands for a double quote in the messages below.
@@ -146,7 +146,7 @@ TEST(ExpressionEvaluator, TextsLongerThanTheLimit)
 
     std::string sum = "1";
     while (sum.size() < 255)
-        sum += "+1";   // 255 characters: 128 ones
+        sum += "+1"; // 255 characters: 128 ones
     ASSERT_EQ(sum.size(), 255u);
     EXPECT_TRUE(evaluator.EvaluateExpression(sum, value, position));
     EXPECT_EQ(value, 128);
@@ -167,4 +167,4 @@ TEST(ExpressionEvaluator, TextsLongerThanTheLimit)
     EXPECT_EQ(value, 1);
 }
 
-}  // namespace
+} // namespace

@@ -95,9 +95,13 @@ TEST_F(MeterWindows, FormDataNamesTheTablesAndUnits)
         const char* unit;
     };
     const Case cases[] = {
-        {[] { return NewForm<TSpotrebaVody>(Application()); }, "Evidence spotřeby vody", {"SPVodaT.db", "SPVodaS.db"},
+        {[] { return NewForm<TSpotrebaVody>(Application()); },
+         "Evidence spotřeby vody",
+         {"SPVodaT.db", "SPVodaS.db"},
          "m3"},
-        {[] { return NewForm<TSpotrebaElektriny>(Application()); }, "Evidence spotřeby Elektřiny", {"SPElektr.db"},
+        {[] { return NewForm<TSpotrebaElektriny>(Application()); },
+         "Evidence spotřeby Elektřiny",
+         {"SPElektr.db"},
          "KWh"},
         {[] { return NewForm<TSpotrebaPlynu>(Application()); }, "Evidence spotřeby Plynu", {"SPPlyn.db"}, "m3"},
     };
@@ -144,7 +148,7 @@ TEST_F(MeterWindows, ConsumptionIsStoredWhenTheRowIsLeft)
         {"small decimals", 0.1, 0.3, {0.1, 0.3, 0.2}, "0 m3"},
     };
     TSpotrebaVody* w = NewForm<TSpotrebaVody>(Application());
-    TTable* t = w->Tables()[1];   // cold water
+    TTable* t = w->Tables()[1]; // cold water
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +156,7 @@ TEST_F(MeterWindows, ConsumptionIsStoredWhenTheRowIsLeft)
         t->Edit();
         Set(t->FieldByName("Pocatek"), c.start);
         Set(t->FieldByName("Konec"), c.end);
-        t->Next();   // leaving the row posts it
+        t->Next(); // leaving the row posts it
         EXPECT_EQ(Row("Data/SPVodaS.db", row), c.stored);
         t->SetRecNo(row + 1);
         EXPECT_EQ(t->FieldByName("Spotreba")->DisplayText(), c.shown);
@@ -276,7 +280,7 @@ TEST_F(MeterWindows, RowsAreNeitherAddedNorDeleted)
     EXPECT_THROW(t->Insert(), EAbort);
     SimulateKey(grid, VK_INSERT);
     t->Last();
-    SimulateKey(grid, VK_DOWN);   // past the last row the grid would append
+    SimulateKey(grid, VK_DOWN); // past the last row the grid would append
     SimulateKey(grid, VK_DELETE, {ssCtrl});
     EXPECT_THROW(t->Delete(), EAbort);
 
@@ -311,7 +315,7 @@ TEST_F(MeterWindows, LonskyRokSwitchesToThePreviousYearsTables)
     TSpotrebaPlynu* w = NewForm<TSpotrebaPlynu>(Application());
     TTable* t = w->Tables()[0];
     t->Edit();
-    t->FieldByName("Konec")->SetAsFloat(20);   // pending in this year's table
+    t->FieldByName("Konec")->SetAsFloat(20); // pending in this year's table
     w->LonskyRok();
 
     EXPECT_EQ(w->Caption(), "Evidence spotřeby Plynu - 2025");
@@ -331,4 +335,4 @@ TEST_F(MeterWindows, LonskyRokSwitchesToThePreviousYearsTables)
     EXPECT_EQ(Row("Data/SPPlyn.db", 0), (Stored{0, 20, 20}));
 }
 
-}  // namespace
+} // namespace

@@ -33,7 +33,7 @@ void FillReadings(TTable* Table, double Start, double Step)
     Table->First();
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -68,8 +68,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetOnTimer([&](TObject*) {
         if (++step == 3)
             if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w")) std::fclose(f);
-        if (!form->Visible()) Application()->Terminate();   // the window was closed
+                if (FILE* f = std::fopen(ready, "w"))
+                    std::fclose(f);
+        if (!form->Visible())
+            Application()->Terminate(); // the window was closed
     });
     Application()->Run();
     form->Free();

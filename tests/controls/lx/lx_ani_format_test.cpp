@@ -21,7 +21,7 @@ TEST(AniRead, FramesRatesAndNames)
     const AniFile ani = ReadAni(bytes.data(), bytes.size());
     ASSERT_EQ(ani.frames.size(), 2u);
     EXPECT_EQ(std::string(ani.frames[0].icon.begin(), ani.frames[0].icon.end()), "first");
-    EXPECT_EQ(ani.frames[0].rate, 7u);    // frame 0 first shows at step 1
+    EXPECT_EQ(ani.frames[0].rate, 7u); // frame 0 first shows at step 1
     EXPECT_EQ(ani.frames[1].rate, 5u);
     EXPECT_EQ(ani.title, "Mince");
     EXPECT_EQ(ani.author, "Kasomat");
@@ -47,17 +47,21 @@ TEST(AniRead, DamagedFilesRaiseTheReadError)
         {"no frames", [](AniBuilder& b) { b.icons.clear(); }, nullptr},
         {"not ACON", nullptr, [](std::vector<uint8_t>& v) { v[8] = 'X'; }},
         {"cut inside the header", nullptr, [](std::vector<uint8_t>& v) { v.resize(30); }},
-        {"chunk sizes past the end", nullptr, [](std::vector<uint8_t>& v) {
-             for (size_t i = 12; i + 8 <= v.size(); i += 4) std::fill(v.begin() + std::ptrdiff_t(i + 4), v.begin() + std::ptrdiff_t(i + 8), 0xFF);
+        {"chunk sizes past the end", nullptr,
+         [](std::vector<uint8_t>& v) {
+             for (size_t i = 12; i + 8 <= v.size(); i += 4)
+                 std::fill(v.begin() + std::ptrdiff_t(i + 4), v.begin() + std::ptrdiff_t(i + 8), 0xFF);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AniBuilder b;
         b.icons = {"x"};
-        if (c.spoil) c.spoil(b);
+        if (c.spoil)
+            c.spoil(b);
         std::vector<uint8_t> bytes = b.Build();
-        if (c.cut) c.cut(bytes);
+        if (c.cut)
+            c.cut(bytes);
         EXPECT_THROW(ReadAni(bytes.data(), bytes.size()), EReadError);
     }
     // A frame list cut short keeps the whole frames before the cut.

@@ -101,4 +101,4 @@ TEST_F(AppEventsFixture, HintSettingsReachTheApplication)
     Application()->SetHintPause(500);
 }
 
-}  // namespace
+} // namespace

@@ -29,7 +29,7 @@ std::unique_ptr<TBitmap> MakeGlyph(TColor fill, bool arrow)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

@@ -27,7 +27,7 @@ void AddLabel(TForm* form, const char* text)
     label->SetCaption(text);
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -37,7 +37,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     main->SetCaption("Nastavení programu Kasomat");
     main->SetBounds(40, 40, 520, 300);
     AddLabel(main, "Neaktivní okno: pruh v barvě neaktivního titulku.");
-    AddCaption(main, TColor(0x800000));   // navy, as a fresh settings file has it
+    AddCaption(main, TColor(0x800000)); // navy, as a fresh settings file has it
 
     TForm* dialog = NewForm<TForm>(main);
     dialog->SetCaption("Adresář – úprava záznamu");

@@ -15,7 +15,10 @@
 
 namespace {
 
-TDateTime At(int day, int h, int m, int s) { return EncodeDate(2026, 3, day) + EncodeTime(h, m, s, 0); }
+TDateTime At(int day, int h, int m, int s)
+{
+    return EncodeDate(2026, 3, day) + EncodeTime(h, m, s, 0);
+}
 
 // A clock on a stepped time whose own ticks are stopped, so the test alone decides when it checks.
 struct ClockFixture {
@@ -50,14 +53,11 @@ TEST(LxClockAlarm, FiresOnceWhenTheSteppedClockPassesItAndAgainOnlyAfterRearming
         int alarmsAfter;
     };
     const Step steps[] = {
-        {At(10, 7, 29, 59), 0},
-        {At(10, 7, 30, 40), 1},   // fires
-        {At(10, 7, 30, 59), 1},   // not twice in its minute
-        {At(10, 7, 31, 0), 1},
-        {At(10, 23, 59, 0), 1},
-        {At(11, 7, 29, 0), 1},    // the next day, before the alarm: armed again
-        {At(11, 7, 30, 5), 2},
-        {At(11, 7, 45, 0), 2},
+        {At(10, 7, 29, 59), 0}, {At(10, 7, 30, 40), 1}, // fires
+        {At(10, 7, 30, 59), 1}, // not twice in its minute
+        {At(10, 7, 31, 0), 1},  {At(10, 23, 59, 0), 1},
+        {At(11, 7, 29, 0), 1}, // the next day, before the alarm: armed again
+        {At(11, 7, 30, 5), 2},  {At(11, 7, 45, 0), 2},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(FormatDateTime("d.m. hh:nn:ss", s.now));
@@ -171,19 +171,15 @@ TEST(LxClockDigital, TextCellsFollowTheOptionsAndTheCzechTimeSeparator)
     struct Case {
         int h, m, s;
         bool seconds, twelve, leadingZero;
-        const char* cells;    // the cells joined
+        const char* cells; // the cells joined
         size_t cellCount;
         const char* suffix;
     };
     const Case cases[] = {
-        {9, 5, 7, false, false, true, "09:05", 5, ""},
-        {9, 5, 7, true, false, true, "09:05:07", 8, ""},
-        {9, 5, 7, false, false, false, "9:05", 4, ""},
-        {9, 5, 7, true, false, false, "9:05:07", 7, ""},
-        {21, 5, 7, true, false, false, "21:05:07", 8, ""},
-        {0, 30, 0, false, true, true, "12:30", 5, " dop."},
-        {13, 1, 0, false, true, false, "1:01", 4, " odp."},
-        {12, 0, 0, true, true, false, "12:00:00", 8, " odp."},
+        {9, 5, 7, false, false, true, "09:05", 5, ""},      {9, 5, 7, true, false, true, "09:05:07", 8, ""},
+        {9, 5, 7, false, false, false, "9:05", 4, ""},      {9, 5, 7, true, false, false, "9:05:07", 7, ""},
+        {21, 5, 7, true, false, false, "21:05:07", 8, ""},  {0, 30, 0, false, true, true, "12:30", 5, " dop."},
+        {13, 1, 0, false, true, false, "1:01", 4, " odp."}, {12, 0, 0, true, true, false, "12:00:00", 8, " odp."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cells);
@@ -215,17 +211,14 @@ TEST(LxClockAnalog, HandPositionsAndTipsAsATable)
     struct Case {
         int h, m, s;
         int hourIndex;
-        TPoint hourTip;     // radius 100: 60 % for the hour hand
-        TPoint minuteTip;   // 80 %
-        TPoint secondTip;   // 80 %
+        TPoint hourTip; // radius 100: 60 % for the hour hand
+        TPoint minuteTip; // 80 %
+        TPoint secondTip; // 80 %
     };
     const Case cases[] = {
-        {0, 0, 0, 0, {100, 40}, {100, 20}, {100, 20}},
-        {3, 0, 15, 15, {160, 100}, {100, 20}, {180, 100}},
-        {6, 30, 30, 32, {88, 159}, {100, 180}, {100, 180}},
-        {9, 45, 45, 48, {43, 81}, {20, 100}, {20, 100}},
-        {12, 59, 0, 4, {124, 45}, {92, 20}, {100, 20}},
-        {23, 11, 0, 55, {70, 48}, {173, 67}, {100, 20}},
+        {0, 0, 0, 0, {100, 40}, {100, 20}, {100, 20}},      {3, 0, 15, 15, {160, 100}, {100, 20}, {180, 100}},
+        {6, 30, 30, 32, {88, 159}, {100, 180}, {100, 180}}, {9, 45, 45, 48, {43, 81}, {20, 100}, {20, 100}},
+        {12, 59, 0, 4, {124, 45}, {92, 20}, {100, 20}},     {23, 11, 0, 55, {70, 48}, {173, 67}, {100, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.h) + ":" + std::to_string(c.m));
@@ -252,7 +245,7 @@ TEST(LxClockAnalog, PixelsThatAreNotSquareKeepTheFaceRound)
     EXPECT_EQ(tall.HorzToVert(100), 50);
     EXPECT_EQ(tall.VertToHorz(50), 100);
     TClockPoints points = ClockPoints(tall);
-    EXPECT_EQ(points[0], Point(0, -4000));   // y converted once
+    EXPECT_EQ(points[0], Point(0, -4000)); // y converted once
     EXPECT_EQ(points[15], Point(8000, 0));
     EXPECT_EQ(points[30], Point(0, 4000));
     // A 300 x 100 area: a face 200 px wide is 100 px high, centred.
@@ -279,10 +272,10 @@ TEST(LxClockAnalog, LighterColourOfTheHourDots)
         TColor in, out;
     };
     const Case cases[] = {
-        {clTeal, clHighlight},                          // 128 + 127 reaches 255
-        {RGBColor(65, 0, 0), clHighlight},              // 192 becomes 255
+        {clTeal, clHighlight}, // 128 + 127 reaches 255
+        {RGBColor(65, 0, 0), clHighlight}, // 192 becomes 255
         {RGBColor(10, 0, 20), RGBColor(137, 0, 147)},
-        {RGBColor(200, 0, 0), RGBColor(71, 0, 0)},      // modulo 256
+        {RGBColor(200, 0, 0), RGBColor(71, 0, 0)}, // modulo 256
         {clBlack, clBlack},
     };
     for (const Case& c : cases) {
@@ -291,7 +284,7 @@ TEST(LxClockAnalog, LighterColourOfTheHourDots)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -340,4 +333,4 @@ TEST(LxClock, FormDataSetsTheAlarmAndTheLooksAndLoadingArmsIt)
     static_cast<TForm*>(form.release())->Free();
 }
 
-}  // namespace
+} // namespace

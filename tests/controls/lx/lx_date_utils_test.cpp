@@ -9,19 +9,21 @@
 
 namespace {
 
-TDateTime Day(int y, int m, int d) { return EncodeDate(y, m, d); }
+TDateTime Day(int y, int m, int d)
+{
+    return EncodeDate(y, m, d);
+}
 
-}  // namespace
+} // namespace
 
 TEST(LxDateUtils, ExpandYearKeepsAHundredYearWindowAroundToday)
 {
     struct Case {
         int today, year, want;
     } cases[] = {
-        {2026, 5, 2005},   {2026, 26, 2026}, {2026, 56, 2056}, {2026, 57, 1957},
-        {2026, 99, 1999},  {2026, 0, 2000},  {2026, 100, 100}, {2026, 1999, 1999},
-        {2080, 5, 2105},   {2080, 10, 2110}, {2080, 11, 2011}, {2080, 99, 2099},
-        {2080, 80, 2080},  {2000, 30, 2030}, {2000, 31, 1931}, {1999, 29, 2029},
+        {2026, 5, 2005},  {2026, 26, 2026},   {2026, 56, 2056}, {2026, 57, 1957}, {2026, 99, 1999}, {2026, 0, 2000},
+        {2026, 100, 100}, {2026, 1999, 1999}, {2080, 5, 2105},  {2080, 10, 2110}, {2080, 11, 2011}, {2080, 99, 2099},
+        {2080, 80, 2080}, {2000, 30, 2030},   {2000, 31, 1931}, {1999, 29, 2029},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.today) + ": " + std::to_string(c.year));
@@ -82,7 +84,7 @@ TEST(LxDateUtils, MonthFromNameComparesPrefixesOfTheLocaleNames)
 {
     ScopedFormatSettings czech(CzechFormatSettings());
     EXPECT_EQ(MonthFromName("ČERVENEC", 8), 7);
-    EXPECT_EQ(MonthFromName("čer", 3), 6);        // the first match in month order
+    EXPECT_EQ(MonthFromName("čer", 3), 6); // the first match in month order
     EXPECT_EQ(MonthFromName("Říjen 2026", 5), 10);
     EXPECT_EQ(MonthFromName("xyz", 3), 0);
     EXPECT_EQ(MonthFromName("le", 0), 0);
@@ -104,8 +106,8 @@ TEST(LxDateUtils, ScanningTypedDates)
         {2026, "d.M.yyyy", "29.2.2024", true, 2024, 2, 29},
         {2026, "d.M.yyyy", "15.3", true, 2026, 3, 15},
         {2026, "d.M.yyyy", " 15 . 3 ", true, 2026, 3, 15},
-        {2026, "d.M.yyyy", "15.3.", false, 0, 0, 0},    // a second separator asks for the year
-        {2026, "d.M.yyyy", "12345.1", false, 0, 0, 0},   // four digits at most: the fifth is left over
+        {2026, "d.M.yyyy", "15.3.", false, 0, 0, 0}, // a second separator asks for the year
+        {2026, "d.M.yyyy", "12345.1", false, 0, 0, 0}, // four digits at most: the fifth is left over
         {2026, "d.M.yyyy", "1.2.3.4", false, 0, 0, 0},
         {2026, "d.M.yyyy", "15", false, 0, 0, 0},
         {2026, "d.M.yyyy", "a.b.c", false, 0, 0, 0},

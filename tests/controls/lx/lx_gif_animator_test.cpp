@@ -34,10 +34,12 @@ std::unique_ptr<TGIFImage> BuildImage(const std::vector<FrameSpec>& specs)
         f.height = s.height;
         f.bitsPerPixel = 2;
         f.table = file.global;
-        f.lzw = lxgif::EncodeLzw(MakeImage(s.width, s.height, 4, std::vector<int>(size_t(s.width * s.height), s.color)), false);
+        f.lzw = lxgif::EncodeLzw(MakeImage(s.width, s.height, 4, std::vector<int>(size_t(s.width * s.height), s.color)),
+                                 false);
         f.delay = s.delay;
         f.disposal = s.disposal;
-        if (s.transparent >= 0) f.transparentColor = file.global.colors[size_t(s.transparent)];
+        if (s.transparent >= 0)
+            f.transparentColor = file.global.colors[size_t(s.transparent)];
         file.frames.push_back(f);
     }
     const std::vector<uint8_t> bytes = lxgif::WriteGif(file);
@@ -75,9 +77,12 @@ struct AnimatorFixture : testing::Test {
     void Load(const std::vector<FrameSpec>& specs) { anim->SetImage(BuildImage(specs).get()); }
 };
 
-TColor At(TBitmap* b, int x, int y) { return static_cast<TColor>(GetPixel(b->Canvas()->Handle(), x, y)); }
+TColor At(TBitmap* b, int x, int y)
+{
+    return static_cast<TColor>(GetPixel(b->Canvas()->Handle(), x, y));
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(AnimatorFixture, IntervalsFollowTheFrameDelays)
 {
@@ -87,7 +92,7 @@ TEST_F(AnimatorFixture, IntervalsFollowTheFrameDelays)
         anim->SetFrameIndex(i);
         EXPECT_EQ(anim->FrameInterval(), want[i]) << i;
     }
-    anim->SetFrameIndex(3);    // the frame count: ignored
+    anim->SetFrameIndex(3); // the frame count: ignored
     EXPECT_EQ(anim->FrameIndex(), 2);
     anim->SetFrameIndex(-1);
     EXPECT_EQ(anim->FrameIndex(), 2);
@@ -106,11 +111,12 @@ TEST_F(AnimatorFixture, IntervalsFollowTheFrameDelays)
 TEST_F(AnimatorFixture, LoopOffStopsBackOnTheFirstFrame)
 {
     Load({{0, 0, 2, 2, 0, 0, 100}, {0, 0, 2, 2, 1, 0, 200}, {0, 0, 2, 2, 2, 0, 300}});
-    EXPECT_EQ(anim->Width(), 2);    // AutoSize
+    EXPECT_EQ(anim->Width(), 2); // AutoSize
     anim->SetLoop(false);
     anim->SetAnimate(true);
     ASSERT_TRUE(anim->Animate());
-    for (int i = 0; i < 3; ++i) Tick();
+    for (int i = 0; i < 3; ++i)
+        Tick();
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 0}));
     EXPECT_FALSE(anim->Animate());
     EXPECT_EQ(stops, 1);
@@ -119,7 +125,8 @@ TEST_F(AnimatorFixture, LoopOffStopsBackOnTheFirstFrame)
     shown.clear();
     anim->SetLoop(true);
     anim->SetAnimate(true);
-    for (int i = 0; i < 5; ++i) Tick();
+    for (int i = 0; i < 5; ++i)
+        Tick();
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 1, 2}));
     EXPECT_TRUE(anim->Animate());
     EXPECT_EQ(anim->AnimationTimer()->Interval(), 300u);
@@ -145,7 +152,8 @@ TEST_F(AnimatorFixture, ComposesFramesByTheirDisposal)
         std::vector<TColor> px;
         TBitmap* b = anim->ComposedFrame();
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) px.push_back(At(b, x, y));
+            for (int x = 0; x < 4; ++x)
+                px.push_back(At(b, x, y));
         return px;
     };
     // Index by index, each step building on the cached picture of the one before.
@@ -157,7 +165,7 @@ TEST_F(AnimatorFixture, ComposesFramesByTheirDisposal)
     for (int i = 3; i >= 0; --i) {
         TGIFImage copy;
         copy.Assign(anim->Image());
-        anim->SetImage(&copy);    // drops the cache
+        anim->SetImage(&copy); // drops the cache
         anim->SetFrameIndex(i);
         EXPECT_EQ(pixels(), want[size_t(i)]) << "fresh " << i;
     }

@@ -16,11 +16,12 @@ std::vector<int> Decode(const std::vector<uint8_t>& stream, int width, int heigh
 {
     DibImage img = Blank(width, height, bitCount);
     const bool damaged = DecodeLzw(stream.data(), stream.size(), img, pixelBits, interlaced, true);
-    if (corrupted) *corrupted = damaged;
+    if (corrupted)
+        *corrupted = damaged;
     return Pixels(img);
 }
 
-}  // namespace
+} // namespace
 
 // Streams worked out by hand from the LZW rules (clear 4, end 5 at minimum code size 2).
 TEST(GifLzwDecode, HandPackedStreams)
@@ -46,7 +47,8 @@ TEST(GifLzwDecode, FullTableKeepsDecodingAtTwelveBits)
 {
     // Single-pixel codes fill the table to 4096 entries (all "0 0"); then a table code and a root follow.
     std::vector<int> codes{4};
-    for (int i = 0; i < 4091; ++i) codes.push_back(0);
+    for (int i = 0; i < 4091; ++i)
+        codes.push_back(0);
     codes.push_back(4095);
     codes.push_back(3);
     codes.push_back(5);
@@ -62,11 +64,13 @@ TEST(GifLzwDecode, InterlacedRowOrder)
     for (int height : {1, 3, 5, 16}) {
         SCOPED_TRACE(height);
         std::vector<int> codes{4};
-        for (int i = 0; i < height; ++i) codes.push_back(i % 4);
+        for (int i = 0; i < height; ++i)
+            codes.push_back(i % 4);
         codes.push_back(5);
         std::vector<int> want(size_t(height), 0);
         const std::vector<int> order = InterlacedRows(height);
-        for (size_t i = 0; i < order.size(); ++i) want[size_t(order[i])] = int(i % 4);
+        for (size_t i = 0; i < order.size(); ++i)
+            want[size_t(order[i])] = int(i % 4);
         EXPECT_EQ(Decode(PackCodes(2, codes), 1, height, 8, 2, true), want);
     }
     EXPECT_EQ(InterlacedRows(3), (std::vector<int>{0, 2, 1}));
@@ -93,7 +97,8 @@ TEST(GifLzwDecode, DamagedData)
     }
     // Far more pixels than a 3x2 frame holds, interlaced and not: nothing is written past the buffer.
     std::vector<int> codes{4};
-    for (int i = 0; i < 300; ++i) codes.push_back(6 + i);
+    for (int i = 0; i < 300; ++i)
+        codes.push_back(6 + i);
     for (bool interlaced : {false, true}) {
         const std::vector<int> px = Decode(PackCodes(2, codes), 3, 2, 8, 2, interlaced);
         EXPECT_EQ(px.size(), 6u);
@@ -120,7 +125,7 @@ TEST(GifLzwEncode, RoundTripsEveryDepth)
         bool interlaced;
         int runs;
     } cases[] = {
-        {1, 1, 1, false, 1},  {13, 7, 1, true, 3},   {33, 9, 4, false, 1}, {17, 19, 4, true, 5},
+        {1, 1, 1, false, 1},  {13, 7, 1, true, 3},   {33, 9, 4, false, 1},    {17, 19, 4, true, 5},
         {31, 5, 8, false, 1}, {257, 90, 8, true, 1}, {640, 40, 8, false, 20}, {9, 300, 1, false, 1},
     };
     unsigned seed = 1;
@@ -155,12 +160,15 @@ TEST(GifLzwEncode, SubBlockFraming)
     // Whatever the length, blocks are 255 bytes but the last, then a zero block.
     for (int n : {1, 100, 400, 5000}) {
         SCOPED_TRACE(n);
-        const std::vector<uint8_t> stream = EncodeLzw(MakeImage(n, 1, 8, RandomPixels(size_t(n), 256, unsigned(n))), false);
+        const std::vector<uint8_t> stream =
+            EncodeLzw(MakeImage(n, 1, 8, RandomPixels(size_t(n), 256, unsigned(n))), false);
         size_t p = 1;
         while (stream.at(p) != 0) {
             const size_t len = stream[p];
             p += len + 1;
-            if (stream.at(p) != 0) { EXPECT_EQ(len, 255u); }
+            if (stream.at(p) != 0) {
+                EXPECT_EQ(len, 255u);
+            }
         }
         EXPECT_EQ(p + 1, stream.size());
     }
@@ -169,7 +177,7 @@ TEST(GifLzwEncode, SubBlockFraming)
 TEST(GifColorReduction, FixedPalettes)
 {
     DibImage rgb = Blank(3, 1, 24);
-    const uint8_t px[3][3] = {{255, 0, 0}, {0x80, 0x6D, 0x2B}, {10, 200, 250}};    // R, G, B
+    const uint8_t px[3][3] = {{255, 0, 0}, {0x80, 0x6D, 0x2B}, {10, 200, 250}}; // R, G, B
     for (int x = 0; x < 3; ++x) {
         rgb.Row(0)[3 * x] = px[x][2];
         rgb.Row(0)[3 * x + 1] = px[x][1];
@@ -209,9 +217,12 @@ TEST(GifColorReduction, AdaptivePalettesKeepFewColoursExact)
         SCOPED_TRACE(int(m));
         uint32_t used = 0;
         const DibImage out = ReduceColors(rgb, m, &used);
-        if (m == rmMedianCut) { EXPECT_EQ(used, 16u); }
+        if (m == rmMedianCut) {
+            EXPECT_EQ(used, 16u);
+        }
         std::vector<uint32_t> back;
-        for (int v : Pixels(out)) back.push_back(out.colors[size_t(v)]);
+        for (int v : Pixels(out))
+            back.push_back(out.colors[size_t(v)]);
         EXPECT_EQ(back, source);
     }
 }
@@ -227,7 +238,11 @@ TEST(GifColorReduction, ManyColoursCoarsenTheChannels)
         p[1] = uint8_t(g);
         p[2] = uint8_t(r);
     };
-    auto major = [](int k, int& r, int& g, int& b) { r = (k & 3) * 64; g = ((k >> 2) & 3) * 64; b = 128; };
+    auto major = [](int k, int& r, int& g, int& b) {
+        r = (k & 3) * 64;
+        g = ((k >> 2) & 3) * 64;
+        b = 128;
+    };
     for (int v = 0; v < 8192; ++v) {
         int r, g, b;
         major(v >> 9, r, g, b);

@@ -45,10 +45,12 @@ std::vector<uint8_t> BuildGif(const std::vector<FrameSpec>& specs, bool looping 
         f.height = s.height;
         f.bitsPerPixel = 2;
         f.table = file.global;
-        f.lzw = lxgif::EncodeLzw(MakeImage(s.width, s.height, 4, std::vector<int>(size_t(s.width * s.height), s.color)), false);
+        f.lzw = lxgif::EncodeLzw(MakeImage(s.width, s.height, 4, std::vector<int>(size_t(s.width * s.height), s.color)),
+                                 false);
         f.delay = s.delay;
         f.disposal = s.disposal;
-        if (s.transparent >= 0) f.transparentColor = file.global.colors[size_t(s.transparent)];
+        if (s.transparent >= 0)
+            f.transparentColor = file.global.colors[size_t(s.transparent)];
         file.frames.push_back(f);
     }
     return lxgif::WriteGif(file);
@@ -66,7 +68,8 @@ std::unique_ptr<TBitmap> Quadrants()
     b->SetSize(6, 4);
     const TColor colors[4] = {kRed, kGreen, kBlue, kYellow};
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) SetPixel(b->Canvas()->Handle(), x, y, COLORREF(colors[(y / 2) * 2 + x / 3]));
+        for (int x = 0; x < 6; ++x)
+            SetPixel(b->Canvas()->Handle(), x, y, COLORREF(colors[(y / 2) * 2 + x / 3]));
     return b;
 }
 
@@ -80,7 +83,7 @@ std::string RaisedText(const std::function<void()>& fn)
     return "(nothing raised)";
 }
 
-}  // namespace
+} // namespace
 
 TEST(GifImage, RegisteredForFilesAndClipboard)
 {
@@ -165,7 +168,8 @@ TEST(GifImage, AddedBitmapsAreCompressedWhenWritten)
     EXPECT_EQ(back.Frame(1)->Delay(), 250u);
     EXPECT_EQ(back.Frame(1)->Left(), 5);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(PixelOf(back.Frame(0)->Bitmap(), x, y), PixelOf(quad.get(), x, y));
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(PixelOf(back.Frame(0)->Bitmap(), x, y), PixelOf(quad.get(), x, y));
     EXPECT_EQ(PixelOf(back.Frame(1)->Bitmap(), 1, 1), kYellow);
     EXPECT_TRUE(back.Equals(&gif));
 }
@@ -250,7 +254,7 @@ TEST(AnimatedCursor, FramesBecomeGifFramesAndAStrip)
     TGIFImage gif;
     gif.Assign(&ani);
     ASSERT_EQ(gif.Count(), 2);
-    EXPECT_EQ(gif.Frame(0)->Delay(), 100u);    // 6/60 s
+    EXPECT_EQ(gif.Frame(0)->Delay(), 100u); // 6/60 s
     EXPECT_EQ(gif.Frame(1)->Delay(), 200u);
     EXPECT_EQ(gif.Width(), ani.Frame(0)->Icon()->Width());
 

@@ -42,7 +42,8 @@ std::vector<std::vector<int>> PeerDecode(const std::vector<uint8_t>& bytes)
     GifFileType* gif = DGifOpen(&src, ReadMem, &err);
     EXPECT_NE(gif, nullptr) << err;
     std::vector<std::vector<int>> frames;
-    if (!gif) return frames;
+    if (!gif)
+        return frames;
     EXPECT_EQ(DGifSlurp(gif), GIF_OK) << gif->Error;
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& im = gif->SavedImages[i];
@@ -53,7 +54,7 @@ std::vector<std::vector<int>> PeerDecode(const std::vector<uint8_t>& bytes)
     return frames;
 }
 
-}  // namespace
+} // namespace
 
 TEST(GifPeer, PeerDecodesWhatWeWrite)
 {
@@ -62,8 +63,8 @@ TEST(GifPeer, PeerDecodesWhatWeWrite)
         bool interlaced, local;
         int runs;
     } cases[] = {
-        {1, 1, 1, false, false, 1},   {37, 11, 1, true, false, 2},   {64, 64, 4, false, true, 1},
-        {99, 51, 4, true, true, 6},   {300, 200, 8, false, false, 1}, {123, 77, 8, true, true, 9},
+        {1, 1, 1, false, false, 1},     {37, 11, 1, true, false, 2},    {64, 64, 4, false, true, 1},
+        {99, 51, 4, true, true, 6},     {300, 200, 8, false, false, 1}, {123, 77, 8, true, true, 9},
         {1000, 30, 8, false, true, 40},
     };
     GifFile file;
@@ -84,7 +85,8 @@ TEST(GifPeer, PeerDecodesWhatWeWrite)
     EXPECT_EQ(PeerDecode(bytes), want);
     const GifFile back = ReadGif(bytes.data(), bytes.size(), false);
     ASSERT_EQ(back.frames.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(Pixels(FrameToDib(back.frames[i])), want[i]) << i;
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(Pixels(FrameToDib(back.frames[i])), want[i]) << i;
 }
 
 TEST(GifPeer, WeDecodeWhatThePeerWrites)
@@ -94,7 +96,7 @@ TEST(GifPeer, WeDecodeWhatThePeerWrites)
         bool interlaced;
         int runs;
     } cases[] = {
-        {1, 1, 1, false, 1}, {17, 5, 2, true, 1}, {50, 40, 3, false, 3}, {80, 60, 5, true, 2},
+        {1, 1, 1, false, 1},     {17, 5, 2, true, 1},     {50, 40, 3, false, 3}, {80, 60, 5, true, 2},
         {256, 256, 8, false, 1}, {513, 100, 8, true, 30}, {64, 64, 7, false, 4},
     };
     for (const Case& c : cases) {
@@ -105,7 +107,8 @@ TEST(GifPeer, WeDecodeWhatThePeerWrites)
         GifFileType* gif = EGifOpen(&bytes, WriteMem, &err);
         ASSERT_NE(gif, nullptr);
         std::vector<GifColorType> colors(size_t(1) << c.bits);
-        for (size_t i = 0; i < colors.size(); ++i) colors[i] = {GifByteType(i), GifByteType(255 - i), GifByteType(i * 3)};
+        for (size_t i = 0; i < colors.size(); ++i)
+            colors[i] = {GifByteType(i), GifByteType(255 - i), GifByteType(i * 3)};
         ColorMapObject* map = GifMakeMapObject(int(colors.size()), colors.data());
         EGifSetGifVersion(gif, true);
         ASSERT_EQ(EGifPutScreenDesc(gif, c.width, c.height, c.bits, 0, map), GIF_OK);
@@ -114,7 +117,8 @@ TEST(GifPeer, WeDecodeWhatThePeerWrites)
         const std::vector<int> order = c.interlaced ? InterlacedRows(c.height) : std::vector<int>{};
         for (int i = 0; i < c.height; ++i) {
             const int y = c.interlaced ? order[size_t(i)] : i;
-            for (int x = 0; x < c.width; ++x) line[size_t(x)] = GifPixelType(px[size_t(y * c.width + x)]);
+            for (int x = 0; x < c.width; ++x)
+                line[size_t(x)] = GifPixelType(px[size_t(y * c.width + x)]);
             ASSERT_EQ(EGifPutLine(gif, line.data(), c.width), GIF_OK);
         }
         EGifCloseFile(gif, &err);

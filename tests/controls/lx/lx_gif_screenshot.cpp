@@ -20,7 +20,7 @@ void LoadResource(TLxGIFAnimator* animator, const char* name)
     animator->SetImage(&gif);
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -50,16 +50,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // The animation plays one round, then stops on frame 23 for the picture.
     int ticks = 0;
     info->OnFrameChanged = [&](TObject*) {
-        if (++ticks > 32 && info->FrameIndex() == 23) info->SetAnimate(false);
+        if (++ticks > 32 && info->FrameIndex() == 23)
+            info->SetAnimate(false);
     };
     info->SetAnimate(true);
     TTimer ready(nullptr);
     ready.SetInterval(200);
     ready.SetOnTimer([&](TObject*) {
-        if (info->Animate()) return;
+        if (info->Animate())
+            return;
         ready.SetEnabled(false);
         if (const char* file = std::getenv("KASOMAT_READY_FILE"))
-            if (FILE* f = std::fopen(file, "w")) std::fclose(f);
+            if (FILE* f = std::fopen(file, "w"))
+                std::fclose(f);
     });
     Application()->Run();
     return 0;

@@ -22,12 +22,26 @@ inline std::vector<uint8_t> PackCodes(int minSize, const std::vector<int>& codes
     for (int code : codes) {
         acc |= uint64_t(code) << bits;
         bits += width;
-        while (bits >= 8) { bytes.push_back(uint8_t(acc)); acc >>= 8; bits -= 8; }
-        if (code == clear) { width = minSize + 1; next = clear + 2; first = true; continue; }
-        if (first) { first = false; continue; }
-        if (next < 4096 && ++next == (1 << width) && width < 12) ++width;
+        while (bits >= 8) {
+            bytes.push_back(uint8_t(acc));
+            acc >>= 8;
+            bits -= 8;
+        }
+        if (code == clear) {
+            width = minSize + 1;
+            next = clear + 2;
+            first = true;
+            continue;
+        }
+        if (first) {
+            first = false;
+            continue;
+        }
+        if (next < 4096 && ++next == (1 << width) && width < 12)
+            ++width;
     }
-    if (bits) bytes.push_back(uint8_t(acc));
+    if (bits)
+        bytes.push_back(uint8_t(acc));
     std::vector<uint8_t> out{uint8_t(minSize)};
     for (size_t p = 0; p < bytes.size(); p += 255) {
         const size_t n = std::min<size_t>(255, bytes.size() - p);
@@ -55,12 +69,23 @@ inline std::vector<int> UnpackCodes(const std::vector<uint8_t>& stream)
     uint64_t pos = 0;
     while (pos + uint64_t(width) <= bytes.size() * 8) {
         int code = 0;
-        for (int i = 0; i < width; ++i, ++pos) code |= ((bytes[pos >> 3] >> (pos & 7)) & 1) << i;
+        for (int i = 0; i < width; ++i, ++pos)
+            code |= ((bytes[pos >> 3] >> (pos & 7)) & 1) << i;
         codes.push_back(code);
-        if (code == clear + 1) break;
-        if (code == clear) { width = minSize + 1; next = clear + 2; first = true; continue; }
-        if (first) { first = false; continue; }
-        if (next < 4096 && ++next == (1 << width) && width < 12) ++width;
+        if (code == clear + 1)
+            break;
+        if (code == clear) {
+            width = minSize + 1;
+            next = clear + 2;
+            first = true;
+            continue;
+        }
+        if (first) {
+            first = false;
+            continue;
+        }
+        if (next < 4096 && ++next == (1 << width) && width < 12)
+            ++width;
     }
     return codes;
 }
@@ -72,15 +97,19 @@ inline DibImage MakeImage(int width, int height, int bitCount, const std::vector
     img.width = width;
     img.height = height;
     img.bitCount = uint16_t(bitCount);
-    for (int i = 0; i < (1 << bitCount); ++i) img.colors.push_back(uint32_t(i * 255 / ((1 << bitCount) - 1)) * 0x010101u);
+    for (int i = 0; i < (1 << bitCount); ++i)
+        img.colors.push_back(uint32_t(i * 255 / ((1 << bitCount) - 1)) * 0x010101u);
     img.bits.assign(img.ImageBytes(), 0);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = img.Row(y);
         for (int x = 0; x < width; ++x) {
             const int v = pixels[size_t(y * width + x)];
-            if (bitCount == 8) row[x] = uint8_t(v);
-            else if (bitCount == 4) row[x >> 1] |= (x & 1) ? uint8_t(v) : uint8_t(v << 4);
-            else if (v & 1) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+            if (bitCount == 8)
+                row[x] = uint8_t(v);
+            else if (bitCount == 4)
+                row[x >> 1] |= (x & 1) ? uint8_t(v) : uint8_t(v << 4);
+            else if (v & 1)
+                row[x >> 3] |= uint8_t(0x80 >> (x & 7));
         }
     }
     return img;
@@ -90,9 +119,12 @@ inline int Pixel(const DibImage& img, int x, int y)
 {
     const uint8_t* row = img.Row(y);
     switch (img.bitCount) {
-    case 8: return row[x];
-    case 4: return (x & 1) ? row[x >> 1] & 15 : row[x >> 1] >> 4;
-    default: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case 8:
+            return row[x];
+        case 4:
+            return (x & 1) ? row[x >> 1] & 15 : row[x >> 1] >> 4;
+        default:
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
 }
 
@@ -100,7 +132,8 @@ inline std::vector<int> Pixels(const DibImage& img)
 {
     std::vector<int> out;
     for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) out.push_back(Pixel(img, x, y));
+        for (int x = 0; x < img.width; ++x)
+            out.push_back(Pixel(img, x, y));
     return out;
 }
 
@@ -111,7 +144,8 @@ inline std::vector<int> RandomPixels(size_t n, int colors, unsigned seed, int ru
     while (px.size() < n) {
         const int v = int(rng() % unsigned(colors));
         const int len = 1 + int(rng() % unsigned(runs));
-        for (int i = 0; i < len && px.size() < n; ++i) px.push_back(v);
+        for (int i = 0; i < len && px.size() < n; ++i)
+            px.push_back(v);
     }
     return px;
 }
@@ -126,4 +160,4 @@ inline DibImage Blank(int width, int height, int bitCount)
     return img;
 }
 
-}  // namespace giftest
+} // namespace giftest

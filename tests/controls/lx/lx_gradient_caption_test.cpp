@@ -22,13 +22,13 @@ TEST(LxCaptionGeometry, ButtonCountOverBorderStyleAndIcons)
         TBorderIcons icons;
         int buttons;
     } cases[] = {
-        {bsSizeable, {biSystemMenu, biMinimize}, 3},   // minimize and maximize come as a pair
+        {bsSizeable, {biSystemMenu, biMinimize}, 3}, // minimize and maximize come as a pair
         {bsSizeable, {biSystemMenu, biMinimize, biMaximize}, 3},
-        {bsSizeable, all, 3},                          // help gives way to minimize and maximize
+        {bsSizeable, all, 3}, // help gives way to minimize and maximize
         {bsSizeable, {biSystemMenu, biHelp}, 2},
-        {bsSizeable, {biMinimize, biMaximize}, 0},     // no system menu, no buttons at all
+        {bsSizeable, {biMinimize, biMaximize}, 0}, // no system menu, no buttons at all
         {bsSingle, {biSystemMenu}, 1},
-        {bsDialog, all, 2},                            // a dialog keeps close and help
+        {bsDialog, all, 2}, // a dialog keeps close and help
         {bsDialog, {biSystemMenu}, 1},
         {bsToolWindow, all, 1},
         {bsSizeToolWin, {biMinimize}, 0},
@@ -62,7 +62,10 @@ TEST(LxCaptionGeometry, TextRectLeavesFrameAndButtons)
 }
 
 // Pixel colour of a memory bitmap.
-COLORREF Pixel(TBitmap& b, int x, int y) { return GetPixel(b.Canvas()->Handle(), x, y); }
+COLORREF Pixel(TBitmap& b, int x, int y)
+{
+    return GetPixel(b.Canvas()->Handle(), x, y);
+}
 
 TEST(LxGradientFill, BandsOnAMemoryBitmap)
 {
@@ -73,15 +76,15 @@ TEST(LxGradientFill, BandsOnAMemoryBitmap)
     // The caption's ramp: a quarter of it left of the bar. Size 375, 64 bands of 5 pixels, 55 left over.
     GradientFillRect(b.Canvas(), Rect(-75, 0, 300, 4), start, end, fdLeftToRight, 64);
     auto band = [](int i) { return RGB(MulDiv(i, 252, 63), MulDiv(i, 126, 63), MulDiv(i, 63, 63)); };
-    EXPECT_EQ(Pixel(b, 0, 0), band(15));    // x 0 is the 16th band
+    EXPECT_EQ(Pixel(b, 0, 0), band(15)); // x 0 is the 16th band
     EXPECT_EQ(Pixel(b, 4, 3), band(15));
     EXPECT_EQ(Pixel(b, 5, 0), band(16));
     EXPECT_EQ(Pixel(b, 244, 0), band(63));
-    EXPECT_EQ(Pixel(b, 245, 0), COLORREF(ColorToRGB(end)));   // the remainder takes the end colour
+    EXPECT_EQ(Pixel(b, 245, 0), COLORREF(ColorToRGB(end))); // the remainder takes the end colour
     EXPECT_EQ(Pixel(b, 299, 3), COLORREF(ColorToRGB(end)));
 
     // Reverse direction: the ramp runs from the end colour, the remainder takes the start colour.
-    GradientFillRect(b.Canvas(), Rect(0, 0, 300, 4), start, end, fdRightToLeft, 7);   // 7 bands of 42, 6 over
+    GradientFillRect(b.Canvas(), Rect(0, 0, 300, 4), start, end, fdRightToLeft, 7); // 7 bands of 42, 6 over
     EXPECT_EQ(Pixel(b, 0, 0), COLORREF(ColorToRGB(end)));
     EXPECT_EQ(Pixel(b, 293, 0), RGB(0, 0, 0));
     EXPECT_EQ(Pixel(b, 294, 0), RGB(0, 0, 0));
@@ -90,8 +93,8 @@ TEST(LxGradientFill, BandsOnAMemoryBitmap)
     GradientFillRect(b.Canvas(), Rect(0, 0, 300, 4), TColor(RGB(9, 9, 9)), end, fdTopToBottom, 1);
     EXPECT_EQ(Pixel(b, 150, 3), RGB(9, 9, 9));
     GradientFillRect(b.Canvas(), Rect(10, 0, 10, 4), start, end, fdLeftToRight, 64);
-    GradientFillRect(b.Canvas(), Rect(-2000000000, 0, 2000000000, 4), start, end, fdLeftToRight, 64);   // no overflow
-    EXPECT_EQ(Pixel(b, 150, 3), band(32));   // bands of 62 500 000 pixels: x 150 lies in the 33rd
+    GradientFillRect(b.Canvas(), Rect(-2000000000, 0, 2000000000, 4), start, end, fdLeftToRight, 64); // no overflow
+    EXPECT_EQ(Pixel(b, 150, 3), band(32)); // bands of 62 500 000 pixels: x 150 lies in the 33rd
 }
 
 TEST(LxMinimizeText, CutsFromTheRightDownToDots)
@@ -102,7 +105,7 @@ TEST(LxMinimizeText, CutsFromTheRightDownToDots)
     const std::string text = "Měsíc prosinec";
     EXPECT_EQ(MinimizeText(text, c, 1000), text);
     std::string cut = MinimizeText(text, c, c->TextWidth(text) - 1);
-    EXPECT_EQ(cut, "Měsíc prosin...");   // the first cut already takes two characters
+    EXPECT_EQ(cut, "Měsíc prosin..."); // the first cut already takes two characters
     EXPECT_EQ(MinimizeText(text, c, 0), "...");
 }
 
@@ -272,11 +275,11 @@ TEST(LxGradientCaptionFormData, StoredValuesAndTheOwnerFormAsAFlag)
     const std::string text = WriteComponentToText(f);
     SCOPED_TRACE(text);
     EXPECT_NE(text.find("IsForm = True"), std::string::npos);
-    EXPECT_EQ(text.find("WinControl"), std::string::npos);   // a form cannot name itself
+    EXPECT_EQ(text.find("WinControl"), std::string::npos); // a form cannot name itself
     EXPECT_NE(text.find("FormCaption = 'Adresy'"), std::string::npos);
     EXPECT_NE(text.find("DefaultFont = False"), std::string::npos);
     EXPECT_NE(text.find("Font.Name = 'Arial'"), std::string::npos);
-    EXPECT_EQ(text.find("StartColor"), std::string::npos);    // defaults are left out
+    EXPECT_EQ(text.find("StartColor"), std::string::npos); // defaults are left out
     EXPECT_EQ(text.find("HideDirection"), std::string::npos);
 
     TComponent* read = ReadComponentFromText(text, nullptr);
@@ -310,4 +313,4 @@ TEST(LxGradientCaptionHook, WindowTextChangesTheBar)
     EXPECT_EQ(caption->FormCaption(), "Měsíc únor");
 }
 
-}  // namespace
+} // namespace

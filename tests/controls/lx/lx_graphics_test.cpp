@@ -14,7 +14,10 @@
 
 namespace {
 
-COLORREF Pixel(TBitmap& b, int x, int y) { return GetPixel(b.Canvas()->Handle(), x, y); }
+COLORREF Pixel(TBitmap& b, int x, int y)
+{
+    return GetPixel(b.Canvas()->Handle(), x, y);
+}
 
 std::unique_ptr<TBitmap> Filled(int w, int h, COLORREF color)
 {
@@ -39,11 +42,11 @@ TEST(LxBitmaps, TransparentCopyLeavesTheKeyColourOut)
     }
     auto dest = Filled(8, 8, kGreen);
     DrawBitmapTransparent(dest->Canvas(), 2, 2, picture.get(), clDefault);
-    EXPECT_EQ(Pixel(*dest, 2, 2), kGreen);   // magenta left out
+    EXPECT_EQ(Pixel(*dest, 2, 2), kGreen); // magenta left out
     EXPECT_EQ(Pixel(*dest, 3, 2), kRed);
     EXPECT_EQ(Pixel(*dest, 5, 3), kRed);
     EXPECT_EQ(Pixel(*dest, 5, 5), kGreen);
-    EXPECT_EQ(Pixel(*dest, 0, 0), kGreen);   // outside untouched
+    EXPECT_EQ(Pixel(*dest, 0, 0), kGreen); // outside untouched
 
     // Stretched twice as large, the mask stays on the picture.
     auto big = Filled(8, 8, kGreen);
@@ -72,7 +75,7 @@ TEST(LxBitmaps, CellsTwoColourBrushAndEmbossing)
     EXPECT_EQ(cell.Width(), 2);
     EXPECT_EQ(cell.Height(), 2);
     EXPECT_EQ(Pixel(cell, 1, 1), RGB(160, 0, 0));
-    AssignBitmapCell(strip.get(), &cell, 3, 2, -3);   // a negative index is the first cell
+    AssignBitmapCell(strip.get(), &cell, 3, 2, -3); // a negative index is the first cell
     EXPECT_EQ(Pixel(cell, 0, 0), RGB(0, 0, 0));
 
     std::unique_ptr<TBitmap> brush(CreateTwoColorsBrush(TColor(kRed), TColor(kGreen)));
@@ -111,9 +114,9 @@ TEST(LxBitmaps, ParentBackgroundAndEarlierSiblingsShowThrough)
         s->Pen()->SetStyle(psClear);
         return s;
     };
-    shape(0, kRed);                          // before the control, overlapping its left half
-    auto* control = shape(10, kMagenta);     // the transparent control itself
-    shape(20, RGB(0, 0, 255));               // after it: never painted under it
+    shape(0, kRed); // before the control, overlapping its left half
+    auto* control = shape(10, kMagenta); // the transparent control itself
+    shape(20, RGB(0, 0, 255)); // after it: never painted under it
     form->HandleNeeded();
     auto under = Filled(20, 20, RGB(1, 2, 3));
     PaintParentBackground(control, under->Canvas());
@@ -138,8 +141,8 @@ TEST(LxBitmaps, ImageListDrawnDisabled)
     ImageListDrawDisabled(&images, dest->Canvas(), 2, 2, 0, TColor(light), TColor(grey), true);
     EXPECT_EQ(Pixel(*dest, 3, 3), grey);
     EXPECT_EQ(Pixel(*dest, 4, 4), grey);
-    EXPECT_EQ(Pixel(*dest, 5, 5), light);   // the highlight shows where the grey does not cover it
-    EXPECT_EQ(Pixel(*dest, 2, 2), kGreen);  // the image's transparent part stays
+    EXPECT_EQ(Pixel(*dest, 5, 5), light); // the highlight shows where the grey does not cover it
+    EXPECT_EQ(Pixel(*dest, 2, 2), kGreen); // the image's transparent part stays
     EXPECT_EQ(dest->Canvas()->Brush()->Color(), clYellow);
 }
 
@@ -157,8 +160,7 @@ TEST(LxWindowUtils, NotImplementedTellsTheUserAndEndsTheOperation)
 TEST(LxWindowUtils, KillMessagePostsWmQuitAgainAndMemoryHelpers)
 {
     MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {}
     PostQuitMessage(17);
     KillMessage(nullptr, WM_QUIT);
     ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
@@ -197,4 +199,4 @@ TEST(LxCursors, InstalledFromTheProgramsResourcesAtStartUp)
     }
 }
 
-}  // namespace
+} // namespace

@@ -50,8 +50,10 @@ TEST(LxLabel, ShadowLiesTowardsItsPosition)
         TShadowPosition pos;
         TRect expected;
     };
-    const Case cases[] = {{spLeftTop, Rect(7, 7, 47, 27)}, {spLeftBottom, Rect(7, 13, 47, 33)},
-                          {spRightBottom, Rect(13, 13, 53, 33)}, {spRightTop, Rect(13, 7, 53, 27)}};
+    const Case cases[] = {{spLeftTop, Rect(7, 7, 47, 27)},
+                          {spLeftBottom, Rect(7, 13, 47, 33)},
+                          {spRightBottom, Rect(13, 13, 53, 33)},
+                          {spRightTop, Rect(13, 7, 53, 27)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.pos));
         EXPECT_EQ(ShadowRect(r, 3, c.pos), c.expected);
@@ -91,7 +93,7 @@ TEST(LxLabel, DisabledWithoutShadowIsEmbossedOnePixelRightAndDown)
     l->Font()->SetHeight(-60);
     l->Font()->SetStyle({fsBold});
     l->SetShadowSize(0);
-    l->SetColor(clYellow);   // apart from the highlight
+    l->SetColor(clYellow); // apart from the highlight
     l->SetEnabled(false);
     auto shot = l->Photograph();
     TColor grey = static_cast<TColor>(ColorToRGB(clGrayText));
@@ -118,7 +120,7 @@ TEST(LxLabel, AcceleratorFocusesTheFocusControlOnlyWhenItMay)
     TLxLabel* l = f.Make("&Jméno");
     auto* edit = new TEdit(f.form);
     edit->SetParent(f.form);
-    EXPECT_EQ(l->Perform(CM_DIALOGCHAR, 'j'), 0);   // no focus control
+    EXPECT_EQ(l->Perform(CM_DIALOGCHAR, 'j'), 0); // no focus control
     l->SetFocusControl(edit);
     EXPECT_EQ(l->Perform(CM_DIALOGCHAR, 'j'), 1);
     EXPECT_EQ(l->Perform(CM_DIALOGCHAR, 'x'), 0);
@@ -127,8 +129,8 @@ TEST(LxLabel, AcceleratorFocusesTheFocusControlOnlyWhenItMay)
     l->SetShowAccelChar(true);
     l->SetEnabled(false);
     EXPECT_EQ(l->Perform(CM_DIALOGCHAR, 'j'), 0);
-    delete edit;   // the label forgets it
+    delete edit; // the label forgets it
     EXPECT_EQ(l->FocusControl(), nullptr);
 }
 
-}  // namespace
+} // namespace

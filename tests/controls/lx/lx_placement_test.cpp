@@ -136,7 +136,10 @@ TEST_F(PlacementFixture, WindowSavedOffThisScreenIsPulledBackOntoIt)
 {
     // Saved on a larger screen: near its far corner (off this one), or hanging over this one's edge.
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    struct Case { const char* name; int left, top; };
+    struct Case {
+        const char* name;
+        int left, top;
+    };
     for (const Case& c : {Case{"off the screen", w + 600, h + 300}, Case{"over the edge", w - 100, h - 80}}) {
         SCOPED_TRACE(c.name);
         Store("NormPos", Format("%d,%d,%d,%d", c.left, c.top, c.left + 400, c.top + 300));
@@ -161,7 +164,10 @@ TEST(PlacementOnScreen, KeepsTheWholeWindowOnTheWorkArea)
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int w = work.right - work.left, h = work.bottom - work.top;
-    struct Case { const char* name; RECT in, out; };
+    struct Case {
+        const char* name;
+        RECT in, out;
+    };
     const Case cases[] = {
         {"inside stays", {10, 20, 410, 320}, {10, 20, 410, 320}},
         {"off the far corner", {w + 500, h + 500, w + 900, h + 800}, {w - 400, h - 300, w, h}},
@@ -207,7 +213,7 @@ TEST_F(PlacementFixture, RefusedCloseWritesNothingAndDestructionSavesVisible)
     form->Close();
     EXPECT_EQ(Value("NormPos"), "<none>");
     EXPECT_TRUE(IsWindowVisible(form->Handle()));
-    form->Free();   // destroyed without a save since the restore
+    form->Free(); // destroyed without a save since the restore
     EXPECT_EQ(Value("Visible"), "1");
     EXPECT_NE(Value("NormPos"), "<none>");
 }
@@ -337,4 +343,4 @@ TEST_F(PlacementFixture, IniStoreKeepsQuotedValues)
     DeleteFileA(file.c_str());
 }
 
-}  // namespace
+} // namespace

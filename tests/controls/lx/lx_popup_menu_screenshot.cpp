@@ -24,14 +24,20 @@ std::unique_ptr<TBitmap> MakePicture(TColor fill, int shape)
     c->Brush()->SetColor(fill);
     c->Pen()->SetColor(clBlack);
     switch (shape) {
-    case 0: c->Ellipse(1, 1, 15, 15); break;
-    case 1: c->Rectangle(2, 2, 14, 14); break;
-    default: c->Polygon({Point(1, 14), Point(8, 1), Point(15, 14)}); break;
+        case 0:
+            c->Ellipse(1, 1, 15, 15);
+            break;
+        case 1:
+            c->Rectangle(2, 2, 14, 14);
+            break;
+        default:
+            c->Polygon({Point(1, 14), Point(8, 1), Point(15, 14)});
+            break;
     }
     return b;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -84,7 +90,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         ++ticks;
         if (ticks == 2) {
             TPoint p = form->ClientToScreen(Point(30, 20));
-            menu->Popup(p.X, p.Y);   // returns when the menu closes
+            menu->Popup(p.X, p.Y); // returns when the menu closes
             return;
         }
         list = LxPopupListWindow();

@@ -65,7 +65,7 @@ struct MenuFixture {
         MEASUREITEMSTRUCT m{};
         m.CtlType = ODT_MENU;
         m.itemID = id ? id : item->Command();
-        m.itemData = reinterpret_cast<ULONG_PTR>(item);   // null: Windows gives no item data
+        m.itemData = reinterpret_cast<ULONG_PTR>(item); // null: Windows gives no item data
         LRESULT r = SendMessageW(LxPopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
         width = m.itemWidth;
         height = m.itemHeight;
@@ -123,7 +123,7 @@ TEST(LxPopupMenu, MeasuresPicturesShortcutColumnsSeparatorsAndTheMargin)
     MenuFixture f;
     f.menu->SetStyle(msBtnLowered);
     f.menu->SetShowCheckMarks(false);
-    auto strip = SolidBitmap(64, 16, clRed);   // four cells
+    auto strip = SolidBitmap(64, 16, clRed); // four cells
     auto single = SolidBitmap(16, 16, clRed);
     auto tall = SolidBitmap(16, 40, clRed);
     f.menu->OnGetItemParams = [&](TObject*, TMenuItem* item, UINT, TFont*, TColor&, TGraphic*& g, int& n) {
@@ -156,7 +156,7 @@ TEST(LxPopupMenu, MeasuresPicturesShortcutColumnsSeparatorsAndTheMargin)
     ReleaseDC(nullptr, dc);
     EXPECT_EQ(h, static_cast<UINT>(std::max<int>(dash.cy / 2, 9)));
     f.Measure(f.quit, w, h);
-    EXPECT_EQ(h, 44u);   // the picture and 4
+    EXPECT_EQ(h, 44u); // the picture and 4
 
     // A top-level item grows by the margin; a sub-item does not.
     UINT top = f.Width(f.quit), sub = f.Width(f.text);
@@ -205,7 +205,7 @@ TEST(LxPopupMenu, PictureCellFollowsTheItemState)
         {ODS_CHECKED | ODS_SELECTED, 4, 3},
         {ODS_DISABLED | ODS_CHECKED | ODS_SELECTED, 4, 1},
         {ODS_GRAYED, 4, 1},
-        {ODS_CHECKED, 3, 0},   // a cell the picture lacks
+        {ODS_CHECKED, 3, 0}, // a cell the picture lacks
         {ODS_SELECTED, 2, 0},
     };
     for (const Case& c : cases) {
@@ -292,7 +292,7 @@ TEST(LxPopupMenu, SeparatorsNeverGetAPicture)
     EXPECT_EQ(asked, 3);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -301,7 +301,7 @@ TEST(LxPopupMenu, ListWindowRunsCommandsAndShowsTheSelectedItemsHint)
     MenuFixture f;
     int opened = 0, exported = 0;
     f.open->OnClick = [&](TObject*) { ++opened; };
-    f.exportItem->OnClick = [&](TObject*) { ++exported; };   // runs as its sub-menu opens
+    f.exportItem->OnClick = [&](TObject*) { ++exported; }; // runs as its sub-menu opens
     f.open->SetHint("Otevře soubor");
     f.exportItem->SetHint("Uloží do jiného formátu");
     HWND list = LxPopupListWindow();
@@ -316,8 +316,8 @@ TEST(LxPopupMenu, ListWindowRunsCommandsAndShowsTheSelectedItemsHint)
     // An item that opens a sub-menu is named by its position.
     SendMessageW(list, WM_MENUSELECT, MAKEWPARAM(3, MF_POPUP), reinterpret_cast<LPARAM>(h));
     EXPECT_EQ(Application()->Hint(), "Uloží do jiného formátu");
-    SendMessageW(list, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);   // the menu closed
+    SendMessageW(list, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); // the menu closed
     EXPECT_EQ(Application()->Hint(), "");
 }
 
-}  // namespace
+} // namespace

@@ -42,26 +42,98 @@ TEST(LxGlyphLayout, GlyphAndCaptionPositions)
     };
     const Case cases[] = {
         // Margin -1 centres glyph, spacing and text: (100 - 60) / 2 = 20.
-        {"left, centred", Rect(0, 0, 100, 30), {}, {16, 16}, {40, 13}, blGlyphLeft, -1, 4, false, {20, 7},
+        {"left, centred",
+         Rect(0, 0, 100, 30),
+         {},
+         {16, 16},
+         {40, 13},
+         blGlyphLeft,
+         -1,
+         4,
+         false,
+         {20, 7},
          Bounds(40, 9, 40, 13)},
-        {"top, fixed margin", Rect(0, 0, 100, 60), {}, {16, 16}, {40, 13}, blGlyphTop, 4, 2, false, {42, 4},
+        {"top, fixed margin",
+         Rect(0, 0, 100, 60),
+         {},
+         {16, 16},
+         {40, 13},
+         blGlyphTop,
+         4,
+         2,
+         false,
+         {42, 4},
          Bounds(30, 22, 40, 13)},
         // Spacing -1: half of what is left after margin and glyph, less half the text: 39 - 20.
-        {"right, shared spacing", Rect(0, 0, 100, 30), {}, {16, 16}, {40, 13}, blGlyphRight, 5, -1, false, {79, 7},
+        {"right, shared spacing",
+         Rect(0, 0, 100, 30),
+         {},
+         {16, 16},
+         {40, 13},
+         blGlyphRight,
+         5,
+         -1,
+         false,
+         {79, 7},
          Bounds(20, 9, 40, 13)},
         // Both -1: thirds of the free room, (100 - 29) / 3 = 23.
-        {"bottom, thirds", Rect(0, 0, 40, 100), {}, {16, 16}, {30, 13}, blGlyphBottom, -1, -1, false, {12, 61},
+        {"bottom, thirds",
+         Rect(0, 0, 40, 100),
+         {},
+         {16, 16},
+         {30, 13},
+         blGlyphBottom,
+         -1,
+         -1,
+         false,
+         {12, 61},
          Bounds(5, 25, 30, 13)},
-        {"no text, no spacing", Rect(0, 0, 25, 25), {}, {16, 16}, {0, 0}, blGlyphLeft, -1, 1, false, {4, 4},
+        {"no text, no spacing",
+         Rect(0, 0, 25, 25),
+         {},
+         {16, 16},
+         {0, 0},
+         blGlyphLeft,
+         -1,
+         1,
+         false,
+         {4, 4},
          Bounds(20, 12, 0, 0)},
         // The mark widens the glyph beside which it sits ...
-        {"top with mark", Rect(0, 0, 40, 40), {}, {16, 16}, {0, 0}, blGlyphTop, -1, 1, true, {9, 12},
+        {"top with mark",
+         Rect(0, 0, 40, 40),
+         {},
+         {16, 16},
+         {0, 0},
+         blGlyphTop,
+         -1,
+         1,
+         true,
+         {9, 12},
          Bounds(20, 28, 0, 0)},
         // ... or the text it follows.
-        {"left with mark", Rect(0, 0, 100, 30), {}, {16, 16}, {40, 13}, blGlyphLeft, 2, 3, true, {2, 7},
+        {"left with mark",
+         Rect(0, 0, 100, 30),
+         {},
+         {16, 16},
+         {40, 13},
+         blGlyphLeft,
+         2,
+         3,
+         true,
+         {2, 7},
          Bounds(21, 9, 49, 13)},
-        {"face inset and pressed", Rect(2, 2, 23, 23), {1, 1}, {16, 16}, {0, 0}, blGlyphTop, -1, 1, false,
-         {5, 5}, Bounds(13, 21, 0, 0)},
+        {"face inset and pressed",
+         Rect(2, 2, 23, 23),
+         {1, 1},
+         {16, 16},
+         {0, 0},
+         blGlyphTop,
+         -1,
+         1,
+         false,
+         {5, 5},
+         Bounds(13, 21, 0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +171,7 @@ TEST(LxButtonGlyph, NumGlyphsFollowsTheBitmapsShape)
     }
     TLxButtonGlyph g;
     g.SetNumGlyphs(3);
-    auto odd = SolidBitmap(30, 16, clRed);   // not a whole multiple: the count stays
+    auto odd = SolidBitmap(30, 16, clRed); // not a whole multiple: the count stays
     g.SetGlyph(odd.get());
     EXPECT_EQ(g.NumGlyphs(), 3);
     g.SetNumGlyphs(7);
@@ -112,13 +184,13 @@ TEST(LxButtonGlyph, NumGlyphsFollowsTheBitmapsShape)
 TEST(LxButtonGlyph, StateImagesShareSlicesAndTheInactiveOneIsGrey)
 {
     TLxButtonGlyph g;
-    auto b = SolidBitmap(32, 16, clRed);   // two glyphs: up and disabled
+    auto b = SolidBitmap(32, 16, clRed); // two glyphs: up and disabled
     b->Canvas()->SetPixel(0, 15, clFuchsia);
     b->Canvas()->SetPixel(3, 3, clBtnFace);
     g.SetGlyph(b.get());
     int up = g.CreateButtonGlyph(lbsUp);
     EXPECT_GE(up, 0);
-    EXPECT_EQ(g.CreateButtonGlyph(lbsDown), up);   // fewer than 3 glyphs: the down state shows the up image
+    EXPECT_EQ(g.CreateButtonGlyph(lbsDown), up); // fewer than 3 glyphs: the down state shows the up image
     EXPECT_NE(g.CreateButtonGlyph(lbsExclusive), up);
 
     // The inactive image: neither the transparent colour nor clBtnFace keeps its colour.
@@ -131,7 +203,7 @@ TEST(LxButtonGlyph, StateImagesShareSlicesAndTheInactiveOneIsGrey)
     int level = 77 * 255 / 256;
     EXPECT_EQ(out.Canvas()->Pixel(8, 8), static_cast<TColor>(RGB(level, level, level)));
     EXPECT_EQ(out.Canvas()->Pixel(3, 3), static_cast<TColor>(ColorToRGB(clBtnFace)));
-    EXPECT_EQ(out.Canvas()->Pixel(0, 15), clLime);   // transparent
+    EXPECT_EQ(out.Canvas()->Pixel(0, 15), clLime); // transparent
 }
 
 TEST(LxGlyphCache, ButtonsOfOneGlyphSizeShareAListThatGoesWithTheLast)
@@ -230,12 +302,11 @@ TEST(LxSpeedButtonStates, PressMoveReleaseScripts)
         {"released on the bottom edge row", 0, false, "ad5,5 au5,25", lbsUp, false, false, 1, 0},
         {"released on the right edge column", 0, false, "ad5,5 au25,5", lbsUp, false, false, 0, 0},
         {"grouped click stays down", 1, false, "ad5,5 au5,5", lbsExclusive, true, false, 1, 0},
-        {"grouped pressed again without AllowAllUp", 1, false, "ad5,5 au5,5 ad5,5 au5,5", lbsExclusive, true,
-         false, 2, 0},
+        {"grouped pressed again without AllowAllUp", 1, false, "ad5,5 au5,5 ad5,5 au5,5", lbsExclusive, true, false, 2,
+         0},
         {"grouped pressed again with AllowAllUp", 1, true, "ad5,5 au5,5 ad5,5 au5,5", lbsUp, false, false, 2, 0},
         {"the other button of the group", 1, false, "ad5,5 au5,5 bd5,5 bu5,5", lbsUp, false, true, 1, 1},
-        {"grouped released outside", 1, false, "ad5,5 au5,5 ad5,5 am40,5 au40,5", lbsExclusive, true, false, 1,
-         0},
+        {"grouped released outside", 1, false, "ad5,5 au5,5 ad5,5 am40,5 au40,5", lbsExclusive, true, false, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,7 +327,7 @@ TEST(LxSpeedButtonStates, DownFollowsTheGroupRules)
 {
     ButtonFixture f;
     f.a->SetDown(true);
-    EXPECT_FALSE(f.a->Down());   // not grouped
+    EXPECT_FALSE(f.a->Down()); // not grouped
 
     f.a->SetGroupIndex(2);
     f.b->SetGroupIndex(2);
@@ -265,9 +336,9 @@ TEST(LxSpeedButtonStates, DownFollowsTheGroupRules)
     EXPECT_FALSE(f.a->Down());
     EXPECT_TRUE(f.b->Down());
     f.b->SetDown(false);
-    EXPECT_TRUE(f.b->Down());    // the down one can't be raised without AllowAllUp
+    EXPECT_TRUE(f.b->Down()); // the down one can't be raised without AllowAllUp
 
-    f.b->SetAllowAllUp(true);    // told to the whole group
+    f.b->SetAllowAllUp(true); // told to the whole group
     EXPECT_TRUE(f.a->AllowAllUp());
     f.b->SetDown(false);
     EXPECT_FALSE(f.b->Down());
@@ -296,7 +367,8 @@ TEST(LxSpeedButtonStates, ClickGivesTheModalResultAndSimulateClickToggles)
 }
 
 // Runs the thread's messages (the repeat timer's among them) for a while, or until Done says so.
-void PumpFor(DWORD ms, const std::function<bool()>& Done = [] { return false; })
+void PumpFor(
+    DWORD ms, const std::function<bool()>& Done = [] { return false; })
 {
     DWORD start = GetTickCount();
     MSG msg;
@@ -319,7 +391,7 @@ TEST(LxSpeedButtonStates, HeldWithAllowTimerRepeatsTheClickUntilReleased)
     f.form->HandleNeeded();
     f.form->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     PumpFor(50);
-    EXPECT_EQ(f.clicksA, 0);   // still in the first pause
+    EXPECT_EQ(f.clicksA, 0); // still in the first pause
     PumpFor(5000, [&] { return f.clicksA >= 3; });
     int held = f.clicksA;
     EXPECT_GE(held, 3);
@@ -342,7 +414,7 @@ TEST(LxSpeedButtonStates, MouseEnterAndLeaveNoticesWhileTheProgramIsActive)
     f.a->SetFlat(true);
     f.a->Perform(CM_MOUSEENTER);
     EXPECT_TRUE(f.a->MouseInControl());
-    f.a->Perform(CM_MOUSEENTER);   // told twice, entered once
+    f.a->Perform(CM_MOUSEENTER); // told twice, entered once
     EXPECT_EQ(entered, 1);
     // A held press keeps the button under the mouse until it is released.
     f.Run("ad5,5");
@@ -353,7 +425,7 @@ TEST(LxSpeedButtonStates, MouseEnterAndLeaveNoticesWhileTheProgramIsActive)
     f.a->Perform(CM_MOUSELEAVE);
     EXPECT_FALSE(f.a->MouseInControl());
     f.a->SetEnabled(false);
-    f.a->Perform(CM_MOUSEENTER);   // a disabled button never has the mouse
+    f.a->Perform(CM_MOUSEENTER); // a disabled button never has the mouse
     EXPECT_FALSE(f.a->MouseInControl());
     EXPECT_EQ(entered, 1);
 }
@@ -374,7 +446,7 @@ TEST(LxSpeedButtonStates, DropDownPositionFollowsAlignmentAndSide)
     f.a->SetDropDownMenu(nullptr);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -412,7 +484,7 @@ TEST(LxFormData, LabelsButtonsAndMenusLoadAndStoreOnlyWhatDiffers)
     EXPECT_TRUE(label->Transparent());
     EXPECT_EQ(label->ShadowPos(), spRightBottom);
     EXPECT_EQ(label->FocusControl(), form->FindComponent("Castka"));
-    EXPECT_TRUE(button->Down());   // given before its group index
+    EXPECT_TRUE(button->Down()); // given before its group index
     EXPECT_EQ(button->State(), lbsExclusive);
     EXPECT_EQ(button->NumGlyphs(), 2);
     EXPECT_TRUE(menu->IsOwnerDrawn());
@@ -428,4 +500,4 @@ TEST(LxFormData, LabelsButtonsAndMenusLoadAndStoreOnlyWhatDiffers)
     static_cast<TForm*>(form.release())->Free();
 }
 
-}  // namespace
+} // namespace

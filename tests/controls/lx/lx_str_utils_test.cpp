@@ -13,11 +13,11 @@ TEST(LxStrUtils, EditsOfTheText)
         {DelBESpace("  a b  "), "a b"},
         {DelBSpace("  a b  "), "a b  "},
         {DelESpace("  a b  "), "  a b"},
-        {DelBESpace("\ta "), "\ta"},          // only the space character counts as a blank
+        {DelBESpace("\ta "), "\ta"}, // only the space character counts as a blank
         {DelBESpace("   "), ""},
         {DelChars("1 234 567", ' '), "1234567"},
-        {ReplaceStr("a-a-a", "a", "aa"), "aa-aa-aa"},   // the replacement is not searched again
-        {ReplaceStr("aaa", "aa", "b"), "ba"},           // left to right, no overlaps
+        {ReplaceStr("a-a-a", "a", "aa"), "aa-aa-aa"}, // the replacement is not searched again
+        {ReplaceStr("aaa", "aa", "b"), "ba"}, // left to right, no overlaps
         {ReplaceStr("abc", "", "x"), "abc"},
         {ReplaceStr("čeština", "š", "s"), "čestina"},
         {MakeStr('-', 3), "---"},
@@ -62,5 +62,5 @@ TEST(LxStrUtils, DirectoryExists)
     auto dir = std::filesystem::temp_directory_path();
     EXPECT_TRUE(DirectoryExists(dir.string()));
     EXPECT_FALSE(DirectoryExists((dir / "lx-no-such-folder-7d1").string()));
-    EXPECT_FALSE(DirectoryExists(KASOMAT_SOURCE_DIR "/CMakeLists.txt"));   // a file is no directory
+    EXPECT_FALSE(DirectoryExists(KASOMAT_SOURCE_DIR "/CMakeLists.txt")); // a file is no directory
 }

@@ -25,7 +25,7 @@ const TimerMode Modes[] = {
 
 std::unique_ptr<TLxTimer> MakeTimer(const TimerMode& mode, unsigned interval)
 {
-    Application();   // the main thread's loop runs what workers hand over
+    Application(); // the main thread's loop runs what workers hand over
     auto timer = std::make_unique<TLxTimer>(nullptr);
     timer->SetThreaded(mode.threaded);
     timer->SetSyncEvent(mode.syncEvent);
@@ -34,7 +34,10 @@ std::unique_ptr<TLxTimer> MakeTimer(const TimerMode& mode, unsigned interval)
 }
 
 // Lets the worker hand over ticks without the main thread running them.
-void BlockMainThread(int ms) { Sleep(static_cast<DWORD>(ms)); }
+void BlockMainThread(int ms)
+{
+    Sleep(static_cast<DWORD>(ms));
+}
 
 TEST(LxTimer, TicksRunOnTheMainThreadAndDisablingFromATickStopsThem)
 {
@@ -83,7 +86,7 @@ TEST(LxTimer, FreeingARunningTimerJoinsItsWorker)
         auto timer = MakeTimer(mode, 2);
         timer->SetOnTimer([&](TObject*) { ++ticks; });
         EXPECT_TRUE(PumpUntil([&] { return ticks > 0; }, 5000));
-        BlockMainThread(40);   // a tick waits to be run while the timer goes
+        BlockMainThread(40); // a tick waits to be run while the timer goes
         timer.reset();
         int atFree = ticks;
         PumpUntil([] { return false; }, 100);
@@ -110,7 +113,7 @@ TEST(LxTimer, ATickMayFreeItsOwnTimer)
 TEST(LxTimer, TheWorkerWaitsOnlyWithIntervalOnTimerAndEnabled)
 {
     auto timer = MakeTimer(Modes[0], 1000);
-    EXPECT_FALSE(timer->WorkerRunning());   // no OnTimer
+    EXPECT_FALSE(timer->WorkerRunning()); // no OnTimer
     timer->SetOnTimer([](TObject*) {});
     EXPECT_TRUE(timer->WorkerRunning());
     timer->SetInterval(0);
@@ -145,4 +148,4 @@ TEST(LxTimer, AnExceptionInATickGoesToTheApplication)
     Application()->OnException = nullptr;
 }
 
-}  // namespace
+} // namespace

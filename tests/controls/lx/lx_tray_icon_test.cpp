@@ -11,8 +11,8 @@
 #include "platform/classes/formdata.h"
 #include "platform/classes/stream.h"
 #include "platform/classes/typinfo.h"
-#include "platform/controls/forms.h"
 #include "platform/controls/application.h"
+#include "platform/controls/forms.h"
 #include "platform/services/recording_fakes.h"
 
 namespace {
@@ -21,17 +21,33 @@ namespace {
 std::vector<uint8_t> Icon766(uint8_t Shade)
 {
     std::vector<uint8_t> d(766, 0);
-    auto put16 = [&](size_t at, uint16_t v) { d[at] = uint8_t(v); d[at + 1] = uint8_t(v >> 8); };
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) d[at + i] = uint8_t(v >> (8 * i)); };
-    put16(2, 1);   // icon
-    put16(4, 1);   // one image
-    d[6] = 32; d[7] = 32; d[8] = 16;
-    put16(10, 1); put16(12, 4);
+    auto put16 = [&](size_t at, uint16_t v) {
+        d[at] = uint8_t(v);
+        d[at + 1] = uint8_t(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            d[at + i] = uint8_t(v >> (8 * i));
+    };
+    put16(2, 1); // icon
+    put16(4, 1); // one image
+    d[6] = 32;
+    d[7] = 32;
+    d[8] = 16;
+    put16(10, 1);
+    put16(12, 4);
     put32(14, 766 - 22);
     put32(18, 22);
-    put32(22, 40); put32(26, 32); put32(30, 64); put16(34, 1); put16(36, 4);
-    for (int c = 0; c < 16; ++c) { d[62 + 4 * c] = uint8_t(c * 16); d[63 + 4 * c] = Shade; }
-    std::memset(d.data() + 126, Shade, 512);   // colour bits; the AND mask stays 0 (opaque)
+    put32(22, 40);
+    put32(26, 32);
+    put32(30, 64);
+    put16(34, 1);
+    put16(36, 4);
+    for (int c = 0; c < 16; ++c) {
+        d[62 + 4 * c] = uint8_t(c * 16);
+        d[63 + 4 * c] = Shade;
+    }
+    std::memset(d.data() + 126, Shade, 512); // colour bits; the AND mask stays 0 (opaque)
     return d;
 }
 
@@ -81,7 +97,8 @@ TEST_F(TrayFixture, AddedOnceChangedOnEachIconAndRemovedWhenFreed)
     shell.ClearCalls();
     tray->SetIcon(blue.get());
     tray->SetHint("Budík - Kasomat");
-    EXPECT_EQ(shell.Calls(), (std::vector<std::string>{"NotifyIcon modify 0 icon", "NotifyIcon modify 0 tip=Budík - Kasomat"}));
+    EXPECT_EQ(shell.Calls(),
+              (std::vector<std::string>{"NotifyIcon modify 0 icon", "NotifyIcon modify 0 tip=Budík - Kasomat"}));
     shell.ClearCalls();
     tray.reset();
     EXPECT_EQ(shell.Calls(), std::vector<std::string>{"NotifyIcon delete 0"});
@@ -98,7 +115,7 @@ TEST_F(TrayFixture, InactiveOrEmptyIconIsNeverShown)
     EXPECT_TRUE(tray.IconAdded());
     shell.ClearCalls();
     TIcon empty;
-    tray.SetIcon(&empty);   // an empty icon hides the shown one
+    tray.SetIcon(&empty); // an empty icon hides the shown one
     EXPECT_EQ(shell.Calls(), std::vector<std::string>{"NotifyIcon delete 0"});
     EXPECT_FALSE(tray.IconAdded());
 }
@@ -106,7 +123,9 @@ TEST_F(TrayFixture, InactiveOrEmptyIconIsNeverShown)
 TEST_F(TrayFixture, TipIsTheShortHintCutToTheShellsRoom)
 {
     TLxTrayIcon tray(nullptr);
-    struct Case { std::string hint, tip; };
+    struct Case {
+        std::string hint, tip;
+    };
     const std::string long63(63, 'x');
     for (const Case& c : {Case{"Kasomat|Domácí účetnictví", "Kasomat"}, Case{long63 + "yz", long63},
                           Case{std::string(62, 'x') + "čř", std::string(62, 'x') + "č"}, Case{"|jen dlouhý", ""}}) {
@@ -123,7 +142,7 @@ TEST_F(TrayFixture, RefusedAddIsTriedAgainAndTaskbarRestartAddsTheIconBack)
     tray.SetIcon(red.get());
     EXPECT_FALSE(tray.IconAdded());
     shell.SetTaskbarPresent(true);
-    tray.SetIcon(blue.get());   // a later change tries again
+    tray.SetIcon(blue.get()); // a later change tries again
     EXPECT_TRUE(tray.IconAdded());
 
     // Explorer started again: its taskbar has no icons until they are added anew.
@@ -145,14 +164,21 @@ public:
     void Popup(int, int) override { log->push_back("popup"); }
 };
 
-std::string ButtonName(TMouseButton b) { return b == mbLeft ? "L" : b == mbRight ? "R" : "M"; }
+std::string ButtonName(TMouseButton b)
+{
+    return b == mbLeft ? "L" : b == mbRight ? "R" : "M";
+}
 std::string ShiftName(TShiftState s)
 {
     std::string out;
-    if (s.Contains(ssLeft)) out += "+left";
-    if (s.Contains(ssRight)) out += "+right";
-    if (s.Contains(ssMiddle)) out += "+middle";
-    if (s.Contains(ssDouble)) out += "+double";
+    if (s.Contains(ssLeft))
+        out += "+left";
+    if (s.Contains(ssRight))
+        out += "+right";
+    if (s.Contains(ssMiddle))
+        out += "+middle";
+    if (s.Contains(ssDouble))
+        out += "+double";
     return out;
 }
 
@@ -171,10 +197,13 @@ TEST_F(TrayFixture, MouseMessagesRaiseEventsInOrder)
         {"left double click", {WM_LBUTTONDBLCLK}, {"dblclick", "down L+double"}},
         {"double click runs the default item", {WM_LBUTTONDBLCLK}, {"item", "down L+double"}, true, true},
         {"right click without menu", {WM_RBUTTONDOWN, WM_RBUTTONUP}, {"down R+right", "click R+right", "up R+right"}},
-        {"right click shows the menu on release", {WM_RBUTTONDOWN, WM_RBUTTONUP},
-         {"down R+right", "popup", "up R+right"}, true},
+        {"right click shows the menu on release",
+         {WM_RBUTTONDOWN, WM_RBUTTONUP},
+         {"down R+right", "popup", "up R+right"},
+         true},
         {"right double click", {WM_RBUTTONDBLCLK}, {"down R+double"}, true},
-        {"middle button", {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
+        {"middle button",
+         {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
          {"down M+middle", "up M+middle", "down M+double"}},
         {"move", {WM_MOUSEMOVE}, {"move"}},
     };
@@ -319,13 +348,17 @@ TEST(IconList, DamagedStreamIsRefusedAndTheListKept)
     };
     auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
         std::vector<uint8_t> out;
-        for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        for (auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
         return out;
     };
     std::vector<uint8_t> icon = Icon766(7);
     std::vector<uint8_t> garbage(100, 0x5A);
     std::vector<uint8_t> truncatedIcon(icon.begin(), icon.begin() + 300);
-    struct Case { const char* name; std::vector<uint8_t> data; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+    };
     const Case cases[] = {
         {"no count", {1, 0}},
         {"negative count", le(-1)},
@@ -377,7 +410,7 @@ TEST(IconList, ChangesAreReportedOncePerUpdate)
     EXPECT_THROW(list.Delete(5), EListError);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -426,4 +459,4 @@ TEST_F(TrayFixture, FormDataKeepsTheFramesAndTheInactiveIcon)
     EXPECT_TRUE(shell.Icons().empty());
 }
 
-}  // namespace
+} // namespace

@@ -18,14 +18,16 @@ public:
     bool NotifyIcon(DWORD Message, const NOTIFYICONDATAW& Data) override
     {
         bool ok = TSystemShell::NotifyIcon(Message, Data);
-        if (Message == NIM_ADD && ok) ++added;
-        if (Message == NIM_DELETE) (ok ? ++deleted : ++failedDeletes);
+        if (Message == NIM_ADD && ok)
+            ++added;
+        if (Message == NIM_DELETE)
+            (ok ? ++deleted : ++failedDeletes);
         return ok;
     }
     int added = 0, deleted = 0, failedDeletes = 0;
 };
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

@@ -120,7 +120,7 @@ TEST_F(HookFixture, HooksMayLeaveInsideAHandler)
     EXPECT_EQ(Probe(), 7);
     EXPECT_EQ(log, (Log{"form"}));
     log.clear();
-    b->SetActive(true);   // back in, and alone
+    b->SetActive(true); // back in, and alone
     EXPECT_EQ(Probe(), 7);
     EXPECT_EQ(log, (Log{"b:before", "form", "b:after"}));
 }
@@ -168,7 +168,7 @@ TEST_F(HookFixture, AFormFreedWithItsHooksLeavesNothingBehind)
         TProbeForm* f = NewForm<TProbeForm>(nullptr);
         auto* own = new TLxWindowHook(f);
         own->SetWinControl(f);
-        auto* stranger = new TLxWindowHook(form);   // owned elsewhere, watching f
+        auto* stranger = new TLxWindowHook(form); // owned elsewhere, watching f
         stranger->SetWinControl(f);
         f->Show();
         f->Free();
@@ -180,4 +180,4 @@ TEST_F(HookFixture, AFormFreedWithItsHooksLeavesNothingBehind)
     EXPECT_EQ(log, (Log{"a:before", "form", "a:after"}));
 }
 
-}  // namespace
+} // namespace

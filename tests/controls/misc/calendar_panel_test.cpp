@@ -29,9 +29,9 @@ TEST(CalendarPanelKeys, WhereEachKeyMovesTheDate)
         {{2026, 3, 31}, VK_PRIOR, "28.2.2026"},
         {{2024, 3, 31}, VK_PRIOR, "29.2.2024"},
         {{2026, 12, 31}, VK_NEXT, "31.1.2027"},
-        {{2024, 2, 29}, VK_END, "28.2.2023"},      // a year back: 366 days across the leap day
+        {{2024, 2, 29}, VK_END, "28.2.2023"}, // a year back: 366 days across the leap day
         {{2024, 3, 1}, VK_END, "1.3.2023"},
-        {{2024, 2, 29}, VK_HOME, "28.2.2025"},     // a year forward
+        {{2024, 2, 29}, VK_HOME, "28.2.2025"}, // a year forward
         {{2026, 3, 1}, VK_LEFT, "28.2.2026"},
         {{2026, 12, 31}, VK_RIGHT, "1.1.2027"},
         {{2026, 3, 3}, VK_UP, "24.2.2026"},
@@ -42,7 +42,7 @@ TEST(CalendarPanelKeys, WhereEachKeyMovesTheDate)
         {{1, 12, 31}, VK_END, "refused"},
         {{9999, 1, 1}, VK_HOME, "refused"},
         {{1, 1, 1}, VK_LEFT, "refused"},
-        {{1, 1, 7}, VK_UP, "refused"},             // seven days back would be 31.12. of year 0
+        {{1, 1, 7}, VK_UP, "refused"}, // seven days back would be 31.12. of year 0
         {{1, 1, 8}, VK_UP, "1.1.1"},
         {{9999, 12, 31}, VK_RIGHT, "refused"},
         {{9999, 12, 25}, VK_DOWN, "refused"},
@@ -104,7 +104,7 @@ TEST_F(CalendarPanelOnForm, CellsOfAMonth)
         }
         EXPECT_EQ(panel->SelectedCell(), c.firstColumn + 9);
     }
-    EXPECT_EQ(changes, 0);   // set by the program: no event
+    EXPECT_EQ(changes, 0); // set by the program: no event
 
     // Day names: Sunday first, cut to one, two or three characters (the Czech ones have two).
     panel->SetDayWidth(dw1Char);
@@ -116,7 +116,7 @@ TEST_F(CalendarPanelOnForm, CellsOfAMonth)
 
 TEST_F(CalendarPanelOnForm, MouseAndKeys)
 {
-    panel->SetDate(EncodeDate(2026, 5, 31));   // 1.5.2026 is a Friday
+    panel->SetDate(EncodeDate(2026, 5, 31)); // 1.5.2026 is a Friday
     // A blank cell: nothing.
     Press(Centre(panel->CellRect(1)));
     EXPECT_EQ(panel->Date(), EncodeDate(2026, 5, 31));
@@ -148,4 +148,4 @@ TEST_F(CalendarPanelOnForm, MouseAndKeys)
     EXPECT_LT(panel->CellRect(1).Top, before.Top);
 }
 
-}  // namespace
+} // namespace

@@ -35,17 +35,17 @@ TEST(CalendarDates, SettingOnePart)
         const char* want;
     };
     const Case cases[] = {
-        {{2026, 3, 31}, dpMonth, 2, "28.2.2026"},    // the day follows the month's end
-        {{2024, 3, 31}, dpMonth, 2, "29.2.2024"},    // leap year
+        {{2026, 3, 31}, dpMonth, 2, "28.2.2026"}, // the day follows the month's end
+        {{2024, 3, 31}, dpMonth, 2, "29.2.2024"}, // leap year
         {{2026, 5, 31}, dpMonth, 4, "30.4.2026"},
-        {{2026, 6, 15}, dpMonth, 0, "15.1.2026"},    // below 1 counts as 1, no wrap into the year before
-        {{2026, 6, 15}, dpMonth, 13, "15.12.2026"},  // above 12 counts as 12
+        {{2026, 6, 15}, dpMonth, 0, "15.1.2026"}, // below 1 counts as 1, no wrap into the year before
+        {{2026, 6, 15}, dpMonth, 13, "15.12.2026"}, // above 12 counts as 12
         {{2026, 2, 10}, dpDay, 40, "28.2.2026"},
         {{2026, 2, 10}, dpDay, -3, "1.2.2026"},
         {{2024, 2, 29}, dpYear, 2023, "28.2.2023"},
         {{2026, 6, 15}, dpYear, 0, "15.6.1"},
         {{2026, 6, 15}, dpYear, 9999, "15.6.9999"},
-        {{2026, 6, 15}, dpYear, 10000, "refused"},   // beyond the calendar: the date stays
+        {{2026, 6, 15}, dpYear, 10000, "refused"}, // beyond the calendar: the date stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(c.from) + " part " + std::to_string(c.part) + " := " + std::to_string(c.value));
@@ -66,7 +66,7 @@ TEST(CalendarDates, SteppingByYearsMonthsAndDays)
         {{2024, 3, 1}, dpDay, -1, "29.2.2024"},
         {{2023, 3, 1}, dpDay, -1, "28.2.2023"},
         {{2026, 12, 28}, dpDay, 7, "4.1.2027"},
-        {{1900, 1, 1}, dpDay, -1, "31.12.1899"},    // across the day count's zero
+        {{1900, 1, 1}, dpDay, -1, "31.12.1899"}, // across the day count's zero
         {{2026, 3, 31}, dpMonth, -1, "28.2.2026"},
         {{2026, 12, 31}, dpMonth, 1, "31.1.2027"},
         {{2026, 1, 15}, dpMonth, -13, "15.12.2024"},
@@ -95,7 +95,7 @@ TEST(CalendarDates, SteppingByYearsMonthsAndDays)
 TEST(CalendarDates, WeekRows)
 {
     // Rows run Sunday to Saturday and are counted from the row of 1 January.
-    EXPECT_EQ(FirstColumn(2026, 2), 0);   // 1.2.2026 is a Sunday
+    EXPECT_EQ(FirstColumn(2026, 2), 0); // 1.2.2026 is a Sunday
     EXPECT_EQ(FirstWeek(2026, 2), 6);
     EXPECT_EQ(FirstWeek(2026, 1), 1);
     struct Case {
@@ -104,12 +104,11 @@ TEST(CalendarDates, WeekRows)
         bool nextYear;
     };
     const Case cases[] = {
-        {2026, 12, 4, 53, false},   // 27.12.-2.1.
-        {2026, 12, 5, 2, true},     // 3.1.-9.1.2027: the second row of 2027
-        {2022, 12, 5, 1, true},     // 1.1.2023 is a Sunday: that row is the first of 2023
-        {2000, 12, 5, 1, true},     // the row of 31.12.2000 holds 1.1.2001
-        {2000, 12, 4, 53, false},
-        {9999, 12, 5, 2, true},     // past the calendar's last day: still a number, no date made
+        {2026, 12, 4, 53, false}, // 27.12.-2.1.
+        {2026, 12, 5, 2, true}, // 3.1.-9.1.2027: the second row of 2027
+        {2022, 12, 5, 1, true}, // 1.1.2023 is a Sunday: that row is the first of 2023
+        {2000, 12, 5, 1, true}, // the row of 31.12.2000 holds 1.1.2001
+        {2000, 12, 4, 53, false}, {9999, 12, 5, 2, true}, // past the calendar's last day: still a number, no date made
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year) + " row " + std::to_string(c.row));
@@ -181,7 +180,7 @@ TEST(CalendarGrid, AutoSizeReplacesTheRequestedSize)
 TEST(CalendarGrid, SelectionBounds)
 {
     std::unique_ptr<TDCCalendar> cal(new TDCCalendar(nullptr));
-    const TDateTime wed = EncodeDate(2026, 2, 11);   // a Wednesday
+    const TDateTime wed = EncodeDate(2026, 2, 11); // a Wednesday
     cal->SetDate(wed);
     struct Case {
         TCaSelectType type;
@@ -201,7 +200,7 @@ TEST(CalendarGrid, SelectionBounds)
     // Multi-select: from the anchor to the date, widened to whole (work) weeks.
     cal->SetSelectType(stOneDay);
     cal->SetMultiSelect(true);
-    cal->SetDate(wed + 9);   // without an extension the anchor follows
+    cal->SetDate(wed + 9); // without an extension the anchor follows
     EXPECT_EQ(cal->Anchor(), wed + 9);
 }
 
@@ -250,10 +249,10 @@ TEST_F(CalendarOnForm, DateSettersFireOnlyOnAChange)
     cal->SetMonth(2);
     EXPECT_EQ(Shown(), EncodeDate(2026, 2, 28));
     EXPECT_EQ(changes, 1);
-    cal->SetMonth(2);             // the same month again
+    cal->SetMonth(2); // the same month again
     cal->SetDay(28);
-    cal->SetYear(10000);          // refused
-    cal->SetDate(1e9);            // not a date of the calendar
+    cal->SetYear(10000); // refused
+    cal->SetDate(1e9); // not a date of the calendar
     cal->SetDate(Shown() + 0.75); // the same day at another hour
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Shown(), EncodeDate(2026, 2, 28));
@@ -265,7 +264,7 @@ TEST_F(CalendarOnForm, DateSettersFireOnlyOnAChange)
     EXPECT_EQ(changes, 5);
     // The day cell follows the date, and the grid follows the month.
     EXPECT_EQ(cal->FocusDay(), 29);
-    EXPECT_EQ(cal->FirstColumn(), 4);   // 1.2.2024 is a Thursday
+    EXPECT_EQ(cal->FirstColumn(), 4); // 1.2.2024 is a Thursday
 }
 
 TEST_F(CalendarOnForm, Keys)
@@ -287,8 +286,8 @@ TEST_F(CalendarOnForm, Keys)
         {EncodeDate(2024, 2, 29), VK_PRIOR, {ssCtrl}, EncodeDate(2023, 2, 28)},
         {EncodeDate(2024, 2, 17), VK_HOME, {}, EncodeDate(2024, 2, 1)},
         {EncodeDate(2024, 2, 5), VK_END, {}, EncodeDate(2024, 2, 29)},
-        {EncodeDate(2026, 5, 5), VK_RIGHT, {ssShift}, EncodeDate(2026, 5, 6)},   // Shift alone: no modifier
-        {EncodeDate(9999, 12, 31), VK_RIGHT, {}, EncodeDate(9999, 12, 31)},     // refused at the end
+        {EncodeDate(2026, 5, 5), VK_RIGHT, {ssShift}, EncodeDate(2026, 5, 6)}, // Shift alone: no modifier
+        {EncodeDate(9999, 12, 31), VK_RIGHT, {}, EncodeDate(9999, 12, 31)}, // refused at the end
         {EncodeDate(9999, 12, 31), VK_NEXT, {ssCtrl}, EncodeDate(9999, 12, 31)},
         {EncodeDate(1, 1, 3), VK_UP, {}, EncodeDate(1, 1, 3)},
         {EncodeDate(1, 1, 1), VK_PRIOR, {}, EncodeDate(1, 1, 1)},
@@ -362,7 +361,7 @@ TEST_F(CalendarOnForm, DropListKeysNeverActivateIt)
     EXPECT_FALSE(list->PoppedUp());
     EXPECT_FALSE(TThreadMouseHook::Active());
     EXPECT_EQ(Shown(), EncodeDate(2026, 2, 28));
-    EXPECT_TRUE(form->Visible());   // Enter did not reach the form
+    EXPECT_TRUE(form->Visible()); // Enter did not reach the form
 
     // Esc and F2 cancel.
     for (WORD cancel : {VK_ESCAPE, VK_F2}) {
@@ -435,7 +434,7 @@ TEST_F(CalendarOnForm, MultiSelectFollowsTheDraggedMouse)
     };
     HWND w = cal->Handle();
     SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(10));
-    EXPECT_EQ(Shown(), EncodeDate(2026, 2, 10));   // the press sets the date and anchors there
+    EXPECT_EQ(Shown(), EncodeDate(2026, 2, 10)); // the press sets the date and anchors there
     SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, at(18));
     SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, at(12));
     SendMessageW(w, WM_LBUTTONUP, 0, at(12));
@@ -458,7 +457,7 @@ TEST_F(CalendarOnForm, DestroyingTheCalendarWithItsListOpen)
     ASSERT_TRUE(TThreadMouseHook::Active());
     delete cal;
     EXPECT_FALSE(TThreadMouseHook::Active());
-    RealClick(ScreenPoint(form, 440, 290));   // the hook would have called the freed calendar
+    RealClick(ScreenPoint(form, 440, 290)); // the hook would have called the freed calendar
     PumpUntil([] { return false; }, 200);
 }
 
@@ -510,4 +509,4 @@ TEST_F(CalendarOnForm, PaintsTheCalendarsFirstAndLastMonths)
     }
 }
 
-}  // namespace
+} // namespace

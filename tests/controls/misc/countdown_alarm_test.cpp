@@ -51,14 +51,12 @@ TEST(CountdownAlarm, CountsDownSecondBySecondAndFiresOnce)
     struct Case {
         WORD h, m, s;
         const char* afterOne;
-        int firesAfter;   // ticks
+        int firesAfter; // ticks
     };
     const Case cases[] = {
-        {0, 0, 0, "0:59:59", 3600},        // started at zero it borrows an hour
-        {12, 0, 0, "11:59:59", 43200},     // the main window's countdown
-        {0, 0, 1, "0:0:0", 1},
-        {1, 0, 0, "0:59:59", 3600},
-        {0, 2, 30, "0:2:29", 150},
+        {0, 0, 0, "0:59:59", 3600}, // started at zero it borrows an hour
+        {12, 0, 0, "11:59:59", 43200}, // the main window's countdown
+        {0, 0, 1, "0:0:0", 1},         {1, 0, 0, "0:59:59", 3600}, {0, 2, 30, "0:2:29", 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.h) + ":" + std::to_string(c.m) + ":" + std::to_string(c.s));
@@ -91,11 +89,11 @@ TEST(CountdownAlarm, LateTicksAreMadeUpEarlyOnesWait)
     EXPECT_EQ(f.Shows(), "0:0:20");
     f.Tick(1);
     EXPECT_EQ(f.Shows(), "0:0:19");
-    f.Tick(5500);   // the main thread was busy for five and a half seconds
+    f.Tick(5500); // the main thread was busy for five and a half seconds
     EXPECT_EQ(f.Shows(), "0:0:14");
     f.Tick(500);
     EXPECT_EQ(f.Shows(), "0:0:13");
-    f.Tick(3600 * 1000);   // far past the end: one alarm
+    f.Tick(3600 * 1000); // far past the end: one alarm
     EXPECT_EQ(f.alarms, 1);
     EXPECT_EQ(f.Shows(), "0:0:0");
     // Across the wrap of the millisecond counter.
@@ -112,11 +110,11 @@ TEST(CountdownAlarm, RunsOnlyWhileEnabledAndHandled)
     f.alarm->OnAlarm = nullptr;
     f.alarm->SetHour(1);
     f.alarm->SetAlarmEnabled(true);
-    EXPECT_FALSE(f.alarm->Counting());   // no handler: no timer
+    EXPECT_FALSE(f.alarm->Counting()); // no handler: no timer
     f.Tick();
     EXPECT_EQ(f.Shows(), "1:0:0");
     f.alarm->OnAlarm = [&](TObject*) { ++f.alarms; };
-    EXPECT_FALSE(f.alarm->Counting());   // assigning the handler alone starts nothing
+    EXPECT_FALSE(f.alarm->Counting()); // assigning the handler alone starts nothing
     f.alarm->SetAlarmEnabled(true);
     EXPECT_TRUE(f.alarm->Counting());
     f.Tick();
@@ -125,7 +123,7 @@ TEST(CountdownAlarm, RunsOnlyWhileEnabledAndHandled)
     EXPECT_FALSE(f.alarm->Counting());
     f.Tick();
     EXPECT_EQ(f.Shows(), "0:59:59");
-    f.alarm->SetSecond(5);   // setting the seconds switches it on again
+    f.alarm->SetSecond(5); // setting the seconds switches it on again
     EXPECT_TRUE(f.alarm->AlarmEnabled());
     EXPECT_TRUE(f.alarm->Counting());
 }
@@ -180,4 +178,4 @@ TEST(CountdownAlarm, FormDataStartsTheCountdownOnceLoaded)
     host->Free();
 }
 
-}  // namespace
+} // namespace

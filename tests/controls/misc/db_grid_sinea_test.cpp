@@ -29,11 +29,11 @@ TEST(SineaIndicator, ImageAndColourForEveryRowState)
         {true, dsBrowse, false, true, 0, clBtnFace},
         {true, dsEdit, false, true, 1, clBtnFace},
         {true, dsInsert, false, true, 2, clBtnFace},
-        {false, dsBrowse, true, true, 3, clSilver},    // a marked row elsewhere: the check
+        {false, dsBrowse, true, true, 3, clSilver}, // a marked row elsewhere: the check
         {true, dsBrowse, true, true, 4, clSilver},
         {true, dsEdit, true, true, 5, clSilver},
         {true, dsInsert, true, true, 6, clSilver},
-        {false, dsBrowse, true, false, -1, clSilver},  // without the sign only the colour
+        {false, dsBrowse, true, false, -1, clSilver}, // without the sign only the colour
         {true, dsEdit, true, false, 1, clSilver},
     };
     for (const Case& c : cases) {
@@ -61,7 +61,7 @@ using LedgerGrid = LedgerGridFixture;
 
 TEST_F(LedgerGrid, ALeftClickInTheIndicatorMarksTheClickedRowAndASecondUnmarksIt)
 {
-    ClickIndicator(3);   // the third record
+    ClickIndicator(3); // the third record
     EXPECT_EQ(CurrentText(), "řádek 3");
     EXPECT_EQ(MarkedTexts(), (std::set<std::string>{"řádek 3"}));
     EXPECT_EQ(checkRows, 1);
@@ -148,7 +148,7 @@ TEST_F(LedgerGridLong, MarksStayOnTheirRecordsThroughScrollingInsertsDeletesAndR
 TEST_F(LedgerGrid, ARecordWithoutItsKeyIsNeverMarked)
 {
     table->Last();
-    table->Append();   // not posted: no identity yet
+    table->Append(); // not posted: no identity yet
     Application()->ProcessMessages();
     grid->ToggleCheck();
     EXPECT_EQ(checkRows, 0);
@@ -171,8 +171,8 @@ TEST_F(LedgerGrid, TheMarkedRowFilterAndTheMarkedOnlyTotalFollowTheGrid)
     module->SwitchFilter(true);
     EXPECT_EQ(table->RecordCount(), 2);
     module->ReOpen();
-    EXPECT_EQ(module->Total(), 7);   // 2 + 5
-    ClickIndicator(1);                // "řádek 2" now stands first: unmark it
+    EXPECT_EQ(module->Total(), 7); // 2 + 5
+    ClickIndicator(1); // "řádek 2" now stands first: unmark it
     module->SwitchFilter(true);
     module->ReOpen();
     EXPECT_EQ(module->Total(), 5);
@@ -196,7 +196,7 @@ TEST_F(LedgerGrid, KeysReachTheirEventsAndDelNeverDeletes)
         TShiftState shift;
         bool handlers;
         bool enterIsTab;
-        const char* fired;        // the events in order, "" for none
+        const char* fired; // the events in order, "" for none
         TDataSetState stateAfter;
     };
     const int rows = Rows();
@@ -252,7 +252,7 @@ TEST_F(LedgerGrid, SpaceGoesToItsHandlerWithTheSelectedField)
     PostMessageW(grid->Handle(), WM_CHAR, L' ', 1);
     Application()->ProcessMessages();
     EXPECT_EQ(field, "Text 80");
-    EXPECT_FALSE(grid->EditorMode());   // swallowed: it opened no editor
+    EXPECT_FALSE(grid->EditorMode()); // swallowed: it opened no editor
     EXPECT_EQ(table->State(), dsBrowse);
 }
 
@@ -285,14 +285,14 @@ TEST_F(LedgerGrid, LockedColumnsLeaveOneScrollingColumn)
     EXPECT_EQ(grid->FixedCols(), ind + 1);
     EXPECT_EQ(grid->Columns()->Items(0)->Color(), clSilver);
     EXPECT_EQ(grid->Columns()->Items(0)->Font()->Color(), clMaroon);
-    grid->SetLockedCols(dataCols);   // all of them: nothing changes
+    grid->SetLockedCols(dataCols); // all of them: nothing changes
     EXPECT_EQ(grid->FixedCols(), ind + 1);
     grid->SetLockedCols(0);
     EXPECT_EQ(grid->FixedCols(), ind);
     EXPECT_EQ(grid->Columns()->Items(0)->Color(), grid->Color());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -310,13 +310,13 @@ TEST_F(LedgerGrid, AClickedTitleBecomesTheActiveTitleWhenEnabled)
         Application()->ProcessMessages();
     };
     clickTitle(2);
-    EXPECT_TRUE(clicked.empty());   // off by default, as the ledger has it
+    EXPECT_TRUE(clicked.empty()); // off by default, as the ledger has it
     grid->SetClickTitleEnabled(true);
     grid->SetActiveTitleColor(clAqua);
     clickTitle(2);
     EXPECT_EQ(grid->ActiveTitleIndex(), 2);
     EXPECT_EQ(grid->Columns()->Items(1)->Title()->Color(), clAqua);
-    clickTitle(2);   // the same title again: no change
+    clickTitle(2); // the same title again: no change
     // A handler may redirect the click.
     grid->OnChangeTitle = [](TObject*, int& index) { index = 1; };
     clickTitle(3);
@@ -339,22 +339,21 @@ TEST_F(LedgerGrid, FormDataSetsTheKeyFieldBeforeMarkingIsSwitchedOn)
 
     // Read back: marking is on and no message box asked for the key field.
     TScriptedUser user;
-    std::unique_ptr<TComponent> copy(ReadComponentFromText(
-        "object Kopie: TForm\n"
-        "  object Grid: TDbGridSinea\n"
-        "    KeyField = 'Autoincrement'\n"
-        "    CheckEnabled = True\n"
-        "    CheckedColor = clSilver\n"
-        "    CheckedSignum = True\n"
-        "  end\n"
-        "  object Nav: TDBNavigatorSinea\n"
-        "  end\n"
-        "  object Moves: TDBNavigatorSinea\n"
-        "    VisibleButtons = [nbFirst, nbPrior, nbNext, nbLast]\n"
-        "    NavigOrientation = noVertical\n"
-        "  end\n"
-        "end\n",
-        nullptr));
+    std::unique_ptr<TComponent> copy(ReadComponentFromText("object Kopie: TForm\n"
+                                                           "  object Grid: TDbGridSinea\n"
+                                                           "    KeyField = 'Autoincrement'\n"
+                                                           "    CheckEnabled = True\n"
+                                                           "    CheckedColor = clSilver\n"
+                                                           "    CheckedSignum = True\n"
+                                                           "  end\n"
+                                                           "  object Nav: TDBNavigatorSinea\n"
+                                                           "  end\n"
+                                                           "  object Moves: TDBNavigatorSinea\n"
+                                                           "    VisibleButtons = [nbFirst, nbPrior, nbNext, nbLast]\n"
+                                                           "    NavigOrientation = noVertical\n"
+                                                           "  end\n"
+                                                           "end\n",
+                                                           nullptr));
     auto* g = static_cast<TDbGridSinea*>(copy->FindComponent("Grid"));
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->CheckEnabled());
@@ -365,9 +364,9 @@ TEST_F(LedgerGrid, FormDataSetsTheKeyFieldBeforeMarkingIsSwitchedOn)
     EXPECT_EQ(nav->VisibleButtons(), kEditingNavButtons);
     EXPECT_EQ(moves->VisibleButtons(), (TNavButtonSet{nbFirst, nbPrior, nbNext, nbLast}));
     EXPECT_EQ(moves->NavigOrientation(), noVertical);
-    EXPECT_EQ(moves->Buttons(nbPrior)->Top(), moves->Buttons(nbFirst)->Height());   // stacked
+    EXPECT_EQ(moves->Buttons(nbPrior)->Top(), moves->Buttons(nbFirst)->Height()); // stacked
     static_cast<TForm*>(copy.get())->Free();
     copy.release();
 }
 
-}  // namespace
+} // namespace

@@ -20,21 +20,63 @@ TEST(NavigatorLayout, SizesAndButtonRectangles)
         TNavButtonSet visible;
         int width, height;
         int wantWidth, wantHeight;
-        std::vector<TRect> shown;   // the visible buttons in order
+        std::vector<TRect> shown; // the visible buttons in order
     };
     const Case cases[] = {
-        {"vertical, 4 buttons, 102 high: shrinks to whole buttons", noVertical, false, moves, 60, 102, 60, 100,
+        {"vertical, 4 buttons, 102 high: shrinks to whole buttons",
+         noVertical,
+         false,
+         moves,
+         60,
+         102,
+         60,
+         100,
          {Rect(0, 0, 60, 25), Rect(0, 25, 60, 50), Rect(0, 50, 60, 75), Rect(0, 75, 60, 100)}},
-        {"vertical aligned, 102 high: the second and fourth get a pixel", noVertical, true, moves, 60, 102, 60, 102,
+        {"vertical aligned, 102 high: the second and fourth get a pixel",
+         noVertical,
+         true,
+         moves,
+         60,
+         102,
+         60,
+         102,
          {Rect(0, 0, 60, 25), Rect(0, 25, 60, 51), Rect(0, 51, 60, 76), Rect(0, 76, 60, 102)}},
-        {"horizontal, 6 editing buttons, 245 wide", noHorizontal, false, kEditingNavButtons, 245, 25, 240, 25,
-         {Rect(0, 0, 40, 25), Rect(40, 0, 80, 25), Rect(80, 0, 120, 25), Rect(120, 0, 160, 25),
-          Rect(160, 0, 200, 25), Rect(200, 0, 240, 25)}},
-        {"horizontal aligned, 3 buttons, 62 wide: the first and the third get a pixel", noHorizontal, true, TNavButtonSet{nbFirst, nbPost, nbRefresh}, 62,
-         25, 62, 25, {Rect(0, 0, 21, 25), Rect(21, 0, 41, 25), Rect(41, 0, 62, 25)}},
-        {"too small: the least size", noHorizontal, false, moves, 30, 5, 80, 18,
+        {"horizontal, 6 editing buttons, 245 wide",
+         noHorizontal,
+         false,
+         kEditingNavButtons,
+         245,
+         25,
+         240,
+         25,
+         {Rect(0, 0, 40, 25), Rect(40, 0, 80, 25), Rect(80, 0, 120, 25), Rect(120, 0, 160, 25), Rect(160, 0, 200, 25),
+          Rect(200, 0, 240, 25)}},
+        {"horizontal aligned, 3 buttons, 62 wide: the first and the third get a pixel",
+         noHorizontal,
+         true,
+         TNavButtonSet{nbFirst, nbPost, nbRefresh},
+         62,
+         25,
+         62,
+         25,
+         {Rect(0, 0, 21, 25), Rect(21, 0, 41, 25), Rect(41, 0, 62, 25)}},
+        {"too small: the least size",
+         noHorizontal,
+         false,
+         moves,
+         30,
+         5,
+         80,
+         18,
          {Rect(0, 0, 20, 18), Rect(20, 0, 40, 18), Rect(40, 0, 60, 18), Rect(60, 0, 80, 18)}},
-        {"vertical too small", noVertical, false, TNavButtonSet{nbInsert, nbDelete}, 5, 10, 20, 36,
+        {"vertical too small",
+         noVertical,
+         false,
+         TNavButtonSet{nbInsert, nbDelete},
+         5,
+         10,
+         20,
+         36,
          {Rect(0, 0, 20, 18), Rect(0, 18, 20, 36)}},
         {"no button visible counts as one", noHorizontal, false, TNavButtonSet{}, 100, 20, 100, 20, {}},
     };
@@ -50,7 +92,7 @@ TEST(NavigatorLayout, SizesAndButtonRectangles)
                 ASSERT_LT(next, c.shown.size());
                 EXPECT_EQ(r, c.shown[next++]) << "button " << i;
             } else if (c.orientation == noHorizontal) {
-                EXPECT_EQ(r.Left, l.Width + 1) << "hidden button " << i;   // just outside
+                EXPECT_EQ(r.Left, l.Width + 1) << "hidden button " << i; // just outside
             } else {
                 EXPECT_EQ(r.Top, l.Height + 1) << "hidden button " << i;
             }
@@ -63,7 +105,7 @@ TEST(DBNavigatorSinea, ShowsTheEditingButtonsWithCzechCaptionsByDefault)
 {
     TDBNavigatorSinea nav(nullptr);
     EXPECT_EQ(nav.VisibleButtons(), kEditingNavButtons);
-    const char* captions[] = {"První", "Předch", "Další", "Posled", "Přidat",
+    const char* captions[] = {"První",  "Předch",  "Další",  "Posled", "Přidat",
                               "Smazat", "Opravit", "Uložit", "Storno", "Obnovit"};
     for (int i = 0; i < 10; ++i) {
         TNavButton* b = nav.Buttons(static_cast<TNavigateBtn>(i));
@@ -126,4 +168,4 @@ TEST_F(NavigatorOnLedger, AHandlerReplacesTheStandardActionOnlyOnAnOpenDataset)
     EXPECT_EQ(after, 3);
 }
 
-}  // namespace
+} // namespace

@@ -25,8 +25,8 @@ void GradientsForm(TForm* form)
 {
     form->SetCaption("Přechody");
     form->SetBounds(20, 20, 700, 430);
-    const TGradientStyle styles[] = {gsHorizontal, gsVertical, gsElliptic, gsRectangle,
-                                     gsVertCenter, gsHorizCenter, gsRadial1, gsRadial2};
+    const TGradientStyle styles[] = {gsHorizontal, gsVertical,    gsElliptic, gsRectangle,
+                                     gsVertCenter, gsHorizCenter, gsRadial1,  gsRadial2};
     for (int i = 0; i < 8; ++i) {
         const int x = 12 + (i % 4) * 170, y = 12 + (i / 4) * 140;
         auto* g = new TFenkGradient(form);
@@ -123,7 +123,7 @@ void HandlesForm(TForm* form, TForm* greyed)
     ok->SetCaption("Ano");
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CmdLine, int)
 {
@@ -150,7 +150,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CmdLine, int)
     timer.SetOnTimer([&](TObject*) {
         ++step;
         if (step == 2 && dither)
-            dither->Show();   // over the painted window
+            dither->Show(); // over the painted window
         if (step == 4)
             if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
                 if (FILE* f = std::fopen(ready, "w"))

@@ -28,7 +28,7 @@ TEST(EditAndDial, LayoutKeepsTheButtonAtTheRightEdge)
         {121, 10, 24, Rect(0, 0, 91, 24), Rect(97, 0, 121, 24)},
         {181, 24, 24, Rect(0, 0, 151, 24), Rect(157, 0, 181, 24)},
         {200, 40, 40, Rect(0, 0, 170, 40), Rect(176, 0, 200, 40)},
-        {20, 24, 24, Rect(0, 0, 0, 24), Rect(-4, 0, 20, 24)},   // too narrow for an edit
+        {20, 24, 24, Rect(0, 0, 0, 24), Rect(-4, 0, 20, 24)}, // too narrow for an edit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -63,7 +63,7 @@ TEST(EditAndDial, DialStringsKeepWhatCanBeDialled)
         {"(0603) 11.22.33", "0603112233"},
         {"602 123 456 (mobil)", "602123456"},
         {"*21*602123456#", "*21*602123456#"},
-        {"00+420 1", "004201"},   // a plus stands only first
+        {"00+420 1", "004201"}, // a plus stands only first
         {"Telefon: neznámý", ""},
         {"", ""},
     };
@@ -134,9 +134,8 @@ TEST(EditAndDial, TheButtonDialsTheNumberWithTheCalledParty)
     f.ClickButton();
     f.dial->BeforeDial = nullptr;
     f.dial->SetText("");
-    f.ClickButton();   // an empty number is still asked for: the dialler lets the user type it
-    EXPECT_EQ(f.telephony.Calls(),
-              (std::vector<TCall>{{"0224911234", "", "Novák Jan", ""}, {"", "", "", ""}}));
+    f.ClickButton(); // an empty number is still asked for: the dialler lets the user type it
+    EXPECT_EQ(f.telephony.Calls(), (std::vector<TCall>{{"0224911234", "", "Novák Jan", ""}, {"", "", "", ""}}));
     EXPECT_EQ(senders, std::vector<TObject*>{f.dial});
     EXPECT_EQ(f.dial->Text(), "");
 }
@@ -163,7 +162,7 @@ TEST(EditAndDial, TheShortcutDialsButCtrlVPastes)
     // Any other shortcut dials the current text, and the key goes on.
     f.dial->SetButtonShortCut(ShortCut('D', {ssCtrl}));
     f.PressInEdit('D', true);
-    f.PressInEdit('D', false);   // without Ctrl it is no shortcut
+    f.PressInEdit('D', false); // without Ctrl it is no shortcut
     EXPECT_EQ(f.telephony.Calls(), (std::vector<TCall>{{"777888999", "", "", ""}}));
     EXPECT_EQ(keys, (std::vector<std::string>{"dial 86", "dial 68", "dial 68"}));
 }
@@ -215,4 +214,4 @@ TEST(EditAndDial, TheStandardGlyphComesBackAfterACustomOne)
     EXPECT_EQ(dial.ButtonGlyph()->Width(), 32);
 }
 
-}  // namespace
+} // namespace

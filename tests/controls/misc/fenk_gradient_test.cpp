@@ -48,26 +48,50 @@ TEST(FenkGradientPatterns, ColourTablesPerStyle)
         TGradientStyle style;
         int width, height, steps;
         std::vector<Sample> samples;
-        int tolerance = 0;   // per channel: the curved styles step along rounded outlines
+        int tolerance = 0; // per channel: the curved styles step along rounded outlines
     };
     const Case cases[] = {
         {"vertical, default 75 x 75 and 255 steps: bands 0 to 2 are empty, band 3 is on top, end at the bottom",
-         gsVertical, 75, 75, 255, {{30, 0, GradientStepColor(b, e, 3, 255)}, {0, 74, e}}},
-        {"horizontal with one step: two halves", gsHorizontal, 40, 10, 1,
+         gsVertical,
+         75,
+         75,
+         255,
+         {{30, 0, GradientStepColor(b, e, 3, 255)}, {0, 74, e}}},
+        {"horizontal with one step: two halves",
+         gsHorizontal,
+         40,
+         10,
+         1,
          {{0, 5, b}, {19, 5, b}, {20, 5, e}, {39, 5, e}}},
-        {"vertical with three steps: four bands", gsVertical, 10, 40, 3,
+        {"vertical with three steps: four bands",
+         gsVertical,
+         10,
+         40,
+         3,
          {{5, 0, b}, {5, 10, GradientStepColor(b, e, 1, 3)}, {5, 29, GradientStepColor(b, e, 2, 3)}, {5, 39, e}}},
-        {"vertical centre, 10 high: begin at the edges, end in the middle", gsVertCenter, 8, 10, 255,
+        {"vertical centre, 10 high: begin at the edges, end in the middle",
+         gsVertCenter,
+         8,
+         10,
+         255,
          {{3, 0, b}, {3, 9, b}, {3, 4, e}, {3, 5, e}, {3, 1, GradientStepColor(b, e, 1, 5)}}},
         {"horizontal centre, 10 wide", gsHorizCenter, 10, 6, 255, {{0, 3, b}, {9, 3, b}, {4, 3, e}, {5, 3, e}}},
-        {"rectangle: the first box shrinks before it is filled; the last one is empty", gsRectangle, 60, 40, 20,
+        {"rectangle: the first box shrinks before it is filled; the last one is empty",
+         gsRectangle,
+         60,
+         40,
+         20,
          {{2, 2, b}, {30, 20, GradientStepColor(b, e, 19, 20)}}},
         {"elliptic: begin in the corner, end in the centre", gsElliptic, 60, 40, 255, {{0, 0, b}, {30, 20, e}}, 12},
         // The radial styles step a degree at a time: near a direction the colour is within a few steps.
-        {"radial 1: begin right of the centre, end left of it", gsRadial1, 60, 60, 255,
-         {{55, 29, b}, {5, 31, e}}, 12},
-        {"radial 2: begin right, end at the top, begin again at the left, end at the bottom", gsRadial2, 60, 60,
-         255, {{55, 29, b}, {31, 5, e}, {5, 31, b}, {29, 55, e}}, 12},
+        {"radial 1: begin right of the centre, end left of it", gsRadial1, 60, 60, 255, {{55, 29, b}, {5, 31, e}}, 12},
+        {"radial 2: begin right, end at the top, begin again at the left, end at the bottom",
+         gsRadial2,
+         60,
+         60,
+         255,
+         {{55, 29, b}, {31, 5, e}, {5, 31, b}, {29, 55, e}},
+         12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +147,7 @@ TEST(FenkGradient, KeepsItsBufferUntilSomethingChangesAndFramesIn3D)
     PaintToBitmap(&g);
     EXPECT_EQ(g.PatternDraws(), 1);
     g.SetStartAngle(30);
-    g.SetSteps(0);   // refused: the patterns divide by it
+    g.SetSteps(0); // refused: the patterns divide by it
     EXPECT_EQ(g.Steps(), 255);
     g.SetCtl3D(true);
     auto bmp = PaintToBitmap(&g);
@@ -133,10 +157,10 @@ TEST(FenkGradient, KeepsItsBufferUntilSomethingChangesAndFramesIn3D)
     EXPECT_EQ(c->Pixel(1, 30), Rgb(clBlack));
     EXPECT_EQ(c->Pixel(74, 30), Rgb(clWhite));
     EXPECT_EQ(c->Pixel(73, 30), Rgb(clSilver));
-    g.SetBounds(0, 0, 30, 1);   // a size change redraws; a one-pixel centre style does not fail
+    g.SetBounds(0, 0, 30, 1); // a size change redraws; a one-pixel centre style does not fail
     g.SetGradientStyle(gsVertCenter);
     PaintToBitmap(&g);
     EXPECT_EQ(g.PatternDraws(), 3);
 }
 
-}  // namespace
+} // namespace

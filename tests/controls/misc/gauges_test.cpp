@@ -48,12 +48,11 @@ TEST(Gauge95Geometry, LitBoxesAreTheExactIntegerShare)
     const Case cases[] = {
         // The loading window's gauge: 18 steps over 24 boxes. In floating point 3, 6, 12 and 15 of 18 fall
         // just short and would lose a box.
-        {1, 0, 18, 24, 1}, {3, 0, 18, 24, 4}, {6, 0, 18, 24, 8}, {12, 0, 18, 24, 16}, {15, 0, 18, 24, 20},
-        {18, 0, 18, 24, 24}, {0, 0, 18, 24, 0},
-        {50, 0, 10, 20, 20},     // over the maximum: capped
-        {-5, 0, 10, 20, 0},      // a negative share: none
-        {5, 5, 5, 20, 0},        // empty range
-        {7, 10, 0, 20, 6},       // reversed range: (7-10)/(0-10)
+        {1, 0, 18, 24, 1},   {3, 0, 18, 24, 4},   {6, 0, 18, 24, 8}, {12, 0, 18, 24, 16},
+        {15, 0, 18, 24, 20}, {18, 0, 18, 24, 24}, {0, 0, 18, 24, 0}, {50, 0, 10, 20, 20}, // over the maximum: capped
+        {-5, 0, 10, 20, 0}, // a negative share: none
+        {5, 5, 5, 20, 0}, // empty range
+        {7, 10, 0, 20, 6}, // reversed range: (7-10)/(0-10)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.progress) + " of " + std::to_string(c.min) + ".." + std::to_string(c.max));
@@ -112,18 +111,18 @@ TEST(Gauge95, PaintsLitBoxesOnTheBackgroundAndGreysThemWhenDisabled)
     g.SetProgress(1);
     auto bmp = PaintToBitmap(&g);
     TCanvas* c = bmp->Canvas();
-    EXPECT_EQ(c->Pixel(0, 0), Rgb(clBtnShadow));                     // lowered: shadow top-left
+    EXPECT_EQ(c->Pixel(0, 0), Rgb(clBtnShadow)); // lowered: shadow top-left
     EXPECT_EQ(c->Pixel(g.Width() - 1, g.Height() - 1), Rgb(clBtnHighlight));
-    EXPECT_EQ(c->Pixel(1, 1), Rgb(clSilver));                        // margin
-    EXPECT_EQ(c->Pixel(2, 2), Rgb(clNavy));                          // first box
+    EXPECT_EQ(c->Pixel(1, 1), Rgb(clSilver)); // margin
+    EXPECT_EQ(c->Pixel(2, 2), Rgb(clNavy)); // first box
     EXPECT_EQ(c->Pixel(8, g.Height() - 3), Rgb(clNavy));
-    EXPECT_EQ(c->Pixel(9, 5), Rgb(clSilver));                        // the gap
-    EXPECT_EQ(c->Pixel(13, 5), Rgb(clSilver));                       // second box unlit
+    EXPECT_EQ(c->Pixel(9, 5), Rgb(clSilver)); // the gap
+    EXPECT_EQ(c->Pixel(13, 5), Rgb(clSilver)); // second box unlit
 
     g.SetProgress(18);
     g.SetEnabled(false);
     bmp = PaintToBitmap(&g);
-    EXPECT_EQ(bmp->Canvas()->Pixel(2 + 23 * 9, 5), Rgb(clInactiveCaption));   // last box, greyed
+    EXPECT_EQ(bmp->Canvas()->Pixel(2 + 23 * 9, 5), Rgb(clInactiveCaption)); // last box, greyed
 }
 
 TEST(ALProgressBarColors, GradientColorInterpolatesAndChecksTheIndex)
@@ -152,7 +151,7 @@ TEST(ALProgressBarColors, GradientLinesStartWhereTheFillingBegins)
         TBarColorStyle style;
         TProgressDirection direction;
         int length;
-        TColor first, middle, last;   // lines 0, length/2 - 1 and length - 1
+        TColor first, middle, last; // lines 0, length/2 - 1 and length - 1
     };
     const Case cases[] = {
         {"three colours left to right", cs3Colors, pdLeftToRight, 200, g, y, r},
@@ -230,8 +229,8 @@ TEST_F(BarOnForm, PositionReusesTheBarBufferWhileOtherChangesRebuildIt)
     EXPECT_EQ(bar->BarBuilds(), built);
     bar->SetBarColor2(clBlue);
     EXPECT_EQ(bar->BarBuilds(), built + 1);
-    bar->SetPosition(31);   // equal: nothing
-    bar->SetPosition(101);  // out of range: ignored
+    bar->SetPosition(31); // equal: nothing
+    bar->SetPosition(101); // out of range: ignored
     EXPECT_EQ(bar->Position(), 31);
     EXPECT_EQ(bar->BarBuilds(), built + 1);
 }
@@ -252,7 +251,7 @@ TEST_F(BarOnForm, PixelsShowTheGradientUnderTheFilledPartOnly)
     bar->SetPosition(100);
     bmp = PaintToBitmap(bar);
     EXPECT_EQ(bmp->Canvas()->Pixel(198, 10), lines[198]);
-    bar->SetMax(0);   // Max equal to Min shows an empty bar
+    bar->SetMax(0); // Max equal to Min shows an empty bar
     bmp = PaintToBitmap(bar);
     EXPECT_EQ(bmp->Canvas()->Pixel(1, 10), Rgb(clBtnFace));
 }
@@ -272,4 +271,4 @@ TEST_F(BarOnForm, PositionTextUsesTheBarsFont)
     EXPECT_GT(red, 10) << "the text \"42%\" is drawn in the font's colour";
 }
 
-}  // namespace
+} // namespace

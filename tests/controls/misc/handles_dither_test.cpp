@@ -47,13 +47,13 @@ TEST(HandleGeometry, HitZonesAndTheirCursors)
     };
     // Handles of 55 x 35 around a control of 50 x 30.
     const Case cases[] = {
-        {Point(0, 0), hmTopLeft, crSizeNWSE},    {Point(54, 0), hmTopRight, crSizeNESW},
+        {Point(0, 0), hmTopLeft, crSizeNWSE},     {Point(54, 0), hmTopRight, crSizeNESW},
         {Point(2, 33), hmBottomLeft, crSizeNESW}, {Point(50, 30), hmBottomRight, crSizeNWSE},
         {Point(27, 1), hmTop, crSizeNS},          {Point(30, 34), hmBottom, crSizeNS},
         {Point(1, 17), hmLeft, crSizeWE},         {Point(53, 20), hmRight, crSizeWE},
         {Point(20, 10), hmMove, crHandPoint},     {Point(27, 17), hmMove, crHandPoint},
-        {Point(31, 1), hmMove, crHandPoint},      // beyond 3 pixels of the middle
-        {Point(6, 6), hmMove, crHandPoint},       // beyond 5 pixels of the corner
+        {Point(31, 1), hmMove, crHandPoint}, // beyond 3 pixels of the middle
+        {Point(6, 6), hmMove, crHandPoint}, // beyond 5 pixels of the corner
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.point.X) + "," + std::to_string(c.point.Y));
@@ -82,10 +82,7 @@ struct HandlesOnForm : ::testing::Test {
     }
     void TearDown() override { form->Free(); }
 
-    void Mouse(UINT msg, int x, int y, WPARAM keys = 0)
-    {
-        handles->Perform(msg, keys, MAKELPARAM(x, y));
-    }
+    void Mouse(UINT msg, int x, int y, WPARAM keys = 0) { handles->Perform(msg, keys, MAKELPARAM(x, y)); }
 };
 
 TEST_F(HandlesOnForm, DraggingTheBottomRightGripResizesTheControl)
@@ -137,7 +134,7 @@ TEST_F(HandlesOnForm, AFormIsRefusedAndTheAttachmentStays)
     other->SetBounds(200, 20, 40, 40);
     handles->Attach(other);
     EXPECT_EQ(handles->BoundsRect(), Rect(198, 18, 243, 63));
-    delete other;   // a control that goes takes the handles off
+    delete other; // a control that goes takes the handles off
     EXPECT_FALSE(handles->Attached());
     EXPECT_FALSE(handles->Visible());
 }
@@ -158,7 +155,7 @@ TEST(DitherOverlay, CoversTheFormOnceWithTheCheckeredScreen)
         Dest->FillRect(Rect(0, 0, ScreenRect.Width(), ScreenRect.Height()));
     });
 
-    dither->Hide();   // nothing to hide
+    dither->Hide(); // nothing to hide
     dither->Show();
     TDitherWin* overlay = dither->Overlay();
     ASSERT_NE(overlay, nullptr);
@@ -179,10 +176,10 @@ TEST(DitherOverlay, CoversTheFormOnceWithTheCheckeredScreen)
     dither->Hide();
     EXPECT_EQ(dither->Overlay(), nullptr);
     dither->Show();
-    delete dither->Overlay();   // the form frees its child first
+    delete dither->Overlay(); // the form frees its child first
     EXPECT_EQ(dither->Overlay(), nullptr);
     dither->Hide();
     form->Free();
 }
 
-}  // namespace
+} // namespace

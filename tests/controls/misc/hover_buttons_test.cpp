@@ -38,7 +38,7 @@ struct HoverFixture {
     void Note() { faces.push_back(button->DrawnFace()); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(EncartaButton, LayoutOfGlyphAndCaption)
 {
@@ -109,7 +109,7 @@ TEST(EncartaButton, DisabledShowsNoColoursAndFiresNoClick)
     f.Mouse(WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
     f.Mouse(WM_LBUTTONUP, 10, 10);
     EXPECT_EQ(f.clicks, 0);
-    EXPECT_EQ(baseDowns, 1);   // the control itself still gets the mouse
+    EXPECT_EQ(baseDowns, 1); // the control itself still gets the mouse
     EXPECT_NE(f.button->DrawnFace(), TColor(704216));
 }
 
@@ -121,10 +121,10 @@ TEST(EncartaButton, DrawsAtOnceOnScreenAndWaitsWithoutAWindow)
     HDC dc = GetDC(f.form->Handle());
     const COLORREF seen = GetPixel(dc, f.button->Left() + 3, f.button->Top() + 3);
     ReleaseDC(f.form->Handle(), dc);
-    if (seen != CLR_INVALID)   // a display that keeps no pixels cannot show it
+    if (seen != CLR_INVALID) // a display that keeps no pixels cannot show it
         EXPECT_EQ(seen, static_cast<COLORREF>(ColorToRGB(clLime)));
 
-    TEncartaButton loose(nullptr);   // no parent: setters only note the change
+    TEncartaButton loose(nullptr); // no parent: setters only note the change
     loose.SetColorOver(clRed);
     loose.SetButtonCaption("x");
     EXPECT_EQ(loose.Caption(), "x");

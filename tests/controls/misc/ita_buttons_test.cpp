@@ -14,7 +14,10 @@
 namespace {
 
 // A 128 x 32 strip of 8 x 2 cells of 16 x 16; cell i is filled with the colour RGB(10 * i, 100, 0).
-TColor CellColour(int i) { return TColor(RGB(10 * i, 100, 0)); }
+TColor CellColour(int i)
+{
+    return TColor(RGB(10 * i, 100, 0));
+}
 
 void FillStrip(TitaGlyphs& g)
 {
@@ -65,7 +68,7 @@ public:
     std::vector<TPoint> shown;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ItaGlyphs, CellsAreCutByColumnsAndRows)
 {
@@ -73,7 +76,7 @@ TEST(ItaGlyphs, CellsAreCutByColumnsAndRows)
         const char* name;
         int cols, rows, index;
         TSize size;
-        int cell;   // the strip's cell whose colour the result shows
+        int cell; // the strip's cell whose colour the result shows
     };
     const std::vector<Case> cases = {
         {"index 9 is the second cell of the second row", 8, 2, 9, {16, 16}, 9},
@@ -128,7 +131,7 @@ TEST(ItaGlyphs, GetGlyphReusesOneWorkBitmapAndSizesFollowThePicture)
 
     g.SetWidth(32);
     EXPECT_EQ(g.Cols(), 4);
-    g.SetWidth(500);   // not even one cell: nothing changes
+    g.SetWidth(500); // not even one cell: nothing changes
     EXPECT_EQ(g.Cols(), 4);
 }
 
@@ -205,7 +208,7 @@ TEST(ItaSpeedButton, GoingDownReleasesTheGroupAndHandsOverAllowAllUp)
     EXPECT_TRUE(b->Down());
     EXPECT_FALSE(a->Down());
     EXPECT_EQ(a->State(), bsUp);
-    EXPECT_TRUE(other->Down());   // another group is left alone
+    EXPECT_TRUE(other->Down()); // another group is left alone
 
     b->SetAllowAllUp(true);
     EXPECT_TRUE(a->AllowAllUp());
@@ -243,7 +246,7 @@ TEST(ItaPopupButton, DropsItsMenuUnderItselfAndPopsBackUp)
     std::vector<bool> downInClick;
     b->OnClick = [&](TObject*) {
         downInClick.push_back(b->Down());
-        b->SetDown(false);   // the program's handler lets the button up again
+        b->SetDown(false); // the program's handler lets the button up again
     };
     f.Press(b);
     f.Release(b);
@@ -263,7 +266,7 @@ TEST(ItaPopupButton, DropsItsMenuUnderItselfAndPopsBackUp)
     EXPECT_FALSE(b->Down());
     EXPECT_EQ(menu->shown.size(), 3u);
 
-    delete menu;   // the button forgets a menu that goes
+    delete menu; // the button forgets a menu that goes
     EXPECT_EQ(b->Menu(), nullptr);
 }
 

@@ -40,7 +40,7 @@ struct MenuFixture {
     ~MenuFixture() { form->Free(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ItaMenu, StyleMarksEveryItemAndKeepsBreaks)
 {

@@ -28,7 +28,7 @@ struct DockFixture {
         bottom = new TitaDock(form);
         bottom->SetParent(form);
         bottom->SetAlign(alBottom);
-        bottom->Loaded();   // empty: it takes no room
+        bottom->Loaded(); // empty: it takes no room
         text = Bar(0, 300, 29);
         buttons = Bar(29, 340, 30);
         form->Show();
@@ -54,7 +54,7 @@ struct DockFixture {
     TPoint FormPoint(int x, int y) { return form->ClientToScreen(Point(x, y)); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ItaToolBar, FloatAtMakesOneToolWindowAndClosingItHides)
 {
@@ -76,7 +76,7 @@ TEST(ItaToolBar, FloatAtMakesOneToolWindowAndClosingItHides)
     EXPECT_EQ(window->Caption(), "Celkem");
     EXPECT_EQ(window->FormStyle(), fsStayOnTop);
     EXPECT_EQ(window->BorderStyle(), bsToolWindow);
-    EXPECT_EQ(f.top->Height(), 30);           // its row is gone
+    EXPECT_EQ(f.top->Height(), 30); // its row is gone
     EXPECT_EQ(f.buttons->Top(), 0);
 
     f.text->FloatAt(250, 320);
@@ -115,7 +115,7 @@ TEST(ItaToolBar, CaptureSurvivesFloatingAndDocking)
 
     f.Mouse(WM_MOUSEMOVE, f.text, f.FormPoint(250, 150), MK_LBUTTON);
     ASSERT_TRUE(f.text->Floating());
-    EXPECT_EQ(f.text->GrabOffset(), Point(250, 20));   // it stays where it was across
+    EXPECT_EQ(f.text->GrabOffset(), Point(250, 20)); // it stays where it was across
     EXPECT_EQ(GetCapture(), f.text->Handle());
     EXPECT_FALSE(f.text->Grip()->Visible());
     EXPECT_EQ(f.top->Height(), 30);
@@ -174,7 +174,7 @@ TEST(ItaToolBar, TheFloatingWindowsCaptionDragsTheToolbar)
     EXPECT_EQ(GetCapture(), f.buttons->Handle());
     f.Mouse(WM_LBUTTONUP, f.buttons, f.top->ClientToScreen(Point(80, 10)), 0);
     EXPECT_EQ(GetCapture(), nullptr);
-    Application()->ProcessMessages();   // the old window goes
+    Application()->ProcessMessages(); // the old window goes
     EXPECT_EQ(f.buttons->FloatingForm(), nullptr);
 }
 
@@ -186,7 +186,7 @@ TEST(ItaToolBar, DraggingWithinTheDockRearrangesIt)
     f.Mouse(WM_MOUSEMOVE, f.buttons, f.buttons->ClientToScreen(Point(45, 10)), MK_LBUTTON);
     EXPECT_EQ(f.buttons->Left(), 40);
     f.Mouse(WM_MOUSEMOVE, f.buttons, f.top->ClientToScreen(Point(45, 5)), MK_LBUTTON);
-    EXPECT_EQ(f.buttons->Top(), 0);   // rows of 29 and 30 change places
+    EXPECT_EQ(f.buttons->Top(), 0); // rows of 29 and 30 change places
     EXPECT_EQ(f.text->Top(), 30);
     EXPECT_EQ(f.top->Height(), 59);
     f.Mouse(WM_LBUTTONUP, f.buttons, f.top->ClientToScreen(Point(45, 5)), 0);

@@ -70,4 +70,4 @@ TEST(KeyStatus, TheTimerFollowsEnabledAndInterval)
     EXPECT_TRUE(keys.Timer()->Enabled());
 }
 
-}  // namespace
+} // namespace

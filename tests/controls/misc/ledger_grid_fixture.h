@@ -9,13 +9,13 @@
 #include <string>
 
 #include "controls/misc/db_grid_sinea.h"
-#include "tests/support/working_folder.h"
 #include "ledger/ledger_module.h"
-#include "paradox/paradox_table.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
+#include "platform/paradox/paradox_table.h"
+#include "tests/support/working_folder.h"
 
 class LedgerGridFixture : public ::testing::Test {
 protected:

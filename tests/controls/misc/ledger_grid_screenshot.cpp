@@ -8,10 +8,10 @@
 #include "controls/misc/db_navigator_sinea.h"
 #include "install/folder_layout.h"
 #include "ledger/ledger_module.h"
-#include "paradox/paradox_table.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/timer.h"
+#include "platform/paradox/paradox_table.h"
 #include "tests/support/screenshot_program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -26,7 +26,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             const char* text;
             double amount;
         };
-        const Row rows[] = {{"Nájem", -5200}, {"Plyn", -850}, {"Výplata", 31500}, {"Elektřina", -1240},
+        const Row rows[] = {{"Nájem", -5200},       {"Plyn", -850}, {"Výplata", 31500},   {"Elektřina", -1240},
                             {"Potraviny", -3675.5}, {"Voda", -410}, {"Pojištění", -1890}, {"Telefon", -499}};
         TParadoxTable t((folder / "Data/Unor.db").string());
         int k = 0;

@@ -60,7 +60,7 @@ void BuildWizard(TForm* form)
     wizard->SetStaticTextInfo(info);
     wizard->SetButtonBack(back);
     wizard->SetButtonNext(next);
-    next->Click();   // the second page, both buttons live
+    next->Click(); // the second page, both buttons live
 }
 
 void BuildDial(TForm* form)
@@ -94,7 +94,7 @@ void BuildStars(TForm* form)
     stars->SetWarpStart(true);
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CmdLine, int)
 {

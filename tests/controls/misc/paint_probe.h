@@ -16,4 +16,7 @@ inline std::unique_ptr<TBitmap> PaintToBitmap(TControl* Control)
 }
 
 // A colour as it reads back from a 24-bit bitmap.
-inline TColor Rgb(TColor Color) { return ColorToRGB(Color); }
+inline TColor Rgb(TColor Color)
+{
+    return ColorToRGB(Color);
+}

@@ -73,7 +73,7 @@ TEST(StarField, ASeededFieldIsTheSameAfterNSteps)
         EXPECT_EQ(s.X, seeded[i].X);
         EXPECT_EQ(s.Y, seeded[i].Y);
         if (i < 3) {
-            EXPECT_EQ(s.Z, seeded[i].Z);   // still stars do not move
+            EXPECT_EQ(s.Z, seeded[i].Z); // still stars do not move
         } else {
             // 150 steps of 20 take 3000 off, the wraps give back whole depths, and the last step's wrap is
             // still pending.
@@ -91,7 +91,7 @@ TEST(StarField, ASeededFieldIsTheSameAfterNSteps)
 TEST(StarField, ProjectionAndTheInsetEdge)
 {
     StarFixture f;
-    f.stars->SetNumberOfStars(2);   // star 0 still, star 1 moving
+    f.stars->SetNumberOfStars(2); // star 0 still, star 1 moving
     struct Case {
         const char* name;
         int index;
@@ -103,8 +103,8 @@ TEST(StarField, ProjectionAndTheInsetEdge)
     const Case cases[] = {
         {"still star at the centre", 0, {0, 0, 5}, 100, true, {150, 100}},
         {"still star, upper left", 0, {-150, -150, 5}, 100, true, {50, 40}},
-        {"still star on the inset edge", 0, {-222, 0, 5}, 100, false, {}},   // x = 2
-        {"still star just inside", 0, {-221, 0, 5}, 100, true, {3, 100}},    // -147.33 rounds to -147
+        {"still star on the inset edge", 0, {-222, 0, 5}, 100, false, {}}, // x = 2
+        {"still star just inside", 0, {-221, 0, 5}, 100, true, {3, 100}}, // -147.33 rounds to -147
         {"moving star", 1, {100, 50, 200}, 100, true, {250, 150}},
         {"moving star, half zoom", 1, {100, 50, 200}, 50, true, {200, 125}},
         {"moving star beside the panel", 1, {300, 0, 200}, 100, false, {}},
@@ -124,7 +124,7 @@ TEST(StarField, ProjectionAndTheInsetEdge)
 TEST(StarField, OneStepErasesTheOldPlaceAndDrawsTheNew)
 {
     StarFixture f;
-    f.stars->SetNumberOfStars(1);   // one moving star, no still one
+    f.stars->SetNumberOfStars(1); // one moving star, no still one
     f.stars->SetSpeed(20);
     f.stars->SetStar(0, {100, 50, 200});
     f.Clear();
@@ -142,8 +142,8 @@ TEST(StarField, OneStepErasesTheOldPlaceAndDrawsTheNew)
     f.stars->SetStar(0, {500, 0, 1500});
     f.Clear();
     f.stars->AnimationStep(f.bitmap.Canvas());
-    EXPECT_EQ(f.At(217, 100), clBlack);                     // z 1500: x 216.7, erased
-    EXPECT_EQ(f.At(218, 100), TKRBStar::Brightness[11]);   // z 1480: x 217.6, index 11
+    EXPECT_EQ(f.At(217, 100), clBlack); // z 1500: x 216.7, erased
+    EXPECT_EQ(f.At(218, 100), TKRBStar::Brightness[11]); // z 1480: x 217.6, index 11
     EXPECT_EQ(f.At(219, 100), clBlue);
 
     // With trails the old place takes a grey of the table instead of the background.
@@ -167,14 +167,14 @@ TEST(StarField, AStarPastTheViewerComesBackFromTheDepth)
     f.stars->AnimationStep(f.bitmap.Canvas());
     EXPECT_EQ(f.stars->Star(0).Z, 0);
     f.Clear();
-    f.stars->AnimationStep(f.bitmap.Canvas());   // wrapped to 2000, then 20 closer
+    f.stars->AnimationStep(f.bitmap.Canvas()); // wrapped to 2000, then 20 closer
     EXPECT_EQ(f.stars->Star(0).Z, 1980);
     // Far outside on every axis: the pending wrap brings it back by whole depths before the step.
     f.stars->SetStar(0, {4500, -3200, 7000});
     f.stars->AnimationStep(f.bitmap.Canvas());
     EXPECT_EQ(f.stars->Star(0).X, 500);
     EXPECT_EQ(f.stars->Star(0).Y, 800);
-    EXPECT_EQ(f.stars->Star(0).Z, 980);   // 1000, then 20 closer
+    EXPECT_EQ(f.stars->Star(0).Z, 980); // 1000, then 20 closer
 }
 
 TEST(StarField, StarCountIsLimitedAndNoStarsDrawNothing)
@@ -219,7 +219,7 @@ TEST(StarField, TheTimerRunsWhileWarpingAndStepsOnlyWhenSeen)
     f.stars->SetNumberOfStars(2);
     f.stars->SetStar(1, {10, 10, 1000});
     f.stars->Timer()->OnTimer()(f.stars->Timer());
-    EXPECT_EQ(f.stars->Star(1).Z, 1000);   // the form was never shown
+    EXPECT_EQ(f.stars->Star(1).Z, 1000); // the form was never shown
     f.form->Show();
     Application()->ProcessMessages();
     const float before = f.stars->Star(1).Z;
@@ -232,4 +232,4 @@ TEST(StarField, TheTimerRunsWhileWarpingAndStepsOnlyWhenSeen)
     EXPECT_EQ(f.stars->Timer(), nullptr);
 }
 
-}  // namespace
+} // namespace

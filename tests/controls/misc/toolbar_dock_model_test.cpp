@@ -35,7 +35,7 @@ void ExpectDock(const TToolDockModel& m, int Width, int Height, const std::vecto
         EXPECT_EQ(m.Bars[i], Bars[i]) << "bar " << i;
 }
 
-}  // namespace
+} // namespace
 
 // Leaving: only a toolbar alone in its row takes the row with it; the rows beyond move back.
 TEST(ToolDockModel, RemoveShrinksOnlyAnEmptiedRow)
@@ -48,15 +48,31 @@ TEST(ToolDockModel, RemoveShrinksOnlyAnEmptiedRow)
         std::vector<TRect> rest;
     };
     const std::vector<Case> cases = {
-        {"alone in the top row", Dock(400, 85, {Bounds(0, 0, 300, 29), Bounds(0, 29, 200, 30), Bounds(0, 59, 100, 26)}),
-         0, 400, 56, {Bounds(0, 0, 200, 30), Bounds(0, 30, 100, 26)}},
-        {"alone in the middle row", Dock(400, 85, {Bounds(0, 0, 300, 29), Bounds(0, 29, 200, 30), Bounds(0, 59, 100, 26)}),
-         1, 400, 55, {Bounds(0, 0, 300, 29), Bounds(0, 29, 100, 26)}},
-        {"sharing its row", Dock(400, 56, {Bounds(0, 0, 100, 26), Bounds(100, 0, 120, 26), Bounds(0, 26, 90, 30)}),
-         0, 400, 56, {Bounds(100, 0, 120, 26), Bounds(0, 26, 90, 30)}},
+        {"alone in the top row",
+         Dock(400, 85, {Bounds(0, 0, 300, 29), Bounds(0, 29, 200, 30), Bounds(0, 59, 100, 26)}),
+         0,
+         400,
+         56,
+         {Bounds(0, 0, 200, 30), Bounds(0, 30, 100, 26)}},
+        {"alone in the middle row",
+         Dock(400, 85, {Bounds(0, 0, 300, 29), Bounds(0, 29, 200, 30), Bounds(0, 59, 100, 26)}),
+         1,
+         400,
+         55,
+         {Bounds(0, 0, 300, 29), Bounds(0, 29, 100, 26)}},
+        {"sharing its row",
+         Dock(400, 56, {Bounds(0, 0, 100, 26), Bounds(100, 0, 120, 26), Bounds(0, 26, 90, 30)}),
+         0,
+         400,
+         56,
+         {Bounds(100, 0, 120, 26), Bounds(0, 26, 90, 30)}},
         {"the last of the dock", Dock(400, 26, {Bounds(0, 0, 100, 26)}), 0, 400, 0, {}},
-        {"alone in a left column", Dock(52, 300, {Bounds(0, 0, 26, 100), Bounds(26, 0, 26, 80)}, true),
-         0, 26, 300, {Bounds(0, 0, 26, 80)}},
+        {"alone in a left column",
+         Dock(52, 300, {Bounds(0, 0, 26, 100), Bounds(26, 0, 26, 80)}, true),
+         0,
+         26,
+         300,
+         {Bounds(0, 0, 26, 80)}},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +95,12 @@ TEST(ToolDockModel, AddPutsTheToolbarInANewRowAtTheEnd)
     const std::vector<Case> cases = {
         {"below one row", Dock(400, 29, {Bounds(0, 0, 300, 29)}), {200, 30}, 0, 400, 59, Bounds(0, 29, 200, 30)},
         {"into an empty dock", Dock(400, 0, {}), {200, 26}, 15, 400, 26, Bounds(15, 0, 200, 26)},
-        {"into a right column", Dock(26, 300, {Bounds(0, 0, 26, 100)}, true), {26, 120}, 40, 52, 300,
+        {"into a right column",
+         Dock(26, 300, {Bounds(0, 0, 26, 100)}, true),
+         {26, 120},
+         40,
+         52,
+         300,
          Bounds(26, 40, 26, 120)},
     };
     for (Case c : cases) {
@@ -97,38 +118,71 @@ TEST(ToolDockModel, DragWithinRearrangesTheDock)
     struct Case {
         const char* name;
         TToolDockModel dock;
-        TPoint point, grab;   // the mouse in dock coordinates; the press point in the dragged toolbar
+        TPoint point, grab; // the mouse in dock coordinates; the press point in the dragged toolbar
         int height;
         std::vector<TRect> bars;
     };
     const std::vector<Case> cases = {
         {"along the row", Dock(400, 26, {Bounds(0, 0, 100, 26)}), {60, 10}, {10, 10}, 26, {Bounds(50, 0, 100, 26)}},
-        {"kept inside the right end", Dock(400, 26, {Bounds(0, 0, 100, 26)}), {390, 10}, {10, 10}, 26,
+        {"kept inside the right end",
+         Dock(400, 26, {Bounds(0, 0, 100, 26)}),
+         {390, 10},
+         {10, 10},
+         26,
          {Bounds(300, 0, 100, 26)}},
-        {"kept inside the left end", Dock(400, 26, {Bounds(50, 0, 100, 26)}), {5, 10}, {10, 10}, 26,
+        {"kept inside the left end",
+         Dock(400, 26, {Bounds(50, 0, 100, 26)}),
+         {5, 10},
+         {10, 10},
+         26,
          {Bounds(0, 0, 100, 26)}},
-        {"stopped by the next toolbar's edge", Dock(400, 26, {Bounds(120, 0, 100, 26), Bounds(0, 0, 100, 26)}),
-         {60, 10}, {10, 10}, 26, {Bounds(120, 0, 100, 26), Bounds(20, 0, 100, 26)}},
+        {"stopped by the next toolbar's edge",
+         Dock(400, 26, {Bounds(120, 0, 100, 26), Bounds(0, 0, 100, 26)}),
+         {60, 10},
+         {10, 10},
+         26,
+         {Bounds(120, 0, 100, 26), Bounds(20, 0, 100, 26)}},
         {"stopped by the previous toolbar's right edge",
-         Dock(400, 26, {Bounds(0, 0, 100, 26), Bounds(150, 0, 100, 26)}), {90, 10}, {10, 10}, 26,
+         Dock(400, 26, {Bounds(0, 0, 100, 26), Bounds(150, 0, 100, 26)}),
+         {90, 10},
+         {10, 10},
+         26,
          {Bounds(0, 0, 100, 26), Bounds(100, 0, 100, 26)}},
         {"a wide toolbar pushes the next one on by its own width",
-         Dock(400, 26, {Bounds(100, 0, 80, 26), Bounds(0, 0, 150, 26)}), {15, 10}, {10, 10}, 26,
+         Dock(400, 26, {Bounds(100, 0, 80, 26), Bounds(0, 0, 150, 26)}),
+         {15, 10},
+         {10, 10},
+         26,
          {Bounds(180, 0, 80, 26), Bounds(0, 0, 150, 26)}},
         {"up into the row above, after its last toolbar",
-         Dock(400, 52, {Bounds(0, 0, 120, 26), Bounds(0, 26, 100, 26)}), {10, 12}, {10, 10}, 26,
+         Dock(400, 52, {Bounds(0, 0, 120, 26), Bounds(0, 26, 100, 26)}),
+         {10, 12},
+         {10, 10},
+         26,
          {Bounds(0, 0, 120, 26), Bounds(120, 0, 100, 26)}},
         {"down into the row below, before its first toolbar",
-         Dock(400, 52, {Bounds(150, 26, 100, 26), Bounds(0, 0, 100, 26)}), {10, 40}, {10, 10}, 26,
+         Dock(400, 52, {Bounds(150, 26, 100, 26), Bounds(0, 0, 100, 26)}),
+         {10, 40},
+         {10, 10},
+         26,
          {Bounds(150, 0, 100, 26), Bounds(0, 0, 100, 26)}},
         {"rows of other heights change places",
-         Dock(400, 59, {Bounds(0, 0, 300, 29), Bounds(0, 29, 200, 30)}), {10, 10}, {10, 10}, 59,
+         Dock(400, 59, {Bounds(0, 0, 300, 29), Bounds(0, 29, 200, 30)}),
+         {10, 10},
+         {10, 10},
+         59,
          {Bounds(0, 30, 300, 29), Bounds(0, 0, 200, 30)}},
         {"a row that is full changes places",
-         Dock(300, 52, {Bounds(0, 0, 250, 26), Bounds(0, 26, 200, 26)}), {10, 5}, {10, 10}, 52,
+         Dock(300, 52, {Bounds(0, 0, 250, 26), Bounds(0, 26, 200, 26)}),
+         {10, 5},
+         {10, 10},
+         52,
          {Bounds(0, 26, 250, 26), Bounds(0, 0, 200, 26)}},
         {"the middle line not crossed keeps the rows",
-         Dock(400, 52, {Bounds(0, 0, 120, 26), Bounds(0, 26, 100, 26)}), {10, 16}, {10, 10}, 52,
+         Dock(400, 52, {Bounds(0, 0, 120, 26), Bounds(0, 26, 100, 26)}),
+         {10, 16},
+         {10, 10},
+         52,
          {Bounds(0, 0, 120, 26), Bounds(0, 26, 100, 26)}},
     };
     for (Case c : cases) {
@@ -153,7 +207,7 @@ TEST(ToolDockModel, ArrangeSwapsDistantRowsAndColumns)
 
 TEST(ToolDockModel, ProbesFindTheFirstDockTheyMeet)
 {
-    const TRect top = Rect(100, 50, 500, 50);      // an empty top dock: zero height
+    const TRect top = Rect(100, 50, 500, 50); // an empty top dock: zero height
     const TRect bottom = Rect(100, 400, 500, 426);
     struct Case {
         const char* name;

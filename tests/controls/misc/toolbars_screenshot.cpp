@@ -15,8 +15,24 @@
 
 namespace {
 
-enum Glyph { gSearch, gFilter, gFirst, gPrior, gNext, gLast, gAdd, gDelete, gPost, gCancel, gSettings, gChart,
-             gColour, gClose, gCalc, gCount };
+enum Glyph {
+    gSearch,
+    gFilter,
+    gFirst,
+    gPrior,
+    gNext,
+    gLast,
+    gAdd,
+    gDelete,
+    gPost,
+    gCancel,
+    gSettings,
+    gChart,
+    gColour,
+    gClose,
+    gCalc,
+    gCount
+};
 
 // A strip of 16 x 16 pictograms on olive, the strip's mask colour.
 void DrawStrip(TitaGlyphs* g)
@@ -38,8 +54,8 @@ void DrawStrip(TitaGlyphs* g)
     c->LineTo(x + 14, 14);
     c->Pen()->SetWidth(1);
     x = cell(gFilter, clBlack, clYellow);
-    c->Polygon({Point(x + 2, 3), Point(x + 13, 3), Point(x + 9, 8), Point(x + 9, 13), Point(x + 6, 13),
-                Point(x + 6, 8)});
+    c->Polygon(
+        {Point(x + 2, 3), Point(x + 13, 3), Point(x + 9, 8), Point(x + 9, 13), Point(x + 6, 13), Point(x + 6, 8)});
     x = cell(gFirst, clBlack, clBlack);
     c->FillRect(Rect(x + 3, 4, x + 5, 12));
     c->Polygon({Point(x + 12, 4), Point(x + 12, 11), Point(x + 6, 8)});
@@ -154,17 +170,30 @@ TLedgerBars BuildLedger(TForm* form)
     bars.buttons->SetCaption("Tlačítka");
     struct Item {
         int left;
-        int glyph;   // -1: a separator
+        int glyph; // -1: a separator
         const char* caption;
         const char* hint;
     };
     const Item items[] = {
-        {15, gSearch, "", "Hledání"}, {37, gFilter, "", "Filtr"}, {59, -1, "", ""},
-        {63, gFirst, "", "První"}, {85, gPrior, "", "Předchozí"}, {107, gNext, "", "Další"}, {129, gLast, "", "Poslední"},
-        {151, -1, "", ""}, {155, gAdd, "", "Přidat"}, {177, gDelete, "", "Smazat"}, {199, gPost, "", "Potvrdit"},
-        {221, gCancel, "", "Stornuje editaci"}, {243, -1, "", ""}, {247, gSettings, "", "Nastavení"},
-        {269, gChart, "", "Grafy"}, {291, gColour, "", "Barva textu tohoto řádku"}, {313, -1, "", ""},
-        {317, gClose, "Zavřít", "Zavřít"}, {420, gCalc, "", "Kalkulačka"},
+        {15, gSearch, "", "Hledání"},
+        {37, gFilter, "", "Filtr"},
+        {59, -1, "", ""},
+        {63, gFirst, "", "První"},
+        {85, gPrior, "", "Předchozí"},
+        {107, gNext, "", "Další"},
+        {129, gLast, "", "Poslední"},
+        {151, -1, "", ""},
+        {155, gAdd, "", "Přidat"},
+        {177, gDelete, "", "Smazat"},
+        {199, gPost, "", "Potvrdit"},
+        {221, gCancel, "", "Stornuje editaci"},
+        {243, -1, "", ""},
+        {247, gSettings, "", "Nastavení"},
+        {269, gChart, "", "Grafy"},
+        {291, gColour, "", "Barva textu tohoto řádku"},
+        {313, -1, "", ""},
+        {317, gClose, "Zavřít", "Zavřít"},
+        {420, gCalc, "", "Kalkulačka"},
     };
     for (const Item& it : items) {
         if (it.glyph < 0) {
@@ -249,7 +278,7 @@ void Hover(TForm* form)
     }
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CmdLine, int)
 {

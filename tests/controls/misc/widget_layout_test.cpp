@@ -40,4 +40,4 @@ TEST(WidgetLayout, ButtonRectanglePerBorderStyle)
     }
 }
 
-}  // namespace
+} // namespace

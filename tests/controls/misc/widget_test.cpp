@@ -100,7 +100,7 @@ TEST_F(WidgetOnForm, ClicksOnlyWhenPressedAndReleasedOnTheButton)
     EXPECT_EQ(clicks, 1);
 
     Press(ButtonPoint());
-    Release(ButtonPoint(200));   // released outside
+    Release(ButtonPoint(200)); // released outside
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(widget->Pressed());
 
@@ -144,4 +144,4 @@ TEST_F(WidgetOnForm, ADisabledWidgetSwallowsThePressAndShowsNoHint)
     EXPECT_EQ(clicks, 0);
 }
 
-}  // namespace
+} // namespace

@@ -59,11 +59,11 @@ struct WizardFixture {
 TEST(Wizard, PageSequencesPassOverSkippedPages)
 {
     struct Step {
-        char button;   // 'N' next, 'B' back
+        char button; // 'N' next, 'B' back
         int page;
         const char* nextCaption;
         bool backEnabled;
-        const char* event;   // the last event after the step, "" for none
+        const char* event; // the last event after the step, "" for none
     };
     struct Case {
         const char* name;
@@ -72,22 +72,34 @@ TEST(Wizard, PageSequencesPassOverSkippedPages)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"four pages, page 2 skipped", 4, {2},
+        {"four pages, page 2 skipped",
+         4,
+         {2},
          {{'N', 1, "&Next >", true, "enter 1 forward"},
           {'N', 3, "&Finish", true, "enter 3 forward"},
           {'N', 3, "&Finish", true, "finish"},
           {'B', 1, "&Next >", true, "enter 1 back"},
           {'B', 0, "&Next >", false, "enter 0 back"},
           {'B', 0, "&Next >", false, "enter 0 back"}}},
-        {"four pages, both inner pages skipped", 4, {1, 2},
+        {"four pages, both inner pages skipped",
+         4,
+         {1, 2},
          {{'N', 3, "&Finish", true, "enter 3 forward"}, {'B', 0, "&Next >", false, "enter 0 back"}}},
-        {"no page skipped", 3, {},
-         {{'N', 1, "&Next >", true, "enter 1 forward"}, {'N', 2, "&Finish", true, "enter 2 forward"},
+        {"no page skipped",
+         3,
+         {},
+         {{'N', 1, "&Next >", true, "enter 1 forward"},
+          {'N', 2, "&Finish", true, "enter 2 forward"},
           {'B', 1, "&Next >", true, "enter 1 back"}}},
-        {"two pages", 2, {},
-         {{'N', 1, "&Finish", true, "enter 1 forward"}, {'N', 1, "&Finish", true, "finish"},
+        {"two pages",
+         2,
+         {},
+         {{'N', 1, "&Finish", true, "enter 1 forward"},
+          {'N', 1, "&Finish", true, "finish"},
           {'B', 0, "&Next >", false, "enter 0 back"}}},
-        {"one page: Next finishes, Back does nothing", 1, {},
+        {"one page: Next finishes, Back does nothing",
+         1,
+         {},
          {{'N', 0, "&Finish", false, "finish"}, {'B', 0, "&Finish", false, "finish"}}},
     };
     for (const Case& c : cases) {
@@ -151,21 +163,21 @@ TEST(Wizard, PageTextsFollowThePage)
     headers.Add("Datum");
     headers.Add("Hotovo");
     f.wizard->SetHeaderCaption(&headers);
-    headers.Clear();   // the wizard keeps its own copy
+    headers.Clear(); // the wizard keeps its own copy
     f.wizard->InfoCaption()->Add("Průvodce vloží řádek.");
     EXPECT_EQ(f.header->Caption(), "Vítejte");
     EXPECT_EQ(f.info->Caption(), "Průvodce vloží řádek.");
     EXPECT_EQ(f.wizard->HeaderCaption()->Count(), 4);
 
     updates.clear();
-    f.wizard->SetPageIndex(2);   // as the insert wizard moves with its own buttons
-    f.wizard->SetPageIndex(2);   // the same page: nothing
-    f.wizard->SetPageIndex(9);   // out of range: nothing
+    f.wizard->SetPageIndex(2); // as the insert wizard moves with its own buttons
+    f.wizard->SetPageIndex(2); // the same page: nothing
+    f.wizard->SetPageIndex(9); // out of range: nothing
     f.wizard->SetPageIndex(-1);
     f.wizard->SetActivePage("Page3");
     EXPECT_EQ(updates, (std::vector<std::string>{"2:Datum|", "3:Hotovo|"}));
     EXPECT_EQ(f.header->Caption(), "Hotovo");
-    EXPECT_EQ(f.info->Caption(), "");   // no info line for page 3
+    EXPECT_EQ(f.info->Caption(), ""); // no info line for page 3
 }
 
 TEST(Wizard, SkippingKeepsTheHelpContextForUnskipping)
@@ -273,11 +285,11 @@ TEST(Wizard, FormDataStartsOnTheFirstPageWithItsTexts)
     EXPECT_EQ(next->Caption(), "&Next >");
     EXPECT_EQ(back->Caption(), "< &Back");
     EXPECT_FALSE(back->Enabled());
-    next->Click();   // the second page is stored as skipped
+    next->Click(); // the second page is stored as skipped
     EXPECT_EQ(wizard->PageIndex(), 2);
     EXPECT_EQ(next->Caption(), "&Finish");
     EXPECT_EQ(header->Caption(), "");
     static_cast<TForm*>(form.release())->Free();
 }
 
-}  // namespace
+} // namespace

@@ -49,7 +49,7 @@ TEST(ZkvDescriptions, SettersIgnoreOutOfRangeValuesAndSignalRealChanges)
     g.SetNoOfColors(1);
     g.SetNoOfColors(256);
     EXPECT_EQ(g.NoOfColors(), 32);
-    EXPECT_EQ(changes, 2);  // refused, yet still a change signal
+    EXPECT_EQ(changes, 2); // refused, yet still a change signal
     g.SetNoOfColors(255);
     EXPECT_EQ(g.NoOfColors(), 255);
     changes = 0;
@@ -131,7 +131,7 @@ TEST(ZkvBackgroundClients, ChangeRepaintsClientsInOrderThenFiresOnChanged)
 
     bg->Gradient()->SetBeginColor(clRed);
     bg->SetBackgroundStyle(bTexture);
-    bg->SetSolidColor(bg->SolidColor());  // no change
+    bg->SetSolidColor(bg->SolidColor()); // no change
     EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "OnChanged", "A", "B", "OnChanged"}));
 
     // A client that goes leaves the list; a later change does not touch it.
@@ -164,7 +164,7 @@ TEST(ZkvBackgroundClients, ClientsForgetABackgroundThatGoes)
     b->SetBackground(shared);
     mainForm.reset();
     EXPECT_EQ(b->Background(), nullptr);
-    delete b;  // must not reach the freed list
+    delete b; // must not reach the freed list
 }
 
 TEST(ZkvPainters, FrameRingsOnATenByTenBitmap)
@@ -173,7 +173,7 @@ TEST(ZkvPainters, FrameRingsOnATenByTenBitmap)
     const struct {
         TZKVFrameStyle style;
         int width;
-        std::vector<TColor> top, bottom;  // column 5, from the edge inwards
+        std::vector<TColor> top, bottom; // column 5, from the edge inwards
         TRect inner;
     } cases[] = {
         {frameSolid, 1, {So, W, W}, {So, W, W}, Rect(1, 1, 9, 9)},
@@ -234,7 +234,7 @@ TEST(ZkvPainters, TextureTilesCentresAndSwapsItsTransparentColour)
 
     auto empty = Canvas(5, 3);
     bg->PaintTo(empty->Canvas()->Handle(), 5, 3, true);
-    EXPECT_EQ(empty->Canvas()->Pixel(0, 0), white);  // no image: nothing painted
+    EXPECT_EQ(empty->Canvas()->Pixel(0, 0), white); // no image: nothing painted
 
     auto image = Canvas(2, 2);
     image->Canvas()->SetPixel(0, 0, red);
@@ -245,7 +245,7 @@ TEST(ZkvPainters, TextureTilesCentresAndSwapsItsTransparentColour)
 
     auto plain = Canvas(5, 3);
     bg->PaintTo(plain->Canvas()->Handle(), 5, 3, true);
-    EXPECT_EQ(plain->Canvas()->Pixel(4, 2), red);  // tile (2, 1), image pixel (0, 0)
+    EXPECT_EQ(plain->Canvas()->Pixel(4, 2), red); // tile (2, 1), image pixel (0, 0)
 
     bg->Texture()->SetTransparentColor(red);
     bg->Texture()->SetTransparentBackground(grey);
@@ -254,18 +254,18 @@ TEST(ZkvPainters, TextureTilesCentresAndSwapsItsTransparentColour)
     const struct {
         int x, y;
         TColor color;
-    } tilePixels[] = {{0, 0, grey}, {1, 0, green}, {2, 0, grey}, {3, 0, green}, {2, 1, blue}, {3, 1, grey},
-                      {4, 2, grey}};
+    } tilePixels[] = {{0, 0, grey}, {1, 0, green}, {2, 0, grey}, {3, 0, green},
+                      {2, 1, blue}, {3, 1, grey},  {4, 2, grey}};
     for (const auto& p : tilePixels)
         EXPECT_EQ(tiled->Canvas()->Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
-    EXPECT_EQ(image->Canvas()->Pixel(0, 0), red);  // the texture's own image is untouched
+    EXPECT_EQ(image->Canvas()->Pixel(0, 0), red); // the texture's own image is untouched
 
     bg->Texture()->SetImageStyle(isCenter);
     auto centred = Canvas(6, 6);
     bg->PaintTo(centred->Canvas()->Handle(), 6, 6, true);
     EXPECT_EQ(centred->Canvas()->Pixel(2, 2), grey);
     EXPECT_EQ(centred->Canvas()->Pixel(3, 2), green);
-    EXPECT_EQ(centred->Canvas()->Pixel(1, 1), white);  // the rest keeps what it had
+    EXPECT_EQ(centred->Canvas()->Pixel(1, 1), white); // the rest keeps what it had
 }
 
 TEST(ZkvPainters, SolidAndBrushPatterns)

@@ -5,14 +5,17 @@
 #include <string>
 
 #include "controls/zkv/coded_string.h"
-#include "rtl/strings.h"
+#include "platform/rtl/strings.h"
 #include "tests/controls/zkv/profile_model.h"
 
 namespace {
 
-std::string Char(unsigned char c) { return Cp1250ToUtf8(std::string(1, static_cast<char>(c))); }
+std::string Char(unsigned char c)
+{
+    return Cp1250ToUtf8(std::string(1, static_cast<char>(c)));
+}
 
-}  // namespace
+} // namespace
 
 TEST(CodedString, PlainRuleOnCp1250Bytes)
 {
@@ -27,8 +30,8 @@ TEST(CodedString, PlainRuleOnCp1250Bytes)
 
 TEST(CodedString, CzechPasswordsKeepThePlainForm)
 {
-    for (std::string pw : {"Příliš žluťoučký kůň úpěl ďábelské ódy", "ČÁĎÉĚÍŇÓŘŠŤÚŮÝŽ", "áčďéěíňóřšťúůýž",
-                           "heslo=ň", "ňaňa"}) {
+    for (std::string pw :
+         {"Příliš žluťoučký kůň úpěl ďábelské ódy", "ČÁĎÉĚÍŇÓŘŠŤÚŮÝŽ", "áčďéěíňóřšťúůýž", "heslo=ň", "ňaňa"}) {
         std::string stored = CodedSettingsText(pw);
         EXPECT_EQ(Utf8ToCp1250(stored), CodeBytes(Utf8ToCp1250(pw))) << pw;
         EXPECT_EQ(PlainFromSettingsText(ThroughProfile(stored)), pw) << pw;
@@ -39,9 +42,11 @@ TEST(CodedString, UnstorableCodedBytesAreEscaped)
 {
     // µ (181), ż (191) and Â (194) code to NUL, LF and CR; ľ (190) to a tab, Á (193) to a form feed, Ď (207)
     // to ^Z, Ő/×/Ü to a blank and quotes, which the profile functions trim or strip at the ends.
-    struct Case { std::string plain; };
-    const Case cases[] = {{"µ"}, {"aµb"}, {"ż"}, {"xżx"}, {"Â"}, {"aÂ"}, {"ľa"}, {"aľ"}, {"Őheslo"}, {"hesloŐ"},
-                          {"×a×"}, {"ÜxÜ"}, {"Ő"}, {"%µ%"}, {"Ála"}, {"heslÁ"}, {"Ďas"}, {"loĎ"}};
+    struct Case {
+        std::string plain;
+    };
+    const Case cases[] = {{"µ"},      {"aµb"}, {"ż"},   {"xżx"}, {"Â"},   {"aÂ"},  {"ľa"},    {"aľ"},  {"Őheslo"},
+                          {"hesloŐ"}, {"×a×"}, {"ÜxÜ"}, {"Ő"},   {"%µ%"}, {"Ála"}, {"heslÁ"}, {"Ďas"}, {"loĎ"}};
     for (const auto& c : cases) {
         std::string stored = CodedSettingsText(c.plain);
         std::string bytes = Utf8ToCp1250(stored);
@@ -82,7 +87,8 @@ TEST(CodedString, OldFilesReadByThePlainRule)
         }
     }
     // A file written by hand: "Pas=»°ľ" holds the coded "pe" and a tab inside.
-    EXPECT_EQ(PlainFromSettingsText(Cp1250ToUtf8("\xBB\xB0\x09\xB0")), Cp1250ToUtf8("pe\xBE" "e"));
+    EXPECT_EQ(PlainFromSettingsText(Cp1250ToUtf8("\xBB\xB0\x09\xB0")), Cp1250ToUtf8("pe\xBE"
+                                                                                    "e"));
 }
 
 TEST(CodedString, DamagedEscapeKeepsItsBytes)

@@ -7,16 +7,16 @@
 #include <iterator>
 #include <memory>
 
-#include "classes/inifile.h"
-#include "classes/registry.h"
-#include "controls/application.h"
-#include "controls/testing.h"
 #include "controls/zkv/coded_string.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
+#include "platform/classes/inifile.h"
+#include "platform/classes/registry.h"
+#include "platform/controls/application.h"
+#include "platform/controls/testing.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 #include "tests/support/file_bytes.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
     int errors_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(IniEntry, DefaultsOfTheFormData)
 {
@@ -93,7 +93,7 @@ TEST_F(IniEntry, MissingEmptyAndNotSetUpReadings)
         std::string key;
         std::string str, coded;
         int integer;
-        int errorsPerRead;  // ReadString, ReadCoded and ReadInteger fire it; ReadBool never does
+        int errorsPerRead; // ReadString, ReadCoded and ReadInteger fire it; ReadBool never does
         bool box;
     };
     const Case cases[] = {
@@ -121,9 +121,9 @@ TEST_F(IniEntry, MissingEmptyAndNotSetUpReadings)
         entry_->WriteInteger(c.key, 1);
         entry_->WriteBool(c.key, true);
         if (c.key.empty() || c.box)
-            EXPECT_EQ(FileBytes(), before);  // nothing written
+            EXPECT_EQ(FileBytes(), before); // nothing written
         else
-            EXPECT_TRUE(entry_->ReadBool(c.key));  // the key (and section) made
+            EXPECT_TRUE(entry_->ReadBool(c.key)); // the key (and section) made
         EXPECT_TRUE(user.Done());
         EXPECT_TRUE(user.Unexpected().empty());
         EXPECT_EQ(user.MessageBoxes().size(), c.box ? 8u : 0u);
@@ -140,10 +140,14 @@ TEST_F(IniEntry, MissingEmptyAndNotSetUpReadings)
 TEST_F(IniEntry, IntegerTexts)
 {
     WriteBytes(path_, "[Nastaveni]\r\nA=12\r\nB=-5\r\nC=0x1F\r\nD=\r\nE=abc\r\nF=ERROR\r\nG=0X10\r\nH=2\r\n");
-    struct Case { const char* key; int integer; int errors; bool boolean; };
-    const Case cases[] = {{"A", 12, 0, true},   {"B", -5, 0, true},     {"C", 31, 0, true},
-                          {"D", -11073, 1, false}, {"E", -11073, 1, false}, {"F", -11073, 1, false},
-                          {"G", 16, 0, true},   {"H", 2, 0, true}};
+    struct Case {
+        const char* key;
+        int integer;
+        int errors;
+        bool boolean;
+    };
+    const Case cases[] = {{"A", 12, 0, true},      {"B", -5, 0, true},      {"C", 31, 0, true}, {"D", -11073, 1, false},
+                          {"E", -11073, 1, false}, {"F", -11073, 1, false}, {"G", 16, 0, true}, {"H", 2, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         errors_ = 0;
@@ -163,9 +167,27 @@ TEST_F(IniEntry, CodedPasswordsSurviveTheFile)
 {
     // Czech letters, 'ň' (coded '='), and the letters whose coded byte the file cannot hold as it is:
     // ż -> LF, Â -> CR, µ -> NUL, ľ -> tab, Á -> form feed, Ď -> ^Z, Ő -> blank, × -> '"', Ü -> '\''.
-    const char* const passwords[] = {"Příliš žluťoučký kůň", "ňouma", "ň", "=", "heslo ň",
-                                     "ż",      "ażb",   "Â", "µµ", "ľheslo", "hesloľ", "aľb",
-                                     "Őa",     "aŐ",    "×a×", "ÜÜ", "%41", " mezera ", "Ála", "Ďábel", "ŽALUDĎ"};
+    const char* const passwords[] = {"Příliš žluťoučký kůň",
+                                     "ňouma",
+                                     "ň",
+                                     "=",
+                                     "heslo ň",
+                                     "ż",
+                                     "ażb",
+                                     "Â",
+                                     "µµ",
+                                     "ľheslo",
+                                     "hesloľ",
+                                     "aľb",
+                                     "Őa",
+                                     "aŐ",
+                                     "×a×",
+                                     "ÜÜ",
+                                     "%41",
+                                     " mezera ",
+                                     "Ála",
+                                     "Ďábel",
+                                     "ŽALUDĎ"};
     for (const char* pw : passwords) {
         entry_->WriteCoded("Pas", pw);
         EXPECT_EQ(entry_->ReadCoded("Pas"), pw);
@@ -195,8 +217,7 @@ TEST_F(IniEntry, OldSettingsFileReadsByThePlainRule)
     EXPECT_EQ(entry_->ReadCoded("Pas"), "Kůň=");
     // A write changes its own line only.
     entry_->WriteBool("HAct", false);
-    EXPECT_EQ(FileBytes(),
-              "[Nastaveni]\r\nPas=" + CodeBytes("K\xF9\xF2=") + "\r\nHAct=0\r\n[SetMesice]\r\nX=1\r\n");
+    EXPECT_EQ(FileBytes(), "[Nastaveni]\r\nPas=" + CodeBytes("K\xF9\xF2=") + "\r\nHAct=0\r\n[SetMesice]\r\nX=1\r\n");
 }
 
 TEST_F(IniEntry, NoCachingBetweenCalls)
@@ -241,11 +262,11 @@ protected:
     TZKVRegEntry entry_{nullptr};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RegEntry, FlagsAreStringsInTheSubkey)
 {
-    EXPECT_FALSE(entry_.ReadBool("RunFrm"));  // missing subkey
+    EXPECT_FALSE(entry_.ReadBool("RunFrm")); // missing subkey
     EXPECT_FALSE(TRegistry().KeyExists(area_ + "\\RunFrm"));
     entry_.WriteBool("RunFrm", true);
     entry_.WriteBool("FrmGraf", false);
@@ -255,11 +276,14 @@ TEST_F(RegEntry, FlagsAreStringsInTheSubkey)
     EXPECT_EQ(reg.ReadString("FrmGraf"), "0");
     EXPECT_TRUE(entry_.ReadBool("RunFrm"));
     EXPECT_FALSE(entry_.ReadBool("FrmGraf"));
-    EXPECT_FALSE(entry_.ReadBool("Nic"));  // missing value
+    EXPECT_FALSE(entry_.ReadBool("Nic")); // missing value
 
-    struct Case { const char* text; bool value; };
-    for (const Case& c : {Case{"2", true}, Case{"0", false}, Case{"ano", false}, Case{"", false},
-                          Case{"0x10", true}, Case{"-1", true}}) {
+    struct Case {
+        const char* text;
+        bool value;
+    };
+    for (const Case& c : {Case{"2", true}, Case{"0", false}, Case{"ano", false}, Case{"", false}, Case{"0x10", true},
+                          Case{"-1", true}}) {
         reg.WriteString("X", c.text);
         EXPECT_EQ(entry_.ReadBool("X"), c.value) << c.text;
     }

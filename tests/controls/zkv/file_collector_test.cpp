@@ -80,8 +80,8 @@ protected:
 
 TEST_F(FileCollector, FilesSortedBeforeSubfoldersAndALinkLoopEnds)
 {
-    for (const char* f : {"Žádost.db", "bod.db", "účet.db", "Čtvrtletí.db", "dům.db", "poznámka.txt",
-                          "Účty/zima.db", "Data01/Leden.db", "Data01/Únor.db"})
+    for (const char* f : {"Žádost.db", "bod.db", "účet.db", "Čtvrtletí.db", "dům.db", "poznámka.txt", "Účty/zima.db",
+                          "Data01/Leden.db", "Data01/Únor.db"})
         Touch(f);
     // A link from deep inside back to the root: followed, it would never end.
     ASSERT_TRUE(MakeFolderLink(root_ / L"Účty" / L"smyčka", root_));
@@ -99,9 +99,9 @@ TEST_F(FileCollector, FilesSortedBeforeSubfoldersAndALinkLoopEnds)
 
     EXPECT_TRUE(collector.Execute());
     const std::string r = Root() + "\\";
-    const std::vector<std::string> expected{
-        r + "bod.db",          r + "Čtvrtletí.db",     r + "dům.db", r + "účet.db", r + "Žádost.db",
-        r + "Data01\\Leden.db", r + "Data01\\Únor.db", r + "Účty\\zima.db"};
+    const std::vector<std::string> expected{r + "bod.db",          r + "Čtvrtletí.db", r + "dům.db",
+                                            r + "účet.db",         r + "Žádost.db",    r + "Data01\\Leden.db",
+                                            r + "Data01\\Únor.db", r + "Účty\\zima.db"};
     EXPECT_EQ(found, expected);
     ASSERT_EQ(collector.LocatedObjects()->Count(), static_cast<int>(expected.size()));
     for (int i = 0; i < collector.LocatedObjects()->Count(); ++i)

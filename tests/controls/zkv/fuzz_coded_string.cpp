@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string plain = Cp1250ToUtf8(bytes);
     const std::string stored = CodedSettingsText(plain);
     const std::string storedBytes = Utf8ToCp1250(stored);
-    if (storedBytes.find_first_of(std::string("\0\r\n", 3)) != std::string::npos) std::abort();
-    if (PlainFromSettingsText(ThroughProfile(stored)) != plain) std::abort();
+    if (storedBytes.find_first_of(std::string("\0\r\n", 3)) != std::string::npos)
+        std::abort();
+    if (PlainFromSettingsText(ThroughProfile(stored)) != plain)
+        std::abort();
     // As whatever a damaged or hand-edited settings file holds.
     (void)PlainFromSettingsText(bytes);
     (void)PlainFromSettingsText(plain);

@@ -31,7 +31,7 @@ TEST(ZkvMainWindowBackgrounds, SettingsReachTheSharedBackgrounds)
     ini.WriteInteger("OknoStyl", 2);
     ini.WriteInteger("OknoCl1", 0x0000FF);
     ini.WriteInteger("OknoCl2", 0x00FF00);
-    ini.WriteInteger("OknoClx", 300);  // out of range: the description keeps its 32
+    ini.WriteInteger("OknoClx", 300); // out of range: the description keeps its 32
     ini.WriteInteger("BkgStartColor", 0x112233);
     ini.WriteInteger("FrmZobr", 0);
     TStarted s;

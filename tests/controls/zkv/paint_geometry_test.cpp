@@ -24,8 +24,16 @@ TEST(ZkvMulDiv, RoundsHalvesAwayFromZeroAndRefusesWhatWindowsRefuses)
     struct Case {
         int a, b, c, expected;
     } cases[] = {
-        {5, 1, 2, 3}, {-3, 1, 2, -2}, {3, -1, 2, -2}, {-3, -1, 2, 2}, {1, 9, 2, 5}, {7, 1, -2, -4},
-        {10, 0, 3, 0}, {1, 1, 0, -1}, {0x7FFFFFFF, 2, 1, -1}, {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
+        {5, 1, 2, 3},
+        {-3, 1, 2, -2},
+        {3, -1, 2, -2},
+        {-3, -1, 2, 2},
+        {1, 9, 2, 5},
+        {7, 1, -2, -4},
+        {10, 0, 3, 0},
+        {1, 1, 0, -1},
+        {0x7FFFFFFF, 2, 1, -1},
+        {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
         {-0x7FFFFFFF, 3, 3, -0x7FFFFFFF},
     };
     for (const Case& c : cases) {
@@ -38,9 +46,9 @@ TEST(ZkvMulDiv, RoundsHalvesAwayFromZeroAndRefusesWhatWindowsRefuses)
 
 TEST(ZkvGradientStyle, SettingsNumbersFollowTheSettingsDialogTable)
 {
-    const TZKVFillStyle table[13] = {Horizontal, Vertical, Circle, DoppelFlash, HorizontalDoppelBar,
-                                     LeftBottom, MiddleHBar, MiddleVBar, RoundMiddle, Singleflash,
-                                     Spectral, SquareMiddle, VerticalDoppelBar};
+    const TZKVFillStyle table[13] = {Horizontal, Vertical,     Circle,           DoppelFlash, HorizontalDoppelBar,
+                                     LeftBottom, MiddleHBar,   MiddleVBar,       RoundMiddle, Singleflash,
+                                     Spectral,   SquareMiddle, VerticalDoppelBar};
     for (int n = 0; n < 13; ++n) {
         TZKVFillStyle s = Circle;
         ASSERT_TRUE(FillStyleFromSetting(n, s));
@@ -76,7 +84,7 @@ constexpr TColor A = 0x010101, B = 0x0101C8;
 
 struct ShapeCase {
     TZKVFillStyle style;
-    std::vector<TZKVShape> shapes;  // after the fill
+    std::vector<TZKVShape> shapes; // after the fill
 };
 
 TEST(ZkvGradientShapes, EveryStyleOnOnePair)
@@ -88,21 +96,35 @@ TEST(ZkvGradientShapes, EveryStyleOnOnePair)
         {RoundMiddle, {{S::Ellipse, 1, 1, 9, 7, A}, {S::Ellipse, 5, 4, 5, 4, B}}},
         {SquareMiddle, {{S::Rectangle, 0, 0, 10, 8, A}, {S::Rectangle, 3, 2, 7, 6, B}}},
         {DoppelFlash,
-         {{S::Ellipse, 1, 1, 10, 8, A}, {S::Ellipse, 9, 7, 0, 0, A}, {S::Ellipse, 7, 6, 10, 8, B},
+         {{S::Ellipse, 1, 1, 10, 8, A},
+          {S::Ellipse, 9, 7, 0, 0, A},
+          {S::Ellipse, 7, 6, 10, 8, B},
           {S::Ellipse, 3, 2, 0, 0, B}}},
         {Singleflash, {{S::Ellipse, 0, 0, 10, 8, A}, {S::Ellipse, 5, 4, 10, 8, B}}},
         {MiddleHBar,
-         {{S::Rectangle, 0, 6, 10, 1, A}, {S::Rectangle, 0, 1, 10, 6, A}, {S::Rectangle, 0, 3, 10, -2, B},
+         {{S::Rectangle, 0, 6, 10, 1, A},
+          {S::Rectangle, 0, 1, 10, 6, A},
+          {S::Rectangle, 0, 3, 10, -2, B},
           {S::Rectangle, 0, 3, 10, 8, B}}},
         {MiddleVBar,
-         {{S::Rectangle, 8, 0, 1, 8, A}, {S::Rectangle, 1, 0, 8, 8, A}, {S::Rectangle, 4, 0, -3, 8, B},
+         {{S::Rectangle, 8, 0, 1, 8, A},
+          {S::Rectangle, 1, 0, 8, 8, A},
+          {S::Rectangle, 4, 0, -3, 8, B},
           {S::Rectangle, 4, 0, 11, 8, B}}},
         {VerticalDoppelBar,
-         {{S::Rectangle, 1, 0, 4, 8, A}, {S::Rectangle, 2, 0, 5, 8, A}, {S::Rectangle, 7, 0, 10, 8, A},
-          {S::Rectangle, 4, 0, 6, 8, B}, {S::Rectangle, 0, 0, 2, 8, B}, {S::Rectangle, 10, 0, 12, 8, B}}},
+         {{S::Rectangle, 1, 0, 4, 8, A},
+          {S::Rectangle, 2, 0, 5, 8, A},
+          {S::Rectangle, 7, 0, 10, 8, A},
+          {S::Rectangle, 4, 0, 6, 8, B},
+          {S::Rectangle, 0, 0, 2, 8, B},
+          {S::Rectangle, 10, 0, 12, 8, B}}},
         {HorizontalDoppelBar,
-         {{S::Rectangle, 0, 1, 10, 3, A}, {S::Rectangle, 0, 3, 10, 5, A}, {S::Rectangle, 0, 7, 10, 9, A},
-          {S::Rectangle, 0, 3, 10, 5, B}, {S::Rectangle, 0, 1, 10, 3, B}, {S::Rectangle, 0, 9, 10, 11, B}}},
+         {{S::Rectangle, 0, 1, 10, 3, A},
+          {S::Rectangle, 0, 3, 10, 5, A},
+          {S::Rectangle, 0, 7, 10, 9, A},
+          {S::Rectangle, 0, 3, 10, 5, B},
+          {S::Rectangle, 0, 1, 10, 3, B},
+          {S::Rectangle, 0, 9, 10, 11, B}}},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(EnumInfo<TZKVFillStyle>().names[c.style]);
@@ -141,7 +163,7 @@ TEST(ZkvGradientShapes, EachColourPairGetsItsOwnSegment)
     ASSERT_EQ(shapes.size(), 1u + 3 * 2);
     EXPECT_EQ(shapes[0].color, 0x000000);
     EXPECT_EQ(shapes[1], (TZKVShape{S::Rectangle, 0, 0, 10, 4, 0x010101}));
-    EXPECT_EQ(shapes[3], (TZKVShape{S::Rectangle, 0, 4, 10, 12, 0x0101FF}));  // pair 1 starts at 4
+    EXPECT_EQ(shapes[3], (TZKVShape{S::Rectangle, 0, 4, 10, 12, 0x0101FF})); // pair 1 starts at 4
     EXPECT_EQ(shapes[4], (TZKVShape{S::Rectangle, 0, 6, 10, 14, 0x01FF01}));
     EXPECT_EQ(shapes[5], (TZKVShape{S::Rectangle, 0, 8, 10, 20, 0x01FF01}));
     EXPECT_EQ(shapes[6], (TZKVShape{S::Rectangle, 0, 10, 10, 22, 0xFF0101}));
@@ -152,9 +174,9 @@ TEST(ZkvFrame, ThicknessPerStyle)
     const struct {
         TZKVFrameStyle style;
         int thickness;
-    } cases[] = {{frameSolid, 2},    {frameRaised, 2},     {frameLowered, 2},
-                 {frameNone, 2},     {frameFramedUp, 7},   {frameFramedDown, 7},
-                 {framePanelUp, 4},  {framePanelDown, 4},  {frameLightBordered, 4}};
+    } cases[] = {{frameSolid, 2},   {frameRaised, 2},    {frameLowered, 2},
+                 {frameNone, 2},    {frameFramedUp, 7},  {frameFramedDown, 7},
+                 {framePanelUp, 4}, {framePanelDown, 4}, {frameLightBordered, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(EnumInfo<TZKVFrameStyle>().names[c.style]);
         EXPECT_EQ(FrameThickness(c.style, 2, 3), c.thickness);
@@ -170,9 +192,9 @@ TEST(ZkvFrame, RingEdgesAndMissingColours)
     std::vector<TZKVShape> lines;
     FrameLines(framePanelUp, 1, 0, {1, 2, 3}, Rect(0, 0, 10, 10), [&](const TZKVShape& s) { lines.push_back(s); });
     const std::vector<TZKVShape> expected{
-        {S::Line, 0, 9, 0, 0, 1}, {S::Line, 0, 0, 9, 0, 1},               // highlight: left, top
-        {S::Line, 9, 0, 9, 9, clBlack}, {S::Line, 9, 9, 0, 9, clBlack},   // black: right, bottom
-        {S::Line, 8, 1, 8, 8, 2}, {S::Line, 8, 8, 1, 8, 2},               // inner ring: no top-left, shadow
+        {S::Line, 0, 9, 0, 0, 1},       {S::Line, 0, 0, 9, 0, 1}, // highlight: left, top
+        {S::Line, 9, 0, 9, 9, clBlack}, {S::Line, 9, 9, 0, 9, clBlack}, // black: right, bottom
+        {S::Line, 8, 1, 8, 8, 2},       {S::Line, 8, 8, 1, 8, 2}, // inner ring: no top-left, shadow
     };
     EXPECT_EQ(lines, expected);
 }
@@ -196,7 +218,10 @@ TEST(ZkvFont3D, PassesPerStyle)
         {"inset", fontInset, true, true, {{at(-2, -2), sh}, {at(2, 2), hl}, {r, face}}},
         {"only shadow", fontOnlyShadow, true, true, {{at(2, 2), sh}, {r, face}}},
         {"only highlight", fontOnlyHighlight, true, true, {{at(-2, -2), hl}, {r, face}}},
-        {"outline", fontOutLineShadow, true, true,
+        {"outline",
+         fontOutLineShadow,
+         true,
+         true,
          {{at(-1, -1), sh}, {at(1, -1), sh}, {at(1, 1), sh}, {at(-1, 1), sh}, {r, face}}},
         {"flat", fontRaised, false, true, {{r, face}}},
         {"disabled ignores 3-D", fontRaised, true, false, {{r, clBtnHighlight}, {at(-1, -1), clGrayText}}},

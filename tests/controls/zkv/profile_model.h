@@ -11,8 +11,10 @@ inline std::string ThroughProfile(const std::string& written)
 {
     std::string v = Utf8ToCp1250(written);
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; };
-    while (!v.empty() && blank(v.front())) v.erase(v.begin());
-    while (!v.empty() && blank(v.back())) v.pop_back();
+    while (!v.empty() && blank(v.front()))
+        v.erase(v.begin());
+    while (!v.empty() && blank(v.back()))
+        v.pop_back();
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return Cp1250ToUtf8(v);

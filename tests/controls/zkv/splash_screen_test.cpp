@@ -50,17 +50,17 @@ TEST(ZkvSplashScreen, PictureIsBackgroundCentredImageAndTwoFrames)
     splash.OutsideFrame()->SetFrameStyle(frameSolid);
     splash.OutsideFrame()->SetSolid(0xFF0000);
     splash.InsideFrame()->SetShadow(0x000000);
-    splash.SetBorderwidth(-1);  // ignored: stays 2
+    splash.SetBorderwidth(-1); // ignored: stays 2
 
     const auto picture = splash.Compose();
     TCanvas* c = picture->Canvas();
-    EXPECT_EQ(c->Pixel(5, 5), 0x0000FF);    // background
-    EXPECT_EQ(c->Pixel(15, 11), 0x00FF00);  // image at Round(30 / 2) = 15, Round(21 / 2) = 10 (half to even)
+    EXPECT_EQ(c->Pixel(5, 5), 0x0000FF); // background
+    EXPECT_EQ(c->Pixel(15, 11), 0x00FF00); // image at Round(30 / 2) = 15, Round(21 / 2) = 10 (half to even)
     EXPECT_EQ(c->Pixel(14, 11), 0x0000FF);
     EXPECT_EQ(c->Pixel(15, 10), 0x00FF00);
     EXPECT_EQ(c->Pixel(15, 9), 0x0000FF);
-    EXPECT_EQ(c->Pixel(20, 0), 0xFF0000);   // outside frame
-    EXPECT_EQ(c->Pixel(20, 3), 0x000000);   // inside frame, lowered: shadow on top, 2 pixels in
+    EXPECT_EQ(c->Pixel(20, 0), 0xFF0000); // outside frame
+    EXPECT_EQ(c->Pixel(20, 3), 0x000000); // inside frame, lowered: shadow on top, 2 pixels in
     EXPECT_EQ(c->Pixel(20, 2), 0x0000FF);
 
     // A background that goes is forgotten.
@@ -112,7 +112,7 @@ TEST(ZkvSplashScreen, AWindowFreedDuringTheWaitEndsIt)
     bool done = false;
     splash.SetOnSplashDone([&](TObject*) { done = true; });
     EXPECT_TRUE(splash.Execute());
-    EXPECT_FALSE(done);  // nothing touched the freed window
+    EXPECT_FALSE(done); // nothing touched the freed window
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(ZkvScreenSaver, SwitchAndTimeoutLiveInTheSystem)
     TScopedSystemService installed(system);
     TZKVScreenSaver saver(nullptr);
     saver.SetActive(false);
-    EXPECT_TRUE(saver.Execute());  // switched off: nothing starts
+    EXPECT_TRUE(saver.Execute()); // switched off: nothing starts
     saver.SetActive(true);
     saver.SetSecondsToActivate(300);
     EXPECT_TRUE(saver.Active());
@@ -68,8 +68,8 @@ TEST(ZkvExitWindows, FlagsQuestionAndErrors)
         EXPECT_TRUE(PumpUntil([] { return Application()->Terminated(); }, 2000));
         Application()->ResetTerminated();
     }
-    EXPECT_EQ(system.Calls(), (Lines{"ExitSession 0x0", "ExitSession 0x2", "ExitSession 0x1", "ExitSession 0x8",
-                                     "ExitSession 0x4"}));
+    EXPECT_EQ(system.Calls(),
+              (Lines{"ExitSession 0x0", "ExitSession 0x2", "ExitSession 0x1", "ExitSession 0x8", "ExitSession 0x4"}));
 
     // Asked first: No ends it before anything reaches the system.
     exitWindows.SetConfirm(true);
@@ -135,8 +135,8 @@ TEST_F(FileOperator, TheRequestAsTheShellGetsIt)
     ASSERT_EQ(operations.size(), 1u);
     const TShellFileOperation& r = operations[0];
     EXPECT_EQ(r.Function, static_cast<UINT>(FO_COPY));
-    EXPECT_EQ(r.From, (Lines{"C:\\Kasomat\\Data\\Leden.db", "C:\\Kasomat\\Data\\Únor.db",
-                             "C:\\Kasomat\\Data\\Březen.db"}));
+    EXPECT_EQ(r.From,
+              (Lines{"C:\\Kasomat\\Data\\Leden.db", "C:\\Kasomat\\Data\\Únor.db", "C:\\Kasomat\\Data\\Březen.db"}));
     EXPECT_EQ(r.To, "A:\\Data");
     EXPECT_EQ(r.Flags, FOF_ALLOWUNDO | FOF_NOCONFIRMMKDIR);
     EXPECT_EQ(r.ProgressTitle, "Copying...");
@@ -178,7 +178,7 @@ TEST_F(FileOperator, NothingToDoACancelAndARefusalAreFailures)
 {
     op_.SetDirTo("A:\\");
     op_.SetOperation(TZKVFileFunction::MoveFile);
-    shell_.FailNextFileOperation(0, true);  // cancelled in the shell's window, which still says 0
+    shell_.FailNextFileOperation(0, true); // cancelled in the shell's window, which still says 0
     EXPECT_FALSE(op_.Execute());
     shell_.FailNextFileOperation(1223);
     EXPECT_FALSE(op_.Execute());
@@ -199,7 +199,7 @@ TEST_F(FileOperator, ARealCopyBetweenScratchFoldersLeavesTheCurrentFolderAlone)
         std::ofstream(root / L"Zdroj" / fs::path(Utf8ToUtf16(e))) << e;
     const fs::path before = fs::current_path();
 
-    shell_.SetRecordOnly(false);  // the fake passes it to the real shell, quietly
+    shell_.SetRecordOnly(false); // the fake passes it to the real shell, quietly
     op_.SetDirFrom(Utf16ToUtf8((root / L"Zdroj").make_preferred().wstring()));
     op_.SetDirTo(Utf16ToUtf8((root / L"Cíl").make_preferred().wstring()));
     EXPECT_TRUE(op_.Execute());

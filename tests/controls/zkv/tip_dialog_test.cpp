@@ -20,8 +20,14 @@ TEST(ZkvTipTricks, NoTipsShowsTheNoticeOnOpeningAndOnNext)
     tips.SetTipDlgCaption("tipy pro Kasomat");
     std::vector<std::string> log;
     TObject* dialog = nullptr;
-    tips.OnNext = [&](TObject* Sender) { log.push_back("next"); dialog = Sender; };
-    tips.OnOk = [&](TObject* Sender) { log.push_back("ok"); EXPECT_EQ(Sender, dialog); };
+    tips.OnNext = [&](TObject* Sender) {
+        log.push_back("next");
+        dialog = Sender;
+    };
+    tips.OnOk = [&](TObject* Sender) {
+        log.push_back("ok");
+        EXPECT_EQ(Sender, dialog);
+    };
     std::vector<std::string> shown;
 
     TScriptedUser user;
@@ -29,15 +35,16 @@ TEST(ZkvTipTricks, NoTipsShowsTheNoticeOnOpeningAndOnNext)
     user.Act("TTipDialog", tipText)
         .ClickButton("TTipDialog", "Next Tip")
         .Act("TTipDialog", tipText)
-        .Act("TTipDialog", [](TCustomForm* f) {
-            auto* d = static_cast<TTipDialog*>(f);
-            EXPECT_EQ(d->Caption(), "tipy pro Kasomat");
-            EXPECT_EQ(d->DidYouKnowLabel->Caption(), "Did You Know ... ?");
-            EXPECT_EQ(d->OkBtn->Caption(), "Ok");
-            EXPECT_FALSE(d->Custom1Btn->Visible());
-            EXPECT_EQ(d->SetupCheck->Caption(), "Show Tips At Startup");
-            EXPECT_TRUE(d->SetupCheck->Checked());
-        })
+        .Act("TTipDialog",
+             [](TCustomForm* f) {
+                 auto* d = static_cast<TTipDialog*>(f);
+                 EXPECT_EQ(d->Caption(), "tipy pro Kasomat");
+                 EXPECT_EQ(d->DidYouKnowLabel->Caption(), "Did You Know ... ?");
+                 EXPECT_EQ(d->OkBtn->Caption(), "Ok");
+                 EXPECT_FALSE(d->Custom1Btn->Visible());
+                 EXPECT_EQ(d->SetupCheck->Caption(), "Show Tips At Startup");
+                 EXPECT_TRUE(d->SetupCheck->Checked());
+             })
         .ClickButton("TTipDialog", "Ok");
     EXPECT_TRUE(tips.Execute());
     EXPECT_TRUE(user.Done());
@@ -73,20 +80,21 @@ TEST(ZkvTipTricks, ButtonsAndCheckBoxFollowTheirDescriptionsAndFireTheirEvents)
     RandSeed = 12345;
     std::vector<std::string> shown;
     TScriptedUser user;
-    user.Act("TTipDialog", [&](TCustomForm* f) {
-            auto* d = static_cast<TTipDialog*>(f);
-            EXPECT_EQ(d->DidYouKnowLabel->Caption(), "Víte že... ?");
-            EXPECT_EQ(d->NextBtn->Caption(), "Další Tip");
-            EXPECT_TRUE(d->Custom1Btn->Visible());
-            EXPECT_FALSE(d->Custom2Btn->Enabled());
-            EXPECT_EQ(d->SetupCheck->Caption(), "Zobrazovat tipy vždy při spuštění");
-            EXPECT_FALSE(d->SetupCheck->Checked());
-            for (int i = 0; i < 20; ++i) {
-                shown.push_back(d->TipLabel->Caption());
-                d->NextBtn->Click();
-            }
-            d->SetupCheck->SetChecked(true);
-        })
+    user.Act("TTipDialog",
+             [&](TCustomForm* f) {
+                 auto* d = static_cast<TTipDialog*>(f);
+                 EXPECT_EQ(d->DidYouKnowLabel->Caption(), "Víte že... ?");
+                 EXPECT_EQ(d->NextBtn->Caption(), "Další Tip");
+                 EXPECT_TRUE(d->Custom1Btn->Visible());
+                 EXPECT_FALSE(d->Custom2Btn->Enabled());
+                 EXPECT_EQ(d->SetupCheck->Caption(), "Zobrazovat tipy vždy při spuštění");
+                 EXPECT_FALSE(d->SetupCheck->Checked());
+                 for (int i = 0; i < 20; ++i) {
+                     shown.push_back(d->TipLabel->Caption());
+                     d->NextBtn->Click();
+                 }
+                 d->SetupCheck->SetChecked(true);
+             })
         .ClickButton("TTipDialog", "Nápověda")
         .ClickButton("TTipDialog", "OK");
     tips.Execute();

@@ -37,7 +37,8 @@ protected:
     std::vector<double> Ys() const
     {
         std::vector<double> v;
-        for (int i = 0; i < series->Count(); ++i) v.push_back(series->YValue(i));
+        for (int i = 0; i < series->Count(); ++i)
+            v.push_back(series->YValue(i));
         return v;
     }
 
@@ -128,10 +129,9 @@ TEST_F(ChartDataTest, AwkwardDataDrawsForEveryKindOfSeries)
     const double huge = 9.2e14;
     const std::vector<std::vector<double>> data = {
         {}, {42}, {-42}, {5, 5, 5}, {0, 0}, {huge, -huge, 1}, {-1, -2, -3}, {std::numeric_limits<double>::max(), 0}};
-    std::unique_ptr<TChartSeries> kinds[] = {std::make_unique<TLineSeries>(nullptr),
-                                             std::make_unique<TAreaSeries>(nullptr),
-                                             std::make_unique<TBarSeries>(nullptr),
-                                             std::make_unique<TPieSeries>(nullptr)};
+    std::unique_ptr<TChartSeries> kinds[] = {
+        std::make_unique<TLineSeries>(nullptr), std::make_unique<TAreaSeries>(nullptr),
+        std::make_unique<TBarSeries>(nullptr), std::make_unique<TPieSeries>(nullptr)};
     series->SetActive(false);
     TBitmap bmp;
     bmp.SetSize(300, 200);
@@ -141,7 +141,8 @@ TEST_F(ChartDataTest, AwkwardDataDrawsForEveryKindOfSeries)
         for (const auto& values : data) {
             SCOPED_TRACE(s->ClassName() + " with " + std::to_string(values.size()) + " points");
             s->Clear();
-            for (double v : values) s->Add(v, "položka");
+            for (double v : values)
+                s->Add(v, "položka");
             for (bool view3D : {false, true}) {
                 chart->SetView3D(view3D);
                 chart->Draw(bmp.Canvas(), Rect(0, 0, 300, 200));
@@ -191,7 +192,7 @@ TEST_F(ChartDataTest, MarksAndPieSharesKeepTheSign)
     EXPECT_EQ(pie->MarkText(1), "Nájemné 25 %");
     pie->Marks()->SetStyle(smsLabel);
     pie->Add(5);
-    EXPECT_EQ(pie->MarkText(2), "5Kč");  // no label: the value
+    EXPECT_EQ(pie->MarkText(2), "5Kč"); // no label: the value
 }
 
-}  // namespace
+} // namespace

@@ -64,8 +64,10 @@ inline void AppendRows(TTable* table, const std::vector<TWorkRow>& rows)
 {
     for (const TWorkRow& r : rows) {
         table->Append();
-        if (r.datum) table->FieldByName("Datum")->SetAsDateTime(*r.datum);
-        if (r.castka) table->FieldByName("Castka")->SetAsFloat(*r.castka);
+        if (r.datum)
+            table->FieldByName("Datum")->SetAsDateTime(*r.datum);
+        if (r.castka)
+            table->FieldByName("Castka")->SetAsFloat(*r.castka);
         table->FieldByName("Text")->SetAsString(r.text);
         table->Post();
     }

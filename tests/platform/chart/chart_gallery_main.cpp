@@ -2,9 +2,9 @@
 // "line" a month ledger's running balance, "bar3d" the ledger's rows as 3D bars, "area" the rows as a
 // stacked area, "pie" the twelve months of a year. Writes the file named by KASOMAT_READY_FILE once it
 // has painted.
+#include "platform/chart/chart.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
-#include "platform/chart/chart.h"
 #include "tests/platform/chart/chart_fixture.h"
 #include "tests/support/screenshot_program.h"
 
@@ -44,11 +44,12 @@ std::vector<TWorkRow> RunningBalance()
 
 std::vector<TWorkRow> Year()
 {
-    const char* months[] = {"Leden", "Únor", "Březen", "Duben", "Květen", "Červen",
-                            "Červenec", "Srpen", "Září", "Říjen", "Listopad", "Prosinec"};
+    const char* months[] = {"Leden",    "Únor",  "Březen", "Duben", "Květen",   "Červen",
+                            "Červenec", "Srpen", "Září",   "Říjen", "Listopad", "Prosinec"};
     const double sums[] = {5200, 3100, 10854.5, 7400, -1800, 6200, 2300, 900, 4100, 5600, 3900, 8800};
     std::vector<TWorkRow> rows;
-    for (int m = 0; m < 12; ++m) rows.push_back({EncodeDate(2026, m + 1, 1), sums[m], months[m]});
+    for (int m = 0; m < 12; ++m)
+        rows.push_back({EncodeDate(2026, m + 1, 1), sums[m], months[m]});
     return rows;
 }
 
@@ -65,7 +66,7 @@ std::string Kind()
     return kind;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -97,7 +98,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         active = 3;
         title = "Koláčový roční Graf";
     }
-    for (int i = 0; i < chart->SeriesCount(); ++i) chart->Series(i)->SetActive(i == active);
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        chart->Series(i)->SetActive(i == active);
     chart->Title()->Text()->Clear();
     chart->Title()->Text()->Add(title);
     table->First();

@@ -110,4 +110,4 @@ TEST(ChartScale, LabelsGoThroughTheRuntimeFormats)
     EXPECT_EQ(FormatAxisDate("d.M.yyyy", 1e12), "");
 }
 
-}  // namespace
+} // namespace

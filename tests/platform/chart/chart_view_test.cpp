@@ -29,7 +29,8 @@ protected:
         chart->SetView3D(false);
         series = new TLineSeries(&owner);
         series->SetParentChart(chart);
-        for (int i = 0; i <= 10; ++i) series->AddXY(i, i * 10, std::to_string(i));
+        for (int i = 0; i <= 10; ++i)
+            series->AddXY(i, i * 10, std::to_string(i));
         Draw();
     }
     void Draw()
@@ -69,7 +70,7 @@ TEST_F(ChartViewTest, ZoomPercentShowsTheMiddleAndUndoShowsAll)
     chart->ZoomPercent(120);
     EXPECT_NEAR(XSpan(), x / 1.2, 1e-9);
     Draw();
-    EXPECT_NEAR(XSpan(), x / 1.2, 1e-9);  // drawing keeps the zoom
+    EXPECT_NEAR(XSpan(), x / 1.2, 1e-9); // drawing keeps the zoom
 
     // Nothing below 1 %: no division by zero, no flipped axis.
     chart->ZoomPercent(0);
@@ -84,7 +85,7 @@ TEST_F(ChartViewTest, ZoomPercentShowsTheMiddleAndUndoShowsAll)
     EXPECT_DOUBLE_EQ(XSpan(), 2 * x);
     chart->ZoomPercent(100);
     EXPECT_FALSE(chart->Zoomed());
-    EXPECT_EQ(zooms, 0);  // OnZoom is for the mouse
+    EXPECT_EQ(zooms, 0); // OnZoom is for the mouse
 }
 
 TEST_F(ChartViewTest, MouseDragZoomsBackDragUndoesAndAllowZoomForbids)
@@ -134,7 +135,8 @@ TEST_F(ChartViewTest, MonochromeDrawsInGreysOnly)
     for (int y = 0; y < bmp->Height(); y += 3)
         for (int x = 0; x < bmp->Width(); x += 3) {
             auto c = static_cast<uint32_t>(bmp->Canvas()->Pixel(x, y));
-            if ((c & 0xFF) != ((c >> 8) & 0xFF) || (c & 0xFF) != ((c >> 16) & 0xFF)) ++coloured;
+            if ((c & 0xFF) != ((c >> 8) & 0xFF) || (c & 0xFF) != ((c >> 16) & 0xFF))
+                ++coloured;
         }
     EXPECT_EQ(coloured, 0);
     chart->SetMonochrome(false);
@@ -178,7 +180,8 @@ TEST_F(ChartViewTest, ClipboardGetsABitmapOfTheChartsSize)
 
 TEST_F(ChartViewTest, PrintingWithoutAPrinterFailsWithThePrintersMessage)
 {
-    if (Printer()->Printers()->Count() > 0) GTEST_SKIP() << "this machine has a printer";
+    if (Printer()->Printers()->Count() > 0)
+        GTEST_SKIP() << "this machine has a printer";
     EXPECT_THROW(chart->Print(), Exception);
     EXPECT_FALSE(Printer()->Printing());
 }
@@ -235,4 +238,4 @@ TEST(ChartFormData, ChartWithFourSeriesLoadsAndWritesBack)
     RegisterFormData("TChartForm", text);
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,7 @@ TTestWidget* Widget(TComponent* owner, const std::string& name)
     return w;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ComponentOwnership, OwnerDestroysLastMadeFirstAndChildLeavesOwnerWhenDeleted)
 {
@@ -66,8 +66,8 @@ TEST(ComponentNames, InvalidAndDuplicateNamesAreRejected)
         EXPECT_EQ(e.Message(), "A component named EDIT1 already exists");
     }
     EXPECT_EQ(b->Name(), "Edit2");
-    a->SetName("EDIT1");  // its own name in other case
-    b->SetName("");       // unnamed components are fine
+    a->SetName("EDIT1"); // its own name in other case
+    b->SetName(""); // unnamed components are fine
     EXPECT_EQ(form->FindComponent("edit1"), a);
 }
 
@@ -171,7 +171,7 @@ TEST(Events, EmptyMethodAndLambdaClosures)
 {
     TNotifyEvent empty;
     EXPECT_FALSE(empty);
-    empty(nullptr);  // does nothing
+    empty(nullptr); // does nothing
     TEvent<int(int)> none;
     EXPECT_EQ(none(5), 0);
 
@@ -206,7 +206,7 @@ public:
 protected:
     void Update(TCollectionItem* Item) override { updates.push_back(Item); }
 };
-}  // namespace
+} // namespace
 
 TEST(Collection, AddInsertDeleteIndexAndIds)
 {
@@ -226,10 +226,10 @@ TEST(Collection, AddInsertDeleteIndexAndIds)
     c.Delete(0);
     EXPECT_EQ(c.Count(), 2);
     EXPECT_EQ(c.FindItemID(1), nullptr);
-    delete c.Items(0);  // an item deleted by hand leaves its collection
+    delete c.Items(0); // an item deleted by hand leaves its collection
     EXPECT_EQ(c.Count(), 1);
     EXPECT_THROW(c.Items(5), EListError);
-    EXPECT_EQ(c.Add()->ID(), 3);  // IDs are never reused
+    EXPECT_EQ(c.Add()->ID(), 3); // IDs are never reused
 }
 
 TEST(Collection, UpdatesWaitForTheLastEndUpdate)
@@ -263,7 +263,7 @@ public:
 protected:
     void Update(TCollectionItem*) override { whole.push_back(madeItems == Count()); }
 };
-}  // namespace
+} // namespace
 
 // The owner hears of a new item only once the item is fully constructed.
 TEST(Collection, AddNotifiesAfterTheItemIsMade)

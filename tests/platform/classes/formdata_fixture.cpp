@@ -1,7 +1,7 @@
 // Test components for the form-data tests and the fuzz target.
 #include "formdata_fixture.h"
 
-#include "classes/stream.h"
+#include "platform/classes/stream.h"
 
 std::vector<std::string>& TestLog()
 {
@@ -50,12 +50,13 @@ void TTestItem::Assign(const TPersistent* Source)
 
 TTestWidget::TTestWidget(TComponent* AOwner)
     : TComponent(AOwner), font_(std::make_unique<TTestFont>()),
-      columns_(std::make_unique<TCollection>(TTestItem::StaticClass(), this)),
-      lines_(std::make_unique<TStringList>())
-{
-}
+      columns_(std::make_unique<TCollection>(TTestItem::StaticClass(), this)), lines_(std::make_unique<TStringList>())
+{}
 
-TTestWidget::~TTestWidget() { TestLog().push_back("destroy " + Name()); }
+TTestWidget::~TTestWidget()
+{
+    TestLog().push_back("destroy " + Name());
+}
 
 void TTestWidget::Publish(TPublisher<TTestWidget>& p)
 {
@@ -79,10 +80,13 @@ void TTestWidget::Publish(TPublisher<TTestWidget>& p)
 
 void TTestWidget::SetBuddy(TTestWidget* v)
 {
-    if (buddy_ == v) return;
-    if (buddy_) buddy_->RemoveFreeNotification(this);
+    if (buddy_ == v)
+        return;
+    if (buddy_)
+        buddy_->RemoveFreeNotification(this);
     buddy_ = v;
-    if (buddy_) buddy_->FreeNotification(this);
+    if (buddy_)
+        buddy_->FreeNotification(this);
 }
 
 void TTestWidget::Notification(TComponent* AComponent, TOperation Operation)
@@ -90,7 +94,8 @@ void TTestWidget::Notification(TComponent* AComponent, TOperation Operation)
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove) {
         TestLog().push_back(Name() + " hears " + AComponent->Name() + " go");
-        if (AComponent == buddy_) buddy_ = nullptr;
+        if (AComponent == buddy_)
+            buddy_ = nullptr;
     }
 }
 
@@ -111,7 +116,8 @@ void TTestWidget::DefineProperties(TFiler& Filer)
         "Data",
         [this](TStream& s) {
             data_.resize(static_cast<size_t>(s.Size()));
-            if (!data_.empty()) s.ReadBuffer(data_.data(), static_cast<int64_t>(data_.size()));
+            if (!data_.empty())
+                s.ReadBuffer(data_.data(), static_cast<int64_t>(data_.size()));
         },
         [this](TStream& s) { s.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size())); }, hasData);
     Filer.DefineProperty(
@@ -132,23 +138,35 @@ void TTestForm::Loaded()
     TestLog().push_back("loaded " + Name());
 }
 
-void TTestForm2::Publish(TPublisher<TTestForm2>& p) { p.Method("Form2Click", &TTestForm2::Form2Click); }
+void TTestForm2::Publish(TPublisher<TTestForm2>& p)
+{
+    p.Method("Form2Click", &TTestForm2::Form2Click);
+}
 
 namespace {
 bool ColorToIdent(int64_t v, std::string& ident)
 {
-    if (v == 0x0000FF) ident = "clRed";
-    else if (v == 0xFFFFFF) ident = "clWhite";
-    else return false;
+    if (v == 0x0000FF)
+        ident = "clRed";
+    else if (v == 0xFFFFFF)
+        ident = "clWhite";
+    else
+        return false;
     return true;
 }
 bool IdentToColor(std::string_view ident, int64_t& v)
 {
-    if (ident == "clRed") v = 0x0000FF;
-    else if (ident == "clWhite") v = 0xFFFFFF;
-    else return false;
+    if (ident == "clRed")
+        v = 0x0000FF;
+    else if (ident == "clWhite")
+        v = 0xFFFFFF;
+    else
+        return false;
     return true;
 }
-}  // namespace
+} // namespace
 
-void RegisterTestColors() { RegisterIntegerConsts("TColor", IdentToColor, ColorToIdent); }
+void RegisterTestColors()
+{
+    RegisterIntegerConsts("TColor", IdentToColor, ColorToIdent);
+}

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "classes/filer.h"
-#include "classes/string_list.h"
-#include "classes/typinfo.h"
+#include "platform/classes/filer.h"
+#include "platform/classes/string_list.h"
+#include "platform/classes/typinfo.h"
 
 enum TTestAlign { taNone, taTop, taBottom, taClient };
 DECLARE_ENUM_NAMES(TTestAlign, "taNone", "taTop", "taBottom", "taClient")
@@ -95,7 +95,7 @@ public:
     void SetParentComponent(TComponent* Value) override { parentSeen_ = Value; }
     void DefineProperties(TFiler& Filer) override;
 
-    TEvent<void(TObject*, int&)> OnKey;  // public field event for the field form of Event()
+    TEvent<void(TObject*, int&)> OnKey; // public field event for the field form of Event()
 
 private:
     bool IsCaptionStored() const { return caption_ != "<skip>"; }

@@ -42,14 +42,15 @@ std::unique_ptr<TTestForm> RichForm()
     a->SetOnClick(TNotifyEvent(form.get(), &TTestForm::WidgetClick));
     a->OnKey = TEvent<void(TObject*, int&)>(form.get(), &TTestForm::KeyPress);
     std::vector<uint8_t> data(300);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7);
     a->SetData(data);
     b->SetColor(123456);
     b->SetBuddy(b);
     return form;
 }
 
-}  // namespace
+} // namespace
 
 TEST(FormDataRoundTrip, WrittenTreeReadsBackEqual)
 {
@@ -90,9 +91,9 @@ TEST(FormDataRoundTrip, TextShowsTheFormat)
     std::string text = WriteComponentToText(form.get());
     for (const char* piece : {"object Form1: TTestForm\n", "  object Panel1: TTestWidget\n", "Align = taClient",
                               "Options = [toTwo, toThree]", "Visible = False", "Color = clRed", "Color = 123456",
-                              "Font.Name = 'Tahoma'", "Buddy = Button1", "OnClick = WidgetClick",
-                              "OnKey = KeyPress", "Lines = (\n      'první'\n      '')", "'žluťoučký'",
-                              "#13#10'úpěl'#9'", " +\n", "Columns = <\n      item\n        Caption = 'Datum'\n      end\n      item\n      end>",
+                              "Font.Name = 'Tahoma'", "Buddy = Button1", "OnClick = WidgetClick", "OnKey = KeyPress",
+                              "Lines = (\n      'první'\n      '')", "'žluťoučký'", "#13#10'úpěl'#9'", " +\n",
+                              "Columns = <\n      item\n        Caption = 'Datum'\n      end\n      item\n      end>",
                               "Data = {\n      00070E15", "Amount = 1234.5678"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
 }
@@ -104,9 +105,9 @@ TEST(FormDataRoundTrip, DefaultsAndUnstoredValuesAreNotWritten)
     TTestWidget* w = Widget(&form, "W");
     EXPECT_EQ(WriteComponentToText(&form), "object Form1: TTestForm\n  object W: TTestWidget\n  end\nend\n");
     w->SetLeft(5);
-    w->SetLeft(0);          // back to its default
-    w->SetCaption("<skip>");  // its stored rule says no
-    w->SetOnClick([](TObject*) {});  // a lambda is no form data
+    w->SetLeft(0); // back to its default
+    w->SetCaption("<skip>"); // its stored rule says no
+    w->SetOnClick([](TObject*) {}); // a lambda is no form data
     EXPECT_EQ(WriteComponentToText(&form), "object Form1: TTestForm\n  object W: TTestWidget\n  end\nend\n");
 }
 
@@ -115,7 +116,8 @@ TEST(FormDataRoundTrip, BinaryPayloadSurvivesEveryByte)
     TTestForm form(nullptr);
     form.SetName("Form1");
     std::vector<uint8_t> all(256);
-    for (int i = 0; i < 256; ++i) all[static_cast<size_t>(i)] = static_cast<uint8_t>(255 - i);
+    for (int i = 0; i < 256; ++i)
+        all[static_cast<size_t>(i)] = static_cast<uint8_t>(255 - i);
     Widget(&form, "W")->SetData(all);
     TTestForm copy(nullptr);
     ReadComponentFromText(WriteComponentToText(&form), &copy);
@@ -124,29 +126,28 @@ TEST(FormDataRoundTrip, BinaryPayloadSurvivesEveryByte)
 
 TEST(FormDataReading, ParsesStringsNumbersAndNestedChildren)
 {
-    const char* text =
-        "\xEF\xBB\xBF"
-        "object Main: TTestForm\r\n"
-        "  object Outer: TTestWidget\n"
-        "    Left = $10\n"
-        "    Caption = 'a'#39'b'#$17E +\n"
-        "      'c' + #10\n"
-        "    Ratio = -2.5E3\n"
-        "    Amount = 3\n"
-        "    PasswordChar = #42\n"
-        "    IsWide = True\n"
-        "    object Inner: TTestWidget\n"
-        "      Left = +3\n"
-        "    end\n"
-        "  end\n"
-        "end\n";
+    const char* text = "\xEF\xBB\xBF"
+                       "object Main: TTestForm\r\n"
+                       "  object Outer: TTestWidget\n"
+                       "    Left = $10\n"
+                       "    Caption = 'a'#39'b'#$17E +\n"
+                       "      'c' + #10\n"
+                       "    Ratio = -2.5E3\n"
+                       "    Amount = 3\n"
+                       "    PasswordChar = #42\n"
+                       "    IsWide = True\n"
+                       "    object Inner: TTestWidget\n"
+                       "      Left = +3\n"
+                       "    end\n"
+                       "  end\n"
+                       "end\n";
     TestLog().clear();
     std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
     ASSERT_TRUE(root->Is<TTestForm>());
     auto* outer = static_cast<TTestWidget*>(root->FindComponent("Outer"));
     auto* inner = static_cast<TTestWidget*>(root->FindComponent("Inner"));
     ASSERT_TRUE(outer && inner);
-    EXPECT_EQ(inner->Owner(), root.get());  // the form owns every component; nesting gives the parent
+    EXPECT_EQ(inner->Owner(), root.get()); // the form owns every component; nesting gives the parent
     EXPECT_EQ(inner->ParentSeen(), outer);
     EXPECT_EQ(outer->ParentSeen(), root.get());
     EXPECT_EQ(outer->Left(), 1000);
@@ -162,20 +163,18 @@ TEST(FormDataReading, ParsesStringsNumbersAndNestedChildren)
 
 TEST(FormDataReading, ReferencesResolveBeforeLoadedEvenForwards)
 {
-    const char* text =
-        "object F: TTestForm\n"
-        "  object A: TTestWidget\n    Buddy = B\n  end\n"
-        "  object B: TTestWidget\n    Buddy = F\n  end\n"
-        "end\n";
+    const char* text = "object F: TTestForm\n"
+                       "  object A: TTestWidget\n    Buddy = B\n  end\n"
+                       "  object B: TTestWidget\n    Buddy = F\n  end\n"
+                       "end\n";
     TTestForm form(nullptr);
-    EXPECT_THROW(ReadComponentFromText(text, &form), EFilerError);  // F is a form, not a TTestWidget
+    EXPECT_THROW(ReadComponentFromText(text, &form), EFilerError); // F is a form, not a TTestWidget
     EXPECT_EQ(form.ComponentCount(), 0);
 
-    const char* good =
-        "object F: TTestForm\n"
-        "  object A: TTestWidget\n    Buddy = B\n  end\n"
-        "  object B: TTestWidget\n  end\n"
-        "end\n";
+    const char* good = "object F: TTestForm\n"
+                       "  object A: TTestWidget\n    Buddy = B\n  end\n"
+                       "  object B: TTestWidget\n  end\n"
+                       "end\n";
     TTestForm form2(nullptr);
     ReadComponentFromText(good, &form2);
     auto* a = static_cast<TTestWidget*>(form2.FindComponent("A"));
@@ -197,7 +196,7 @@ TEST(FormDataReading, ReferencesToAnotherFormWaitForIt)
         std::string text = WriteComponentToText(&form);
         EXPECT_NE(text.find("Buddy = Module7.Target"), std::string::npos) << text;
     }
-    EXPECT_EQ(a->Buddy(), nullptr);  // free notification
+    EXPECT_EQ(a->Buddy(), nullptr); // free notification
     EXPECT_EQ(FindGlobalComponent("Module7"), nullptr);
 }
 
@@ -233,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"  end\n  object X: TNoSuchClass\n  end\nend\n", "Form1 (řádek 4): třída TNoSuchClass neexistuje"},
         BadForm{"  end\n  object X: TTestFont\n  end\nend\n", "Form1 (řádek 4): třída TTestFont není komponenta"},
         BadForm{"    OnClick = NoSuchHandler\n  end\nend\n", "Form1 (řádek 3): metoda NoSuchHandler neexistuje"},
-        BadForm{"    OnClick = KeyPress\n  end\nend\n", "Form1 (řádek 3): metoda KeyPress nemá parametry události OnClick"},
+        BadForm{"    OnClick = KeyPress\n  end\nend\n",
+                "Form1 (řádek 3): metoda KeyPress nemá parametry události OnClick"},
         BadForm{"    Align = alLeft\n  end\nend\n", "Form1 (řádek 3): neplatná hodnota vlastnosti Align"},
         BadForm{"    Options = [toOne, toFour]\n  end\nend\n", "Form1 (řádek 3): neplatná hodnota vlastnosti Options"},
         BadForm{"    Left = 'x'\n  end\nend\n", "Form1 (řádek 3): neplatná hodnota vlastnosti Left"},
@@ -245,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"    Data = {ABC}\n  end\nend\n", "Form1 (řádek 3): lichý počet šestnáctkových číslic"},
         BadForm{"    Left = 99999999999999999999\n  end\nend\n", "Form1 (řádek 3): neplatné číslo"},
         BadForm{"    Caption = #1114112\n  end\nend\n", "Form1 (řádek 3): neplatný kód znaku"},
-        BadForm{"  end\n  inherited Missing: TTestWidget\n  end\nend\n", "Form1 (řádek 4): komponenta Missing neexistuje"},
+        BadForm{"  end\n  inherited Missing: TTestWidget\n  end\nend\n",
+                "Form1 (řádek 4): komponenta Missing neexistuje"},
         BadForm{"  end\n  object W: TTestWidget\n  end\nend\n", "Form1 (řádek 4): A component named W already exists"},
         BadForm{"  end\nend\nend\n", "Form1 (řádek 5): za koncem formuláře následují další data"},
         BadForm{"  end\n", "Form1 (řádek 4): chybí end"}));
@@ -255,22 +256,21 @@ TEST(FormDataReading, WrongRootClassAndDeepNestingFail)
     TTestForm form(nullptr);
     EXPECT_THROW(ReadComponentFromText("object X: TTestModule\nend\n", &form), EFilerError);
     std::string deep = "object X: TTestForm\n";
-    for (int i = 0; i < 200; ++i) deep += "Lines = (";
+    for (int i = 0; i < 200; ++i)
+        deep += "Lines = (";
     EXPECT_THROW(ReadComponentFromText(deep, &form), EFilerError);
     EXPECT_THROW(ReadComponentFromText("", &form), EFilerError);
 }
 
 TEST(FormDataInherited, DescendantDataChangesAncestorComponentsAndLoadsOnce)
 {
-    RegisterFormData("TTestForm",
-                     "object BaseForm: TTestForm\n"
-                     "  object Ok: TTestWidget\n    Left = 10\n    Caption = 'OK'\n  end\n"
-                     "end\n");
-    RegisterFormData("TTestForm2",
-                     "inherited BaseForm: TTestForm2\n"
-                     "  inherited Ok: TTestWidget\n    Left = 20\n    OnClick = Form2Click\n  end\n"
-                     "  object Extra: TTestWidget\n  end\n"
-                     "end\n");
+    RegisterFormData("TTestForm", "object BaseForm: TTestForm\n"
+                                  "  object Ok: TTestWidget\n    Left = 10\n    Caption = 'OK'\n  end\n"
+                                  "end\n");
+    RegisterFormData("TTestForm2", "inherited BaseForm: TTestForm2\n"
+                                   "  inherited Ok: TTestWidget\n    Left = 20\n    OnClick = Form2Click\n  end\n"
+                                   "  object Extra: TTestWidget\n  end\n"
+                                   "end\n");
     TestLog().clear();
     TTestForm2 form(nullptr);
     ASSERT_TRUE(InitInheritedComponent(&form, TComponent::StaticClass()));

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "classes/inifile.h"
-#include "classes/string_list.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/winapi.h"
+#include "platform/classes/inifile.h"
+#include "platform/classes/string_list.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 #include "tests/support/file_bytes.h"
 
 namespace {
@@ -34,7 +34,7 @@ protected:
     std::string path_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(IniFile, ValuesRoundTripInCp1250)
 {
@@ -54,7 +54,7 @@ TEST_F(IniFile, ValuesRoundTripInCp1250)
 
     TIniFile ini(path_);
     EXPECT_EQ(ini.ReadString("Nastavení", "Jméno", "ERROR"), "Žluťoučký kůň");
-    EXPECT_EQ(ini.ReadString("NASTAVENí", "JMéNO", "ERROR"), "Žluťoučký kůň");  // names ignore case
+    EXPECT_EQ(ini.ReadString("NASTAVENí", "JMéNO", "ERROR"), "Žluťoučký kůň"); // names ignore case
     EXPECT_EQ(ini.ReadString("Nastavení", "Chybí", "ERROR"), "ERROR");
     EXPECT_EQ(ini.ReadInteger("Nastavení", "Barva", 0), -16777201);
     EXPECT_TRUE(ini.ReadBool("Nastavení", "Scr", false));
@@ -69,8 +69,10 @@ TEST_F(IniFile, IntegerText)
         const char* text;
         int value;
     } cases[] = {
-        {"42", 42}, {"-7", -7}, {"0x1F", 31}, {"0X1f", 31}, {"$10", 16}, {"", -11073}, {"abc", -11073},
-        {"12abc", -11073}, {"99999999999", -11073}, {"2", 2},
+        {"42", 42},      {"-7", -7},        {"0x1F", 31},
+        {"0X1f", 31},    {"$10", 16},       {"", -11073},
+        {"abc", -11073}, {"12abc", -11073}, {"99999999999", -11073},
+        {"2", 2},
     };
     for (const Case& c : cases) {
         ini.WriteString("S", "K", c.text);
@@ -105,7 +107,7 @@ TEST_F(IniFile, SectionsAndKeys)
     EXPECT_TRUE(ini.ValueExists("A", "two"));
     ini.EraseSection("A");
     EXPECT_FALSE(ini.SectionExists("A"));
-    EXPECT_EQ(ini.ReadString("B", "three", ""), "tři");  // other sections stay
+    EXPECT_EQ(ini.ReadString("B", "three", ""), "tři"); // other sections stay
 }
 
 TEST_F(IniFile, LongValueReadsBackWhole)

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "classes/list.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/list.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
@@ -24,17 +24,17 @@ std::vector<int> Contents(const TList& list)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(List, EditingKeepsOrder)
 {
     TList list;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(list.Add(P(i)), i);
-    list.Insert(1, P(4));  // 0 4 1 2 3
-    list.Delete(3);        // 0 4 1 3
-    list.Exchange(0, 3);   // 3 4 1 0
-    list.Move(0, 2);       // 4 1 3 0
+    list.Insert(1, P(4)); // 0 4 1 2 3
+    list.Delete(3); // 0 4 1 3
+    list.Exchange(0, 3); // 3 4 1 0
+    list.Move(0, 2); // 4 1 3 0
     EXPECT_EQ(Contents(list), (std::vector<int>{4, 1, 3, 0}));
     EXPECT_EQ(list.IndexOf(P(3)), 2);
     EXPECT_EQ(list.IndexOf(P(5)), -1);
@@ -88,7 +88,12 @@ TEST(List, BadIndexRaisesListError)
         {"delete past end", [&] { list.Delete(1); }, "List index out of bounds (1)"},
         {"exchange", [&] { list.Exchange(0, 5); }, "List index out of bounds (5)"},
         {"move", [&] { list.Move(0, 1); }, "List index out of bounds (1)"},
-        {"first of empty", [&] { TList empty; empty.First(); }, "List index out of bounds (0)"},
+        {"first of empty",
+         [&] {
+             TList empty;
+             empty.First();
+         },
+         "List index out of bounds (0)"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,10 +1,10 @@
 // TRegistry and TRegIniFile on a key of the current user's hive that only this test process uses.
 #include <gtest/gtest.h>
 
-#include "classes/registry.h"
-#include "classes/string_list.h"
-#include "rtl/exceptions.h"
-#include "rtl/winapi.h"
+#include "platform/classes/registry.h"
+#include "platform/classes/string_list.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/winapi.h"
 
 namespace {
 
@@ -42,18 +42,18 @@ std::string MessageOf(const std::function<void()>& op)
     return "(no exception)";
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Registry, KeyPathsAbsoluteAndRelative)
 {
     TRegistry reg;
     EXPECT_EQ(reg.RootKey(), HKEY_CURRENT_USER);
-    EXPECT_FALSE(reg.OpenKey("\\" + base_, false));  // not there yet
+    EXPECT_FALSE(reg.OpenKey("\\" + base_, false)); // not there yet
     ASSERT_TRUE(reg.OpenKey("\\" + base_, true));
     EXPECT_EQ(reg.CurrentPath(), base_);
-    ASSERT_TRUE(reg.OpenKey("Sub\\Deeper", true));  // relative to the current key
+    ASSERT_TRUE(reg.OpenKey("Sub\\Deeper", true)); // relative to the current key
     EXPECT_EQ(reg.CurrentPath(), base_ + "\\Sub\\Deeper");
-    ASSERT_TRUE(reg.OpenKey("\\" + base_ + "\\Sub", false));  // absolute again
+    ASSERT_TRUE(reg.OpenKey("\\" + base_ + "\\Sub", false)); // absolute again
     EXPECT_EQ(reg.CurrentPath(), base_ + "\\Sub");
     TStringList names;
     reg.GetKeyNames(&names);
@@ -84,7 +84,8 @@ TEST_F(Registry, ValuesRoundTrip)
 
     EXPECT_EQ(MessageOf([&] { reg.ReadInteger("Missing"); }), "Hodnotu 'Missing' nelze přečíst z registru.");
     EXPECT_EQ(MessageOf([&] { reg.ReadInteger("Text"); }), "Hodnota 'Text' má v registru jiný typ, než program čeká.");
-    EXPECT_EQ(MessageOf([&] { reg.ReadString("Number"); }), "Hodnota 'Number' má v registru jiný typ, než program čeká.");
+    EXPECT_EQ(MessageOf([&] { reg.ReadString("Number"); }),
+              "Hodnota 'Number' má v registru jiný typ, než program čeká.");
 
     TStringList names;
     reg.GetValueNames(&names);
@@ -115,7 +116,7 @@ TEST_F(Registry, DeleteKeyTakesTheSubtreeButNeverTheRoot)
 TEST_F(Registry, RegIniFileSectionsAreSubkeys)
 {
     {
-        TRegIniFile ini("\\" + base_);  // the key is created even when only read
+        TRegIniFile ini("\\" + base_); // the key is created even when only read
         EXPECT_EQ(ini.ReadString("RunFrm", "RunFrm", "dflt"), "dflt");
         EXPECT_FALSE(ini.ReadBool("RunFrm", "RunFrm", false));
     }
@@ -163,5 +164,5 @@ TEST_F(Registry, RegIniFileSectionsAreSubkeys)
     ini.EraseSection("TForm3");
     ini.ReadSections(&list);
     EXPECT_EQ(Lines(list), (std::vector<std::string>{"RunFrm"}));
-    EXPECT_EQ(ini.CurrentPath(), base_);  // section work leaves the file's key current
+    EXPECT_EQ(ini.CurrentPath(), base_); // section work leaves the file's key current
 }

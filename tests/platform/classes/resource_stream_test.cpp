@@ -1,9 +1,9 @@
 // TResourceStream over the test program's own RCDATA resource.
 #include <gtest/gtest.h>
 
-#include "classes/resource_stream.h"
-#include "rtl/exceptions.h"
-#include "rtl/winapi.h"
+#include "platform/classes/resource_stream.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/winapi.h"
 
 TEST(ResourceStream, ReadsRcDataByName)
 {

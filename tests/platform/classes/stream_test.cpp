@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "classes/stream.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/stream.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string MessageOf(const std::function<void()>& op)
     return "(no exception)";
 }
 
-}  // namespace
+} // namespace
 
 // The same positioning rules for every kind of stream.
 class StreamKinds : public ::testing::TestWithParam<const char*> {
@@ -92,7 +92,7 @@ TEST(Stream, CopyFrom)
     TStringStream source("0123456789");
     TMemoryStream dest;
     source.SetPosition(7);
-    EXPECT_EQ(dest.CopyFrom(source, 0), 10);  // 0: the whole source from its start
+    EXPECT_EQ(dest.CopyFrom(source, 0), 10); // 0: the whole source from its start
     EXPECT_EQ(ReadAll(dest), "0123456789");
     source.SetPosition(2);
     dest.Clear();
@@ -117,7 +117,7 @@ TEST(Stream, MemoryStreamFilesAndClear)
     EXPECT_EQ(back.Position(), 0);
     EXPECT_EQ(ReadAll(back), bytes);
     EXPECT_THROW(back.LoadFromFile(TempPath("no-such-file.bin")), EFOpenError);
-    EXPECT_EQ(ReadAll(back), bytes);  // a failed load keeps the content
+    EXPECT_EQ(ReadAll(back), bytes); // a failed load keeps the content
     back.Clear();
     EXPECT_EQ(back.Size(), 0);
     EXPECT_EQ(back.Memory(), nullptr);
@@ -182,7 +182,10 @@ TEST(FileStream, FailedSaveKeepsTheOldFile)
 TEST(FileStream, ModesAndSharing)
 {
     const std::string path = TempPath("stream_modes.bin");
-    { TFileStream f(path, fmCreate); f.WriteBuffer("12345", 5); }
+    {
+        TFileStream f(path, fmCreate);
+        f.WriteBuffer("12345", 5);
+    }
     {
         TFileStream f(path, fmOpenRead | fmShareDenyNone);
         EXPECT_EQ(f.Size(), 5);
@@ -194,7 +197,7 @@ TEST(FileStream, ModesAndSharing)
         f.WriteBuffer("6", 1);
     }
     {
-        TFileStream f(path, fmOpenWrite);  // opening for writing keeps the content
+        TFileStream f(path, fmOpenWrite); // opening for writing keeps the content
         f.WriteBuffer("A", 1);
     }
     TMemoryStream m;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "classes/stream.h"
-#include "classes/string_list.h"
+#include "platform/classes/stream.h"
+#include "platform/classes/string_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

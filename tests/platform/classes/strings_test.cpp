@@ -7,9 +7,9 @@
 #include <iterator>
 #include <vector>
 
-#include "classes/stream.h"
-#include "classes/string_list.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/stream.h"
+#include "platform/classes/string_list.h"
+#include "platform/rtl/exceptions.h"
 #include "tests/support/file_bytes.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::string TempPath(const std::string& name)
     return std::string(KASOMAT_BINARY_DIR) + "/" + name;
 }
 
-}  // namespace
+} // namespace
 
 TEST(StringListSort, SortedAddHonoursDuplicates)
 {
@@ -43,7 +43,7 @@ TEST(StringListSort, SortedAddHonoursDuplicates)
         bool raises;
     } cases[] = {
         {dupIgnore, {"alfa", "beta", "gama"}, false},
-        {dupAccept, {"alfa", "Beta", "beta", "gama"}, false},  // a new equal line goes before the old ones
+        {dupAccept, {"alfa", "Beta", "beta", "gama"}, false}, // a new equal line goes before the old ones
         {dupError, {"alfa", "beta", "gama"}, true},
     };
     for (const Case& c : cases) {
@@ -70,14 +70,14 @@ TEST(StringListSort, CzechOrderAndCase)
     TStringList list;
     Fill(list, {"ihned", "chata", "Hrad", "čáp", "cesta", "ahoj", "Cesta", "řeka", "rak"});
     list.Sort();
-    EXPECT_EQ(Lines(list), (std::vector<std::string>{"ahoj", "cesta", "Cesta", "čáp", "Hrad", "chata", "ihned",
-                                                     "rak", "řeka"}));
+    EXPECT_EQ(Lines(list),
+              (std::vector<std::string>{"ahoj", "cesta", "Cesta", "čáp", "Hrad", "chata", "ihned", "rak", "řeka"}));
     list.SetSorted(true);
     int index = -1;
     EXPECT_TRUE(list.Find("CHATA", index));
     EXPECT_EQ(index, 5);
     EXPECT_FALSE(list.Find("hrách", index));
-    EXPECT_EQ(index, 5);  // where it would go: after "Hrad", before "chata"
+    EXPECT_EQ(index, 5); // where it would go: after "Hrad", before "chata"
     EXPECT_EQ(list.IndexOf("ČÁP"), 3);
 
     // Case-sensitive: the list is re-sorted so that Find stays right, and "cesta" no longer finds "Cesta".
@@ -137,7 +137,7 @@ TEST(StringListText, CommaTextReading)
     } cases[] = {
         {"a,b", {"a", "b"}},
         {"  a , b  ", {"a", "b"}},
-        {"a b", {"a", "b"}},  // blanks separate too
+        {"a b", {"a", "b"}}, // blanks separate too
         {"a,,b", {"a", "", "b"}},
         {"a,", {"a"}},
         {"\"x, y\",z", {"x, y", "z"}},
@@ -176,8 +176,8 @@ TEST(StringListText, NamesAndValues)
         const char* value;
         int index;
     } cases[] = {
-        {"Barva", "12", 0}, {"BARVA", "12", 0}, {"prazdny", "", 1}, {"bez rovnitka", "", -1},
-        {"Cesta", "C:\\a=b", 3}, {"chybi", "", -1},
+        {"Barva", "12", 0},       {"BARVA", "12", 0},      {"prazdny", "", 1},
+        {"bez rovnitka", "", -1}, {"Cesta", "C:\\a=b", 3}, {"chybi", "", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(list.Values(c.name), c.value) << c.name;
@@ -187,9 +187,9 @@ TEST(StringListText, NamesAndValues)
     EXPECT_EQ(list.ValueFromIndex(2), "");
     EXPECT_EQ(list.Names(3), "Cesta");
 
-    list.SetValues("barva", "7");  // replaces the line, under the name as given now
+    list.SetValues("barva", "7"); // replaces the line, under the name as given now
     list.SetValues("Nova", "1");
-    list.SetValues("prazdny", "");  // an empty value removes the line
+    list.SetValues("prazdny", ""); // an empty value removes the line
     EXPECT_EQ(Lines(list), (std::vector<std::string>{"barva=7", "bez rovnitka", "Cesta=C:\\a=b", "Nova=1"}));
     list.SetValueFromIndex(2, "D:\\");
     EXPECT_EQ(list[2], "Cesta=D:\\");
@@ -205,7 +205,7 @@ TEST(StringListText, TextSplitsAtAnyLineBreak)
         {"a\nb", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
         {"a\n\r\nb", {"a", "", "b"}},
-        {"a\n\rb", {"a", "", "b"}},  // LF then CR: two breaks
+        {"a\n\rb", {"a", "", "b"}}, // LF then CR: two breaks
         {"\r\n", {""}},
         {"", {}},
     };
@@ -238,7 +238,7 @@ TEST(StringListEdit, ObjectsMoveWithTheirLines)
     b.Assign(&a);
     EXPECT_EQ(Lines(b), Lines(a));
     EXPECT_EQ(b.Objects(2), &two);
-    b.AddStrings(&b);  // adding a list to itself doubles it once
+    b.AddStrings(&b); // adding a list to itself doubles it once
     EXPECT_EQ(b.Count(), 6);
     b.Assign(&b);
     EXPECT_EQ(b.Count(), 6);
@@ -277,9 +277,9 @@ TEST(StringListEdit, ChangeEventsFollowUpdates)
     list.EndUpdate();
     EXPECT_EQ(changing, 3);
     EXPECT_EQ(changed, 3);
-    list.EndUpdate();  // one too many: no effect
+    list.EndUpdate(); // one too many: no effect
     EXPECT_EQ(changed, 3);
-    list.SetText("one\r\ntwo");  // one change for the whole text
+    list.SetText("one\r\ntwo"); // one change for the whole text
     EXPECT_EQ(changed, 4);
 }
 
@@ -289,11 +289,13 @@ TEST(StringListFile, Cp1250RoundTrip)
     TStringList list;
     Fill(list, {"Příliš žluťoučký kůň", "úpěl ďábelské ódy", "", "€ 100,50 Kč"});
     list.SaveToFile(path);
-    EXPECT_EQ(ReadBytes(path),
-              "P\xF8\xED" "li\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n"
-              "\xFAp\xECl \xEF\xE1" "belsk\xE9 \xF3" "dy\r\n"
-              "\r\n"
-              "\x80 100,50 K\xE8\r\n");
+    EXPECT_EQ(ReadBytes(path), "P\xF8\xED"
+                               "li\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n"
+                               "\xFAp\xECl \xEF\xE1"
+                               "belsk\xE9 \xF3"
+                               "dy\r\n"
+                               "\r\n"
+                               "\x80 100,50 K\xE8\r\n");
     TStringList back;
     back.Add("replaced");
     back.LoadFromFile(path);
@@ -306,7 +308,7 @@ TEST(StringListFile, Cp1250RoundTrip)
     } catch (const EFOpenError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Soubor ", 0), 0u) << e.what();
     }
-    EXPECT_EQ(Lines(back), Lines(list));  // a failed load keeps the lines
+    EXPECT_EQ(Lines(back), Lines(list)); // a failed load keeps the lines
     EXPECT_THROW(list.SaveToFile(TempPath("no-such-folder/x.txt")), EFCreateError);
 }
 

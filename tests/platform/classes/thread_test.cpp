@@ -5,10 +5,10 @@
 #include <chrono>
 #include <thread>
 
-#include "classes/thread.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/thread.h"
+#include "platform/rtl/exceptions.h"
 #ifdef _WIN32
-#include "rtl/winapi.h"
+#include "platform/rtl/winapi.h"
 #endif
 
 namespace {
@@ -42,7 +42,7 @@ bool PumpUntil(const std::function<bool()>& done)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Thread, SynchronizeRunsOnTheMainThreadAndWaits)
 {
@@ -54,7 +54,7 @@ TEST(Thread, SynchronizeRunsOnTheMainThreadAndWaits)
             ranOn = std::this_thread::get_id();
             value = 42;
         });
-        after = value == 42;  // the worker saw the main thread's work done
+        after = value == 42; // the worker saw the main thread's work done
     });
     t.Start();
     ASSERT_TRUE(PumpUntil([&] { return t.Finished(); }));
@@ -113,7 +113,7 @@ TEST(Thread, QueueRunsLaterAndWakesTheMainThread)
     t.Start();
     while (!queued)
         std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(ran, 0);  // not before the main thread serves its queue
+    EXPECT_EQ(ran, 0); // not before the main thread serves its queue
     EXPECT_EQ(hooks, 1);
     EXPECT_TRUE(CheckSynchronize());
     EXPECT_EQ(ran, 1);
@@ -168,7 +168,7 @@ TEST(Thread, DestructionTerminatesWakesAndJoins)
             running = true;
             while (!self.Terminated())
                 self.WaitForWake();
-            std::this_thread::sleep_for(50ms);  // still running when the destructor starts waiting
+            std::this_thread::sleep_for(50ms); // still running when the destructor starts waiting
             executeEnded = true;
         });
         t->Start();
@@ -210,7 +210,10 @@ TEST(Thread, FreeOnTerminateDeletesItself)
         ~TSelfFreeing() override { destroyed = true; }
 
     protected:
-        void Execute() override { Synchronize([] {}); }
+        void Execute() override
+        {
+            Synchronize([] {});
+        }
     };
     destroyed = false;
     auto* t = new TSelfFreeing;

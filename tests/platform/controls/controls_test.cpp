@@ -1,9 +1,9 @@
 // The control core: timers, the busy cursor, chained window procedures, layout, graphic children.
-#include "classes/thread.h"
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/testing.h"
-#include "controls/timer.h"
+#include "platform/classes/thread.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testing.h"
+#include "platform/controls/timer.h"
 #include "test_button.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ TEST(Timer, TicksRunOnTheMainThreadAndStopWhenDisabled)
     timer.SetOnTimer([&](TObject*) {
         tickThread = GetCurrentThreadId();
         if (++ticks == 3)
-            timer.SetEnabled(false);   // from inside its own tick
+            timer.SetEnabled(false); // from inside its own tick
     });
     EXPECT_TRUE(PumpUntil([&] { return ticks >= 3; }, 3000));
     EXPECT_EQ(tickThread, mainThread);
@@ -32,7 +32,7 @@ TEST(Timer, TicksRunOnTheMainThreadAndStopWhenDisabled)
 
 TEST(Timer, WorkerCallsReachTheMainThreadThroughTheLoop)
 {
-    Application();   // installs the wake-up hook
+    Application(); // installs the wake-up hook
     DWORD mainThread = GetCurrentThreadId();
     DWORD ranOn = 0;
     std::thread worker([&] { TThread::Queue(nullptr, [&] { ranOn = GetCurrentThreadId(); }); });
@@ -55,8 +55,7 @@ TEST(BusyCursor, NestedScopesRestoreInTurnAlsoOnExceptions)
         try {
             TBusyCursor failing(crHandPoint);
             throw EDatabaseError("x");
-        } catch (const EDatabaseError&) {
-        }
+        } catch (const EDatabaseError&) {}
         EXPECT_EQ(Screen()->Cursor(), crHourGlass);
     }
     EXPECT_EQ(Screen()->Cursor(), crDefault);
@@ -202,7 +201,7 @@ TEST(Focus, TabMovesThroughTabStopsInTabOrder)
         b[i]->SetTabStop(true);
         b[i]->SetTop(i * 30);
     }
-    b[2]->SetTabOrder(0);   // order now b2, b0, b1
+    b[2]->SetTabOrder(0); // order now b2, b0, b1
     f->Show();
     b[2]->SetFocus();
     EXPECT_EQ(f->ActiveControl(), b[2]);
@@ -217,4 +216,4 @@ TEST(Focus, TabMovesThroughTabStopsInTabOrder)
     f->Free();
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
 // Common dialogs run for real under Wine and answered by the scripted user: file dialogs (and the working
 // folder they must not move), colour, find and replace (modeless, through the application's loop).
-#include "controls/application.h"
-#include "controls/dialogs.h"
-#include "controls/forms.h"
-#include "controls/testing.h"
-#include "rtl/strings.h"
+#include "platform/controls/application.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testing.h"
+#include "platform/rtl/strings.h"
 
 #include <gtest/gtest.h>
 
@@ -148,8 +148,8 @@ TEST(DialogsColor, TheChosenColourAndTheCustomColoursComeBack)
     dialog.SetColor(14286847);
     dialog.SetOptions(TColorDialogOptions{cdFullOpen});
     dialog.CustomColors()->Add("ColorC=00FF00");
-    dialog.CustomColors()->Add("ColorZ=123456");   // no such slot: ignored
-    dialog.CustomColors()->Add("ColorD=xyz");      // not a number: ignored
+    dialog.CustomColors()->Add("ColorZ=123456"); // no such slot: ignored
+    dialog.CustomColors()->Add("ColorD=xyz"); // not a number: ignored
     TScriptedUser user;
     user.PressSystemButton("", IDOK);
     ASSERT_TRUE(dialog.Execute());
@@ -285,4 +285,4 @@ TEST(DialogsFind, ReplaceButtonsReachOnReplaceWithBothTexts)
     EXPECT_EQ(dialog.Handle(), nullptr);
 }
 
-}  // namespace
+} // namespace

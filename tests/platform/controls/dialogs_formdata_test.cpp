@@ -1,9 +1,9 @@
 // Form data for the dialog components: read by class name with their published properties, written back
 // with only what differs from the defaults.
-#include "classes/formdata.h"
-#include "controls/dialogs.h"
-#include "controls/forms.h"
-#include "graphics/graphic.h"
+#include "platform/classes/formdata.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/graphic.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +118,4 @@ TEST(DialogsFormData, WritingGivesBackWhatWasRead)
     EXPECT_NE(written.find("Color = 14286847"), std::string::npos) << written;
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // Message dialogs answered by the scripted user: each button's result, Enter, Esc and underlined letters, captions, sizing,
 // ShowMessage and the application's system message box.
-#include "controls/application.h"
-#include "controls/msgbox.h"
-#include "controls/testing.h"
+#include "platform/controls/application.h"
+#include "platform/controls/msgbox.h"
+#include "platform/controls/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +48,19 @@ TEST(DialogsMessageDlg, KeysPressTheDefaultTheCancelAndTheUnderlinedButton)
         int expected;
     };
     const KeyCase cases[] = {
-        {mbOKCancel, VK_RETURN, mrOk},     {mbOKCancel, VK_ESCAPE, mrCancel},
-        {mbYesNoCancel, VK_RETURN, mrYes}, {mbYesNoCancel, VK_ESCAPE, mrCancel},
+        {mbOKCancel, VK_RETURN, mrOk},
+        {mbOKCancel, VK_ESCAPE, mrCancel},
+        {mbYesNoCancel, VK_RETURN, mrYes},
+        {mbYesNoCancel, VK_ESCAPE, mrCancel},
         {TMsgDlgButtons{mbYes, mbNo}, VK_ESCAPE, mrNo},
         {TMsgDlgButtons{mbOK}, VK_ESCAPE, mrOk},
-        {mbYesNoCancel, 'N', mrNo},        {mbAbortRetryIgnore, 'O', mrRetry},
+        {mbYesNoCancel, 'N', mrNo},
+        {mbAbortRetryIgnore, 'O', mrRetry},
     };
     for (const KeyCase& c : cases) {
         TScriptedUser user;
-        user.Act("Upozornění", [&](TCustomForm* f) { SimulateKey(f->ActiveControl() ? f->ActiveControl() : f, c.key); });
+        user.Act("Upozornění",
+                 [&](TCustomForm* f) { SimulateKey(f->ActiveControl() ? f->ActiveControl() : f, c.key); });
         EXPECT_EQ(MessageDlg("Pozor", mtWarning, c.buttons), c.expected) << c.key;
         EXPECT_TRUE(user.Done());
     }
@@ -122,4 +126,4 @@ TEST(DialogsMessageBox, ApplicationMessageBoxGoesThroughTheScript)
     EXPECT_EQ(user.MessageBoxes()[0].second, "Databáze je již aktivní !");
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 // The printer object and the print dialogs: the no-printer path (the usual case under Wine) and job calls
 // out of order.
-#include "controls/dialogs.h"
-#include "controls/printers.h"
-#include "controls/testing.h"
-#include "rtl/exceptions.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/printers.h"
+#include "platform/controls/testing.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(DialogsPrinter, WithoutAPrinterEveryUseSaysSoInCzech)
         {"TPrintDialog", [] { TPrintDialog(nullptr).Execute(); }},
         {"TPrinterSetupDialog", [] { TPrinterSetupDialog(nullptr).Execute(); }},
     };
-    TScriptedUser user;   // a system dialog would be a fault here: the script reports it
+    TScriptedUser user; // a system dialog would be a fault here: the script reports it
     for (const auto& [name, use] : uses)
         EXPECT_EQ(MessageOf(use), kNoPrinter) << name;
     EXPECT_FALSE(printer->Printing());
@@ -59,4 +59,4 @@ TEST(DialogsPrinter, JobCallsOutsideAJobAreRefused)
     EXPECT_EQ(printer.PageNumber(), 0);
 }
 
-}  // namespace
+} // namespace

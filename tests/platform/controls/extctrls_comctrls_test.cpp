@@ -1,8 +1,8 @@
 // Status bar, tab and page controls, up-down, progress and track bars through their real windows.
-#include "controls/comctrls.h"
-#include "controls/testing.h"
 #include "extctrls_test_support.h"
-#include "rtl/strings.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/rtl/strings.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +101,7 @@ TEST(StatusBar, PanelTextsWidthsAndBevelsReachTheWindow)
     bar->Panels()->Items(1)->SetText("3 skrytých");
     EXPECT_EQ(StatusText(bar, 1), L"3 skrytých");
     p1->SetBevel(pbRaised);
-    EXPECT_EQ(HIWORD(SendMessageW(bar->Handle(), SB_GETTEXTLENGTHW, 1, 0)) & HIWORD(SBT_POPOUT),
-              HIWORD(SBT_POPOUT));
+    EXPECT_EQ(HIWORD(SendMessageW(bar->Handle(), SB_GETTEXTLENGTHW, 1, 0)) & HIWORD(SBT_POPOUT), HIWORD(SBT_POPOUT));
     p1->SetAlignment(taCenter);
     EXPECT_EQ(StatusText(bar, 1).find(L"3 skrytých"), 1u);
     // Deleting a panel gives the last one the rest of the bar; panels added to a live bar show at once.
@@ -123,7 +122,7 @@ TEST(StatusBar, SimplePanelShowsOneTextAndComesBack)
     bar->SetSimpleText("Hledám…");
     bar->SetSimplePanel(true);
     EXPECT_TRUE(SendMessageW(bar->Handle(), SB_ISSIMPLE, 0, 0));
-    EXPECT_EQ(StatusText(bar, 0), L"Hledám…");   // a simple bar answers for its one part
+    EXPECT_EQ(StatusText(bar, 0), L"Hledám…"); // a simple bar answers for its one part
     bar->SetSimplePanel(false);
     EXPECT_FALSE(SendMessageW(bar->Handle(), SB_ISSIMPLE, 0, 0));
     EXPECT_EQ(StatusText(bar, 1), L"b");
@@ -176,7 +175,7 @@ TEST(PageControl, SheetsMakeTabsAndOnlyTheActiveSheetShows)
     EXPECT_GT(pc->DisplayRect().Top, 10);
     int changes = 0;
     pc->OnChange = [&](TObject*) { ++changes; };
-    pc->SetActivePage(sheets[2]);   // from code: no events
+    pc->SetActivePage(sheets[2]); // from code: no events
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(sheets[2]->Visible());
     EXPECT_FALSE(sheets[0]->Visible());
@@ -216,7 +215,7 @@ TEST(PageControl, ClickOnATabAsksOnChangingThenSwitchesAndFiresOnChange)
     };
     pc->OnChange = [&](TObject*) { log.push_back("change to " + pc->ActivePage()->Caption()); };
     ClickTab(pc, 1);
-    EXPECT_EQ(pc->ActivePage(), first);   // refused
+    EXPECT_EQ(pc->ActivePage(), first); // refused
     EXPECT_EQ(SendMessageW(pc->Handle(), TCM_GETCURSEL, 0, 0), 0);
     allow = true;
     ClickTab(pc, 1);
@@ -293,7 +292,7 @@ TEST(UpDown, AssociatedEditShowsThePositionAndArrowsMoveIt)
     EXPECT_EQ(ud->Left(), edit->Left() + edit->Width());
     ud->SetPosition(4);
     EXPECT_EQ(WindowText(edit->Handle()), "4");
-    ud->SetPosition(9);   // beyond Max
+    ud->SetPosition(9); // beyond Max
     EXPECT_EQ(ud->Position(), 5);
     EXPECT_EQ(WindowText(edit->Handle()), "5");
 
@@ -340,7 +339,7 @@ TEST(UpDown, WrapAndIncrementAndAFreedAssociate)
     TPoint up = Point(ud->Width() / 2, ud->Height() / 4);
     ClickAt(ud->Handle(), up);
     int wrapped = ud->Position();
-    EXPECT_LT(wrapped, 4);   // 12 is beyond 10: round to the start
+    EXPECT_LT(wrapped, 4); // 12 is beyond 10: round to the start
     ClickAt(ud->Handle(), up);
     EXPECT_EQ(ud->Position(), wrapped + 4);
     delete edit;
@@ -405,4 +404,4 @@ TEST(TrackBar, UserMovesFireOnChangeAndCodeDoesNot)
     EXPECT_GT(tb->Height(), tb->Width());
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,11 @@
 // Form data describing panels and common controls: read, checked, written and read back.
-#include "classes/formdata.h"
-#include "controls/comctrls.h"
-#include "controls/extctrls.h"
-#include "controls/extctrls_scroll.h"
-#include "controls/imglist.h"
-#include "graphics/bitmap.h"
-#include "graphics/icon.h"
+#include "platform/classes/formdata.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/extctrls_scroll.h"
+#include "platform/controls/imglist.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/icon.h"
 
 #include <gtest/gtest.h>
 
@@ -303,4 +303,4 @@ TEST(ExtFormData, UnknownValuesAreReportedWithTheirLine)
     form->Free();
 }
 
-}  // namespace
+} // namespace

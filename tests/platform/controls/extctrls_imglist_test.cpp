@@ -1,8 +1,8 @@
 // The image list: masked strips, drawing enabled and disabled into bitmaps, editing, resources, form data.
-#include "classes/formdata.h"
-#include "controls/imglist.h"
 #include "extctrls_test_support.h"
-#include "graphics/icon.h"
+#include "platform/classes/formdata.h"
+#include "platform/controls/imglist.h"
+#include "platform/graphics/icon.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(ImageList, MaskedStripGivesOneImagePerWidthAndDrawsThroughItsMask)
         list.Draw(target->Canvas(), 1, 1, i);
         TColor expected = i == 0 ? clRed : i == 1 ? clBlue : clLime;
         EXPECT_EQ(target->Canvas()->Pixel(4, 4), expected) << i;
-        EXPECT_EQ(target->Canvas()->Pixel(1, 1), clGray) << i;   // masked out: background stays
+        EXPECT_EQ(target->Canvas()->Pixel(1, 1), clGray) << i; // masked out: background stays
         EXPECT_EQ(target->Canvas()->Pixel(8, 8), clGray) << i;
     }
     // clDefault takes the bottom-left pixel as the mask colour; indexes outside draw nothing.
@@ -77,7 +77,7 @@ TEST(ImageList, DisabledLookIsEmbossedInHighlightAndShadow)
     TCanvas* c = target->Canvas();
     EXPECT_EQ(c->Pixel(3, 3), Rgb(clBtnShadow));
     EXPECT_EQ(c->Pixel(2, 2), Rgb(clBtnShadow));
-    EXPECT_EQ(c->Pixel(6, 6), Rgb(clBtnHighlight));   // the highlight copy, one pixel down and right
+    EXPECT_EQ(c->Pixel(6, 6), Rgb(clBtnHighlight)); // the highlight copy, one pixel down and right
     EXPECT_EQ(c->Pixel(0, 0), clWhite);
     EXPECT_EQ(c->Pixel(8, 8), clWhite);
     EXPECT_NE(c->Pixel(4, 4), clNavy);
@@ -102,7 +102,7 @@ TEST(ImageList, DeleteReplaceMoveAndClearKeepIndexesInOrder)
     auto mask = std::make_unique<TBitmap>();
     mask->SetMonochrome(true);
     mask->SetSize(8, 8);
-    mask->Canvas()->Brush()->SetColor(clWhite);   // white: transparent
+    mask->Canvas()->Brush()->SetColor(clWhite); // white: transparent
     mask->Canvas()->FillRect(Rect(0, 0, 8, 8));
     mask->Canvas()->Brush()->SetColor(clBlack);
     mask->Canvas()->FillRect(Rect(2, 2, 6, 6));
@@ -117,7 +117,7 @@ TEST(ImageList, DeleteReplaceMoveAndClearKeepIndexesInOrder)
     copy.Assign(&list);
     EXPECT_EQ(copy.Width(), 8);
     ASSERT_EQ(copy.Count(), 2);
-    list.Delete(0);   // the copy has its own images
+    list.Delete(0); // the copy has its own images
     EXPECT_EQ(copy.Count(), 2);
     list.ReplaceMasked(0, Strip({clAqua}).get(), clFuchsia);
     list.AddMasked(Strip({clYellow}).get(), clFuchsia);
@@ -147,7 +147,7 @@ TEST(ImageList, ChangeLinksHearChangesAndForgetEachOther)
         TChangeLink shortLived;
         list->RegisterChanges(&shortLived);
     }
-    list->Clear();   // the freed link is no longer called
+    list->Clear(); // the freed link is no longer called
     EXPECT_EQ(heard, 3);
     list.reset();
     EXPECT_EQ(link.Sender(), nullptr);
@@ -177,7 +177,7 @@ TEST(ImageList, BadImagesAndSizesAreRefused)
 TEST(ImageList, LoadsABitmapResourceCutToItsHeight)
 {
     TImageList list(nullptr);
-    list.ResourceLoad("EXTSTRIP", clWhite);   // 16 × 8: two 8 × 8 images
+    list.ResourceLoad("EXTSTRIP", clWhite); // 16 × 8: two 8 × 8 images
     EXPECT_EQ(list.Width(), 8);
     EXPECT_EQ(list.Height(), 8);
     EXPECT_EQ(list.Count(), 2);
@@ -212,11 +212,11 @@ TEST(ImageList, FormDataKeepsImagesAndMasks)
 
     // Damaged data gives an error and leaves nothing half made.
     TForm* bad = NewForm<TForm>(nullptr);
-    EXPECT_THROW(ReadComponentFromText("object Form1: TForm\n object L: TImageList\n  Bitmap = {0200000008}\n end\nend\n",
-                                       bad),
-                 EFilerError);
+    EXPECT_THROW(
+        ReadComponentFromText("object Form1: TForm\n object L: TImageList\n  Bitmap = {0200000008}\n end\nend\n", bad),
+        EFilerError);
     EXPECT_EQ(bad->FindComponent("L"), nullptr);
     bad->Free();
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // Panels, bevels, shapes, images and the notebook, driven through their properties and painted into bitmaps.
-#include "controls/extctrls.h"
-#include "controls/testing.h"
 #include "extctrls_test_support.h"
-#include "graphics/icon.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/graphics/icon.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +72,9 @@ TEST(Panel, PaintsOuterBevelBorderInnerBevelAndFace)
     EXPECT_EQ(c->Pixel(1, 1), Rgb(clBtnHighlight));
     EXPECT_EQ(c->Pixel(39, 29), Rgb(clBtnShadow));
     EXPECT_EQ(c->Pixel(38, 28), Rgb(clBtnShadow));
-    EXPECT_EQ(c->Pixel(2, 2), clRed);    // border width in the face colour
+    EXPECT_EQ(c->Pixel(2, 2), clRed); // border width in the face colour
     EXPECT_EQ(c->Pixel(4, 4), clRed);
-    EXPECT_EQ(c->Pixel(5, 5), Rgb(clBtnShadow));    // lowered inner bevel: shadow top-left
+    EXPECT_EQ(c->Pixel(5, 5), Rgb(clBtnShadow)); // lowered inner bevel: shadow top-left
     EXPECT_EQ(c->Pixel(34, 24), Rgb(clBtnHighlight));
     EXPECT_EQ(c->Pixel(20, 15), clRed);
     // Nothing is left unpainted: the panel does not rely on its parent's background.
@@ -113,10 +113,10 @@ TEST(Panel, ResizeWithoutFullRepaintRepaintsOnlyTheMovingBevels)
         GetUpdateRect(panel->Handle(), &r, FALSE);
         return Rect(r.left, r.top, r.right, r.bottom);
     };
-    EXPECT_EQ(resized(120, 40), Rect(0, 0, 120, 40));   // full repaint by default
+    EXPECT_EQ(resized(120, 40), Rect(0, 0, 120, 40)); // full repaint by default
     panel->SetFullRepaint(false);
     panel->SetCaption("Součet");
-    EXPECT_EQ(resized(100, 40), Rect(0, 0, 100, 40));   // a caption is centred: it moves
+    EXPECT_EQ(resized(100, 40), Rect(0, 0, 100, 40)); // a caption is centred: it moves
     panel->SetCaption("");
     EXPECT_EQ(resized(130, 40), Rect(98, 0, 130, 40));
     EXPECT_EQ(resized(90, 40), Rect(88, 0, 90, 40));
@@ -142,12 +142,12 @@ TEST(Bevel, ShapesAndStylesPaintTheirEdges)
         TColor expected;
     };
     const Case cases[] = {
-        {bsBox, bsLowered, Point(0, 0), shadow},     {bsBox, bsLowered, Point(19, 9), light},
-        {bsBox, bsRaised, Point(0, 0), light},       {bsBox, bsRaised, Point(19, 9), shadow},
-        {bsTopLine, bsLowered, Point(5, 0), shadow}, {bsTopLine, bsLowered, Point(5, 1), light},
-        {bsBottomLine, bsRaised, Point(5, 8), light}, {bsBottomLine, bsRaised, Point(5, 9), shadow},
-        {bsLeftLine, bsLowered, Point(0, 5), shadow}, {bsRightLine, bsLowered, Point(19, 5), light},
-        {bsFrame, bsLowered, Point(0, 0), shadow},   {bsFrame, bsLowered, Point(1, 1), light},
+        {bsBox, bsLowered, Point(0, 0), shadow},       {bsBox, bsLowered, Point(19, 9), light},
+        {bsBox, bsRaised, Point(0, 0), light},         {bsBox, bsRaised, Point(19, 9), shadow},
+        {bsTopLine, bsLowered, Point(5, 0), shadow},   {bsTopLine, bsLowered, Point(5, 1), light},
+        {bsBottomLine, bsRaised, Point(5, 8), light},  {bsBottomLine, bsRaised, Point(5, 9), shadow},
+        {bsLeftLine, bsLowered, Point(0, 5), shadow},  {bsRightLine, bsLowered, Point(19, 5), light},
+        {bsFrame, bsLowered, Point(0, 0), shadow},     {bsFrame, bsLowered, Point(1, 1), light},
         {bsSpacer, bsLowered, Point(0, 0), clFuchsia}, {bsTopLine, bsLowered, Point(5, 5), clFuchsia},
     };
     for (const Case& k : cases) {
@@ -170,7 +170,7 @@ TEST(Shape, PenAndBrushDrawTheShapeAndSquaresKeepToTheShorterSide)
     EXPECT_EQ(b->Canvas()->Pixel(0, 0), clBlue);
     EXPECT_EQ(b->Canvas()->Pixel(29, 9), clBlue);
     EXPECT_EQ(b->Canvas()->Pixel(15, 5), clYellow);
-    shape->SetShape(stSquare);   // 10 × 10 in the middle of 30
+    shape->SetShape(stSquare); // 10 × 10 in the middle of 30
     b = PaintOf(shape);
     EXPECT_EQ(b->Canvas()->Pixel(2, 5), clFuchsia);
     EXPECT_EQ(b->Canvas()->Pixel(10, 5), clBlue);
@@ -178,7 +178,7 @@ TEST(Shape, PenAndBrushDrawTheShapeAndSquaresKeepToTheShorterSide)
     EXPECT_EQ(b->Canvas()->Pixel(19, 5), clBlue);
     shape->SetShape(stCircle);
     b = PaintOf(shape);
-    EXPECT_EQ(b->Canvas()->Pixel(10, 0), clFuchsia);   // corner of the square stays outside the circle
+    EXPECT_EQ(b->Canvas()->Pixel(10, 0), clFuchsia); // corner of the square stays outside the circle
     EXPECT_EQ(b->Canvas()->Pixel(15, 5), clYellow);
     shape->Brush()->SetStyle(bsClear);
     b = PaintOf(shape);
@@ -240,7 +240,7 @@ TEST(Image, TransparentPictureLeavesItsKeyColourUnpainted)
     TBitmap pic;
     pic.SetPixelFormat(pf24bit);
     pic.SetSize(8, 8);
-    pic.Canvas()->Brush()->SetColor(clWhite);   // bottom-left pixel: the transparent colour
+    pic.Canvas()->Brush()->SetColor(clWhite); // bottom-left pixel: the transparent colour
     pic.Canvas()->FillRect(Rect(0, 0, 8, 8));
     pic.Canvas()->Brush()->SetColor(clRed);
     pic.Canvas()->FillRect(Rect(2, 2, 6, 6));
@@ -298,4 +298,4 @@ TEST(Notebook, PagesByIndexAndByNameShowOnlyTheActivePage)
     EXPECT_EQ(nb->ActivePage(), "");
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,14 @@
 // A form with panels, bevels, shapes, an image drawn from an image list, a page control, an up-down with its
 // edit, progress and track bars, a scroll bar and a status bar, for the screenshot under Xvfb.
 // Writes the file named by KASOMAT_READY_FILE once it has painted.
-#include "controls/application.h"
-#include "controls/comctrls.h"
-#include "controls/extctrls.h"
-#include "controls/extctrls_scroll.h"
-#include "controls/forms.h"
-#include "controls/imglist.h"
-#include "controls/timer.h"
-#include "graphics/bitmap.h"
+#include "platform/controls/application.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/extctrls_scroll.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/imglist.h"
+#include "platform/controls/timer.h"
+#include "platform/graphics/bitmap.h"
 #include "tests/support/screenshot_program.h"
 
 namespace {
@@ -35,7 +35,7 @@ T* Make(TComponent* owner, TWinControl* parent, int l, int t, int w, int h)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -116,7 +116,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     images->Draw(image->Canvas(), 62, 2, 1, false);
 
     auto* scroll = new TScrollBar(form);
-    scroll->SetKind(sbVertical);   // swaps the default width and height
+    scroll->SetKind(sbVertical); // swaps the default width and height
     scroll->SetParent(side);
     scroll->SetAlign(alRight);
     scroll->SetPosition(30);

@@ -1,6 +1,6 @@
 // The scroll bar control and the scroll box, through scroll messages as the window sends them.
-#include "controls/extctrls_scroll.h"
 #include "extctrls_test_support.h"
+#include "platform/controls/extctrls_scroll.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,10 @@ TEST(ScrollBar, ScrollCodesMoveThePositionWithinRange)
         TScrollCode seen;
     };
     const Case cases[] = {
-        {SB_LINEUP, 50, 47, scLineUp},   {SB_LINEDOWN, 50, 53, scLineDown}, {SB_PAGEUP, 50, 30, scPageUp},
-        {SB_PAGEDOWN, 50, 70, scPageDown}, {SB_TOP, 50, 0, scTop},         {SB_BOTTOM, 50, 100, scBottom},
-        {SB_PAGEUP, 10, 0, scPageUp},    {SB_PAGEDOWN, 95, 100, scPageDown},
+        {SB_LINEUP, 50, 47, scLineUp}, {SB_LINEDOWN, 50, 53, scLineDown},
+        {SB_PAGEUP, 50, 30, scPageUp}, {SB_PAGEDOWN, 50, 70, scPageDown},
+        {SB_TOP, 50, 0, scTop},        {SB_BOTTOM, 50, 100, scBottom},
+        {SB_PAGEUP, 10, 0, scPageUp},  {SB_PAGEDOWN, 95, 100, scPageDown},
     };
     for (const Case& k : cases) {
         bar->SetPosition(k.from);
@@ -82,7 +83,7 @@ TEST(ScrollBox, ChildrenGiveTheRangeAndScrollingMovesThem)
     auto* box = form.Add<TScrollBox>();
     box->SetBorderStyle(bsNone);
     box->SetBounds(0, 0, 100, 80);
-    auto* child = new TScrollBox(form.get());   // any window control will do
+    auto* child = new TScrollBox(form.get()); // any window control will do
     child->SetParent(box);
     child->SetBounds(20, 150, 30, 30);
     form->Handle();
@@ -105,7 +106,7 @@ TEST(ScrollBox, ChildrenGiveTheRangeAndScrollingMovesThem)
     SendMessageW(box->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
     EXPECT_EQ(box->VertScrollBar()->Position(), 180 - box->ClientHeight());
     EXPECT_EQ(child->Top() + child->Height(), box->ClientHeight());
-    box->VertScrollBar()->SetPosition(1000);   // beyond the end: kept at the end
+    box->VertScrollBar()->SetPosition(1000); // beyond the end: kept at the end
     EXPECT_EQ(box->VertScrollBar()->Position(), 180 - box->ClientHeight());
     SendMessageW(box->Handle(), WM_VSCROLL, SB_TOP, 0);
     EXPECT_EQ(child->Top(), 150);
@@ -141,4 +142,4 @@ TEST(ScrollBox, ScrollInViewBringsAChildIntoSight)
     EXPECT_EQ(a->Top(), 0);
 }
 
-}  // namespace
+} // namespace

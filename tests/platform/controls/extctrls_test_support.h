@@ -1,8 +1,8 @@
 // Helpers of the panel and common-control tests: a form per test and what a control paints.
 #pragma once
 
-#include "controls/forms.h"
-#include "graphics/bitmap.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/bitmap.h"
 
 #include <memory>
 
@@ -44,4 +44,7 @@ inline std::unique_ptr<TBitmap> PaintOf(TControl* Control, TColor Background = c
     return b;
 }
 
-inline TColor Rgb(TColor c) { return static_cast<TColor>(ColorToRGB(c)); }
+inline TColor Rgb(TColor c)
+{
+    return static_cast<TColor>(ColorToRGB(c));
+}

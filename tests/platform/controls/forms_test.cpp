@@ -1,8 +1,8 @@
 // Forms driven for real under Wine: modal results, activation, closing, the main form and Run.
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "classes/formdata.h"
-#include "controls/testing.h"
+#include "platform/classes/formdata.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testing.h"
 #include "test_button.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ TEST(FormModal, CloseQueryCanRefuseAndOnCloseSeesTheResult)
     dialog->OnClose = [&](TObject*, TCloseAction&) { order.push_back("close"); };
     dialog->OnHide = [&](TObject*) { order.push_back("hide"); };
     TScriptedUser user;
-    user.Act("Zavřít", [](TCustomForm* f) { f->Close(); });   // refused: the loop goes on
+    user.Act("Zavřít", [](TCustomForm* f) { f->Close(); }); // refused: the loop goes on
     user.Act("Zavřít", [](TCustomForm* f) { f->Close(); });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
     EXPECT_EQ(order, (std::vector<std::string>{"query", "query", "close", "hide"}));
@@ -109,15 +109,16 @@ TEST(FormActivation, OnActivateCountsAcrossANestedModalDialog)
         --nestedDepth;
     };
     TScriptedUser user;
-    user.SetModalResult("Pravidelné platby", mrYes);          // asked by the first activation
+    user.SetModalResult("Pravidelné platby", mrYes); // asked by the first activation
     user.Act("Databáze", [&](TCustomForm*) { EXPECT_EQ(activations, 1); });
-    user.Act("Databáze", [&](TCustomForm*) { question->ShowModal(); });   // a dialog of the window
-    user.SetModalResult("Pravidelné platby", mrNo);           // that dialog
-    user.SetModalResult("Pravidelné platby", mrNo);           // asked again by the second activation
+    user.Act("Databáze", [&](TCustomForm*) { question->ShowModal(); }); // a dialog of the window
+    user.SetModalResult("Pravidelné platby", mrNo); // that dialog
+    user.SetModalResult("Pravidelné platby", mrNo); // asked again by the second activation
     user.Act("Databáze", [&](TCustomForm* f) { f->SetModalResult(mrOk); });
     ledger->ShowModal();
     EXPECT_TRUE(user.Done());
-    for (const auto& u : user.Unexpected()) ADD_FAILURE() << u;
+    for (const auto& u : user.Unexpected())
+        ADD_FAILURE() << u;
     EXPECT_EQ(maxDepth, 1);
     // First show, then the return from the dialog opened from the window (its own question included).
     EXPECT_EQ(activations, 2);
@@ -131,7 +132,8 @@ TEST(FormActivation, EventsOfAFormRunInTheClassLibraryOrder)
     f->OnShow = [&](TObject*) { order.push_back("show"); };
     f->OnActivate = [&](TObject*) { order.push_back("activate"); };
     f->OnPaint = [&](TObject*) {
-        if (std::find(order.begin(), order.end(), "paint") == order.end()) order.push_back("paint");
+        if (std::find(order.begin(), order.end(), "paint") == order.end())
+            order.push_back("paint");
     };
     f->OnHide = [&](TObject*) { order.push_back("hide"); };
     f->OnDestroy = [&](TObject*) { order.push_back("destroy"); };
@@ -161,9 +163,10 @@ TEST(FormStyles, BorderStyleAndIconsMakeTheWindowStyles)
     };
     f->Show();
     for (const Case& c : cases) {
-        f->SetBorderStyle(c.border);   // a shown form gets a new window
+        f->SetBorderStyle(c.border); // a shown form gets a new window
         HWND h = f->Handle();
-        DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)), ex = static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE));
+        DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)),
+              ex = static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE));
         EXPECT_EQ(style & c.style, c.style) << c.border;
         EXPECT_EQ(style & c.notStyle, 0u) << c.border;
         EXPECT_EQ(ex & c.exStyle, c.exStyle) << c.border;
@@ -271,7 +274,7 @@ TEST(ApplicationErrors, ExceptionsInHandlersAreShownAndAbortIsSilent)
     EXPECT_EQ(seen, "'x' není číslo");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -287,7 +290,7 @@ std::unique_ptr<TIcon> StockIcon(LPCWSTR Id)
     return icon;
 }
 
-}  // namespace
+} // namespace
 
 // A form shows its own icon; without one it shows the application's, also when that changes later.
 TEST(FormIcon, OwnIconOrTheApplications)

@@ -11,7 +11,8 @@ namespace {
 
 void Check(bool ok)
 {
-    if (!ok) std::abort();
+    if (!ok)
+        std::abort();
 }
 
 // The state after any editing step: one character per position, the caret inside the text.
@@ -23,7 +24,7 @@ void CheckState(const TEditMask& mask, const TEditMask::TState& state)
     Check(U32ToUtf8(state.text) == mask.FormatEditText(U32ToUtf8(state.text)));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const TEditMask mask(maskText, ".", ":");
     const int length = mask.Length();
-    if (!mask.IsMasked()) return 0;
+    if (!mask.IsMasked())
+        return 0;
 
     // Conversions: any text takes the mask's shape, and shaping twice changes nothing.
     const std::string empty = mask.EmptyEditText();
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(static_cast<int>(Utf8ToU32(mask.EditTextFromText(text)).size()) == length);
     Check(static_cast<int>(Utf8ToU32(mask.EditTextFromText(rest)).size()) == length);
     int errorPos = 0;
-    if (!mask.Validate(rest, errorPos)) Check(errorPos >= 0 && errorPos <= length);
+    if (!mask.Validate(rest, errorPos))
+        Check(errorPos >= 0 && errorPos <= length);
     for (int pos = -1; pos <= length; ++pos) {
         Check(mask.NextInputPos(pos) >= 0 && mask.NextInputPos(pos) <= length);
         Check(mask.PrevInputPos(pos) >= -1 && mask.PrevInputPos(pos) < length);
@@ -59,20 +62,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < script.size(); ++i) {
         const char32_t arg = i + 1 < script.size() ? script[i + 1] : U'x';
         switch (script[i] % 5) {
-        case 0: mask.InputChar(state, arg); ++i; break;
-        case 1: mask.DeleteChars(state, false); break;
-        case 2: mask.DeleteChars(state, true); break;
-        case 3:
-            state.selStart = static_cast<int>(arg % static_cast<char32_t>(length + 1));
-            state.selLength = static_cast<int>((arg >> 4) % static_cast<char32_t>(length + 1));
-            ++i;
-            continue;   // the selection alone is not an editing step
-        default: {
-            const std::u32string_view pasted = std::u32string_view(script).substr(i + 1, arg % 8);
-            mask.Paste(state, pasted);
-            i += pasted.size();
-            break;
-        }
+            case 0:
+                mask.InputChar(state, arg);
+                ++i;
+                break;
+            case 1:
+                mask.DeleteChars(state, false);
+                break;
+            case 2:
+                mask.DeleteChars(state, true);
+                break;
+            case 3:
+                state.selStart = static_cast<int>(arg % static_cast<char32_t>(length + 1));
+                state.selLength = static_cast<int>((arg >> 4) % static_cast<char32_t>(length + 1));
+                ++i;
+                continue; // the selection alone is not an editing step
+            default: {
+                const std::u32string_view pasted = std::u32string_view(script).substr(i + 1, arg % 8);
+                mask.Paste(state, pasted);
+                i += pasted.size();
+                break;
+            }
         }
         CheckState(mask, state);
     }

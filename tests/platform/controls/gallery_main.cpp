@@ -1,15 +1,15 @@
 // Every standard control on one form described by form data, for the screenshot under Xvfb.
 // Writes the file named by KASOMAT_READY_FILE once it has painted.
-#include "classes/formdata.h"
-#include "controls/application.h"
-#include "controls/buttons.h"
-#include "controls/comctrls.h"
-#include "controls/extctrls.h"
-#include "controls/extctrls_scroll.h"
-#include "controls/imglist.h"
-#include "controls/mask.h"
-#include "controls/timer.h"
-#include "graphics/bitmap.h"
+#include "platform/classes/formdata.h"
+#include "platform/controls/application.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/extctrls_scroll.h"
+#include "platform/controls/imglist.h"
+#include "platform/controls/mask.h"
+#include "platform/controls/timer.h"
+#include "platform/graphics/bitmap.h"
 #include "tests/support/screenshot_program.h"
 
 class TGalleryForm : public TForm {
@@ -47,16 +47,16 @@ IMPLEMENT_CLASS(TGalleryForm)
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMaskEdit::StaticClass(),
-                     TStaticText::StaticClass(), TMemo::StaticClass(), TGroupBox::StaticClass(),
-                     TRadioButton::StaticClass(), TRadioGroup::StaticClass(), TCheckBox::StaticClass(),
-                     TListBox::StaticClass(), TComboBox::StaticClass(), TButton::StaticClass(),
-                     TBitBtn::StaticClass(), TSpeedButton::StaticClass(), TPanel::StaticClass(),
-                     TBevel::StaticClass(), TShape::StaticClass(), TImage::StaticClass(),
-                     TPageControl::StaticClass(), TTabSheet::StaticClass(), TUpDown::StaticClass(),
-                     TProgressBar::StaticClass(), TTrackBar::StaticClass(), TTabControl::StaticClass(),
-                     TNotebook::StaticClass(), TPage::StaticClass(), TScrollBar::StaticClass(),
-                     TScrollBox::StaticClass(), TStatusBar::StaticClass(), TImageList::StaticClass()});
+    RegisterClasses({TLabel::StaticClass(),       TEdit::StaticClass(),        TMaskEdit::StaticClass(),
+                     TStaticText::StaticClass(),  TMemo::StaticClass(),        TGroupBox::StaticClass(),
+                     TRadioButton::StaticClass(), TRadioGroup::StaticClass(),  TCheckBox::StaticClass(),
+                     TListBox::StaticClass(),     TComboBox::StaticClass(),    TButton::StaticClass(),
+                     TBitBtn::StaticClass(),      TSpeedButton::StaticClass(), TPanel::StaticClass(),
+                     TBevel::StaticClass(),       TShape::StaticClass(),       TImage::StaticClass(),
+                     TPageControl::StaticClass(), TTabSheet::StaticClass(),    TUpDown::StaticClass(),
+                     TProgressBar::StaticClass(), TTrackBar::StaticClass(),    TTabControl::StaticClass(),
+                     TNotebook::StaticClass(),    TPage::StaticClass(),        TScrollBar::StaticClass(),
+                     TScrollBox::StaticClass(),   TStatusBar::StaticClass(),   TImageList::StaticClass()});
     TGalleryForm* form = nullptr;
     StartScreenshotProgram();
     Application()->CreateForm(form);

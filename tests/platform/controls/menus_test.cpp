@@ -1,8 +1,8 @@
 // Menus: shortcut texts, shortcut dispatch from a form's pop-up and main menus, radio groups.
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/menus.h"
-#include "controls/testing.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/testing.h"
 #include "test_button.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,14 @@ TEST(ShortCutText, TextAndValueRoundTrip)
         const char* text;
     };
     const Case cases[] = {
-        {ShortCut('S', {ssCtrl}), "Ctrl+S"},       {ShortCut(VK_DELETE, {}), "Del"},
-        {ShortCut('X', {ssAlt}), "Alt+X"},         {ShortCut(VK_F5, {ssShift}), "Shift+F5"},
-        {ShortCut(VK_RETURN, {}), "Enter"},        {ShortCut(VK_ESCAPE, {}), "Esc"},
-        {ShortCut(VK_INSERT, {}), "Ins"},          {ShortCut(VK_F12, {ssCtrl, ssShift}), "Shift+Ctrl+F12"},
+        {ShortCut('S', {ssCtrl}), "Ctrl+S"},
+        {ShortCut(VK_DELETE, {}), "Del"},
+        {ShortCut('X', {ssAlt}), "Alt+X"},
+        {ShortCut(VK_F5, {ssShift}), "Shift+F5"},
+        {ShortCut(VK_RETURN, {}), "Enter"},
+        {ShortCut(VK_ESCAPE, {}), "Esc"},
+        {ShortCut(VK_INSERT, {}), "Ins"},
+        {ShortCut(VK_F12, {ssCtrl, ssShift}), "Shift+Ctrl+F12"},
         {ShortCut(VK_DELETE, {ssCtrl}), "Ctrl+Del"},
     };
     for (const Case& c : cases) {
@@ -64,9 +68,9 @@ TEST(MenuShortCut, PopupItemShortCutFiresWhileItsFormIsActive)
     edit->SetFocus();
 
     SimulateKey(edit, VK_INSERT);
-    SimulateKey(edit, VK_DELETE);              // without Ctrl: not the item's key
+    SimulateKey(edit, VK_DELETE); // without Ctrl: not the item's key
     SimulateKey(edit, VK_DELETE, {ssCtrl});
-    SimulateKey(edit, 'H', {ssCtrl});          // an invisible item does not fire
+    SimulateKey(edit, 'H', {ssCtrl}); // an invisible item does not fire
     EXPECT_EQ(inserts, 1);
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(hidden, 0);
@@ -88,7 +92,8 @@ TEST(MenuShortCut, UsedShortCutNeverReachesOnKeyDown)
     m.form->SetKeyPreview(true);
     m.form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
         ++previewKeys;
-        if (key == 'Q') key = 0;   // the form eats Q before the control sees it
+        if (key == 'Q')
+            key = 0; // the form eats Q before the control sees it
     };
     m.form->Show();
     edit->SetFocus();
@@ -152,7 +157,8 @@ TEST(MenuItems, RadioItemsOfAGroupExcludeEachOtherAndReachTheSystemMenu)
     TMenuItem* a = m.Item(popup, "Týden", 0, &dummy);
     TMenuItem* b = m.Item(popup, "Měsíc", 0, &dummy);
     TMenuItem* c = m.Item(popup, "Jiná skupina", 0, &dummy);
-    for (TMenuItem* i : {a, b, c}) i->SetRadioItem(true);
+    for (TMenuItem* i : {a, b, c})
+        i->SetRadioItem(true);
     c->SetGroupIndex(1);
     a->SetChecked(true);
     c->SetChecked(true);
@@ -206,4 +212,4 @@ TEST(MenuItems, OwnerDrawnItemsAreMeasuredThroughTheItem)
     EXPECT_TRUE(mii.fType & MFT_OWNERDRAW);
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 // A form with a main menu, a shown hint and an open pop-up menu, for the screenshot under Xvfb.
 // Writes the file named by KASOMAT_READY_FILE once the pop-up menu is open.
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/menus.h"
-#include "controls/timer.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/timer.h"
 #include "test_button.h"
 #include "tests/support/screenshot_program.h"
 
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -76,7 +76,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         ++step;
         if (step == 1) {
             TPoint at = form->ClientToScreen(Point(220, 40));
-            popup->Popup(at.X, at.Y);   // the timer goes on ticking inside the menu's loop
+            popup->Popup(at.X, at.Y); // the timer goes on ticking inside the menu's loop
         } else if (step == 2) {
             TPoint p = button->ClientToScreen(Point(30, 14));
             SetCursorPos(p.X, p.Y);

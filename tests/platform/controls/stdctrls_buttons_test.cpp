@@ -1,9 +1,9 @@
 // Push buttons with Enter and Esc, bit buttons, speed buttons, check boxes, radio buttons and radio groups.
-#include "controls/application.h"
-#include "controls/buttons.h"
-#include "controls/mask.h"
-#include "controls/testing.h"
-#include "graphics/bitmap.h"
+#include "platform/controls/application.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/mask.h"
+#include "platform/controls/testing.h"
+#include "platform/graphics/bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +121,7 @@ TEST(BitBtn, KindGivesCaptionResultDefaultAndPicture)
     strip.SetSize(32, 16);
     yes->SetGlyph(&strip);
     EXPECT_EQ(yes->NumGlyphs(), 2);
-    strip.SetSize(80, 16);   // five squares are no strip of states
+    strip.SetSize(80, 16); // five squares are no strip of states
     yes->SetGlyph(&strip);
     EXPECT_EQ(yes->NumGlyphs(), 1);
     TScriptedUser user;
@@ -153,17 +153,18 @@ TEST(BitBtn, GlyphAndCaptionLayout)
 {
     // A 100 x 30 face, a 16 x 16 glyph, a 40 x 12 caption.
     const LayoutCase cases[] = {
-        {blGlyphLeft, -1, 4, Point(20, 7), Rect(40, 9, 80, 21)},     // the pair centred
+        {blGlyphLeft, -1, 4, Point(20, 7), Rect(40, 9, 80, 21)}, // the pair centred
         {blGlyphLeft, 5, 4, Point(5, 7), Rect(25, 9, 65, 21)},
         {blGlyphRight, 5, 4, Point(79, 7), Rect(35, 9, 75, 21)},
-        {blGlyphLeft, -1, -1, Point(14, 7), Rect(44, 9, 84, 21)},    // margins and gap alike
+        {blGlyphLeft, -1, -1, Point(14, 7), Rect(44, 9, 84, 21)}, // margins and gap alike
         {blGlyphLeft, 2, -1, Point(2, 7), Rect(39, 9, 79, 21)},
         {blGlyphTop, -1, 0, Point(42, 1), Rect(30, 17, 70, 29)},
         {blGlyphBottom, 1, 0, Point(42, 13), Rect(30, 1, 70, 13)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.layout << " " << c.margin << " " << c.spacing);
-        TButtonLayoutResult r = LayoutButton(Rect(0, 0, 100, 30), TSize{16, 16}, TSize{40, 12}, c.layout, c.margin, c.spacing);
+        TButtonLayoutResult r =
+            LayoutButton(Rect(0, 0, 100, 30), TSize{16, 16}, TSize{40, 12}, c.layout, c.margin, c.spacing);
         EXPECT_EQ(r.glyph, c.glyph);
         EXPECT_EQ(r.text, c.text);
     }
@@ -233,7 +234,7 @@ TEST(SpeedButton, GroupKeepsOneButtonDown)
     // The down button stays down unless the group allows all up.
     f.Press(1);
     EXPECT_TRUE(f.b[1]->Down());
-    f.b[2]->SetAllowAllUp(true);   // tells the whole group
+    f.b[2]->SetAllowAllUp(true); // tells the whole group
     EXPECT_TRUE(f.b[1]->AllowAllUp());
     f.Press(1);
     EXPECT_FALSE(f.b[1]->Down());
@@ -260,7 +261,7 @@ TEST(SpeedButton, WithoutGroupItNeverStaysDown)
     EXPECT_EQ(f.b[0]->State(), bsDisabled);
     f.Press(0);
     EXPECT_EQ(clicks, 1);
-    f.form->Repaint();   // paints the disabled look without a glyph strip
+    f.form->Repaint(); // paints the disabled look without a glyph strip
 }
 
 // ---- Check boxes, radio buttons, radio groups -----------------------------------------------------------
@@ -285,7 +286,7 @@ TEST(CheckBox, UserClicksCycleTheStatesAndSettingAStateClicks)
     SendMessageW(c->Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(c->State(), cbChecked);
     EXPECT_EQ(clicks, 4);
-    c->SetChecked(true);   // no change, no click
+    c->SetChecked(true); // no change, no click
     EXPECT_EQ(clicks, 4);
     c->SetChecked(false);
     EXPECT_EQ(clicks, 5);
@@ -342,7 +343,7 @@ TEST(RadioGroup, ItemIndexChecksItsButtonAndClicksReportTheChoice)
     g->OnClick = [&](TObject*) { ++clicks; };
     g->SetItemIndex(1);
     EXPECT_TRUE(g->Buttons(1)->Checked());
-    EXPECT_EQ(clicks, 0);   // the program's choice is no click
+    EXPECT_EQ(clicks, 0); // the program's choice is no click
     f->Show();
     SendMessageW(g->Buttons(3)->Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(g->ItemIndex(), 3);
@@ -366,4 +367,4 @@ TEST(RadioGroup, ItemIndexChecksItsButtonAndClicksReportTheChoice)
     f->Free();
 }
 
-}  // namespace
+} // namespace

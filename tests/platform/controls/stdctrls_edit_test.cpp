@@ -1,8 +1,8 @@
 // Edits, memos and labels driven through their windows.
-#include "controls/application.h"
-#include "controls/stdctrls.h"
-#include "controls/testing.h"
-#include "rtl/strings.h"
+#include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/rtl/strings.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@ TEST(Edit, OnChangeFiresForTypingAndForTheProgramsText)
     f.edit->OnChange = [&](TObject*) { seen.push_back(f.edit->Text()); };
     f.Type(f.edit, "ab");
     f.edit->SetText("Kč");
-    f.edit->SetText("Kč");   // the same text: nothing happens
+    f.edit->SetText("Kč"); // the same text: nothing happens
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "ab", "Kč"}));
-    EXPECT_TRUE(f.edit->Modified() == false);   // the program's text is no user change
+    EXPECT_TRUE(f.edit->Modified() == false); // the program's text is no user change
     f.Type(f.edit, "x");
     EXPECT_TRUE(f.edit->Modified());
 }
@@ -58,7 +58,7 @@ TEST(Edit, OnChangeMayRewriteItsOwnText)
     f.Type(f.edit, "čs");
     EXPECT_EQ(f.edit->Text(), "ČS");
     EXPECT_EQ(f.edit->SelStart(), 2);
-    EXPECT_EQ(calls, 4);   // each typed letter, then each rewrite
+    EXPECT_EQ(calls, 4); // each typed letter, then each rewrite
 }
 
 TEST(Edit, SelectionMaxLengthPasswordAndCase)
@@ -80,7 +80,7 @@ TEST(Edit, SelectionMaxLengthPasswordAndCase)
 
     f.edit->SetPasswordChar(U'*');
     EXPECT_EQ(SendMessageW(f.edit->Handle(), EM_GETPASSWORDCHAR, 0, 0), L'*');
-    EXPECT_EQ(f.edit->Text(), "123");   // the text outlives the new window
+    EXPECT_EQ(f.edit->Text(), "123"); // the text outlives the new window
     EXPECT_EQ(f.edit->MaxLength(), 3);
     f.edit->SetPasswordChar(0);
 
@@ -107,7 +107,7 @@ TEST(Edit, AutoSizeHeightFollowsTheFont)
     f.edit->SetHeight(30);
     f.edit->Font()->SetHeight(-11);
     EXPECT_EQ(f.edit->Height(), 30);
-    f.edit->SetCtl3D(false);   // a flat line (the edit draws it itself)
+    f.edit->SetCtl3D(false); // a flat line (the edit draws it itself)
     EXPECT_FALSE(GetWindowLongW(f.edit->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
 }
 
@@ -145,7 +145,7 @@ TEST(Memo, LinesAreTheWindowsTextBeforeAndAfterItExists)
     EXPECT_EQ(memo->Text(), "1.\r\nvložený");
     EXPECT_EQ(SendMessageW(memo->Handle(), EM_GETLINECOUNT, 0, 0), 2);
     memo->Lines()->SetText("a\r\nb\r\n");
-    EXPECT_EQ(memo->Lines()->Count(), 2);   // a final break adds no line
+    EXPECT_EQ(memo->Lines()->Count(), 2); // a final break adds no line
     EXPECT_EQ(memo->Lines()->Text(), "a\r\nb\r\n");
     EXPECT_THROW(memo->Lines()->Strings(5), EStringListError);
     memo->Lines()->Clear();
@@ -172,9 +172,9 @@ TEST(Memo, ReturnsAndTabsGoToTheMemoOnlyWhenItWantsThem)
         SimulateKey(memo, VK_RETURN);
         withReturns = memo->Text();
         memo->SetWantReturns(false);
-        SendMessageW(memo->Handle(), WM_CHAR, '\r', 1);   // a stray Enter character is dropped too
+        SendMessageW(memo->Handle(), WM_CHAR, '\r', 1); // a stray Enter character is dropped too
         withoutReturns = memo->Text();
-        SimulateKey(memo, VK_RETURN);                     // ... and the key reaches the default button
+        SimulateKey(memo, VK_RETURN); // ... and the key reaches the default button
     });
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_EQ(withReturns, "a\r\n");
@@ -216,7 +216,7 @@ TEST(Label, AutoSizeFollowsTheTextAndWordWrapKeepsTheWidth)
     label->SetCaption("x");
     EXPECT_EQ(label->Width(), kept);
     form->Show();
-    form->Repaint();   // paints wrapped, transparent and disabled text without trouble
+    form->Repaint(); // paints wrapped, transparent and disabled text without trouble
     label->SetTransparent(true);
     label->SetEnabled(false);
     label->SetLayout(tlCenter);
@@ -268,4 +268,4 @@ TEST(Label, AcceleratorFocusesItsControl)
     EXPECT_TRUE(IsAccel(L'č', "Po&čet"));
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 // Form data describing a form with the standard controls: read, shown, written back and read again.
-#include "classes/formdata.h"
-#include "controls/application.h"
-#include "controls/buttons.h"
-#include "controls/mask.h"
-#include "controls/testing.h"
+#include "platform/classes/formdata.h"
+#include "platform/controls/application.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/mask.h"
+#include "platform/controls/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +167,7 @@ T* Find(TComponent* root, const char* name)
 void CheckForm(TComponent* f)
 {
     EXPECT_EQ(Find<TLabel>(f, "Label1")->FocusControl(), Find<TEdit>(f, "Edit1"));
-    EXPECT_GT(Find<TLabel>(f, "Label1")->Width(), 20);   // sized to its caption
+    EXPECT_GT(Find<TLabel>(f, "Label1")->Width(), 20); // sized to its caption
     auto* edit = Find<TEdit>(f, "Edit1");
     EXPECT_EQ(edit->Text(), "Kč");
     EXPECT_TRUE(edit->ShowHint());
@@ -194,7 +194,7 @@ void CheckForm(TComponent* f)
     EXPECT_EQ(bit->Caption(), "Storno");
     EXPECT_TRUE(bit->Cancel());
     EXPECT_EQ(bit->ModalResult(), mrCancel);
-    EXPECT_EQ(Find<TBitBtn>(f, "BitBtn2")->Caption(), "Pokračovat");   // its own caption stays
+    EXPECT_EQ(Find<TBitBtn>(f, "BitBtn2")->Caption(), "Pokračovat"); // its own caption stays
     EXPECT_EQ(Find<TBitBtn>(f, "BitBtn2")->ModalResult(), mrOk);
     EXPECT_TRUE(Find<TSpeedButton>(f, "SpeedButton1")->Down());
     EXPECT_TRUE(Find<TSpeedButton>(f, "SpeedButton1")->Flat());
@@ -219,11 +219,11 @@ TEST(StdFormData, FormWithTheStandardControlsReadsAndShows)
     std::string text = WriteComponentToText(f);
     EXPECT_NE(text.find("EditMask = '!99/99/9999;1;_'"), std::string::npos) << text;
     EXPECT_NE(text.find("Kind = bkCancel"), std::string::npos);
-    EXPECT_EQ(text.find("'Storno'"), std::string::npos);       // the kind's own caption is not stored
-    EXPECT_EQ(text.find("Checked = True\n    TabOrder = 5"), std::string::npos);   // a check box stores its State
+    EXPECT_EQ(text.find("'Storno'"), std::string::npos); // the kind's own caption is not stored
+    EXPECT_EQ(text.find("Checked = True\n    TabOrder = 5"), std::string::npos); // a check box stores its State
     EXPECT_EQ(text.find("object TRadioButton"), std::string::npos);
     EXPECT_NE(text.find("OnClick = StartClick"), std::string::npos);
-    EXPECT_EQ(text.find("MaxLength"), std::string::npos);   // a mask sets it
+    EXPECT_EQ(text.find("MaxLength"), std::string::npos); // a mask sets it
     auto* again = static_cast<TCustomForm*>(ReadComponentFromText(text, nullptr));
     CheckForm(again);
     again->Free();
@@ -242,4 +242,4 @@ TEST(StdFormData, BadValuesAreRefusedWithTheirLine)
     }
 }
 
-}  // namespace
+} // namespace

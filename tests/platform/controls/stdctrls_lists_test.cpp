@@ -1,7 +1,7 @@
 // List and combo boxes: items over the window, selection, change events, owner drawing.
-#include "controls/application.h"
-#include "controls/stdctrls.h"
-#include "controls/testing.h"
+#include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -72,14 +72,14 @@ TEST(ListBox, UserSelectionClicksAndMultiSelectKeepsSeveral)
     EXPECT_EQ(list->ItemIndex(), 2);
     EXPECT_EQ(clicks, 1);
     list->SetItemIndex(0);
-    EXPECT_EQ(clicks, 1);   // the program's choice is no click
+    EXPECT_EQ(clicks, 1); // the program's choice is no click
     list->SetMultiSelect(true);
     list->SetSelected(0, true);
     list->SetSelected(2, true);
     EXPECT_EQ(list->SelCount(), 2);
     EXPECT_TRUE(list->Selected(2));
     EXPECT_FALSE(list->Selected(1));
-    list->SetExtendedSelect(false);   // a new window keeps the selection
+    list->SetExtendedSelect(false); // a new window keeps the selection
     EXPECT_EQ(list->SelCount(), 2);
     EXPECT_THROW(list->Selected(3), EListError);
 }
@@ -150,7 +150,7 @@ TEST(ComboBox, DropDownEditFiresOnChangeForTypingAndSelection)
     f.form->Show();
     EXPECT_EQ(combo->Text(), "Kruh");
     EXPECT_EQ(combo->ItemIndex(), -1);
-    combo->SetText("Spektrum");   // the program's text: no event
+    combo->SetText("Spektrum"); // the program's text: no event
     EXPECT_EQ(changes, 0);
     combo->SetFocus();
     HWND edit = GetWindow(combo->Handle(), GW_CHILD);
@@ -254,4 +254,4 @@ TEST(ComboBox, DescendantsMayTurnOnOwnerDrawingInTheirWindowStyle)
     combo->SetDroppedDown(false);
 }
 
-}  // namespace
+} // namespace

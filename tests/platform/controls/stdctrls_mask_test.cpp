@@ -1,9 +1,9 @@
 // The edit-mask engine as tables of masks and inputs, and the masked edit driven through its window.
-#include "controls/application.h"
-#include "controls/mask.h"
-#include "controls/testing.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
+#include "platform/controls/application.h"
+#include "platform/controls/mask.h"
+#include "platform/controls/testing.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,11 @@ TEST(EditMask, ParsesFieldsDirectivesAndLiterals)
         {"!99/99/9999;1; ", "  .  .    ", true, " "},
         {"!99/99/99;1;", "__.__.__", true, "_"},
         {"000;0;*", "***", false, "*"},
-        {"99:99", "__-__", true, "_"},               // ':' is the time separator, '-' in this test
-        {">LL<ll", "____", true, "_"},               // case directives take no position
-        {"\\(999\\) 000", "(___) ___", true, "_"},   // escaped literals, a plain blank literal
-        {"a_a", "_ _", true, "_"},                   // '_' is a blank literal
-        {"\\;0", ";_", true, "_"},                   // an escaped ';' belongs to the mask
+        {"99:99", "__-__", true, "_"}, // ':' is the time separator, '-' in this test
+        {">LL<ll", "____", true, "_"}, // case directives take no position
+        {"\\(999\\) 000", "(___) ___", true, "_"}, // escaped literals, a plain blank literal
+        {"a_a", "_ _", true, "_"}, // '_' is a blank literal
+        {"\\;0", ";_", true, "_"}, // an escaped ';' belongs to the mask
         {"", "", true, "_"},
     };
     TFormatSettings fs = CzechFormatSettings();
@@ -48,9 +48,9 @@ TEST(EditMask, ParsesFieldsDirectivesAndLiterals)
 
 struct TextCase {
     const char* mask;
-    const char* text;       // Text set by the program
-    const char* editText;   // what the window then shows
-    const char* readBack;   // Text read back
+    const char* text; // Text set by the program
+    const char* editText; // what the window then shows
+    const char* readBack; // Text read back
 };
 
 TEST(EditMask, TextAndEditTextConvertBothWays)
@@ -60,7 +60,7 @@ TEST(EditMask, TextAndEditTextConvertBothWays)
         {"!99/99/9999;1;_", "05.09.2001", "05.09.2001", "05.09.2001"},
         {"!99/99/9999;1;_", "5.9.2001", "_5._9.2001", " 5. 9.2001"},
         {"!99/99/9999;1;_", "", "__.__.____", "  .  .    "},
-        {"!99/99/9999;1;_", "05092001", "05.09.2001", "05.09.2001"},   // no literals: fields by length
+        {"!99/99/9999;1;_", "05092001", "05.09.2001", "05.09.2001"}, // no literals: fields by length
         {"99/99/9999;1;_", "5.9.2001", "5_.9_.2001", "5 .9 .2001"},
         // Literals left out of Text.
         {"!000/000;0;_", "123456", "123.456", "123456"},
@@ -69,7 +69,7 @@ TEST(EditMask, TextAndEditTextConvertBothWays)
         // Case conversion and refused characters.
         {">LLL;1;_", "abč", "ABČ", "ABČ"},
         {"<LLL;1;_", "ABČ", "abč", "abč"},
-        {"LL0;1;_", "a1b", "a__", "a  "},            // '1' is no letter, 'b' no digit
+        {"LL0;1;_", "a1b", "a__", "a  "}, // '1' is no letter, 'b' no digit
         {"#99;1;_", "-12", "-12", "-12"},
         {"AAA;1;_", "x-1", "x_1", "x 1"},
         {"CCC;1;_", "?! ", "?!_", "?! "},
@@ -93,14 +93,14 @@ struct ValidateCase {
 TEST(EditMask, ValidateWantsEveryRequiredPosition)
 {
     const ValidateCase cases[] = {
-        {"!99/99/9999;1;_", "__.__.____", true, -1},    // optional digits may stay empty
+        {"!99/99/9999;1;_", "__.__.____", true, -1}, // optional digits may stay empty
         {"!00/00/0000;1;_", "05.09.2001", true, -1},
         {"!00/00/0000;1;_", "05.09.201_", false, 9},
         {"!00/00/0000;1;_", "0_.09.2001", false, 1},
-        {"!00/00/0000;1;_", "05-09.2001", false, 2},    // a literal out of place
+        {"!00/00/0000;1;_", "05-09.2001", false, 2}, // a literal out of place
         {"LL;1;_", "a1", false, 1},
         {"ll;1;_", "a ", true, -1},
-        {"000;1;_", "12", false, 2},                    // too short
+        {"000;1;_", "12", false, 2}, // too short
         {"", "anything", true, -1},
     };
     for (const auto& c : cases) {
@@ -162,7 +162,7 @@ TEST(EditMask, TypingSkipsLiteralsAndRefusesWhatDoesNotFit)
 TEST(EditMask, SelectionIsClearedBeforeTypingAndPasteStopsAtLineBreak)
 {
     TEditMask m("000/000;1;_", ".", ":");
-    TEditMask::TState s{Utf8ToU32("123.456"), 1, 5};   // "23.45" selected
+    TEditMask::TState s{Utf8ToU32("123.456"), 1, 5}; // "23.45" selected
     ASSERT_TRUE(m.InputChar(s, U'9'));
     EXPECT_EQ(U32ToUtf8(s.text), "19_.__6");
     EXPECT_EQ(s.selStart, 2);
@@ -254,13 +254,13 @@ TEST(MaskEdit, PastedTextGoesThroughTheMaskWhicheverWayItComes)
     SetClipboardText(f.edit->Handle(), L"1x2.2003");
     f.edit->SetSelStart(0);
     SendMessageW(f.edit->Handle(), WM_PASTE, 0, 0);
-    EXPECT_EQ(f.edit->EditText(), "12.__.2003");   // 'x' refused, the separator moves on to the year
+    EXPECT_EQ(f.edit->EditText(), "12.__.2003"); // 'x' refused, the separator moves on to the year
     f.edit->SetText("");
     f.edit->SetSelStart(0);
     SimulateKey(f.edit, VK_INSERT, {ssShift});
     EXPECT_EQ(f.edit->EditText(), "12.__.2003");
     f.edit->SetSelStart(0);
-    f.Type(std::string(1, '\x16'));   // Ctrl+V
+    f.Type(std::string(1, '\x16')); // Ctrl+V
     EXPECT_EQ(f.edit->EditText(), "12.__.2003");
     // Cut takes the selection out and leaves blanks.
     f.edit->SetSelStart(0);
@@ -282,4 +282,4 @@ TEST(MaskEdit, ChangingTheMaskKeepsTheValueAndAnEmptyMaskIsAPlainEdit)
     EXPECT_EQ(f.edit->Text(), "cokoli");
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 // A form with the standard controls, for the screenshot under Xvfb. Writes the file named by
 // KASOMAT_READY_FILE once it has painted.
-#include "controls/application.h"
-#include "controls/buttons.h"
-#include "controls/mask.h"
-#include "controls/timer.h"
+#include "platform/controls/application.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/mask.h"
+#include "platform/controls/timer.h"
 #include "tests/support/screenshot_program.h"
 
 namespace {
@@ -19,7 +19,7 @@ T* Add(TWinControl* parent, int x, int y, int w, int h, const char* caption = nu
     return c;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

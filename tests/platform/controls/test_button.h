@@ -1,7 +1,7 @@
 // A small button for the control tests: a window control that sets its form's ModalResult when clicked.
 #pragma once
 
-#include "controls/forms.h"
+#include "platform/controls/forms.h"
 
 class TTestButton : public TCustomControl {
 public:

@@ -1,11 +1,11 @@
 // Driven by real mouse and key input: a form's size constraints, the thread mouse hook, a pop-up that a click leaves
 // without activation, and drag and drop between controls.
-#include "classes/formdata.h"
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/mouse_hook.h"
-#include "controls/popup_window.h"
-#include "controls/testing.h"
+#include "platform/classes/formdata.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/mouse_hook.h"
+#include "platform/controls/popup_window.h"
+#include "platform/controls/testing.h"
 #include "tests/support/gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST(DragDrop, AutomaticDragDropsOnAnAcceptingTarget)
     EXPECT_EQ(log.lines[log.lines.size() - 2], "drop at centre");
     EXPECT_EQ(log.lines.back(), "end on target");
     EXPECT_FALSE(source->Dragging());
-    EXPECT_EQ(clicks, 0);   // the press started the drag instead
+    EXPECT_EQ(clicks, 0); // the press started the drag instead
 }
 
 TEST(DragDrop, EscOrARefusingTargetEndsWithoutADrop)
@@ -135,7 +135,7 @@ TEST(DragDrop, EscOrARefusingTargetEndsWithoutADrop)
     {
         DragLog log;
         target->OnDragOver = nullptr;
-        log.Wire(source, target, false);   // no OnDragOver: the target refuses
+        log.Wire(source, target, false); // no OnDragOver: the target refuses
         RealMouse(MOUSEEVENTF_MOVE, source->Centre());
         PumpUntil([] { return false; }, 50);
         source->BeginDrag(false, 3);
@@ -158,7 +158,9 @@ TEST(FormConstraints, SetBoundsAndRealResizesKeepWithinThem)
     EXPECT_EQ(f->Width(), 300);
     EXPECT_EQ(f->Height(), 200);
 
-    struct Case { int w, h, wantW, wantH; };
+    struct Case {
+        int w, h, wantW, wantH;
+    };
     const Case cases[] = {{120, 90, 300, 200}, {900, 700, 500, 400}, {350, 250, 350, 250}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -206,7 +208,7 @@ TEST(ThreadMouseHook, RoutesRealMouseInputToItsControlAndGoesWithIt)
             seenPoint = info.pt;
         }
         if (msg == WM_LBUTTONUP)
-            TThreadMouseHook::Remove(f.get());   // a pop-up closing from inside the hook
+            TThreadMouseHook::Remove(f.get()); // a pop-up closing from inside the hook
     });
     EXPECT_TRUE(TThreadMouseHook::Active());
     EXPECT_EQ(TThreadMouseHook::Target(), f.get());

@@ -1,7 +1,7 @@
 // The dataset over a ledger table: totals with and without the record filter, bookmarks, implicit posts,
 // positional inserts, error events, messages, grouped writes and the links' windows.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,11 +9,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "db/datasource.h"
-#include "db/fields.h"
-#include "db/table.h"
 #include "db_test_support.h"
-#include "rtl/sysutils.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/sysutils.h"
 #include "tests/support/file_bytes.h"
 
 using ::testing::HasSubstr;
@@ -24,10 +24,9 @@ class LedgerTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MakeLedger(dir.File("Data/Leden.db"), {{"Nájem", -8000, 0, 1},
-                                               {"Výplata", 25000, -30, 2},
-                                               {"Elektřina", -1200.5, 0, 3},
-                                               {"Dárek", 500, 100, 4}});
+        MakeLedger(
+            dir.File("Data/Leden.db"),
+            {{"Nájem", -8000, 0, 1}, {"Výplata", 25000, -30, 2}, {"Elektřina", -1200.5, 0, 3}, {"Dárek", 500, 100, 4}});
         table = std::make_unique<TTable>(nullptr);
         table->SetName("Table1");
         table->SetDatabaseName(dir.Folder("Data"));
@@ -56,7 +55,8 @@ protected:
     std::vector<std::string> Texts()
     {
         std::vector<std::string> out;
-        for (table->First(); !table->Eof(); table->Next()) out.push_back(table->FieldByName("Text 80")->AsString());
+        for (table->First(); !table->Eof(); table->Next())
+            out.push_back(table->FieldByName("Text 80")->AsString());
         return out;
     }
 
@@ -64,7 +64,8 @@ protected:
     {
         TParadoxTable t(dir.File("Data/Leden.db"), TParadoxTable::TMode::ReadOnly);
         std::vector<std::string> out;
-        for (int i = 0; i < t.RecordCount(); ++i) out.push_back(t.ReadField(i, t.FieldIndex("Text 80")).AsString());
+        for (int i = 0; i < t.RecordCount(); ++i)
+            out.push_back(t.ReadField(i, t.FieldIndex("Text 80")).AsString());
         return out;
     }
 
@@ -78,7 +79,8 @@ TEST_F(LedgerTable, TotalOverAmountsAndHiddenAmountsWithTheFilterCallbackOnAndOf
     std::set<int> marked = {2, 4};
     bool flag = false;
     table->OnFilterRecord = [&](TDataSet* ds, bool& accept) {
-        if (flag) accept = marked.count(ds->FieldByName("Kratky - Short")->AsInteger()) > 0;
+        if (flag)
+            accept = marked.count(ds->FieldByName("Kratky - Short")->AsInteger()) > 0;
     };
     EXPECT_DOUBLE_EQ(Total(), -8000 + 25000 - 1200.5 + 500 - 30 + 100);
     EXPECT_EQ(table->RecordCount(), 4);
@@ -104,7 +106,7 @@ TEST_F(LedgerTable, TotalOverAmountsAndHiddenAmountsWithTheFilterCallbackOnAndOf
 TEST_F(LedgerTable, BookmarkSurvivesPostsInsertsDeletesAndFilterChanges)
 {
     table->Open();
-    table->MoveBy(2);  // Elektřina
+    table->MoveBy(2); // Elektřina
     TBookmark mark = table->GetBookmark();
     ASSERT_TRUE(mark);
 
@@ -112,11 +114,11 @@ TEST_F(LedgerTable, BookmarkSurvivesPostsInsertsDeletesAndFilterChanges)
     table->Edit();
     table->FieldByName("Castka")->SetAsFloat(-7000);
     table->Post();
-    table->Insert();  // before Nájem: every row below moves down in the file
+    table->Insert(); // before Nájem: every row below moves down in the file
     table->FieldByName("Text 80")->SetAsString("Nový");
     table->Post();
     table->Last();
-    table->Delete();  // Dárek
+    table->Delete(); // Dárek
 
     table->GotoBookmark(mark);
     EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Elektřina");
@@ -147,22 +149,22 @@ TEST_F(LedgerTable, MovingOffAModifiedRowPostsItAndAnUnmodifiedInsertIsDropped)
     table->Open();
     table->Edit();
     table->FieldByName("Text 80")->SetAsString("Nájem za leden");
-    table->Next();  // implicit post
+    table->Next(); // implicit post
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_EQ(FileTexts()[0], "Nájem za leden");
 
     table->Insert();
-    table->Next();  // nothing typed: the new row goes
+    table->Next(); // nothing typed: the new row goes
     EXPECT_EQ(FileTexts().size(), 4u);
 
     int posts = 0;
     table->AfterPost = [&](TDataSet*) { ++posts; };
     table->Edit();
-    table->First();  // unmodified edit: cancelled, not written
+    table->First(); // unmodified edit: cancelled, not written
     EXPECT_EQ(posts, 0);
     table->Edit();
     table->FieldByName("Cena")->SetAsFloat(12);
-    table->Close();  // a close drops a pending edit
+    table->Close(); // a close drops a pending edit
     EXPECT_EQ(posts, 0);
     table->Open();
     EXPECT_TRUE(table->FieldByName("Cena")->IsNull() || table->FieldByName("Cena")->AsFloat() == 0);
@@ -172,17 +174,17 @@ TEST_F(LedgerTable, InsertGoesBeforeTheCurrentRowAndAppendAfterTheLast)
 {
     table->OnNewRecord = [](TDataSet* ds) { ds->FieldByName("Text 2 100")->SetAsString("TextDop"); };
     table->Open();
-    table->Next();  // Výplata
+    table->Next(); // Výplata
     table->Insert();
-    EXPECT_FALSE(table->Modified());  // values from OnNewRecord alone do not make it modified
+    EXPECT_FALSE(table->Modified()); // values from OnNewRecord alone do not make it modified
     table->FieldByName("Text 80")->SetAsString("Nad výplatou");
     table->Post();
     EXPECT_EQ(table->RecNo(), 2);
     table->Append();
     table->FieldByName("Text 80")->SetAsString("Na konec");
     table->Post();
-    EXPECT_EQ(FileTexts(), (std::vector<std::string>{"Nájem", "Nad výplatou", "Výplata", "Elektřina", "Dárek",
-                                                    "Na konec"}));
+    EXPECT_EQ(FileTexts(),
+              (std::vector<std::string>{"Nájem", "Nad výplatou", "Výplata", "Elektřina", "Dárek", "Na konec"}));
     table->Locate("Text 80", {"Nad výplatou"});
     EXPECT_EQ(table->FieldByName("Text 2 100")->AsString(), "TextDop");
     // The engine numbers inserted rows.
@@ -199,8 +201,7 @@ TEST_F(LedgerTable, RowNumberAboveTheShortIntegerRangeFailsWithTheFieldsRangeErr
         f->SetAsInteger(32768);
         FAIL() << "no range error";
     } catch (const ERangeError& e) {
-        EXPECT_STREQ(e.what(),
-                     "32768 není platná hodnota pole 'Kratky - Short'. Povolený rozsah je -32768 až 32767.");
+        EXPECT_STREQ(e.what(), "32768 není platná hodnota pole 'Kratky - Short'. Povolený rozsah je -32768 až 32767.");
     }
     EXPECT_EQ(f->AsInteger(), 32767);
     EXPECT_THROW(f->SetAsString("40000"), ERangeError);
@@ -246,9 +247,8 @@ TEST_F(LedgerTable, DeleteMovesToTheNextRowAndAnEmptyTableSaysSo)
     EXPECT_TRUE(table->Bof() && table->Eof());
     EXPECT_EQ(table->RecNo(), 0);
     EXPECT_TRUE(table->FieldByName("Text 80")->IsNull());
-    EXPECT_THAT([&] { table->Delete(); }, ::testing::ThrowsMessage<EDatabaseError>(
-                                              HasSubstr("Tabulka je prázdná.")));
-    table->Edit();  // an empty table edits by inserting
+    EXPECT_THAT([&] { table->Delete(); }, ::testing::ThrowsMessage<EDatabaseError>(HasSubstr("Tabulka je prázdná.")));
+    table->Edit(); // an empty table edits by inserting
     EXPECT_EQ(table->State(), dsInsert);
     table->FieldByName("Text 80")->SetAsString("Jediný");
     table->Post();
@@ -264,11 +264,19 @@ TEST_F(LedgerTable, MessagesOfMisuse)
     };
     const std::vector<Case> cases = {
         {"closed", [&] { table->First(); }, "Table1: Tabulka není otevřená."},
-        {"browse write", [&] { table->Open(); table->FieldByName("Castka")->SetAsFloat(1); },
+        {"browse write",
+         [&] {
+             table->Open();
+             table->FieldByName("Castka")->SetAsFloat(1);
+         },
          "Table1: Řádek se právě neupravuje ani nevkládá."},
         {"post in browse", [&] { table->Post(); }, "Table1: Řádek se právě neupravuje ani nevkládá."},
         {"unknown field", [&] { table->FieldByName("Nic"); }, "Table1: Pole 'Nic' v tabulce není."},
-        {"bad integer", [&] { table->Edit(); table->FieldByName("Vysoke Cislo")->SetAsString("12a"); },
+        {"bad integer",
+         [&] {
+             table->Edit();
+             table->FieldByName("Vysoke Cislo")->SetAsString("12a");
+         },
          "'12a' is not a valid integer value"},
         {"open table name", [&] { table->SetTableName("Unor.db"); },
          "Table1: U otevřené tabulky to nejde; nejdřív ji zavřete."},
@@ -286,10 +294,10 @@ TEST_F(LedgerTable, MessagesOfMisuse)
     table->SetReadOnly(true);
     table->Open();
     EXPECT_FALSE(table->CanModify());
-    EXPECT_THAT([&] { table->Edit(); }, ::testing::ThrowsMessage<EDatabaseError>(
-                                            HasSubstr("Tabulka je otevřená jen pro čtení.")));
-    EXPECT_THAT([&] { table->Append(); }, ::testing::ThrowsMessage<EDatabaseError>(
-                                              HasSubstr("Tabulka je otevřená jen pro čtení.")));
+    EXPECT_THAT([&] { table->Edit(); },
+                ::testing::ThrowsMessage<EDatabaseError>(HasSubstr("Tabulka je otevřená jen pro čtení.")));
+    EXPECT_THAT([&] { table->Append(); },
+                ::testing::ThrowsMessage<EDatabaseError>(HasSubstr("Tabulka je otevřená jen pro čtení.")));
 }
 
 TEST_F(LedgerTable, ErrorEventsChooseFailAbortOrRetry)
@@ -303,11 +311,11 @@ TEST_F(LedgerTable, ErrorEventsChooseFailAbortOrRetry)
         action = answer;
         if (answer == daRetry && ++retries == 1) {
             e.SetMessage("handled");
-            table->FieldByName("Kratky - Short")->SetAsInteger(5);  // fix the row, then try again
+            table->FieldByName("Kratky - Short")->SetAsInteger(5); // fix the row, then try again
         }
     };
     table->Edit();
-    table->FieldByName("Kratky - Short")->SetAsInteger(-32768);  // the field allows it, the engine does not
+    table->FieldByName("Kratky - Short")->SetAsInteger(-32768); // the field allows it, the engine does not
     EXPECT_THROW(table->Post(), EDBEngineError);
     EXPECT_EQ(table->State(), dsEdit);
     answer = daAbort;
@@ -370,7 +378,8 @@ TEST_F(LedgerTable, FilterExpressionWithAPrefixMatch)
     t.Open();
     auto rows = [&] {
         std::vector<int> out;
-        for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName("Kratky - Short")->AsInteger());
+        for (t.First(); !t.Eof(); t.Next())
+            out.push_back(t.FieldByName("Kratky - Short")->AsInteger());
         return out;
     };
     struct Case {
@@ -427,7 +436,7 @@ TEST_F(LedgerTable, DisabledControlsHearNothingUntilTheLastEnable)
     table->Next();
     table->Edit();
     table->FieldByName("Castka")->SetAsFloat(1);
-    table->Post();  // no update-data round while disabled
+    table->Post(); // no update-data round while disabled
     table->EnableControls();
     EXPECT_TRUE(table->ControlsDisabled());
     EXPECT_TRUE(link.log.empty());
@@ -492,7 +501,7 @@ TEST_F(LedgerTable, FieldLinkEditsThroughAutoEditAndWritesOnPost)
     EXPECT_TRUE(link.Edit());
     EXPECT_EQ(table->State(), dsEdit);
     link.Modified();
-    EXPECT_THROW(table->Post(), EConvertError);  // a bad typed value keeps the row in edit state
+    EXPECT_THROW(table->Post(), EConvertError); // a bad typed value keeps the row in edit state
     EXPECT_EQ(table->State(), dsEdit);
     typed = "-7999,5";
     link.Modified();
@@ -557,7 +566,7 @@ TEST_F(LedgerTable, ABatchWritesAtCommitOnlyAndAnErrorInsideUndoesItWhole)
         table->FieldByName("Text 80")->SetAsString("Nový");
         table->Post();
         EXPECT_EQ(ReadBytes(path), original);
-        table->Edit();  // left pending: the commit posts it
+        table->Edit(); // left pending: the commit posts it
         table->FieldByName("Text 80")->SetAsString("Poslední");
         batch.Commit();
     }
@@ -579,8 +588,7 @@ TEST_F(LedgerTable, ABatchWritesAtCommitOnlyAndAnErrorInsideUndoesItWhole)
         table->Edit();
         table->FieldByName("Text 80")->SetAsString("Rozepsaný");
         throw std::runtime_error("command failed");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_EQ(ReadBytes(path), committed);
     EXPECT_EQ(table->RecordCount(), 4);
@@ -620,7 +628,8 @@ protected:
     void SetUp() override
     {
         std::vector<TLedgerRow> rows;
-        for (int i = 1; i <= 20; ++i) rows.push_back({Name(i), 0, 0, i});
+        for (int i = 1; i <= 20; ++i)
+            rows.push_back({Name(i), 0, 0, i});
         MakeLedger(dir.File("Data/Rows.db"), rows);
         table = std::make_unique<TTable>(nullptr);
         table->SetDatabaseName(dir.Folder("Data"));
@@ -656,7 +665,7 @@ protected:
             ASSERT_GE(link->ActiveRecord(), 0);
             ASSERT_LT(link->ActiveRecord(), link->RecordCount());
             EXPECT_EQ(rows[link->ActiveRecord()], current);
-            EXPECT_EQ(table->FieldByName("Text 80")->AsString(), current);  // reading rows moved nothing
+            EXPECT_EQ(table->FieldByName("Text 80")->AsString(), current); // reading rows moved nothing
         }
         EXPECT_EQ(Rows(small), smallRows);
         // The big link holds all the rows the small one shows, around the same current row.
@@ -680,14 +689,14 @@ TEST_F(TwentyRows, EachLinkKeepsTheCurrentRowInItsOwnWindowWhileWalking)
     table->Next();
     table->Next();
     Expect("R03", {"R01", "R02", "R03"});
-    table->Next();  // the small window scrolls by one, the big one not at all
+    table->Next(); // the small window scrolls by one, the big one not at all
     Expect("R04", {"R02", "R03", "R04"});
     EXPECT_EQ(Rows(big).front(), "R01");
     table->MoveBy(7);
     Expect("R11", {"R09", "R10", "R11"});
-    EXPECT_EQ(Rows(big), (std::vector<std::string>{"R02", "R03", "R04", "R05", "R06", "R07", "R08", "R09",
-                                                  "R10", "R11"}));
-    table->Prior();  // moving inside the small window leaves it where it is
+    EXPECT_EQ(Rows(big),
+              (std::vector<std::string>{"R02", "R03", "R04", "R05", "R06", "R07", "R08", "R09", "R10", "R11"}));
+    table->Prior(); // moving inside the small window leaves it where it is
     Expect("R10", {"R09", "R10", "R11"});
     table->MoveBy(-2);
     Expect("R08", {"R08", "R09", "R10"});
@@ -699,7 +708,7 @@ TEST_F(TwentyRows, EachLinkKeepsTheCurrentRowInItsOwnWindowWhileWalking)
     Expect("R01", {"R01", "R02", "R03"});
     EXPECT_EQ(table->MoveBy(100), 19);
     Expect("R20", {"R18", "R19", "R20"});
-    table->SetRecNo(6);  // a jump above the window puts the current row at the top
+    table->SetRecNo(6); // a jump above the window puts the current row at the top
     Expect("R06", {"R06", "R07", "R08"});
 }
 
@@ -709,7 +718,7 @@ TEST_F(TwentyRows, InsertPostAndDeleteKeepEachLinksCurrentRow)
     table->SetRecNo(15);
     table->MoveBy(-3);
     Expect("R12", {"R12", "R13", "R14"});
-    table->Insert();  // the new row takes the current row's place in each window
+    table->Insert(); // the new row takes the current row's place in each window
     Expect("", {"", "R12", "R13"});
     table->FieldByName("Text 80")->SetAsString("Nový");
     table->Post();
@@ -718,7 +727,7 @@ TEST_F(TwentyRows, InsertPostAndDeleteKeepEachLinksCurrentRow)
     table->Delete();
     Expect("R13", {"Nový", "R13", "R14"});
     table->Last();
-    table->Delete();  // the last row goes: the row before it becomes current at the bottom
+    table->Delete(); // the last row goes: the row before it becomes current at the bottom
     Expect("R19", {"R17", "R18", "R19"});
     table->Append();
     Expect("", {"R18", "R19", ""});
@@ -749,7 +758,7 @@ TEST_F(TwentyRows, FilteredRowsAndFewerRowsThanAWindow)
     Expect("R18", {"R16", "R18", "R20"});
 
     above = 16;
-    table->Refresh();  // two rows left: both links show both
+    table->Refresh(); // two rows left: both links show both
     EXPECT_EQ(small.RecordCount(), 2);
     EXPECT_EQ(big.RecordCount(), 2);
     Expect("R18", {"R18", "R20"});
@@ -768,7 +777,7 @@ TEST_F(TwentyRows, ResizedLinkAndControlsEnabledAfterAWalk)
     table->Open();
     table->MoveBy(8);
     Expect("R09", {"R07", "R08", "R09"});
-    small.SetBufferCount(5);  // a taller window within the big one's rows, still showing the current row
+    small.SetBufferCount(5); // a taller window within the big one's rows, still showing the current row
     EXPECT_EQ(Rows(small), (std::vector<std::string>{"R06", "R07", "R08", "R09", "R10"}));
     EXPECT_EQ(small.ActiveRecord(), 3);
     small.SetBufferCount(2);
@@ -803,7 +812,7 @@ TEST_F(TwentyRows, AFilteredViewFollowsItsOwnPostsInsertsAndDeletes)
     EXPECT_EQ(table->RecordCount(), 10);
     table->MoveBy(2);
     Expect("R06", {"R02", "R04", "R06"});
-    table->Edit();  // out of the filter: still current and counted until the dataset moves
+    table->Edit(); // out of the filter: still current and counted until the dataset moves
     table->FieldByName("Kratky - Short")->SetAsInteger(5);
     table->Post();
     EXPECT_EQ(table->RecordCount(), 9);
@@ -814,7 +823,7 @@ TEST_F(TwentyRows, AFilteredViewFollowsItsOwnPostsInsertsAndDeletes)
     table->Prior();
     Expect("R04", {"R02", "R04", "R08"});
 
-    table->Insert();  // before R04, passing
+    table->Insert(); // before R04, passing
     table->FieldByName("Text 80")->SetAsString("Nový");
     table->FieldByName("Kratky - Short")->SetAsInteger(40);
     table->Post();
@@ -826,7 +835,8 @@ TEST_F(TwentyRows, AFilteredViewFollowsItsOwnPostsInsertsAndDeletes)
     EXPECT_EQ(table->RecordCount(), 9);
     Expect("R18", {"R14", "R16", "R18"});
     std::vector<std::string> walked;
-    for (table->First(); !table->Eof(); table->Next()) walked.push_back(table->FieldByName("Text 80")->AsString());
+    for (table->First(); !table->Eof(); table->Next())
+        walked.push_back(table->FieldByName("Text 80")->AsString());
     EXPECT_EQ(walked, (std::vector<std::string>{"R02", "Nový", "R04", "R08", "R10", "R12", "R14", "R16", "R18"}));
 }
 
@@ -841,10 +851,12 @@ TEST_F(TwentyRows, DisabledControlsEndInTheSameWindowsAsEnabledOnes)
             seen.push_back(Rows(big));
         };
         auto off = [&] {
-            if (disable) table->DisableControls();
+            if (disable)
+                table->DisableControls();
         };
         auto on = [&] {
-            if (disable) table->EnableControls();
+            if (disable)
+                table->EnableControls();
         };
         table->Close();
         table->Open();
@@ -880,4 +892,4 @@ TEST_F(TwentyRows, DisabledControlsEndInTheSameWindowsAsEnabledOnes)
     EXPECT_EQ(run(true), enabled);
 }
 
-}  // namespace
+} // namespace

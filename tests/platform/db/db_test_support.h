@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "paradox/paradox_table.h"
+#include "platform/paradox/paradox_table.h"
 
 class TDbScratch {
 public:
@@ -29,8 +29,10 @@ public:
     {
         std::string s = (path_ / sub).string();
         for (char& c : s)
-            if (c == '/') c = '\\';
-        if (!s.empty() && s.back() != '\\') s += '\\';
+            if (c == '/')
+                c = '\\';
+        if (!s.empty() && s.back() != '\\')
+            s += '\\';
         return s;
     }
     std::string File(const std::string& rel) const { return (path_ / rel).string(); }
@@ -43,18 +45,30 @@ private:
 inline std::vector<TParadoxFieldDef> LedgerFields()
 {
     return {
-        {"Datum", TPxFieldType::Date, 0},          {"Text 80", TPxFieldType::Alpha, 80},
-        {"Castka", TPxFieldType::Money, 0},        {"Text 2 100", TPxFieldType::Alpha, 100},
-        {"Cislo", TPxFieldType::Number, 0},        {"Cena", TPxFieldType::Money, 0},
-        {"Kratky - Short", TPxFieldType::Short, 0}, {"Vysoke Cislo", TPxFieldType::Long, 0},
-        {"BCD 2", TPxFieldType::Bcd, 2},           {"BCD 3", TPxFieldType::Bcd, 3},
-        {"BCD 5", TPxFieldType::Bcd, 5},           {"BCD 10", TPxFieldType::Bcd, 10},
-        {"Datum 2", TPxFieldType::Date, 0},        {"Cas - Time", TPxFieldType::Time, 0},
-        {"Time Stamp", TPxFieldType::Timestamp, 0}, {"Memo Polozka 10", TPxFieldType::Memo, 10},
-        {"Formated Memo 10", TPxFieldType::FmtMemo, 10}, {"Graph 10", TPxFieldType::Graphic, 10},
-        {"Ole 10", TPxFieldType::Ole, 10},         {"Logical", TPxFieldType::Logical, 0},
-        {"Autoincrement", TPxFieldType::AutoInc, 0}, {"Bytes 2 20", TPxFieldType::Bytes, 20},
-        {"Binary 10", TPxFieldType::Binary, 10},   {"Bytes", TPxFieldType::Bytes, 10},
+        {"Datum", TPxFieldType::Date, 0},
+        {"Text 80", TPxFieldType::Alpha, 80},
+        {"Castka", TPxFieldType::Money, 0},
+        {"Text 2 100", TPxFieldType::Alpha, 100},
+        {"Cislo", TPxFieldType::Number, 0},
+        {"Cena", TPxFieldType::Money, 0},
+        {"Kratky - Short", TPxFieldType::Short, 0},
+        {"Vysoke Cislo", TPxFieldType::Long, 0},
+        {"BCD 2", TPxFieldType::Bcd, 2},
+        {"BCD 3", TPxFieldType::Bcd, 3},
+        {"BCD 5", TPxFieldType::Bcd, 5},
+        {"BCD 10", TPxFieldType::Bcd, 10},
+        {"Datum 2", TPxFieldType::Date, 0},
+        {"Cas - Time", TPxFieldType::Time, 0},
+        {"Time Stamp", TPxFieldType::Timestamp, 0},
+        {"Memo Polozka 10", TPxFieldType::Memo, 10},
+        {"Formated Memo 10", TPxFieldType::FmtMemo, 10},
+        {"Graph 10", TPxFieldType::Graphic, 10},
+        {"Ole 10", TPxFieldType::Ole, 10},
+        {"Logical", TPxFieldType::Logical, 0},
+        {"Autoincrement", TPxFieldType::AutoInc, 0},
+        {"Bytes 2 20", TPxFieldType::Bytes, 20},
+        {"Binary 10", TPxFieldType::Binary, 10},
+        {"Bytes", TPxFieldType::Bytes, 10},
     };
 }
 

@@ -2,7 +2,7 @@
 // what reaches the file when the row is posted.
 #include "dbctrls_fixture.h"
 
-#include "graphics/bitmap.h"
+#include "platform/graphics/bitmap.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(DBEdit, ShowsTheFieldAndWritesThroughOnPost)
     auto* amount = Place<TDBEdit>(f, "Castka", 40);
     f.Show();
     EXPECT_EQ(edit->Text(), "Nájem");
-    EXPECT_EQ(amount->Text(), "-5\u00a0000,00 Kč");  // display text while it has no focus
+    EXPECT_EQ(amount->Text(), "-5\u00a0000,00 Kč"); // display text while it has no focus
     EXPECT_EQ(edit->MaxLength(), 80);
 
     // Typing puts the row into edit state; the value reaches the field only with the post.
@@ -43,11 +43,11 @@ TEST(DBEdit, ShowsTheFieldAndWritesThroughOnPost)
     EXPECT_EQ(amount->Text(), "-5000,00");
     amount->SelectAll();
     f.Type("-4800,5");
-    edit->SetFocus();  // leaving writes the value into the row
+    edit->SetFocus(); // leaving writes the value into the row
     Application()->ProcessMessages();
     EXPECT_EQ(f.table->FieldByName("Castka")->AsFloat(), -4800.5);
     EXPECT_EQ(amount->Text(), "-4\u00a0800,50 Kč");
-    f.table->Next();  // moving on posts
+    f.table->Next(); // moving on posts
     EXPECT_EQ(f.FileText(0, "Castka"), "-4800.5");
     EXPECT_EQ(edit->Text(), "Plyn");
 
@@ -79,9 +79,9 @@ TEST(DBEdit, HiddenEditCarriesProgramTextIntoTheField)
     hidden->SetCharCase(ecUpperCase);
     int changes = 0;
     hidden->OnChange = [&](TObject*) { ++changes; };
-    hidden->SetDataField("Text 80");  // chosen at run time
+    hidden->SetDataField("Text 80"); // chosen at run time
     EXPECT_EQ(hidden->Text(), "Nájem");
-    EXPECT_GE(changes, 1);  // loading the value is a change too
+    EXPECT_GE(changes, 1); // loading the value is a change too
 
     f.table->Edit();
     hidden->SetText("plyn a voda");
@@ -133,7 +133,7 @@ TEST(DBEdit, ReadOnlyRefusesTypingAndABadValueKeepsTheFocus)
         Application()->ProcessMessages();
         EXPECT_TRUE(user.Done());
     }
-    EXPECT_EQ(amount->Text(), "abc");  // what was typed stays to be corrected
+    EXPECT_EQ(amount->Text(), "abc"); // what was typed stays to be corrected
     EXPECT_EQ(f.table->State(), dsEdit);
     EXPECT_EQ(f.FileText(0, "Castka"), "-5000");
     f.table->Cancel();
@@ -198,8 +198,8 @@ TEST(DBCheckBox, FlagsAndValueListsMapToTheBox)
     word->SetDataSource(f.source);
     word->SetDataField("Text 80");
     f.Show();
-    EXPECT_EQ(flag->State(), cbUnchecked);  // null, no grayed state allowed
-    EXPECT_EQ(word->State(), cbGrayed);     // "Nájem" is neither
+    EXPECT_EQ(flag->State(), cbUnchecked); // null, no grayed state allowed
+    EXPECT_EQ(word->State(), cbGrayed); // "Nájem" is neither
 
     // A click puts the row into edit state; the post writes the flag and the first checked value.
     SendMessageW(flag->Handle(), BM_CLICK, 0, 0);
@@ -216,7 +216,7 @@ TEST(DBCheckBox, FlagsAndValueListsMapToTheBox)
 
     f.table->Edit();
     f.table->FieldByName("Text 80")->SetAsString("a");
-    EXPECT_EQ(word->State(), cbChecked);  // compared without case
+    EXPECT_EQ(word->State(), cbChecked); // compared without case
     f.table->FieldByName("Text 80")->SetAsString("Ne");
     EXPECT_EQ(word->State(), cbUnchecked);
     f.table->Cancel();
@@ -232,7 +232,7 @@ TEST(DBRadioGroup, ValuesStandForTheItems)
     group->Items()->Add("dvě");
     group->Items()->Add("tři");
     group->Values()->Add("1");
-    group->Values()->Add("2");  // "tři" stands for itself
+    group->Values()->Add("2"); // "tři" stands for itself
     group->SetDataSource(f.source);
     group->SetDataField("Text 80");
     f.Show();
@@ -260,7 +260,7 @@ TEST(DBListAndCombo, ChoosingAnItemWritesIt)
         combo->Items()->Add(s);
     }
     list->SetDataField("");
-    list->SetDataField("Text 80");  // shows the value now that the items exist
+    list->SetDataField("Text 80"); // shows the value now that the items exist
     combo->SetDataField("");
     combo->SetDataField("Text 80");
     f.Show();
@@ -280,7 +280,7 @@ TEST(DBListAndCombo, ChoosingAnItemWritesIt)
     combo->SetFocus();
     Application()->ProcessMessages();
     combo->SelectAll();
-    for (wchar_t ch : std::wstring(L"Teplo")) {  // into the box's own edit window, which has the focus
+    for (wchar_t ch : std::wstring(L"Teplo")) { // into the box's own edit window, which has the focus
         PostMessageW(GetFocus(), WM_CHAR, ch, 1);
         Application()->ProcessMessages();
     }
@@ -321,7 +321,9 @@ TEST(DBImage, ShowsABitmapAndANoteForDamagedData)
     }
     f.table->Next();
     EXPECT_TRUE(image->BadPicture());
-    { Snapshot shot(image); }  // paints the note, does not throw
+    {
+        Snapshot shot(image);
+    } // paints the note, does not throw
     EXPECT_EQ(f.table->FieldByName("Graph 10")->AsString(), "BM this is not a picture");
 
     // A picture the program puts in goes into the field with the post.
@@ -332,4 +334,4 @@ TEST(DBImage, ShowsABitmapAndANoteForDamagedData)
     EXPECT_EQ(f.table->FieldByName("Graph 10")->AsString(), s.DataString());
 }
 
-}  // namespace
+} // namespace

@@ -2,14 +2,14 @@
 // delivered through the message loop to whatever window has the focus.
 #pragma once
 
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/testing.h"
-#include "db/dbctrls.h"
-#include "db/dbgrids.h"
-#include "db/table.h"
 #include "db_test_support.h"
-#include "rtl/strings.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testing.h"
+#include "platform/db/dbctrls.h"
+#include "platform/db/dbgrids.h"
+#include "platform/db/table.h"
+#include "platform/rtl/strings.h"
 #include "tests/support/gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +21,14 @@
 inline std::vector<TParadoxFieldDef> SmallLedgerFields()
 {
     return {
-        {"Datum", TPxFieldType::Date, 0},           {"Text 80", TPxFieldType::Alpha, 80},
-        {"Castka", TPxFieldType::Money, 0},         {"Cena", TPxFieldType::Money, 0},
-        {"Kratky - Short", TPxFieldType::Short, 0}, {"Logical", TPxFieldType::Logical, 0},
-        {"Memo Polozka 10", TPxFieldType::Memo, 10}, {"Graph 10", TPxFieldType::Graphic, 10},
+        {"Datum", TPxFieldType::Date, 0},
+        {"Text 80", TPxFieldType::Alpha, 80},
+        {"Castka", TPxFieldType::Money, 0},
+        {"Cena", TPxFieldType::Money, 0},
+        {"Kratky - Short", TPxFieldType::Short, 0},
+        {"Logical", TPxFieldType::Logical, 0},
+        {"Memo Polozka 10", TPxFieldType::Memo, 10},
+        {"Graph 10", TPxFieldType::Graphic, 10},
     };
 }
 
@@ -34,8 +38,8 @@ struct DbForm {
     TTable* table = nullptr;
     TDataSource* source = nullptr;
 
-    explicit DbForm(const std::vector<TLedgerRow>& rows = {{"Nájem", -5000, 0, 1}, {"Plyn", -800, 0, 2},
-                                                           {"Výplata", 30000, 0, 3}})
+    explicit DbForm(const std::vector<TLedgerRow>& rows = {
+                        {"Nájem", -5000, 0, 1}, {"Plyn", -800, 0, 2}, {"Výplata", 30000, 0, 3}})
     {
         MakeLedger(Path(), rows, SmallLedgerFields());
         form = NewForm<TForm>(nullptr);

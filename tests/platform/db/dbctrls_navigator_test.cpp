@@ -31,7 +31,8 @@ struct NavForm : DbForm {
     std::string Enabled() const
     {
         std::string s;
-        for (int i = 0; i < 10; ++i) s += nav->Buttons(static_cast<TNavigateBtn>(i))->Enabled() ? '1' : '0';
+        for (int i = 0; i < 10; ++i)
+            s += nav->Buttons(static_cast<TNavigateBtn>(i))->Enabled() ? '1' : '0';
         return s;
     }
 };
@@ -45,8 +46,8 @@ TEST(DBNavigator, ButtonsMoveAndPostInOrderOfTheirEvents)
     n.Press(nbPrior);
     n.Press(nbFirst);
     EXPECT_EQ(n.table->RecNo(), 1);
-    const std::vector<std::string> expected = {"before 2", "click 2 Plyn",  "before 3", "click 3 Výplata",
-                                               "before 1", "click 1 Plyn",  "before 0", "click 0 Nájem"};
+    const std::vector<std::string> expected = {"before 2", "click 2 Plyn", "before 3", "click 3 Výplata",
+                                               "before 1", "click 1 Plyn", "before 0", "click 0 Nájem"};
     EXPECT_EQ(n.log, expected);
 
     n.Press(nbEdit);
@@ -60,7 +61,7 @@ TEST(DBNavigator, ButtonsMoveAndPostInOrderOfTheirEvents)
     n.table->FieldByName("Text 80")->SetAsString("Zrušeno");
     n.Press(nbCancel);
     EXPECT_EQ(n.FileRows(), 3);
-    n.nav->BtnClick(nbInsert);  // driven by code, as hidden navigators are
+    n.nav->BtnClick(nbInsert); // driven by code, as hidden navigators are
     n.table->FieldByName("Text 80")->SetAsString("Nový");
     n.nav->BtnClick(nbPost);
     EXPECT_EQ(n.FileRows(), 4);
@@ -106,7 +107,7 @@ TEST(DBNavigator, DeleteAsksUnlessConfirmationIsOff)
         EXPECT_TRUE(user.Done());
     }
     EXPECT_EQ(n.FileRows(), 3);
-    EXPECT_EQ(n.log.back(), "click 5 Nájem");  // OnClick comes after a refused delete too
+    EXPECT_EQ(n.log.back(), "click 5 Nájem"); // OnClick comes after a refused delete too
     {
         TScriptedUser user;
         user.SetModalResult("Potvrzení", mrOk);
@@ -126,7 +127,11 @@ TEST(DBNavigator, DeleteAsksUnlessConfirmationIsOff)
 TEST(DBNavigator, LayoutSpreadsTheSparePixelsAndHidesButtons)
 {
     NavForm n;
-    struct Case { TNavButtonSet visible; int width; std::vector<int> widths; };
+    struct Case {
+        TNavButtonSet visible;
+        int width;
+        std::vector<int> widths;
+    };
     const Case cases[] = {
         {kAllNavButtons, 245, {24, 25, 24, 25, 24, 25, 24, 25, 24, 25}},
         {kAllNavButtons, 240, {24, 24, 24, 24, 24, 24, 24, 24, 24, 24}},
@@ -160,4 +165,4 @@ TEST(DBNavigator, LayoutSpreadsTheSparePixelsAndHidesButtons)
     EXPECT_TRUE(n.nav->Buttons(nbPost)->Flat());
 }
 
-}  // namespace
+} // namespace

@@ -2,13 +2,14 @@
 // posting, Esc, insert and append, pick lists, read-only columns, the delete key, drawing and form data.
 #include "dbctrls_fixture.h"
 
-#include "classes/formdata.h"
+#include "platform/classes/formdata.h"
 
 namespace {
 
 struct GridOnTable : DbForm {
     TDBGrid* grid = nullptr;
-    explicit GridOnTable(const std::vector<TLedgerRow>& rows = {{"Nájem", -5000, 0, 1}, {"Plyn", -800, 0, 2},
+    explicit GridOnTable(const std::vector<TLedgerRow>& rows = {{"Nájem", -5000, 0, 1},
+                                                                {"Plyn", -800, 0, 2},
                                                                 {"Výplata", 30000, 0, 3}})
         : DbForm(rows)
     {
@@ -23,7 +24,8 @@ struct GridOnTable : DbForm {
     int ColOf(const std::string& field) const
     {
         for (int i = 0; i < grid->Columns()->Count(); ++i)
-            if (grid->Columns()->Items(i)->FieldName() == field) return i + grid->IndicatorOffset();
+            if (grid->Columns()->Items(i)->FieldName() == field)
+                return i + grid->IndicatorOffset();
         ADD_FAILURE() << "no column " << field;
         return 1;
     }
@@ -43,7 +45,7 @@ TEST(DBGridLayout, ColumnsTitlesAndWindowFollowTheDataset)
     EXPECT_EQ(grid->ColCount(), 9);
     EXPECT_EQ(grid->FixedCols(), 1);
     EXPECT_EQ(grid->FixedRows(), 1);
-    EXPECT_EQ(grid->RowCount(), 4);  // titles and the three records
+    EXPECT_EQ(grid->RowCount(), 4); // titles and the three records
     g.table->FieldByName("Castka")->SetDisplayLabel("Částka");
     EXPECT_EQ(grid->Columns()->Items(2)->Title()->Caption(), "Částka");
     EXPECT_EQ(grid->Columns()->Items(2)->Alignment(), taRightJustify);
@@ -58,9 +60,12 @@ TEST(DBGridLayout, ColumnsTitlesAndWindowFollowTheDataset)
     // Painting every row reads their buffers without moving the dataset.
     int painted = 0;
     grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TColumn* c, TGridDrawState) {
-        if (c->FieldName() == "Text 80") ++painted;
+        if (c->FieldName() == "Text 80")
+            ++painted;
     };
-    { Snapshot shot(grid); }
+    {
+        Snapshot shot(grid);
+    }
     EXPECT_EQ(painted, 3);
     EXPECT_EQ(g.table->RecNo(), 3);
     EXPECT_EQ(g.table->FieldByName("Text 80")->AsString(), "Výplata");
@@ -74,13 +79,14 @@ TEST(DBGridLayout, ColumnsTitlesAndWindowFollowTheDataset)
     g.Key(VK_DOWN);
     EXPECT_EQ(g.table->RecNo(), 3);
     EXPECT_EQ(grid->Row(), 2);
-    EXPECT_EQ(g.table->State(), dsBrowse);  // moving down in browse state appends nothing
+    EXPECT_EQ(g.table->State(), dsBrowse); // moving down in browse state appends nothing
 }
 
 TEST(DBGridLayout, TwoGridsOfDifferentHeightsEachShowTheCurrentRow)
 {
     std::vector<TLedgerRow> rows;
-    for (int i = 1; i <= 20; ++i) rows.push_back({Format("R%.2d", i), 0, 0, i});
+    for (int i = 1; i <= 20; ++i)
+        rows.push_back({Format("R%.2d", i), 0, 0, i});
     GridOnTable g(rows);
     TDBGrid* tall = g.grid;
     TDBGrid* shortGrid = new TDBGrid(g.form);
@@ -97,12 +103,15 @@ TEST(DBGridLayout, TwoGridsOfDifferentHeightsEachShowTheCurrentRow)
     std::vector<std::string>* sink = nullptr;
     for (TDBGrid* grid : {shortGrid, tall})
         grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TColumn* c, TGridDrawState) {
-            if (sink && c->FieldName() == "Text 80") sink->push_back(g.table->FieldByName("Text 80")->AsString());
+            if (sink && c->FieldName() == "Text 80")
+                sink->push_back(g.table->FieldByName("Text 80")->AsString());
         };
     auto painted = [&](TDBGrid* grid) {
         std::vector<std::string> texts;
         sink = &texts;
-        { Snapshot shot(grid); }
+        {
+            Snapshot shot(grid);
+        }
         sink = nullptr;
         return texts;
     };
@@ -148,7 +157,11 @@ TEST(DBGridLayout, OptionsShapeTheFixedCellsAndKeys)
 {
     GridOnTable g;
     TDBGrid* grid = g.grid;
-    struct Case { TDBGridOptions options; int fixedCols, fixedRows, rowCount; bool editing; };
+    struct Case {
+        TDBGridOptions options;
+        int fixedCols, fixedRows, rowCount;
+        bool editing;
+    };
     const Case cases[] = {
         {kDefaultDBGridOptions, 1, 1, 4, true},
         {kDefaultDBGridOptions - TDBGridOptions{dgIndicator}, 0, 1, 4, true},
@@ -163,7 +176,8 @@ TEST(DBGridLayout, OptionsShapeTheFixedCellsAndKeys)
         EXPECT_EQ(grid->RowCount(), c.rowCount);
         EXPECT_EQ(grid->ColCount(), 8 + c.fixedCols);
         EXPECT_EQ(grid->IndicatorKind(c.fixedRows), ikCurrent);
-        if (!c.options.Contains(dgTitles)) EXPECT_EQ(grid->RowHeights(0), grid->DefaultRowHeight());
+        if (!c.options.Contains(dgTitles))
+            EXPECT_EQ(grid->RowHeights(0), grid->DefaultRowHeight());
         grid->SetSelectedIndex(1);
         g.Type("x");
         EXPECT_EQ(g.table->State(), c.editing ? dsEdit : dsBrowse) << c.options.Bits();
@@ -187,7 +201,7 @@ TEST(DBGridEditing, TypedCellIsPostedWhenTheRowChanges)
     EXPECT_TRUE(g.Editing());
     EXPECT_EQ(g.table->State(), dsEdit);
     EXPECT_EQ(grid->IndicatorKind(1), ikEdit);
-    EXPECT_EQ(g.FileText(0), "Nájem");  // nothing written yet
+    EXPECT_EQ(g.FileText(0), "Nájem"); // nothing written yet
 
     g.Key(VK_DOWN);
     EXPECT_EQ(g.table->State(), dsBrowse);
@@ -220,7 +234,7 @@ TEST(DBGridEditing, EscDropsTheTypedTextAndTheEditState)
     g.Key(VK_UP);
     grid->SetCol(g.ColOf("Text 80"));
     g.Type("Nové");
-    g.Key(VK_TAB);  // the text goes into the field
+    g.Key(VK_TAB); // the text goes into the field
     g.Type("1");
     g.Key(VK_ESCAPE);
     EXPECT_EQ(g.table->State(), dsEdit);
@@ -244,14 +258,14 @@ TEST(DBGridEditing, InsertKeyAndDownOnTheLastRowAddRows)
     g.Type("Voda");
     g.Key(VK_DOWN);
     EXPECT_EQ(g.FileRows(), 4);
-    EXPECT_EQ(g.FileText(1), "Voda");  // before the row that was current
+    EXPECT_EQ(g.FileText(1), "Voda"); // before the row that was current
 
     // Down on the last record appends a row below it; leaving it empty adds nothing.
     g.table->Last();
     g.Key(VK_DOWN);
     EXPECT_EQ(g.table->State(), dsInsert);
     EXPECT_EQ(grid->IndicatorKind(grid->RowCount() - 1), ikInsert);
-    g.Key(VK_DOWN);  // an untouched new row is not posted, nor is another one added
+    g.Key(VK_DOWN); // an untouched new row is not posted, nor is another one added
     EXPECT_EQ(g.table->State(), dsInsert);
     g.Key(VK_UP);
     EXPECT_EQ(g.table->State(), dsBrowse);
@@ -319,7 +333,7 @@ TEST(DBGridEditing, ReadOnlyColumnsAndGridRefuseTyping)
     g.Type("x");
     EXPECT_EQ(g.table->State(), dsBrowse);
     g.Key(VK_INSERT);
-    EXPECT_EQ(g.table->State(), dsInsert);  // a read-only column does not stop new rows
+    EXPECT_EQ(g.table->State(), dsInsert); // a read-only column does not stop new rows
     g.Key(VK_ESCAPE);
     EXPECT_EQ(g.table->State(), dsBrowse);
 
@@ -337,7 +351,7 @@ TEST(DBGridKeys, CtrlDelGoesOnlyToTheProgram)
 {
     GridOnTable g;
     g.Key(VK_DELETE, {ssCtrl});
-    EXPECT_EQ(g.FileRows(), 3);  // no handler: nothing happens
+    EXPECT_EQ(g.FileRows(), 3); // no handler: nothing happens
     int asked = 0;
     g.grid->OnDeleteRecord = [&](TObject*) { ++asked; };
     g.Key(VK_DELETE, {ssCtrl});
@@ -350,7 +364,8 @@ TEST(DBGridKeys, ColumnEventsCellClicksAndTheEllipsisButton)
 {
     GridOnTable g;
     TDBGrid* grid = g.grid;
-    for (const char* name : {"Text 80", "Castka"}) grid->Columns()->Add()->SetFieldName(name);
+    for (const char* name : {"Text 80", "Castka"})
+        grid->Columns()->Add()->SetFieldName(name);
     grid->Columns()->Items(0)->SetButtonStyle(cbsEllipsis);
     ASSERT_EQ(grid->ColCount(), 3);
     std::vector<std::string> log;
@@ -364,11 +379,11 @@ TEST(DBGridKeys, ColumnEventsCellClicksAndTheEllipsisButton)
     SendMessageW(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.Left + 3, cell.Top + 3));
     SendMessageW(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(cell.Left + 3, cell.Top + 3));
     Application()->ProcessMessages();
-    EXPECT_EQ(g.table->RecNo(), 2);  // a click on another row moves the dataset there
+    EXPECT_EQ(g.table->RecNo(), 2); // a click on another row moves the dataset there
     grid->ShowEditor();
-    g.Key(VK_F4);  // the button's key, in the editor
-    const std::vector<std::string> expected = {"exit 0", "enter 1", "exit 1", "enter 0", "click Text 80",
-                                               "button Text 80"};
+    g.Key(VK_F4); // the button's key, in the editor
+    const std::vector<std::string> expected = {"exit 0",  "enter 1",       "exit 1",
+                                               "enter 0", "click Text 80", "button Text 80"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(g.table->State(), dsBrowse);
 
@@ -399,7 +414,7 @@ TEST(DBGridKeys, EscCancelsARowBeforeTheDialogsCancelButton)
     g.Key(VK_ESCAPE);
     EXPECT_EQ(g.table->State(), dsBrowse);
     EXPECT_EQ(clicked, 0);
-    g.Key(VK_ESCAPE);  // nothing left to cancel: the dialog's button has it
+    g.Key(VK_ESCAPE); // nothing left to cancel: the dialog's button has it
     EXPECT_EQ(clicked, 1);
 }
 
@@ -438,10 +453,11 @@ TEST(DBGridDrawing, OnDrawColumnCellColoursARowsFont)
     grid->OnDrawColumnCell = [&](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState s) {
         TCanvas* cv = grid->Canvas();
         cv->Brush()->SetColor(clWhite);
-        if (g.table->FieldByName("Kratky - Short")->AsInteger() == 2) cv->Font()->SetColor(clRed);
+        if (g.table->FieldByName("Kratky - Short")->AsInteger() == 2)
+            cv->Font()->SetColor(clRed);
         grid->DefaultDrawColumnCell(r, col, c, s);
     };
-    g.table->Last();  // the highlighted cell is elsewhere
+    g.table->Last(); // the highlighted cell is elsewhere
     Snapshot shot(grid);
     const int col = g.ColOf("Text 80");
     EXPECT_GT(shot.Count(grid->CellRect(col, 2), RGB(255, 0, 0)), 10);
@@ -480,7 +496,9 @@ TEST(DBGridFormData, ControlsAreReadAndWrittenWithTheirForm)
                              "  Caption = 'Data'\n"
                              "  object Table1: TTable\n"
                              "    Active = True\n"
-                             "    DatabaseName = '" + dir.Folder("Data") + "'\n"
+                             "    DatabaseName = '" +
+                             dir.Folder("Data") +
+                             "'\n"
                              "    TableName = 'Leden.db'\n"
                              "  end\n"
                              "  object DataSource1: TDataSource\n"
@@ -556,4 +574,4 @@ TEST(DBGridFormData, ControlsAreReadAndWrittenWithTheirForm)
     EXPECT_EQ(out.find("object TNavButton"), std::string::npos) << out;
 }
 
-}  // namespace
+} // namespace

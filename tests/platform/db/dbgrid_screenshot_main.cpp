@@ -1,13 +1,13 @@
 // A data grid over a small ledger in a scratch folder: one row's font coloured by OnDrawColumnCell, the
 // indicator on the current row and the pick list of a cell open, with a navigator below it, for the screenshot under Xvfb. Writes the
 // file named by KASOMAT_READY_FILE once the list is open.
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/timer.h"
-#include "db/dbctrls.h"
-#include "db/dbgrids.h"
-#include "db/table.h"
 #include "db_test_support.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/timer.h"
+#include "platform/db/dbctrls.h"
+#include "platform/db/dbgrids.h"
+#include "platform/db/table.h"
 #include "tests/support/screenshot_program.h"
 
 #include <cstdlib>
@@ -16,10 +16,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     TDbScratch dir;
     MakeLedger(dir.File("Data/Leden.db"),
-               {{"Nájem", -5200, 0, 1}, {"Plyn", -850, 0, 2}, {"Výplata", 31500, 0, 3}, {"Elektřina", -1240, 0, 4},
-                {"Potraviny", -3675.5, 0, 5}, {"Voda", -410, 0, 6}},
-               {{"Datum", TPxFieldType::Date, 0}, {"Text 80", TPxFieldType::Alpha, 80},
-                {"Castka", TPxFieldType::Money, 0}, {"Cena", TPxFieldType::Money, 0},
+               {{"Nájem", -5200, 0, 1},
+                {"Plyn", -850, 0, 2},
+                {"Výplata", 31500, 0, 3},
+                {"Elektřina", -1240, 0, 4},
+                {"Potraviny", -3675.5, 0, 5},
+                {"Voda", -410, 0, 6}},
+               {{"Datum", TPxFieldType::Date, 0},
+                {"Text 80", TPxFieldType::Alpha, 80},
+                {"Castka", TPxFieldType::Money, 0},
+                {"Cena", TPxFieldType::Money, 0},
                 {"Kratky - Short", TPxFieldType::Short, 0}});
 
     TForm* form = nullptr;
@@ -46,9 +52,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     auto* grid = new TDBGrid(form);
     grid->SetParent(form);
     grid->SetBounds(10, 10, 490, 240);
-    struct ColumnLayout { const char* field; const char* title; int width; };
+    struct ColumnLayout {
+        const char* field;
+        const char* title;
+        int width;
+    };
     for (ColumnLayout c : {ColumnLayout{"Datum", "Datum", 80}, ColumnLayout{"Text 80", "Informační text", 180},
-                         ColumnLayout{"Castka", "Částka", 110}, ColumnLayout{"Kratky - Short", "Č.", 40}}) {
+                           ColumnLayout{"Castka", "Částka", 110}, ColumnLayout{"Kratky - Short", "Č.", 40}}) {
         TColumn* col = grid->Columns()->Add();
         col->SetFieldName(c.field);
         col->Title()->SetCaption(c.title);
@@ -64,8 +74,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // Incomes in green, the second row in red.
     grid->OnDrawColumnCell = [grid, table](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState s) {
         if (!s.Contains(gdSelected) || s.Contains(gdFocused)) {
-            if (table->FieldByName("Kratky - Short")->AsInteger() == 2) grid->Canvas()->Font()->SetColor(clRed);
-            else if (table->FieldByName("Castka")->AsFloat() > 0) grid->Canvas()->Font()->SetColor(clGreen);
+            if (table->FieldByName("Kratky - Short")->AsInteger() == 2)
+                grid->Canvas()->Font()->SetColor(clRed);
+            else if (table->FieldByName("Castka")->AsFloat() > 0)
+                grid->Canvas()->Font()->SetColor(clGreen);
         }
         grid->DefaultDrawColumnCell(r, col, c, s);
     };
@@ -79,9 +91,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             grid->SetFocus();
             table->SetRecNo(4);
             grid->SetSelectedIndex(1);
-            if (!std::getenv("NOEDIT")) grid->ShowEditor();
+            if (!std::getenv("NOEDIT"))
+                grid->ShowEditor();
             if (auto* e = dynamic_cast<TInplaceEditList*>(grid->InplaceEditor()))
-                if (!std::getenv("NODROP")) e->DropDown();
+                if (!std::getenv("NODROP"))
+                    e->DropDown();
         } else if (step == 5 && std::getenv("SELFCLOSE")) {
             PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
         } else if (step == 3) {

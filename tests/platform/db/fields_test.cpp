@@ -1,10 +1,10 @@
 // Fields: text parsing and formatting in the Czech locale, field events, blobs, the class of each default field.
 #include <gtest/gtest.h>
 
-#include "db/fields.h"
-#include "db/table.h"
 #include "db_test_support.h"
-#include "rtl/sysutils.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -28,23 +28,24 @@ protected:
 TEST_F(LedgerFields, EveryTableFieldGetsItsFieldClass)
 {
     const std::vector<std::pair<const char*, const char*>> expected = {
-        {"Datum", "TDateField"},           {"Text 80", "TStringField"},        {"Castka", "TCurrencyField"},
+        {"Datum", "TDateField"},           {"Text 80", "TStringField"},          {"Castka", "TCurrencyField"},
         {"Cislo", "TFloatField"},          {"Kratky - Short", "TSmallintField"}, {"Vysoke Cislo", "TIntegerField"},
-        {"BCD 10", "TBCDField"},           {"Cas - Time", "TTimeField"},       {"Time Stamp", "TDateTimeField"},
-        {"Memo Polozka 10", "TMemoField"}, {"Formated Memo 10", "TBlobField"}, {"Graph 10", "TGraphicField"},
-        {"Ole 10", "TBlobField"},          {"Logical", "TBooleanField"},       {"Autoincrement", "TAutoIncField"},
+        {"BCD 10", "TBCDField"},           {"Cas - Time", "TTimeField"},         {"Time Stamp", "TDateTimeField"},
+        {"Memo Polozka 10", "TMemoField"}, {"Formated Memo 10", "TBlobField"},   {"Graph 10", "TGraphicField"},
+        {"Ole 10", "TBlobField"},          {"Logical", "TBooleanField"},         {"Autoincrement", "TAutoIncField"},
         {"Bytes 2 20", "TBytesField"},     {"Binary 10", "TBlobField"},
     };
     EXPECT_EQ(table.FieldCount(), 24);
     EXPECT_TRUE(table.DefaultFields());
-    for (const auto& [name, cls] : expected) EXPECT_EQ(F(name)->ClassName(), cls) << name;
+    for (const auto& [name, cls] : expected)
+        EXPECT_EQ(F(name)->ClassName(), cls) << name;
     EXPECT_EQ(F("Text 80")->Size(), 80);
     EXPECT_EQ(F("BCD 5")->Size(), 5);
     EXPECT_EQ(F("Formated Memo 10")->DataType(), ftFmtMemo);
     EXPECT_EQ(F("Castka")->Alignment(), taRightJustify);
     EXPECT_EQ(F("Kratky - Short")->Index(), 6);
     table.Close();
-    EXPECT_EQ(table.FieldCount(), 0);  // default fields go with the close
+    EXPECT_EQ(table.FieldCount(), 0); // default fields go with the close
 }
 
 TEST_F(LedgerFields, TextIsParsedAndFormattedInTheLocale)
@@ -53,8 +54,8 @@ TEST_F(LedgerFields, TextIsParsedAndFormattedInTheLocale)
         const char* field;
         std::string input;
         std::string asString;
-        std::string text;         // for editing
-        std::string displayText;  // for showing
+        std::string text; // for editing
+        std::string displayText; // for showing
         std::string displayFormat = "";
     };
     const std::string nb = "\u00A0";
@@ -81,8 +82,10 @@ TEST_F(LedgerFields, TextIsParsedAndFormattedInTheLocale)
     table.Edit();
     for (const auto& c : cases) {
         TField* f = F(c.field);
-        if (auto* n = dynamic_cast<TNumericField*>(f)) n->SetDisplayFormat(c.displayFormat);
-        if (auto* d = dynamic_cast<TDateTimeField*>(f)) d->SetDisplayFormat(c.displayFormat);
+        if (auto* n = dynamic_cast<TNumericField*>(f))
+            n->SetDisplayFormat(c.displayFormat);
+        if (auto* d = dynamic_cast<TDateTimeField*>(f))
+            d->SetDisplayFormat(c.displayFormat);
         f->SetText(c.input);
         EXPECT_EQ(f->AsString(), c.asString) << c.field << " " << c.input;
         EXPECT_EQ(f->Text(), c.text) << c.field << " " << c.input;
@@ -126,9 +129,9 @@ TEST_F(LedgerFields, ValuesSurviveAPostAndAReopen)
 {
     table.Edit();
     F("Datum")->SetAsDateTime(EncodeDate(2002, 1, 31));
-    F("Castka")->SetAsCurrency(Currency::FromRaw(-123456789));  // -12 345,6789
+    F("Castka")->SetAsCurrency(Currency::FromRaw(-123456789)); // -12 345,6789
     F("Cislo")->SetAsInteger(0x0000FF);
-    F("BCD 3")->SetAsCurrency(Currency::FromRaw(12345));  // 1,2345 -> 1,235 (half away from zero)
+    F("BCD 3")->SetAsCurrency(Currency::FromRaw(12345)); // 1,2345 -> 1,235 (half away from zero)
     F("Time Stamp")->SetAsDateTime(EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 59, 500));
     F("Cas - Time")->SetAsDateTime(EncodeTime(12, 0, 0, 0));
     F("Memo Polozka 10")->SetAsString("Skrytý text delší než deset bajtů");
@@ -161,7 +164,8 @@ TEST_F(LedgerFields, FieldEventsSeeAndRefuseValues)
     std::vector<std::string> log;
     castka->OnValidate = [&](TField* f) {
         log.push_back("validate " + f->AsString());
-        if (f->AsFloat() > 1e6) throw EDatabaseError("Příliš velká částka");
+        if (f->AsFloat() > 1e6)
+            throw EDatabaseError("Příliš velká částka");
     };
     castka->OnChange = [&](TField* f) { log.push_back("change " + f->AsString()); };
     castka->OnGetText = [](TField* f, std::string& text, bool display) {
@@ -201,7 +205,7 @@ TEST_F(LedgerFields, BlobStreamsReadAndWriteTheValue)
     auto r = blob->CreateBlobStream(bmRead);
     EXPECT_EQ(r->Size(), 3000);
     EXPECT_EQ(blob->BlobSize(), 3000);
-    EXPECT_THROW(blob->CreateBlobStream(bmWrite), EDatabaseError);  // not in edit state
+    EXPECT_THROW(blob->CreateBlobStream(bmWrite), EDatabaseError); // not in edit state
     TMemoryStream copy;
     blob->SaveToStream(copy);
     EXPECT_EQ(copy.Size(), 3000);
@@ -223,4 +227,4 @@ TEST(FieldStandalone, BooleanDisplayValuesAndFieldWithoutDataset)
     EXPECT_EQ(s.DisplayWidth(), 6);
 }
 
-}  // namespace
+} // namespace

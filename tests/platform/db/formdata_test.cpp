@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "classes/formdata.h"
-#include "db/datasource.h"
-#include "db/fields.h"
-#include "db/table.h"
 #include "db_test_support.h"
-#include "rtl/strings.h"
+#include "platform/classes/formdata.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/strings.h"
 
 namespace {
 
@@ -36,8 +36,12 @@ std::string ModuleText(const std::string& folder, const std::string& active = "T
 {
     return "object LedgerModule: TLedgerModule\n"
            "  object Table1: TTable\n"
-           "    Active = " + active + "\n"
-           "    DatabaseName = '" + folder + "'\n"
+           "    Active = " +
+           active +
+           "\n"
+           "    DatabaseName = '" +
+           folder +
+           "'\n"
            "    FilterOptions = [foCaseInsensitive]\n"
            "    TableName = 'LEDEN.DB'\n"
            "    OnFilterRecord = Table1FilterRecord\n"
@@ -92,9 +96,9 @@ TEST(PersistentFields, DeclaredInFormDataUnderTheirTable)
     ASSERT_EQ(table->FieldCount(), 6);
 
     const std::vector<std::tuple<std::string, std::string, int, bool>> expected = {
-        {"Datum", "Datum", 12, true},          {"Text 80", "Informační text", 37, true},
-        {"Castka", "Částka", 12, true},        {"Text 2 100", "Doplněk", 120, false},
-        {"Cena", "Cena", 10, false},           {"Kratky - Short", "Kratky - Short", 6, false},
+        {"Datum", "Datum", 12, true},   {"Text 80", "Informační text", 37, true},
+        {"Castka", "Částka", 12, true}, {"Text 2 100", "Doplněk", 120, false},
+        {"Cena", "Cena", 10, false},    {"Kratky - Short", "Kratky - Short", 6, false},
     };
     for (int i = 0; i < table->FieldCount(); ++i) {
         TField* f = table->Fields(i);
@@ -105,7 +109,7 @@ TEST(PersistentFields, DeclaredInFormDataUnderTheirTable)
         EXPECT_EQ(f->Owner(), m);
     }
     EXPECT_EQ(table->FieldByName("castka"), m->FindComponent("Table1Castka"));
-    EXPECT_EQ(table->FindField("Vysoke Cislo"), nullptr);  // only the declared fields exist
+    EXPECT_EQ(table->FindField("Vysoke Cislo"), nullptr); // only the declared fields exist
     EXPECT_EQ(table->FieldByName("Castka")->AsFloat(), 10);
 
     auto* source = static_cast<TDataSource*>(m->FindComponent("DataSource1"));
@@ -142,13 +146,14 @@ TEST(PersistentFields, OpenFailsWhenTheTableLacksADeclaredField)
         EXPECT_EQ(e.Message(), "Table1: Pole 'Cena' v tabulce není.");
     }
     EXPECT_FALSE(table->Active());
-    EXPECT_EQ(table->FieldCount(), 6);  // the declared fields stay for the next try
+    EXPECT_EQ(table->FieldCount(), 6); // the declared fields stay for the next try
 
     // A declared field of another type does not open either.
     TDbScratch other;
     fields = LedgerFields();
     for (auto& d : fields)
-        if (d.Name == "Castka") d.Type = TPxFieldType::Number;
+        if (d.Name == "Castka")
+            d.Type = TPxFieldType::Number;
     TParadoxTable::Create(other.File("Data/Leden.db"), fields);
     table->SetDatabaseName(other.Folder("Data"));
     try {
@@ -162,4 +167,4 @@ TEST(PersistentFields, OpenFailsWhenTheTableLacksADeclaredField)
     EXPECT_THROW(ReadComponentFromText(ModuleText(dir.Folder("Data")), nullptr), Exception);
 }
 
-}  // namespace
+} // namespace

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "db/filter_expression.h"
-#include "rtl/exceptions.h"
+#include "platform/db/filter_expression.h"
+#include "platform/rtl/exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TFilterExpression e(text);
         for (int options = 0; options < 4; ++options)
             e.Matches([&](const std::string&) { return value; }, options & 1, options & 2);
-    } catch (const EDatabaseError&) {
-    }
+    } catch (const EDatabaseError&) {}
     return 0;
 }

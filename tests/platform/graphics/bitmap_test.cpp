@@ -1,8 +1,8 @@
 // TBitmap: streams at each depth, formats, transparency, scan lines and handles.
 #include "gdi_support.h"
 
-#include "classes/stream.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/stream.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,10 @@ void PaintQuadrants(TBitmap& b)
 
 TEST(Bitmap, RoundTripsThroughStreamsAtEachDepth)
 {
-    struct Case { TPixelFormat format; TColor topRight; };
+    struct Case {
+        TPixelFormat format;
+        TColor topRight;
+    };
     // 1 bit keeps black and white: red, lime and blue are not white, so they turn black.
     const Case cases[] = {{pf1bit, clBlack}, {pf4bit, clLime}, {pf8bit, clLime}, {pf24bit, clLime}, {pf32bit, clLime}};
     for (const Case& k : cases) {
@@ -37,11 +40,11 @@ TEST(Bitmap, RoundTripsThroughStreamsAtEachDepth)
         TMemoryStream s;
         b.SaveToStream(s);
         const int64_t end = s.Size();
-        const uint32_t lyingSize = 20;    // the size field is not trusted
+        const uint32_t lyingSize = 20; // the size field is not trusted
         s.SetPosition(2);
         s.WriteBuffer(&lyingSize, 4);
         s.SetPosition(end);
-        s.WriteBuffer("tail", 4);         // whatever follows stays for the next reader
+        s.WriteBuffer("tail", 4); // whatever follows stays for the next reader
         s.SetPosition(0);
         TBitmap back;
         back.LoadFromStream(s);
@@ -56,9 +59,16 @@ TEST(Bitmap, RoundTripsThroughStreamsAtEachDepth)
 
 TEST(Bitmap, LoadsFixtureFilesAndKeepsTheOldPictureOnBadOnes)
 {
-    struct Case { const char* file; int x, y; TColor want; };
-    const Case cases[] = {{"quad24.bmp", 0, 0, clRed}, {"quad4.bmp", 15, 0, clLime}, {"quad-rle8.bmp", 0, 7, clBlue},
-                          {"halves1.bmp", 15, 3, clWhite}, {"ramp8.bmp", 0, 0, clBlack}};
+    struct Case {
+        const char* file;
+        int x, y;
+        TColor want;
+    };
+    const Case cases[] = {{"quad24.bmp", 0, 0, clRed},
+                          {"quad4.bmp", 15, 0, clLime},
+                          {"quad-rle8.bmp", 0, 7, clBlue},
+                          {"halves1.bmp", 15, 3, clWhite},
+                          {"ramp8.bmp", 0, 0, clBlack}};
     for (const Case& k : cases) {
         TBitmap b;
         b.LoadFromFile(FixturePath(k.file));
@@ -131,7 +141,7 @@ TEST(Bitmap, ScanLinesCountFromTheTop)
 {
     auto b = FilledBitmap(3, 2, clWhite);
     auto* top = static_cast<uint8_t*>(b->ScanLine(0));
-    top[0] = 0xFF;    // blue, green, red
+    top[0] = 0xFF; // blue, green, red
     top[1] = 0;
     top[2] = 0;
     EXPECT_EQ(b->Canvas()->Pixel(0, 0), clBlue);
@@ -204,4 +214,4 @@ TEST(Bitmap, ClipboardFormsAndFormData)
     EXPECT_EQ(std::memcmp(rest, tail, 5), 0);
 }
 
-}  // namespace
+} // namespace

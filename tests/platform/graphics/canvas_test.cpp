@@ -1,8 +1,8 @@
 // TCanvas drawing on memory bitmaps: shapes, pens, brushes, raster operations, locking.
 #include "gdi_support.h"
 
-#include "graphics/canvas.h"
-#include "rtl/exceptions.h"
+#include "platform/graphics/canvas.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(Canvas, PenModesInvertAndXor)
     c->Pen()->SetMode(pmNot);
     c->MoveTo(0, 0);
     c->LineTo(4, 0);
-    EXPECT_EQ(c->Pixel(0, 0), 0xFFFF00);    // not red = aqua
+    EXPECT_EQ(c->Pixel(0, 0), 0xFFFF00); // not red = aqua
     EXPECT_EQ(c->Pixel(4, 0), clRed);
     // A rubber band drawn twice in XOR leaves nothing.
     c->Pen()->SetMode(pmXor);
@@ -80,7 +80,7 @@ TEST(Canvas, ToolChangesReachTheSelectedHandles)
     auto b = FilledBitmap(4, 4, clWhite);
     TCanvas* c = b->Canvas();
     int changes = 0;
-    for (int i = 0; i < 20; ++i) {    // fresh handles each time; the old ones must go without leaks or failures
+    for (int i = 0; i < 20; ++i) { // fresh handles each time; the old ones must go without leaks or failures
         c->Brush()->SetColor(i % 2 ? clRed : clBlue);
         c->FillRect(Rect(0, 0, 4, 4));
         EXPECT_EQ(c->Pixel(2, 2), i % 2 ? clRed : clBlue);
@@ -112,13 +112,14 @@ TEST(Canvas, BrushesHatchAndPattern)
         red += c->Pixel(0, y) == clRed;
     }
     EXPECT_GT(blue, 0);
-    EXPECT_GT(red, 0);    // the hatch leaves the background
+    EXPECT_GT(red, 0); // the hatch leaves the background
 
     // An 8x8 checker as pattern.
     auto pattern = FilledBitmap(8, 8, clWhite);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            if (x % 2 == y % 2) pattern->Canvas()->SetPixel(x, y, clBlack);
+            if (x % 2 == y % 2)
+                pattern->Canvas()->SetPixel(x, y, clBlack);
     auto dst = FilledBitmap(8, 8, clRed);
     dst->Canvas()->Brush()->SetBitmap(pattern.get());
     dst->Canvas()->FillRect(Rect(0, 0, 8, 8));
@@ -138,10 +139,18 @@ TEST(Canvas, CopyModesCombinePixels)
 {
     const TColor s = 0x00F0CC33, d = 0x0033AA0F;
     auto src = FilledBitmap(1, 1, s);
-    struct Case { int mode; TColor want; };
+    struct Case {
+        int mode;
+        TColor want;
+    };
     const Case cases[] = {
-        {cmSrcCopy, s}, {cmSrcAnd, s & d}, {cmSrcPaint, s | d}, {cmSrcInvert, s ^ d},
-        {cmNotSrcCopy, ~s & 0xFFFFFF}, {cmMergePaint, (~s | d) & 0xFFFFFF}, {cmSrcErase, s & ~d & 0xFFFFFF},
+        {cmSrcCopy, s},
+        {cmSrcAnd, s & d},
+        {cmSrcPaint, s | d},
+        {cmSrcInvert, s ^ d},
+        {cmNotSrcCopy, ~s & 0xFFFFFF},
+        {cmMergePaint, (~s | d) & 0xFFFFFF},
+        {cmSrcErase, s & ~d & 0xFFFFFF},
     };
     for (const Case& k : cases) {
         auto dst = FilledBitmap(1, 1, d);
@@ -183,7 +192,7 @@ TEST(Canvas, LockKeepsOtherThreadsOut)
     auto b = FilledBitmap(2, 2, clWhite);
     TCanvas* c = b->Canvas();
     c->Lock();
-    c->Lock();    // recursive for its own thread
+    c->Lock(); // recursive for its own thread
     EXPECT_EQ(c->LockCount(), 2);
     std::atomic<bool> got{true};
     std::thread([&] { got = c->TryLock(); }).join();
@@ -192,7 +201,8 @@ TEST(Canvas, LockKeepsOtherThreadsOut)
     c->Unlock();
     std::thread([&] {
         got = c->TryLock();
-        if (got) c->Unlock();
+        if (got)
+            c->Unlock();
     }).join();
     EXPECT_TRUE(got);
 }
@@ -202,9 +212,9 @@ TEST(Colors, SystemColoursResolveThroughTheSystem)
     EXPECT_EQ(ColorToRGB(clBtnFace), static_cast<int32_t>(GetSysColor(COLOR_BTNFACE)));
     EXPECT_EQ(ColorToRGB(clGradientActiveCaption), static_cast<int32_t>(GetSysColor(COLOR_GRADIENTACTIVECAPTION)));
     EXPECT_EQ(ColorToRGB(clRed), 0x0000FF);
-    EXPECT_EQ(ColorToRGB(0x020000FF), 0x0000FF);    // palette-relative flag
+    EXPECT_EQ(ColorToRGB(0x020000FF), 0x0000FF); // palette-relative flag
     int64_t v = 0;
-    ASSERT_TRUE(IdentToInteger("TColor", "clBtnFace", v));    // form data reads colour names
+    ASSERT_TRUE(IdentToInteger("TColor", "clBtnFace", v)); // form data reads colour names
     EXPECT_EQ(v, clBtnFace);
     std::string name;
     ASSERT_TRUE(IntegerToIdent("TColor", clRed, name));
@@ -223,8 +233,10 @@ TEST(Colors, FontPenBrushArePublished)
     TFont::StaticClass()->FindProperty("Size")->setOrd(&f, 10);
     EXPECT_EQ(f.Size(), 10);
     EXPECT_EQ(f.Charset(), EASTEUROPE_CHARSET);
-    for (const char* n : {"Color", "Mode", "Style", "Width"}) EXPECT_NE(TPen::StaticClass()->FindProperty(n), nullptr) << n;
-    for (const char* n : {"Color", "Style"}) EXPECT_NE(TBrush::StaticClass()->FindProperty(n), nullptr) << n;
+    for (const char* n : {"Color", "Mode", "Style", "Width"})
+        EXPECT_NE(TPen::StaticClass()->FindProperty(n), nullptr) << n;
+    for (const char* n : {"Color", "Style"})
+        EXPECT_NE(TBrush::StaticClass()->FindProperty(n), nullptr) << n;
     HFONT h = CreateFontHandle("Arial", 10, {fsBold});
     ASSERT_NE(h, nullptr);
     TFont adopted;
@@ -234,4 +246,4 @@ TEST(Colors, FontPenBrushArePublished)
     EXPECT_FALSE(DefaultGuiFontName().empty());
 }
 
-}  // namespace
+} // namespace

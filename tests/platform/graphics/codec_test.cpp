@@ -1,9 +1,9 @@
 // The portable picture codecs: BMP and packed DIB, ICO, JPEG, and the colour names.
-#include "graphics/bmp_codec.h"
-#include "graphics/colors.h"
-#include "graphics/ico_codec.h"
-#include "graphics/jpeg_codec.h"
-#include "rtl/exceptions.h"
+#include "platform/graphics/bmp_codec.h"
+#include "platform/graphics/colors.h"
+#include "platform/graphics/ico_codec.h"
+#include "platform/graphics/jpeg_codec.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +30,16 @@ uint32_t PixelAt(const DibImage& img, int x, int y)
 {
     const uint8_t* row = img.Row(y);
     switch (img.bitCount) {
-    case 1: return img.colors.at((row[x / 8] >> (7 - x % 8)) & 1);
-    case 4: return img.colors.at((row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
-    case 8: return img.colors.at(row[x]);
-    case 24: return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
-    case 32: return (row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16)) & 0xFFFFFF;
+        case 1:
+            return img.colors.at((row[x / 8] >> (7 - x % 8)) & 1);
+        case 4:
+            return img.colors.at((row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
+        case 8:
+            return img.colors.at(row[x]);
+        case 24:
+            return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
+        case 32:
+            return (row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16)) & 0xFFFFFF;
     }
     ADD_FAILURE() << "depth " << img.bitCount;
     return 0;
@@ -48,16 +53,24 @@ DibImage Pattern(int width, int height, int bits)
     img.height = height;
     img.bitCount = static_cast<uint16_t>(bits);
     if (bits <= 8)
-        for (uint32_t i = 0; i < (1u << bits); ++i) img.colors.push_back((i * 0x3F1D07u) & 0xFFFFFF);
+        for (uint32_t i = 0; i < (1u << bits); ++i)
+            img.colors.push_back((i * 0x3F1D07u) & 0xFFFFFF);
     img.bits.assign(img.ImageBytes(), 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             uint8_t* row = img.Row(y);
             const unsigned v = static_cast<unsigned>(x + 2 * y);
-            if (bits == 1) row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8));
-            if (bits == 4) row[x / 2] |= static_cast<uint8_t>((v & 15) << (x % 2 ? 0 : 4));
-            if (bits == 8) row[x] = static_cast<uint8_t>(v);
-            if (bits == 24) { row[3 * x] = static_cast<uint8_t>(v); row[3 * x + 1] = static_cast<uint8_t>(y); row[3 * x + 2] = 0x80; }
+            if (bits == 1)
+                row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8));
+            if (bits == 4)
+                row[x / 2] |= static_cast<uint8_t>((v & 15) << (x % 2 ? 0 : 4));
+            if (bits == 8)
+                row[x] = static_cast<uint8_t>(v);
+            if (bits == 24) {
+                row[3 * x] = static_cast<uint8_t>(v);
+                row[3 * x + 1] = static_cast<uint8_t>(y);
+                row[3 * x + 2] = 0x80;
+            }
         }
     return img;
 }
@@ -66,14 +79,18 @@ constexpr uint32_t kRed = 0xFF0000, kLime = 0x00FF00, kBlue = 0x0000FF, kWhite =
 
 TEST(BmpCodec, ReadsFixturesOfEveryDepth)
 {
-    struct Case { const char* file; int w, h, bits; int x0, y0; uint32_t c0; int x1, y1; uint32_t c1; };
+    struct Case {
+        const char* file;
+        int w, h, bits;
+        int x0, y0;
+        uint32_t c0;
+        int x1, y1;
+        uint32_t c1;
+    };
     const Case cases[] = {
-        {"quad24.bmp", 16, 8, 24, 0, 0, kRed, 15, 7, kWhite},
-        {"quad4.bmp", 16, 8, 4, 15, 0, kLime, 0, 7, kBlue},
-        {"quad-rle8.bmp", 16, 8, 8, 0, 0, kRed, 15, 0, kLime},
-        {"ramp8.bmp", 20, 2, 8, 0, 1, kBlack, 19, 0, kWhite},
-        {"ramp8-rle.bmp", 20, 2, 8, 0, 0, kBlack, 19, 1, kWhite},
-        {"halves1.bmp", 16, 4, 1, 7, 0, kBlack, 8, 3, kWhite},
+        {"quad24.bmp", 16, 8, 24, 0, 0, kRed, 15, 7, kWhite},     {"quad4.bmp", 16, 8, 4, 15, 0, kLime, 0, 7, kBlue},
+        {"quad-rle8.bmp", 16, 8, 8, 0, 0, kRed, 15, 0, kLime},    {"ramp8.bmp", 20, 2, 8, 0, 1, kBlack, 19, 0, kWhite},
+        {"ramp8-rle.bmp", 20, 2, 8, 0, 0, kBlack, 19, 1, kWhite}, {"halves1.bmp", 16, 4, 1, 7, 0, kBlack, 8, 3, kWhite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -94,7 +111,7 @@ TEST(BmpCodec, RoundTripsEachDepthAndTopDownRows)
 {
     for (int bits : {1, 4, 8, 24}) {
         SCOPED_TRACE(bits);
-        const DibImage img = Pattern(13, 5, bits);    // odd width: row padding matters
+        const DibImage img = Pattern(13, 5, bits); // odd width: row padding matters
         const Bytes file = WriteBmp(img);
         size_t consumed = 0;
         const DibImage back = ReadBmp(file.data(), file.size(), &consumed);
@@ -114,7 +131,8 @@ TEST(BmpCodec, RoundTripsEachDepthAndTopDownRows)
     std::memcpy(&file[14 + 8], &negative, 4);
     const size_t row = img.RowBytes();
     Bytes flipped(file.begin(), file.begin() + 54);
-    for (int y = 0; y < 4; ++y) flipped.insert(flipped.end(), img.Row(y), img.Row(y) + row);
+    for (int y = 0; y < 4; ++y)
+        flipped.insert(flipped.end(), img.Row(y), img.Row(y) + row);
     const DibImage back = ReadBmp(flipped.data(), flipped.size());
     EXPECT_EQ(back.bits, img.bits);
 }
@@ -124,8 +142,8 @@ TEST(BmpCodec, ExpandsFourBitRuns)
     // 5x2, 4 bits: bottom row "run of 3 x (1,2), then literal 3 pixels 4,5,6"; top row "delta, then run".
     Bytes file = WriteBmp(Pattern(5, 2, 4));
     file.resize(14 + 40 + 64);
-    const uint8_t runs[] = {3, 0x12, 0, 3, 0x45, 0x60, 0, 0,   // row 0 (bottom), literal padded to 16 bits
-                            0, 2, 2, 0, 2, 0x77,              // delta +2, then two 7s
+    const uint8_t runs[] = {3, 0x12, 0, 3, 0x45, 0x60, 0, 0, // row 0 (bottom), literal padded to 16 bits
+                            0, 2,    2, 0, 2,    0x77, // delta +2, then two 7s
                             0, 1};
     file.insert(file.end(), runs, runs + sizeof runs);
     file[14 + 16] = kBiRle4;
@@ -159,7 +177,14 @@ TEST(BmpCodec, RefusesDamagedFiles)
         {"unknown header size", patched(14, {41, 0, 0, 0})},
         {"huge size, no pixels", patched(18, {0xFF, 0xFF, 0xFF, 0x7F})},
         {"embedded JPEG", patched(30, {4, 0, 0, 0})},
-        {"run-length with no end", [&] { Bytes b = good; b[30] = kBiRle8; b.resize(b.size() - 16); b.back() = 5; return b; }()},
+        {"run-length with no end",
+         [&] {
+             Bytes b = good;
+             b[30] = kBiRle8;
+             b.resize(b.size() - 16);
+             b.back() = 5;
+             return b;
+         }()},
     };
     for (const auto& [what, data] : cases) {
         SCOPED_TRACE(what);
@@ -283,7 +308,7 @@ TEST(JpegCodec, RaisesOnBadDataAndSurvivesTruncation)
     }
     EXPECT_THROW(DecodeJpeg(nullptr, 0), EInvalidGraphic);
     const Bytes data = Fixture("quad.jpg");
-    EXPECT_THROW(DecodeJpeg(data.data(), 20), EInvalidGraphic);    // the header itself is cut
+    EXPECT_THROW(DecodeJpeg(data.data(), 20), EInvalidGraphic); // the header itself is cut
     // Cut in the pixel data: libjpeg fills the rest, and nothing fails.
     const JpegPixels cut = DecodeJpeg(data.data(), data.size() - 40);
     EXPECT_EQ(cut.width, 16);
@@ -295,7 +320,11 @@ TEST(JpegCodec, EncodesWithQuality)
     p.width = 16;
     p.height = 16;
     p.data.resize(16 * 16 * 3);
-    for (size_t i = 0; i < p.data.size(); i += 3) { p.data[i] = 200; p.data[i + 1] = 40; p.data[i + 2] = 90; }
+    for (size_t i = 0; i < p.data.size(); i += 3) {
+        p.data[i] = 200;
+        p.data[i + 1] = 40;
+        p.data[i + 2] = 90;
+    }
     const Bytes high = EncodeJpeg(p, 95), low = EncodeJpeg(p, 5);
     const JpegPixels back = DecodeJpeg(high.data(), high.size());
     EXPECT_NEAR(back.data[0], 200, 6);
@@ -309,8 +338,13 @@ TEST(JpegCodec, EncodesWithQuality)
 TEST(ColorNames, ConvertBothWays)
 {
     const std::pair<TColor, const char*> named[] = {
-        {clRed, "clRed"}, {clBtnFace, "clBtnFace"}, {clNone, "clNone"}, {clDefault, "clDefault"},
-        {clGradientActiveCaption, "clGradientActiveCaption"}, {0x00FF00, "clLime"}, {0x123456, "$00123456"},
+        {clRed, "clRed"},
+        {clBtnFace, "clBtnFace"},
+        {clNone, "clNone"},
+        {clDefault, "clDefault"},
+        {clGradientActiveCaption, "clGradientActiveCaption"},
+        {0x00FF00, "clLime"},
+        {0x123456, "$00123456"},
         {static_cast<TColor>(0x80000063), "$80000063"},
     };
     for (const auto& [value, text] : named) {
@@ -329,4 +363,4 @@ TEST(ColorNames, ConvertBothWays)
     EXPECT_GT(count, 40);
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
 // Fonts, colours and pictures as form data set and store them.
 #include "gdi_support.h"
 
-#include "classes/formdata.h"
-#include "classes/typinfo.h"
-#include "graphics/jpeg_image.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/formdata.h"
+#include "platform/classes/typinfo.h"
+#include "platform/graphics/jpeg_image.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -88,4 +88,4 @@ TEST(FormData, BitmapsComeFromResources)
     EXPECT_EQ(b.Width(), 16);
 }
 
-}  // namespace
+} // namespace

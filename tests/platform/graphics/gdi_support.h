@@ -1,7 +1,7 @@
 // Helpers of the graphics pixel tests: bitmaps of known pixels and fixture paths.
 #pragma once
 
-#include "graphics/bitmap.h"
+#include "platform/graphics/bitmap.h"
 
 #include <memory>
 #include <string>

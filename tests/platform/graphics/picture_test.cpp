@@ -1,11 +1,11 @@
 // TIcon, TJPEGImage, TMetafile and TPicture with its format registry.
 #include "gdi_support.h"
 
-#include "classes/stream.h"
-#include "graphics/icon.h"
-#include "graphics/jpeg_image.h"
-#include "graphics/metafile.h"
-#include "rtl/exceptions.h"
+#include "platform/classes/stream.h"
+#include "platform/graphics/icon.h"
+#include "platform/graphics/jpeg_image.h"
+#include "platform/graphics/metafile.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ std::vector<uint8_t> FileBytes(const std::string& path)
 bool Near(TColor a, TColor b, int tolerance = 24)
 {
     for (int shift : {0, 8, 16})
-        if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > tolerance) return false;
+        if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > tolerance)
+            return false;
     return true;
 }
 
@@ -37,7 +38,7 @@ TEST(Icon, LoadsTheBestSizeAndSavesTheStreamUnchanged)
     EXPECT_NE(icon.Handle(), nullptr);
     auto dst = FilledBitmap(32, 32, clWhite);
     dst->Canvas()->Draw(0, 0, &icon);
-    EXPECT_EQ(dst->Canvas()->Pixel(16, 16), clBlue);    // the 32x32 image is blue, the 16x16 red
+    EXPECT_EQ(dst->Canvas()->Pixel(16, 16), clBlue); // the 32x32 image is blue, the 16x16 red
 
     TIcon small;
     small.SetRequestedSize(16, 16);
@@ -45,8 +46,9 @@ TEST(Icon, LoadsTheBestSizeAndSavesTheStreamUnchanged)
     EXPECT_EQ(small.Width(), 16);
     TMemoryStream out;
     icon.SaveToStream(out);
-    EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(out.Memory()), static_cast<uint8_t*>(out.Memory()) + out.Size()),
-              FileBytes(FixturePath("two-sizes.ico")));
+    EXPECT_EQ(
+        std::vector<uint8_t>(static_cast<uint8_t*>(out.Memory()), static_cast<uint8_t*>(out.Memory()) + out.Size()),
+        FileBytes(FixturePath("two-sizes.ico")));
 }
 
 TEST(Icon, RoundTripsAnIconMadeFromAHandle)
@@ -170,8 +172,12 @@ TEST(Picture, ChoosesTheFormatByExtension)
     TPicture p;
     int changes = 0;
     p.OnChange = TNotifyEvent([&](TObject*) { ++changes; });
-    struct Case { const char* file; const char* cls; };
-    for (const Case& k : {Case{"quad24.bmp", "TBitmap"}, Case{"two-sizes.ico", "TIcon"}, Case{"quad.jpg", "TJPEGImage"}}) {
+    struct Case {
+        const char* file;
+        const char* cls;
+    };
+    for (const Case& k :
+         {Case{"quad24.bmp", "TBitmap"}, Case{"two-sizes.ico", "TIcon"}, Case{"quad.jpg", "TJPEGImage"}}) {
         p.LoadFromFile(FixturePath(k.file));
         ASSERT_NE(p.Graphic(), nullptr);
         EXPECT_EQ(p.Graphic()->ClassName(), k.cls);
@@ -235,14 +241,20 @@ TEST(Picture, SavesFilesWholeOrNotAtAll)
 class TTestGraphic : public TBitmap {
 public:
     bool loaded = false;
-    void LoadFromStream(TStream&) override { loaded = true; SetSize(3, 3); }
+    void LoadFromStream(TStream&) override
+    {
+        loaded = true;
+        SetSize(3, 3);
+    }
 };
 
 TEST(Picture, LaterFormatsPlugIn)
 {
     RegisterFileFormat("tst", "Test pictures", "TTestGraphic", [] { return std::make_unique<TTestGraphic>(); });
     const std::string path = std::string(KASOMAT_BINARY_DIR) + "/graphics-plugin.tst";
-    { std::ofstream(path) << "x"; }
+    {
+        std::ofstream(path) << "x";
+    }
     TPicture p;
     p.LoadFromFile(path);
     auto* g = dynamic_cast<TTestGraphic*>(p.Graphic());
@@ -254,4 +266,4 @@ TEST(Picture, LaterFormatsPlugIn)
     std::remove(path.c_str());
 }
 
-}  // namespace
+} // namespace

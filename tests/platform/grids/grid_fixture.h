@@ -2,12 +2,12 @@
 // delivers them to whatever window has the focus.
 #pragma once
 
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/testing.h"
-#include "grids/inplace_edit.h"
-#include "grids/string_grid.h"
-#include "rtl/strings.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testing.h"
+#include "platform/grids/inplace_edit.h"
+#include "platform/grids/string_grid.h"
+#include "platform/rtl/strings.h"
 
 #include <gtest/gtest.h>
 

@@ -29,16 +29,13 @@ TEST(GridGeometry, CellRectAndMouseToCellFollowWidthsAndScrolling)
     EXPECT_EQ(grid->CellRect(3, 10), Rect(32, 22, 96, 42));
     EXPECT_EQ(grid->CellRect(4, 11), Rect(98, 44, 162, 64));
 
-    struct Case { int x, y, col, row; };
+    struct Case {
+        int x, y, col, row;
+    };
     const Case cases[] = {
-        {0, 0, 0, 0},
-        {31, 21, 0, 0},       // on the lines: they belong to the cell before
-        {32, 22, 3, 10},
-        {97, 43, 3, 10},
-        {98, 44, 4, 11},
-        {29, 50, 0, 11},      // fixed column beside a scrolled row
-        {-1, 5, -1, -1},
-        {5, 5000, -1, -1},
+        {0, 0, 0, 0},    {31, 21, 0, 0}, // on the lines: they belong to the cell before
+        {32, 22, 3, 10}, {97, 43, 3, 10},   {98, 44, 4, 11}, {29, 50, 0, 11}, // fixed column beside a scrolled row
+        {-1, 5, -1, -1}, {5, 5000, -1, -1},
     };
     for (const Case& c : cases) {
         int col = 99, row = 99;
@@ -87,14 +84,14 @@ TEST(GridGeometry, ShapeChangesKeepTheCurrentCellInside)
     EXPECT_EQ(grid->Cells(2, 3), "zůstane");
     grid->SetColCount(6);
     grid->SetRowCount(30);
-    EXPECT_EQ(grid->Cells(5, 29), "");   // cells that went are gone, not brought back
+    EXPECT_EQ(grid->Cells(5, 29), ""); // cells that went are gone, not brought back
 
     EXPECT_THROW(grid->SetFixedCols(6), EInvalidGridOperation);
     EXPECT_THROW(grid->ColWidths(6), EInvalidGridOperation);
     EXPECT_THROW(grid->SetCol(7), EInvalidGridOperation);
-    grid->SetColCount(1);   // fixed columns give way, one column stays movable
+    grid->SetColCount(1); // fixed columns give way, one column stays movable
     EXPECT_EQ(grid->FixedCols(), 0);
     EXPECT_EQ(grid->Col(), 0);
 }
 
-}  // namespace
+} // namespace

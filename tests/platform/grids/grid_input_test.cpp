@@ -10,19 +10,23 @@ TEST(GridKeys, NavigationMovesTheCurrentCellAndKeepsItShown)
     GridForm g(12, 60);
     TStringGrid* grid = g.grid;
     grid->SetOptions(grid->Options() + TGridOptions{goTabs});
-    struct Step { WORD key; TShiftState shift; int col, row; };
+    struct Step {
+        WORD key;
+        TShiftState shift;
+        int col, row;
+    };
     const Step steps[] = {
         {VK_RIGHT, {}, 2, 1},
         {VK_DOWN, {}, 2, 2},
         {VK_UP, {}, 2, 1},
-        {VK_UP, {}, 2, 1},                 // no moving into the fixed row
+        {VK_UP, {}, 2, 1}, // no moving into the fixed row
         {VK_END, {}, 11, 1},
         {VK_HOME, {}, 1, 1},
         {VK_NEXT, {}, 1, 1 + grid->VisibleRowCount()},
         {VK_END, {ssCtrl}, 11, 59},
         {VK_PRIOR, {ssCtrl}, 11, grid->TopRow()},
         {VK_HOME, {ssCtrl}, 1, 1},
-        {VK_TAB, {ssShift}, 1, 1},         // nothing before the first cell
+        {VK_TAB, {ssShift}, 1, 1}, // nothing before the first cell
         {VK_LEFT, {}, 1, 1},
     };
     for (const Step& s : steps) {
@@ -97,10 +101,10 @@ TEST(GridMouse, ClicksSelectTheCellUnderThePointer)
     g.ClickCell(5, 22);
     EXPECT_EQ(grid->Col(), 5);
     EXPECT_EQ(grid->Row(), 22);
-    g.ClickCell(0, 21);   // a fixed cell selects nothing
+    g.ClickCell(0, 21); // a fixed cell selects nothing
     EXPECT_EQ(grid->Row(), 22);
     grid->SetLeftCol(1);
-    g.ClickCell(3, 21);   // refused by OnSelectCell
+    g.ClickCell(3, 21); // refused by OnSelectCell
     EXPECT_EQ(grid->Col(), 5);
     EXPECT_EQ(asked.back(), std::make_pair(3, 21));
     // Shift+click stretches a range from the current cell.
@@ -124,7 +128,10 @@ TEST(GridMouse, DraggingATitleBorderSizesAndATitleMovesTheColumn)
     EXPECT_EQ(grid->ColWidths(1), 64 + 30);
 
     int from = -1, to = -1;
-    grid->OnColumnMoved = [&](TObject*, int f, int t) { from = f; to = t; };
+    grid->OnColumnMoved = [&](TObject*, int f, int t) {
+        from = f;
+        to = t;
+    };
     TRect title1 = grid->CellRect(1, 0), title3 = grid->CellRect(3, 0);
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title1.Left + 10, 5));
     SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(title3.Left + 10, 5));
@@ -132,12 +139,15 @@ TEST(GridMouse, DraggingATitleBorderSizesAndATitleMovesTheColumn)
     EXPECT_EQ(to, 3);
     EXPECT_EQ(grid->Cells(3, 1), "A");
     EXPECT_EQ(grid->Cells(2, 1), "C");
-    EXPECT_EQ(grid->ColWidths(3), 94);   // the width goes with its column
+    EXPECT_EQ(grid->ColWidths(3), 94); // the width goes with its column
 
     // Rows move by their fixed cell the same way.
     grid->SetOptions(grid->Options() + TGridOptions{goRowMoving});
     int rowFrom = -1, rowTo = -1;
-    grid->OnRowMoved = [&](TObject*, int f, int t) { rowFrom = f; rowTo = t; };
+    grid->OnRowMoved = [&](TObject*, int f, int t) {
+        rowFrom = f;
+        rowTo = t;
+    };
     TRect head1 = grid->CellRect(0, 1), head3 = grid->CellRect(0, 3);
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, head1.Top + 5));
     SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(5, head3.Top + 5));
@@ -203,7 +213,7 @@ TEST(GridEditor, EscapeThrowsAwayWhatWasTyped)
     EXPECT_FALSE(g.Editing());
     EXPECT_EQ(grid->Cells(1, 1), "Plyn");
     EXPECT_TRUE(g.stored.empty());
-    g.Key(VK_DOWN);   // moving on after Esc stores nothing either
+    g.Key(VK_DOWN); // moving on after Esc stores nothing either
     EXPECT_EQ(grid->Cells(1, 1), "Plyn");
     EXPECT_TRUE(g.stored.empty());
 }
@@ -326,7 +336,7 @@ TEST(GridPickList, ChosenValueGoesIntoTheCell)
     ASSERT_TRUE(e->ListVisible());
     HWND list = e->ActiveList()->Handle();
     EXPECT_TRUE(IsWindowVisible(list));
-    EXPECT_EQ(GetFocus(), e->Handle());   // the editor keeps the keyboard
+    EXPECT_EQ(GetFocus(), e->Handle()); // the editor keeps the keyboard
     // The list opens under the cell.
     RECT lr, er;
     GetWindowRect(list, &lr);
@@ -388,4 +398,4 @@ TEST(GridPickList, TheButtonOpensTheListAndLeavingTheEditorClosesIt)
     EXPECT_TRUE(e->ListVisible());
 }
 
-}  // namespace
+} // namespace

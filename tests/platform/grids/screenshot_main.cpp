@@ -1,10 +1,10 @@
 // A string grid with a fixed row and column, one coloured cell and the pick list of a cell open, for the
 // screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once the list is open.
-#include "controls/application.h"
-#include "controls/forms.h"
-#include "controls/timer.h"
-#include "grids/inplace_edit.h"
-#include "grids/string_grid.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/timer.h"
+#include "platform/grids/inplace_edit.h"
+#include "platform/grids/string_grid.h"
 #include "tests/support/screenshot_program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)

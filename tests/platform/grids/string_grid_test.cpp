@@ -1,6 +1,6 @@
 // String grid contents (cells, objects, whole columns and rows), drawing through OnDrawCell, and form data.
-#include "classes/formdata.h"
 #include "grid_fixture.h"
+#include "platform/classes/formdata.h"
 #include "tests/support/gui_test_support.h"
 
 #include <algorithm>
@@ -25,13 +25,13 @@ TEST(StringGridCells, ColumnsAndRowsAreStringListsOverTheCells)
 
     TStrings* col = grid.Cols(1);
     col->SetStrings(2, "nájem");
-    EXPECT_EQ(col->Add("plyn"), 1);   // the first empty cell
+    EXPECT_EQ(col->Add("plyn"), 1); // the first empty cell
     EXPECT_EQ(grid.Cells(1, 1), "plyn");
     EXPECT_EQ(grid.Cells(1, 2), "nájem");
     TObject marker;
     grid.SetObjects(1, 3, &marker);
     EXPECT_EQ(col->Objects(3), &marker);
-    EXPECT_THROW(col->Add("nevejde se"), EInvalidGridOperation);   // a full line has no room
+    EXPECT_THROW(col->Add("nevejde se"), EInvalidGridOperation); // a full line has no room
     EXPECT_THROW(col->Insert(0, "x"), EInvalidGridOperation);
     EXPECT_THROW(grid.Cells(3, 0), EInvalidGridOperation);
     EXPECT_THROW(grid.SetCells(0, -1, "x"), EInvalidGridOperation);
@@ -56,7 +56,10 @@ TEST(GridDrawing, OnDrawCellPaintsCellsWithTheirState)
     GridForm g(5, 5);
     TStringGrid* grid = g.grid;
     grid->SetFixedColor(clYellow);
-    struct Drawn { int col, row; TGridDrawState state; };
+    struct Drawn {
+        int col, row;
+        TGridDrawState state;
+    };
     std::vector<Drawn> drawn;
     grid->OnDrawCell = [&](TObject*, int c, int r, TRect rect, TGridDrawState s) {
         drawn.push_back({c, r, s});
@@ -137,8 +140,8 @@ TEST(StringGridFormData, DescriptionReadsBackAndWritesTheSame)
     EXPECT_EQ(grid->ColWidths(12), 40);
     EXPECT_EQ(grid->RowHeights(1), 18);
     EXPECT_EQ(grid->FixedColor(), clInfoBk);
-    EXPECT_EQ(grid->Options(), (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing,
-                                             goTabs}));
+    EXPECT_EQ(grid->Options(),
+              (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing, goTabs}));
     EXPECT_EQ(grid->ScrollBars(), ssHorizontal);
 
     std::string written = WriteComponentToText(form.get());
@@ -162,4 +165,4 @@ TEST(StringGridFormData, BadSizeListsAreRefusedWithAClearError)
     EXPECT_THROW(ReadComponentFromText(text, nullptr), EFilerError);
 }
 
-}  // namespace
+} // namespace

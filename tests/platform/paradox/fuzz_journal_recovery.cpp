@@ -1,11 +1,11 @@
 // Fuzz target for journal recovery. Input: one flag byte, then the journal. With the flag's low bit set the
 // journal's closing checksum is put right, so the fuzzer reaches the entry checks. Recovery of a small table
 // must end in success or EDBEngineError, and a refused journal must leave the table's files as they were.
-#include "paradox/paradox_bytes.h"
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_image.h"
-#include "paradox/paradox_table.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_bytes.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_image.h"
+#include "platform/paradox/paradox_table.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,8 +27,7 @@ struct TFixture {
         std::filesystem::create_directories(Dir);
         Db = PxPathString(Dir / "J.db");
         Mb = PxPathString(Dir / "J.mb");
-        TParadoxTable::Create(Db, {{"Text", TPxFieldType::Alpha, 100}, {"Memo", TPxFieldType::Memo, 5}},
-                              {7, 1250, 1});
+        TParadoxTable::Create(Db, {{"Text", TPxFieldType::Alpha, 100}, {"Memo", TPxFieldType::Memo, 5}}, {7, 1250, 1});
         {
             TParadoxTable t(Db);
             for (int i = 0; i < 20; ++i) {

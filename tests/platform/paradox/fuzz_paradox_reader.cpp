@@ -1,9 +1,9 @@
 // Fuzz target for the table reader. Input: u32 LE length of the .DB part, the .DB bytes, then the .MB bytes
 // (none when empty). Opening, reading every record and one append must end in a value or EDBEngineError.
-#include "paradox/paradox_bytes.h"
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_table.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_bytes.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_table.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,12 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < t.RecordCount() && i < 2000; ++i) {
             try {
                 t.ReadRecord(i);
-            } catch (const EDBEngineError&) {
-            }
+            } catch (const EDBEngineError&) {}
         }
         t.Append(t.NewRecord());
         t.Delete(0);
-    } catch (const EDBEngineError&) {
-    }
+    } catch (const EDBEngineError&) {}
     return 0;
 }

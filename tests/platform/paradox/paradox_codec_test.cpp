@@ -1,7 +1,7 @@
 // Field values against their exact bytes in a record, and the values a field refuses.
-#include "paradox/paradox_codec.h"
-#include "paradox/paradox_codepage.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_codec.h"
+#include "platform/paradox/paradox_codepage.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +31,15 @@ TEST(ParadoxCodec, ValuesHaveTheirDocumentedBytes)
 {
     const TParadoxFieldDef shortF{"S", TPxFieldType::Short, 0}, longF{"I", TPxFieldType::Long, 0},
         dateF{"D", TPxFieldType::Date, 0}, moneyF{"M", TPxFieldType::Money, 0}, numF{"N", TPxFieldType::Number, 0},
-        timeF{"T", TPxFieldType::Time, 0}, stampF{"@", TPxFieldType::Timestamp, 0},
-        logF{"L", TPxFieldType::Logical, 0}, bcdF{"#", TPxFieldType::Bcd, 2}, alphaF{"A", TPxFieldType::Alpha, 6};
+        timeF{"T", TPxFieldType::Time, 0}, stampF{"@", TPxFieldType::Timestamp, 0}, logF{"L", TPxFieldType::Logical, 0},
+        bcdF{"#", TPxFieldType::Bcd, 2}, alphaF{"A", TPxFieldType::Alpha, 6};
     const std::vector<TCodecCase> cases = {
         {shortF, TParadoxValue::Integer(42), {0x80, 0x2A}},
         {shortF, TParadoxValue::Integer(-1), {0x7F, 0xFF}},
         {shortF, TParadoxValue::Integer(0), {0x80, 0x00}},
         {longF, TParadoxValue::Integer(100000), {0x80, 0x01, 0x86, 0xA0}},
         {longF, TParadoxValue::Integer(-2), {0x7F, 0xFF, 0xFF, 0xFE}},
-        {dateF, TParadoxValue::Integer(728783), {0x80, 0x0B, 0x1E, 0xCF}},  // 1996-05-04
+        {dateF, TParadoxValue::Integer(728783), {0x80, 0x0B, 0x1E, 0xCF}}, // 1996-05-04
         {moneyF, TParadoxValue::Float(1234.56), {0xC0, 0x93, 0x4A, 0x3D, 0x70, 0xA3, 0xD7, 0x0A}},
         {moneyF, TParadoxValue::Float(-5.25), {0x3F, 0xEA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {moneyF, TParadoxValue::Float(0.0), {0x80, 0, 0, 0, 0, 0, 0, 0}},
@@ -71,9 +71,12 @@ TEST(ParadoxCodec, BcdKeepsItsDecimalsAndRoundsExtraDigits)
 {
     const TParadoxFieldDef f{"#", TPxFieldType::Bcd, 3};
     const std::vector<std::pair<TParadoxValue, std::string>> cases = {
-        {TParadoxValue::Bcd("1.5"), "1.500"},        {TParadoxValue::Bcd("-0.0004"), "0.000"},
-        {TParadoxValue::Bcd("2.9995"), "3.000"},     {TParadoxValue::Bcd("-2.9995"), "-3.000"},
-        {TParadoxValue::Float(-12.25), "-12.250"},   {TParadoxValue::Integer(7), "7.000"},
+        {TParadoxValue::Bcd("1.5"), "1.500"},
+        {TParadoxValue::Bcd("-0.0004"), "0.000"},
+        {TParadoxValue::Bcd("2.9995"), "3.000"},
+        {TParadoxValue::Bcd("-2.9995"), "-3.000"},
+        {TParadoxValue::Float(-12.25), "-12.250"},
+        {TParadoxValue::Integer(7), "7.000"},
         {TParadoxValue::Bcd("99999999999999999999999999999.999"), "99999999999999999999999999999.999"},
     };
     for (const auto& [in, expected] : cases) {
@@ -88,7 +91,7 @@ TEST(ParadoxCodec, RefusesValuesTheFieldCannotHold)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<std::pair<TParadoxFieldDef, TParadoxValue>> cases = {
         {{"S", TPxFieldType::Short, 0}, TParadoxValue::Integer(32768)},
-        {{"S", TPxFieldType::Short, 0}, TParadoxValue::Integer(-32768)},  // its bytes would read as null
+        {{"S", TPxFieldType::Short, 0}, TParadoxValue::Integer(-32768)}, // its bytes would read as null
         {{"I", TPxFieldType::Long, 0}, TParadoxValue::Integer(std::numeric_limits<std::int32_t>::min())},
         {{"T", TPxFieldType::Time, 0}, TParadoxValue::Integer(86400000)},
         {{"T", TPxFieldType::Time, 0}, TParadoxValue::Integer(-1)},
@@ -120,11 +123,11 @@ TEST(ParadoxCodec, TextFollowsTheTablesCodePage)
 {
     const std::vector<std::tuple<int, std::string, std::string>> cases = {
         {1250, "\x8A\xE8\x9E", "Ščž"}, {1252, "\x80\xE9\xFF", "€éÿ"}, {437, "\x82\x9C", "é£"},
-        {850, "\x90\xA5", "ÉÑ"},      {852, "\xAC\xA7", "Čž"},
+        {850, "\x90\xA5", "ÉÑ"},       {852, "\xAC\xA7", "Čž"},
     };
     for (const auto& [cp, stored, text] : cases) {
         EXPECT_EQ(PxDecodeText(cp, stored), text) << cp;
         EXPECT_EQ(PxEncodeText(cp, text), stored) << cp;
     }
-    EXPECT_EQ(PxEncodeText(1250, "a€😀"), "a\x80?");  // what the code page lacks becomes '?'
+    EXPECT_EQ(PxEncodeText(1250, "a€😀"), "a\x80?"); // what the code page lacks becomes '?'
 }

@@ -1,9 +1,9 @@
 // Damaged tables are refused with a clear error and never written; interrupted writes are rolled back.
 #include "paradox_test_support.h"
 
-#include "paradox/paradox_bytes.h"
-#include "paradox/paradox_image.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_bytes.h"
+#include "platform/paradox/paradox_image.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@ namespace {
 // A small valid table over three 1 KiB blocks, with one blob in the .MB file.
 void MakeTable(const std::string& path)
 {
-    TParadoxTable::Create(path, {{"Text", TPxFieldType::Alpha, 200}, {"Memo", TPxFieldType::Memo, 5}},
-                          {7, 1250, 1});
+    TParadoxTable::Create(path, {{"Text", TPxFieldType::Alpha, 200}, {"Memo", TPxFieldType::Memo, 5}}, {7, 1250, 1});
     TParadoxTable t(path);
     for (int i = 0; i < 12; ++i) {
         TParadoxRecord r = t.NewRecord();

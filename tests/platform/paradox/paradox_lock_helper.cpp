@@ -1,8 +1,8 @@
 // The second process of the lock tests: paradox_lock_helper TABLE rw|ro MESSAGE-FILE [append]
 // Exit 0 when the table opened (and the row was appended), 3 when the open was refused (message written).
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_table.h"
-#include "rtl/exceptions.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_table.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cstdio>
 #include <string>
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return 2;
     try {
         TParadoxTable t(argv[1], std::string(argv[2]) == "ro" ? TParadoxTable::TMode::ReadOnly
-                                                               : TParadoxTable::TMode::ReadWrite);
+                                                              : TParadoxTable::TMode::ReadWrite);
         if (argc > 4 && std::string(argv[4]) == "append") {
             TParadoxRecord r = t.NewRecord();
             r[0] = TParadoxValue::Text("from the second process");

@@ -1,14 +1,14 @@
 // Tables locked between processes: a second program cannot write a table the first has open.
 #include "paradox_test_support.h"
 
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #ifdef _WIN32
-#include "rtl/winapi.h"
+#include "platform/rtl/winapi.h"
 #include <process.h>
 #else
 #include <spawn.h>
@@ -44,8 +44,7 @@ TRun OtherProcess(const TScratchFolder& dir, const std::string& table, const cha
     const std::wstring exe = Helper().wstring(), t = PxPath(table).wstring(), m = PxPath(message).wstring();
     const std::wstring q = L"\"" + exe + L"\"", qt = L"\"" + t + L"\"", qm = L"\"" + m + L"\"";
     std::wstring wmode(mode, mode + std::strlen(mode));
-    const wchar_t* args[] = {q.c_str(), qt.c_str(), wmode.c_str(), qm.c_str(), append ? L"append" : nullptr,
-                             nullptr};
+    const wchar_t* args[] = {q.c_str(), qt.c_str(), wmode.c_str(), qm.c_str(), append ? L"append" : nullptr, nullptr};
     const int exit = static_cast<int>(_wspawnv(_P_WAIT, exe.c_str(), args));
 #else
     const std::string exe = Helper().string();
@@ -98,4 +97,4 @@ TEST(ParadoxLock, ASecondProcessCannotOpenATableTheFirstMayWrite)
     EXPECT_EQ(t.ReadField(1, 0).AsString(), "from the second process");
 }
 
-}  // namespace
+} // namespace

@@ -42,45 +42,50 @@ TParadoxValue PxlibValue(pxdoc_t* doc, const TParadoxFieldDef& f, char* data)
     if (std::all_of(data, data + len, [](char c) { return c == 0; }))
         return {};
     switch (f.Type) {
-    case TPxFieldType::Alpha: {
-        char* s = nullptr;
-        if (PX_get_data_alpha(doc, data, len, &s) <= 0 || !s)
+        case TPxFieldType::Alpha: {
+            char* s = nullptr;
+            if (PX_get_data_alpha(doc, data, len, &s) <= 0 || !s)
+                return {};
+            TParadoxValue v = TParadoxValue::Text(s);
+            doc->free(doc, s);
+            return v;
+        }
+        case TPxFieldType::Short: {
+            short v = 0;
+            return PX_get_data_short(doc, data, len, &v) > 0 ? TParadoxValue::Integer(v) : TParadoxValue();
+        }
+        case TPxFieldType::Date:
+        case TPxFieldType::Long:
+        case TPxFieldType::Time:
+        case TPxFieldType::AutoInc: {
+            long v = 0;
+            return PX_get_data_long(doc, data, len, &v) > 0 ? TParadoxValue::Integer(static_cast<std::int32_t>(v))
+                                                            : TParadoxValue();
+        }
+        case TPxFieldType::Money:
+        case TPxFieldType::Number:
+        case TPxFieldType::Timestamp: {
+            double v = 0;
+            return PX_get_data_double(doc, data, len, &v) > 0 ? TParadoxValue::Float(v) : TParadoxValue();
+        }
+        case TPxFieldType::Logical: {
+            char v = 0;
+            return PX_get_data_byte(doc, data, len, &v) > 0 ? TParadoxValue::Boolean(v != 0) : TParadoxValue();
+        }
+        case TPxFieldType::Bcd: {
+            char* s = nullptr;
+            if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(data), f.Size, &s) <= 0 || !s)
+                return {};
+            TParadoxValue v = TParadoxValue::Bcd(s);
+            doc->free(doc, s);
+            return v;
+        }
+        case TPxFieldType::Bytes:
+            return std::all_of(data, data + len, [](char c) { return c == 0; })
+                       ? TParadoxValue()
+                       : TParadoxValue::Bytes(std::string(data, len));
+        default:
             return {};
-        TParadoxValue v = TParadoxValue::Text(s);
-        doc->free(doc, s);
-        return v;
-    }
-    case TPxFieldType::Short: {
-        short v = 0;
-        return PX_get_data_short(doc, data, len, &v) > 0 ? TParadoxValue::Integer(v) : TParadoxValue();
-    }
-    case TPxFieldType::Date: case TPxFieldType::Long: case TPxFieldType::Time: case TPxFieldType::AutoInc: {
-        long v = 0;
-        return PX_get_data_long(doc, data, len, &v) > 0 ? TParadoxValue::Integer(static_cast<std::int32_t>(v))
-                                                       : TParadoxValue();
-    }
-    case TPxFieldType::Money: case TPxFieldType::Number: case TPxFieldType::Timestamp: {
-        double v = 0;
-        return PX_get_data_double(doc, data, len, &v) > 0 ? TParadoxValue::Float(v) : TParadoxValue();
-    }
-    case TPxFieldType::Logical: {
-        char v = 0;
-        return PX_get_data_byte(doc, data, len, &v) > 0 ? TParadoxValue::Boolean(v != 0) : TParadoxValue();
-    }
-    case TPxFieldType::Bcd: {
-        char* s = nullptr;
-        if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(data), f.Size, &s) <= 0 || !s)
-            return {};
-        TParadoxValue v = TParadoxValue::Bcd(s);
-        doc->free(doc, s);
-        return v;
-    }
-    case TPxFieldType::Bytes:
-        return std::all_of(data, data + len, [](char c) { return c == 0; })
-                   ? TParadoxValue()
-                   : TParadoxValue::Bytes(std::string(data, len));
-    default:
-        return {};
     }
 }
 
@@ -118,7 +123,7 @@ TEST(ParadoxPxlib, PxlibReadsWhatTheEngineWrites)
                 if (!PxIsBlobType(f.Type)) {
                     TParadoxValue ours = expected[i][k];
                     TParadoxValue theirs = PxlibValue(px.Doc, f, data.data() + offset);
-                    if (f.Type == TPxFieldType::Bcd && !ours.IsNull())  // pxlib prints BCD without padding
+                    if (f.Type == TPxFieldType::Bcd && !ours.IsNull()) // pxlib prints BCD without padding
                         ours = TParadoxValue::Bcd(std::to_string(std::strtod(ours.AsString().c_str(), nullptr)));
                     if (f.Type == TPxFieldType::Bcd && !theirs.IsNull())
                         theirs = TParadoxValue::Bcd(std::to_string(std::strtod(theirs.AsString().c_str(), nullptr)));
@@ -135,12 +140,12 @@ TEST(ParadoxPxlib, TheEngineReadsWhatPxlibWrites)
     TScratchFolder dir;
     const std::string path = dir.File("Px.db");
     const std::vector<TParadoxFieldDef> fields = {
-        {"Jméno", TPxFieldType::Alpha, 30}, {"Datum", TPxFieldType::Date, 0},   {"Castka", TPxFieldType::Money, 0},
-        {"Kusy", TPxFieldType::Short, 0},   {"Pocet", TPxFieldType::Long, 0},   {"Cislo", TPxFieldType::Number, 0},
-        {"Ano", TPxFieldType::Logical, 0},  {"Cas", TPxFieldType::Time, 0},     {"Kdy", TPxFieldType::Timestamp, 0},
-        {"Auto", TPxFieldType::AutoInc, 0}, {"Bajty", TPxFieldType::Bytes, 4},  {"BCD", TPxFieldType::Bcd, 2},
+        {"Jméno", TPxFieldType::Alpha, 30}, {"Datum", TPxFieldType::Date, 0},  {"Castka", TPxFieldType::Money, 0},
+        {"Kusy", TPxFieldType::Short, 0},   {"Pocet", TPxFieldType::Long, 0},  {"Cislo", TPxFieldType::Number, 0},
+        {"Ano", TPxFieldType::Logical, 0},  {"Cas", TPxFieldType::Time, 0},    {"Kdy", TPxFieldType::Timestamp, 0},
+        {"Auto", TPxFieldType::AutoInc, 0}, {"Bajty", TPxFieldType::Bytes, 4}, {"BCD", TPxFieldType::Bcd, 2},
     };
-    const int rows = 150;  // several blocks
+    const int rows = 150; // several blocks
     {
         pxdoc_t* doc = PX_new();
         // pxlib owns the field array and frees it with its own allocator.
@@ -157,8 +162,10 @@ TEST(ParadoxPxlib, TheEngineReadsWhatPxlibWrites)
         for (int i = 0; i < rows; ++i) {
             std::fill(data.begin(), data.end(), 0);
             char* p = data.data();
-            if (i % 10 != 9) {  // every tenth row stays null
-                std::string name = "\xC8\xED\x9E" "ek " + std::to_string(i);  // "Čížek" in cp1250
+            if (i % 10 != 9) { // every tenth row stays null
+                std::string name = "\xC8\xED\x9E"
+                                   "ek " +
+                                   std::to_string(i); // "Čížek" in cp1250
                 PX_put_data_alpha(doc, p, 30, name.data());
                 PX_put_data_long(doc, p + 30, 4, 730120 + i);
                 PX_put_data_double(doc, p + 34, 8, i * 1.25 - 50);

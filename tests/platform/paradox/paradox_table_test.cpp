@@ -1,7 +1,7 @@
 // The table engine through its public API: round trips, table order, big tables, shared handles.
 #include "paradox_test_support.h"
 
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(ParadoxTable, UpdateReplacesBlobsAndKeepsAutoIncrement)
     EXPECT_EQ(t.ReadRecord(1), WithAuto(t, SampleRecord(t, 8), 2));
     t.Delete(0);
     EXPECT_EQ(t.Append(SampleRecord(t, 3)), 1);
-    EXPECT_EQ(t.ReadField(1, t.FieldIndex("Auto")).AsInteger(), 3);  // numbers are never reused
+    EXPECT_EQ(t.ReadField(1, t.FieldIndex("Auto")).AsInteger(), 3); // numbers are never reused
 }
 
 // Random inserts, updates and deletes against a vector of the same records, with small blocks so that
@@ -79,7 +79,7 @@ TEST(ParadoxTable, TableOrderMatchesAModelThroughInsertsDeletesAndReopens)
         r[0] = TParadoxValue::Integer(id);
         r[1] = TParadoxValue::Text("záznam " + std::to_string(id));
         r[2] = id % 4 ? TParadoxValue::Text(std::string(static_cast<std::size_t>(std::abs(id) % 300), 'x'))
-                       : TParadoxValue();
+                      : TParadoxValue();
         return r;
     };
     auto t = std::make_unique<TParadoxTable>(path);

@@ -1,12 +1,12 @@
 // Helpers of the table engine's tests: a scratch folder, file bytes, a table with every field type.
 #pragma once
 
-#include "paradox/paradox_file.h"
-#include "paradox/paradox_table.h"
+#include "platform/paradox/paradox_file.h"
+#include "platform/paradox/paradox_table.h"
 
 #include <atomic>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,18 +50,18 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
 inline std::vector<TParadoxFieldDef> EveryType(int level = 7)
 {
     std::vector<TParadoxFieldDef> f = {
-        {"Alpha", TPxFieldType::Alpha, 20},   {"Datum", TPxFieldType::Date, 0},
-        {"Short", TPxFieldType::Short, 0},    {"Money", TPxFieldType::Money, 0},
-        {"Number", TPxFieldType::Number, 0},  {"Memo", TPxFieldType::Memo, 10},
+        {"Alpha", TPxFieldType::Alpha, 20},     {"Datum", TPxFieldType::Date, 0},
+        {"Short", TPxFieldType::Short, 0},      {"Money", TPxFieldType::Money, 0},
+        {"Number", TPxFieldType::Number, 0},    {"Memo", TPxFieldType::Memo, 10},
         {"FmtMemo", TPxFieldType::FmtMemo, 10}, {"Graphic", TPxFieldType::Graphic, 10},
-        {"Ole", TPxFieldType::Ole, 10},       {"Binary", TPxFieldType::Binary, 0},
+        {"Ole", TPxFieldType::Ole, 10},         {"Binary", TPxFieldType::Binary, 0},
     };
     if (level >= 5) {
         const std::vector<TParadoxFieldDef> more = {
-            {"Long", TPxFieldType::Long, 0},     {"Logical", TPxFieldType::Logical, 0},
-            {"Time", TPxFieldType::Time, 0},     {"Stamp", TPxFieldType::Timestamp, 0},
-            {"Auto", TPxFieldType::AutoInc, 0},  {"BCD 2", TPxFieldType::Bcd, 2},
-            {"BCD 10", TPxFieldType::Bcd, 10},   {"Bytes", TPxFieldType::Bytes, 6},
+            {"Long", TPxFieldType::Long, 0},    {"Logical", TPxFieldType::Logical, 0},
+            {"Time", TPxFieldType::Time, 0},    {"Stamp", TPxFieldType::Timestamp, 0},
+            {"Auto", TPxFieldType::AutoInc, 0}, {"BCD 2", TPxFieldType::Bcd, 2},
+            {"BCD 10", TPxFieldType::Bcd, 10},  {"Bytes", TPxFieldType::Bytes, 6},
         };
         f.insert(f.end(), more.begin(), more.end());
     }
@@ -89,8 +89,8 @@ inline TParadoxRecord SampleRecord(const TParadoxTable& t, int i)
     set("Short", TParadoxValue::Integer(i % 2 ? -i : i));
     set("Money", TParadoxValue::Float(i * 12.34 - 100));
     set("Number", TParadoxValue::Float(i / 3.0));
-    set("Memo", TParadoxValue::Text(std::string(static_cast<std::size_t>(i * 13 % 3000), 'm') + "č" +
-                                   std::to_string(i)));
+    set("Memo",
+        TParadoxValue::Text(std::string(static_cast<std::size_t>(i * 13 % 3000), 'm') + "č" + std::to_string(i)));
     set("FmtMemo", i % 3 ? bytes(blob.substr(0, 40)) : TParadoxValue());
     set("Graphic", bytes(blob));
     set("Ole", TParadoxValue::Bytes("ole" + std::to_string(i)));

@@ -27,8 +27,8 @@ protected:
     // The rows a page holds: title and footer on page 1 take what they take, the rest is detail rows.
     static int RowsOnFirstPage(const TReportSpec& s)
     {
-        const double room = s.PaperHeight - s.TopMargin - s.BottomMargin - s.Bands[0].Height - s.Bands[1].Height -
-                            s.Bands[3].Height;
+        const double room =
+            s.PaperHeight - s.TopMargin - s.BottomMargin - s.Bands[0].Height - s.Bands[1].Height - s.Bands[3].Height;
         return static_cast<int>(std::floor(room / s.Bands[2].Height));
     }
     static int Top(const TReportPages& pages, int page, const std::string& text)
@@ -148,7 +148,7 @@ TEST_F(ReportLayout, EverythingStaysWithinTheMarginsOnEveryPage)
     spec.BottomMargin = 200;
     spec.LeftMargin = 250;
     spec.RightMargin = 120;
-    spec.Frame = {true, true, true, true, 3, clBlack};   // drawn on the margins' edges
+    spec.Frame = {true, true, true, true, 3, clBlack}; // drawn on the margins' edges
     TReportPages pages = LayOut(spec);
     ASSERT_GE(pages.Count(), 3);
     for (int p = 0; p < pages.Count(); ++p) {
@@ -159,7 +159,8 @@ TEST_F(ReportLayout, EverythingStaysWithinTheMarginsOnEveryPage)
             EXPECT_LE(item.Box.Right, 2100 - 120);
             EXPECT_GE(item.Box.Top, 150);
             EXPECT_LE(item.Box.Bottom, 2970 - 200);
-            if (item.Kind == TPageItemKind::Line && item.PenWidth == 3) ++frameLines;
+            if (item.Kind == TPageItemKind::Line && item.PenWidth == 3)
+                ++frameLines;
             else if (item.Text != "Strana " + std::to_string(p + 1) && item.Text != "31.3.2026")
                 lowest = std::max(lowest, item.Box.Bottom);
         }
@@ -173,8 +174,8 @@ TEST_F(ReportLayout, ARowTallerThanAPageIsCutAboveTheFooterAndTheNextRowMovesOn)
     AppendRows(*table_, {{"1.3.2026", "MĚSÍČNÍ SPLÁTKA HYPOTÉKY NA DŮM V MORAVSKÉ OSTRAVĚ – ÚROK A JISTINA", -9800},
                          {"2.3.2026", "Plyn", -850}});
     TReportSpec spec = LedgerReportSpec();
-    spec.Bands.erase(spec.Bands.begin());   // no title
-    spec.Bands[1].Elements[1].Width = 300;  // the text column narrow: many lines
+    spec.Bands.erase(spec.Bands.begin()); // no title
+    spec.Bands[1].Elements[1].Width = 300; // the text column narrow: many lines
     spec.PaperHeight = 100 + 70 + 80 + 60 + 100;
     TReportPages pages = LayOut(spec);
     ASSERT_EQ(pages.Count(), 2);
@@ -211,7 +212,7 @@ TEST_F(ReportLayout, RowsFlowIntoTheNextColumnBeforeTheNextPage)
 
 struct WrapCase {
     const char* text;
-    double width;   // in widths of the letter "n" at 10 pt
+    double width; // in widths of the letter "n" at 10 pt
     std::vector<std::string> lines;
 };
 
@@ -221,15 +222,15 @@ TEST(ReportWrapText, BreaksAtBlanksAndInsideWordsLongerThanALine)
     const TReportFontSpec font = Arial(10);
     const double n = m.TextWidth(font, "n");
     const WrapCase cases[] = {
-        {"nnn nnn", 6.6, {"nnn nnn"}},   // a blank is half an "n" wide
+        {"nnn nnn", 6.6, {"nnn nnn"}}, // a blank is half an "n" wide
         {"nnn nnn", 6.4, {"nnn", "nnn"}},
         {"  nnn   nnn  ", 4, {"nnn", "nnn"}},
         {"nnnnnnnnnn", 4.1, {"nnnn", "nnnn", "nn"}},
-        {"ččččč", 2.1, {"čč", "čč", "č"}},          // never splits a character's bytes
+        {"ččččč", 2.1, {"čč", "čč", "č"}}, // never splits a character's bytes
         {"nn\nnn", 10, {"nn", "nn"}},
         {"nn\r\n\r\nnn", 10, {"nn", "", "nn"}},
         {"", 10, {""}},
-        {"nn", 0, {"n", "n"}},                       // no room at all: one character a line
+        {"nn", 0, {"n", "n"}}, // no room at all: one character a line
     };
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -237,4 +238,4 @@ TEST(ReportWrapText, BreaksAtBlanksAndInsideWordsLongerThanALine)
     }
 }
 
-}  // namespace
+} // namespace

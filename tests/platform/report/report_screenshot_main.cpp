@@ -1,8 +1,8 @@
 // The preview window over a two-page month ledger in a working folder made by the installer, for the
 // screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once the first page is shown.
-#include "controls/application.h"
-#include "controls/timer.h"
 #include "ledger_report.h"
+#include "platform/controls/application.h"
+#include "platform/controls/timer.h"
 #include "platform/report/report_preview.h"
 #include "report_test_support.h"
 #include "tests/support/screenshot_program.h"
@@ -21,7 +21,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             {"1.3.2026", "Nájem a zálohy: VODNÉ, STOČNÉ, VÝTAH, OSVĚTLENÍ, ÚKLID SPOLEČNÝCH PROSTOR DOMU", -14500},
             {"2.3.2026", "Potraviny – týdenní nákup", -1874.5},
         };
-        for (const TLedgerRow& r : MonthRows(60)) rows.push_back(r);
+        for (const TLedgerRow& r : MonthRows(60))
+            rows.push_back(r);
         AppendRows(*host.Table1, rows);
         host.Table1->First();
 

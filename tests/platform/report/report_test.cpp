@@ -55,7 +55,7 @@ TEST_F(ReportFormData, TheLedgerReportReadsInMillimetresAndLaysOutTwoPages)
     EXPECT_NEAR(title.Size, 20, 0.5);
     EXPECT_TRUE(title.Bold && title.Italic);
     EXPECT_EQ(title.Color, clNavy);
-    const TReportFontSpec& detail = spec.Bands[2].Elements[1].Font;   // the report's font
+    const TReportFontSpec& detail = spec.Bands[2].Elements[1].Font; // the report's font
     EXPECT_NEAR(detail.Size, 10, 0.5);
     EXPECT_FALSE(detail.Bold);
 
@@ -103,7 +103,11 @@ public:
     static int Px(double tenths) { return static_cast<int>(std::lround(tenths * kDpi / 254.0)); }
     HDC DC() const { return dc_; }
     TPageTransform Transform() const { return {0, 0, kDpi / 254.0, kDpi / 254.0}; }
-    DWORD Pixel(int x, int y) const { GdiFlush(); return bits_[y * Px(2100) + x] & 0xFFFFFF; }
+    DWORD Pixel(int x, int y) const
+    {
+        GdiFlush();
+        return bits_[y * Px(2100) + x] & 0xFFFFFF;
+    }
     bool Ink(int x, int y) const
     {
         const DWORD p = Pixel(x, y);
@@ -115,8 +119,9 @@ public:
         RECT b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
         for (int y = Px(r.Top); y < Px(r.Bottom); ++y)
             for (int x = Px(r.Left); x < Px(r.Right); ++x)
-                if (Ink(x, y)) b = {std::min<LONG>(b.left, x), std::min<LONG>(b.top, y), std::max<LONG>(b.right, x + 1),
-                                    std::max<LONG>(b.bottom, y + 1)};
+                if (Ink(x, y))
+                    b = {std::min<LONG>(b.left, x), std::min<LONG>(b.top, y), std::max<LONG>(b.right, x + 1),
+                         std::max<LONG>(b.bottom, y + 1)};
         return b;
     }
 
@@ -156,7 +161,7 @@ TEST_F(ReportRender, APageAtPrinterResolutionPutsTheInkWhereTheModelSays)
     bool navy = false;
     for (int x = ink.left; x < ink.right && !navy; ++x)
         for (int y = ink.top; y < ink.bottom && !navy; ++y)
-            navy = page.Pixel(x, y) == 0x000080;   // DIB pixels are 0xRRGGBB
+            navy = page.Pixel(x, y) == 0x000080; // DIB pixels are 0xRRGGBB
     EXPECT_TRUE(navy);
 
     // The line under "Datum" runs the column's width.
@@ -194,17 +199,22 @@ public:
     HDC Handle() override { return bitmap_.DC(); }
     void EndDoc() override
     {
-        printing_ = false;   // as the printer: the job is over, sent or not
+        printing_ = false; // as the printer: the job is over, sent or not
         Call("E");
     }
-    void Abort() override { calls += "A"; printing_ = false; }
+    void Abort() override
+    {
+        calls += "A";
+        printing_ = false;
+    }
     bool Printing() const override { return printing_; }
 
 private:
     void Call(const char* name)
     {
         calls += name;
-        if (failAt == name) throw EPrinter("Chyba tisku: dokument nebyl vytištěn.");
+        if (failAt == name)
+            throw EPrinter("Chyba tisku: dokument nebyl vytištěn.");
     }
     TPrinterBitmap bitmap_;
     bool printing_ = false;
@@ -242,11 +252,12 @@ TEST_F(ReportPrint, EveryPageGoesToTheJobAndAFailedJobIsReportedAndThrownAway)
 TEST_F(ReportPrint, WithoutAPrinterPrintAndSetupSaySoInCzech)
 {
     Printer()->Refresh();
-    if (Printer()->Printers()->Count() > 0) GTEST_SKIP() << "this machine has a printer";
+    if (Printer()->Printers()->Count() > 0)
+        GTEST_SKIP() << "this machine has a printer";
     AppendRows(*host_->Table1, MonthRows(3));
     TScriptedUser user;
-    for (const std::function<void()>& use : {std::function<void()>([&] { QR()->Print(); }),
-                                             std::function<void()>([&] { QR()->PrinterSetup(); })}) {
+    for (const std::function<void()>& use :
+         {std::function<void()>([&] { QR()->Print(); }), std::function<void()>([&] { QR()->PrinterSetup(); })}) {
         std::string message = "(no EPrinter)";
         try {
             use();
@@ -277,8 +288,8 @@ TEST_F(ReportPreview, TheControlPagesThroughTheReportAndZooms)
         std::function<void()> act;
         int page;
     };
-    const Step steps[] = {{[&] { preview.NextPage(); }, 2}, {[&] { preview.NextPage(); }, 2},
-                          {[&] { preview.PriorPage(); }, 1}, {[&] { preview.LastPage(); }, 2},
+    const Step steps[] = {{[&] { preview.NextPage(); }, 2},        {[&] { preview.NextPage(); }, 2},
+                          {[&] { preview.PriorPage(); }, 1},       {[&] { preview.LastPage(); }, 2},
                           {[&] { preview.SetPageNumber(99); }, 2}, {[&] { preview.FirstPage(); }, 1}};
     for (const Step& s : steps) {
         s.act();
@@ -321,4 +332,4 @@ TEST_F(ReportPreview, WithoutAHandlerTheReportShowsItsOwnWindowWhichIsNotModal)
     EXPECT_TRUE(PumpUntil([&] { return Screen()->FormCount() == forms; })) << "closing frees the window";
 }
 
-}  // namespace
+} // namespace

@@ -2,10 +2,10 @@
 // the dataset, and the month ledger report's layout as plain layout data.
 #pragma once
 
-#include "tests/support/working_folder.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/report/report_layout.h"
+#include "tests/support/working_folder.h"
 
 #include <filesystem>
 #include <random>
@@ -21,7 +21,7 @@ private:
 };
 
 struct TLedgerRow {
-    std::string datum;   // "d.M.yyyy"
+    std::string datum; // "d.M.yyyy"
     std::string text;
     double castka;
 };
@@ -41,11 +41,13 @@ inline void AppendRows(TTable& Table, const std::vector<TLedgerRow>& Rows)
 // n ordinary rows of a month.
 inline std::vector<TLedgerRow> MonthRows(int n)
 {
-    static const char* const texts[] = {"Nájem za byt", "Potraviny – týdenní nákup", "Výplata", "Elektřina",
-                                        "Plyn", "Kapesné dětem", "Léky v lékárně", "Pojištění domácnosti"};
+    static const char* const texts[] = {
+        "Nájem za byt",   "Potraviny – týdenní nákup", "Výplata", "Elektřina", "Plyn", "Kapesné dětem",
+        "Léky v lékárně", "Pojištění domácnosti"};
     std::vector<TLedgerRow> rows;
     for (int i = 0; i < n; ++i)
-        rows.push_back({std::to_string(i % 28 + 1) + ".3.2026", texts[i % 8], (i % 3 == 2 ? 1 : -1) * (150.0 + i * 37.5)});
+        rows.push_back(
+            {std::to_string(i % 28 + 1) + ".3.2026", texts[i % 8], (i % 3 == 2 ? 1 : -1) * (150.0 + i * 37.5)});
     return rows;
 }
 
@@ -108,7 +110,8 @@ inline TReportSpec LedgerReportSpec()
     detail.Elements = {Text(K::DBText, "Datum", 10.6, 246, taLeftJustify),
                        Text(K::DBText, "Text 80", 275, 1294, taLeftJustify),
                        Text(K::DBText, "Castka", 1587.5, 299, taRightJustify)};
-    for (auto& e : detail.Elements) e.WordWrap = true;
+    for (auto& e : detail.Elements)
+        e.WordWrap = true;
 
     TReportBandSpec footer{rbPageFooter, 60, {}, {}};
     TBandElementSpec date = Text(K::SysData, "", 0, 400, taLeftJustify);

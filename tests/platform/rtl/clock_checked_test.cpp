@@ -1,7 +1,7 @@
 // The replaceable clock, the seeded random source and the checked integer helpers.
-#include "rtl/checked.h"
-#include "rtl/clock.h"
-#include "rtl/datetime.h"
+#include "platform/rtl/checked.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/datetime.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 #include <limits>
 #include <vector>
 
-TEST(ClockSource, FakeClockReplacesAndRestores) {
+TEST(ClockSource, FakeClockReplacesAndRestores)
+{
     FakeClock fake(EncodeDate(2002, 3, 4) + EncodeTime(23, 59, 0, 0), 1000);
     {
         ScopedClock use(fake);
@@ -22,18 +23,21 @@ TEST(ClockSource, FakeClockReplacesAndRestores) {
         EXPECT_EQ(FormatDateTime("d.m.yyyy hh:nn", Now()), "5.3.2002 00:01");
     }
     EXPECT_NE(&CurrentClock(), &fake);
-    EXPECT_GT(Now(), EncodeDate(2020, 1, 1));   // the system clock again
+    EXPECT_GT(Now(), EncodeDate(2020, 1, 1)); // the system clock again
 }
 
-TEST(ClockSource, RandomIsSeededAndInRange) {
+TEST(ClockSource, RandomIsSeededAndInRange)
+{
     RandSeed = 12345;
     std::vector<int32_t> first;
-    for (int i = 0; i < 20; ++i) first.push_back(Random(10000));
+    for (int i = 0; i < 20; ++i)
+        first.push_back(Random(10000));
     RandSeed = 12345;
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random(10000), first[i]);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Random(10000), first[i]);
     RandSeed = 0;
-    EXPECT_EQ(Random(100), 0);    // seed 1 after the step
-    EXPECT_EQ(Random(100), 3);    // 134775814 * 100 / 2^32
+    EXPECT_EQ(Random(100), 0); // seed 1 after the step
+    EXPECT_EQ(Random(100), 3); // 134775814 * 100 / 2^32
     for (int i = 0; i < 1000; ++i) {
         const int32_t r = Random(7);
         EXPECT_GE(r, 0);
@@ -51,7 +55,8 @@ TEST(ClockSource, RandomIsSeededAndInRange) {
     EXPECT_EQ(RandSeed, seed);
 }
 
-TEST(CheckedArithmetic, OverflowAndRange) {
+TEST(CheckedArithmetic, OverflowAndRange)
+{
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     EXPECT_EQ(CheckedAdd(kMax - 1, 1), kMax);

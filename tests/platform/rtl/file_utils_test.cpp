@@ -1,7 +1,7 @@
 // The file helpers: path text, folder creation, search over Czech names, delete and rename, on the real disk.
-#include "rtl/file_utils.h"
+#include "platform/rtl/file_utils.h"
 
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path U8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
+fs::path U8(const std::string& s)
+{
+    return fs::path(std::u8string(s.begin(), s.end()));
+}
 
 std::string Text(const fs::path& p)
 {
@@ -30,8 +33,8 @@ protected:
     FileUtilsTest()
     {
         static std::atomic<int> counter{0};
-        root_ = fs::temp_directory_path() / ("kasomat-files-" + std::to_string(std::random_device{}()) + "-" +
-                                             std::to_string(counter++));
+        root_ = fs::temp_directory_path() /
+                ("kasomat-files-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
         fs::create_directories(root_);
         dir_ = IncludeTrailingBackslash(Text(root_));
     }
@@ -63,13 +66,19 @@ protected:
 
 TEST(FilePathText, SplitsWindowsPaths)
 {
-    struct Case { const char* path; const char* dir; const char* filePath; const char* name; const char* ext; };
+    struct Case {
+        const char* path;
+        const char* dir;
+        const char* filePath;
+        const char* name;
+        const char* ext;
+    };
     const Case cases[] = {
         {"C:\\Data\\Leden.db", "C:\\Data", "C:\\Data\\", "Leden.db", ".db"},
         {"C:\\Leden.db", "C:\\", "C:\\", "Leden.db", ".db"},
         {"C:Leden.db", "C:", "C:", "Leden.db", ".db"},
         {"VlDb Data\\TelSez.DB", "VlDb Data", "VlDb Data\\", "TelSez.DB", ".DB"},
-        {"Data.01\\Položky1", "Data.01", "Data.01\\", "Položky1", ""},   // a dot in the folder is no extension
+        {"Data.01\\Položky1", "Data.01", "Data.01\\", "Položky1", ""}, // a dot in the folder is no extension
         {"a\\b\\", "a\\b", "a\\b\\", "", ""},
         {"\\x.txt", "\\", "\\", "x.txt", ".txt"},
         {"archiv.tar.gz", "", "", "archiv.tar.gz", ".gz"},
@@ -97,12 +106,24 @@ TEST(FilePathText, ChangesExtensionAndTrailingSeparator)
 
 TEST(FilePathText, MatchesMasksAsWindowsDoes)
 {
-    struct Case { const char* name; const char* mask; bool match; };
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool match;
+    };
     const Case cases[] = {
-        {"Kasomat.ini", "*.INI", true},   {"KASOMAT.INI", "*.ini", true}, {"Kasomat.ini.bak", "*.INI", false},
-        {"README", "*.*", true},          {"Leden.db", "*.*", true},      {"Leden.db", "Leden.?b", true},
-        {"Leden.db", "Leden.?", false},   {"ŘÍJEN.DB", "říjen.db", true}, {"Položky1.db", "Polo?ky1.*", true},
-        {"a", "*", true},                 {"", "*", true},                {"ab", "a", false},
+        {"Kasomat.ini", "*.INI", true},
+        {"KASOMAT.INI", "*.ini", true},
+        {"Kasomat.ini.bak", "*.INI", false},
+        {"README", "*.*", true},
+        {"Leden.db", "*.*", true},
+        {"Leden.db", "Leden.?b", true},
+        {"Leden.db", "Leden.?", false},
+        {"ŘÍJEN.DB", "říjen.db", true},
+        {"Položky1.db", "Polo?ky1.*", true},
+        {"a", "*", true},
+        {"", "*", true},
+        {"ab", "a", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);
@@ -129,8 +150,8 @@ TEST_F(FileUtilsTest, FindsCzechNamesAndKeepsFoldersOutUnlessAsked)
     EXPECT_EQ(f.Name, "Říjen.db");
     EXPECT_EQ(f.Size, 1);
     EXPECT_FALSE(f.Attr & faDirectory);
-    EXPECT_GT(f.Time, 40000.0);   // a date of this century
-    EXPECT_EQ(FindNext(f), 18);   // no more files
+    EXPECT_GT(f.Time, 40000.0); // a date of this century
+    EXPECT_EQ(FindNext(f), 18); // no more files
 }
 
 TEST_F(FileUtilsTest, FindFirstReportsNothingFoundAndMissingFolder)
@@ -138,7 +159,7 @@ TEST_F(FileUtilsTest, FindFirstReportsNothingFoundAndMissingFolder)
     TSearchRec f;
     EXPECT_EQ(FindFirst(dir_ + "*.db", 0, f), 2);
     EXPECT_EQ(FindFirst(dir_ + "Chybí\\*.*", faAnyFile, f), 3);
-    EXPECT_EQ(FindNext(f), 18);   // a closed search stays closed
+    EXPECT_EQ(FindNext(f), 18); // a closed search stays closed
 }
 
 TEST_F(FileUtilsTest, ForceDirectoriesMakesEveryLevelAndRefusesAFileInTheWay)
@@ -148,7 +169,7 @@ TEST_F(FileUtilsTest, ForceDirectoriesMakesEveryLevelAndRefusesAFileInTheWay)
     EXPECT_TRUE(DirectoryExists(deep));
     EXPECT_TRUE(DirectoryExists(dir_ + "Záloha\\Data"));
     EXPECT_FALSE(FileExists(dir_ + "Záloha"));
-    EXPECT_TRUE(ForceDirectories(deep));   // already there
+    EXPECT_TRUE(ForceDirectories(deep)); // already there
 
     Make("soubor");
     EXPECT_FALSE(ForceDirectories(dir_ + "soubor\\pod"));
@@ -164,7 +185,7 @@ TEST_F(FileUtilsTest, DeleteAndRenameReportWhatHappened)
     EXPECT_TRUE(FileExists(dir_ + "Únor.db"));
 
     Make("Březen.db");
-    EXPECT_FALSE(RenameFile(dir_ + "Únor.db", dir_ + "Březen.db"));   // never over an existing file
+    EXPECT_FALSE(RenameFile(dir_ + "Únor.db", dir_ + "Březen.db")); // never over an existing file
     EXPECT_TRUE(FileExists(dir_ + "Únor.db"));
     EXPECT_FALSE(RenameFile(dir_ + "Chybí.db", dir_ + "Duben.db"));
 

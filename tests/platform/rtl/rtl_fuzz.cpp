@@ -5,14 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "rtl/currency.h"
-#include "rtl/datetime.h"
-#include "rtl/exceptions.h"
-#include "rtl/strings.h"
-#include "rtl/sysutils.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
     const uint8_t mode = data[0];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const TFormatSettings fs = (mode & 0x80) ? EnglishFormatSettings() : CzechFormatSettings();
@@ -20,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (mode & 7) {
             case 0: {
                 double v;
-                if (TryStrToFloat(text, v, fs)) (void)FloatToStr(v, fs);
+                if (TryStrToFloat(text, v, fs))
+                    (void)FloatToStr(v, fs);
                 Currency c;
                 (void)TryStrToCurr(text, c, fs);
                 int64_t i;
@@ -29,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 1: {
                 TDateTime d;
-                if (TryStrToDate(text, d, fs)) (void)DateToStr(d, fs);
+                if (TryStrToDate(text, d, fs))
+                    (void)DateToStr(d, fs);
                 (void)TryStrToDateTime(text, d, fs);
                 (void)TryStrToTime(text, d, fs);
                 break;
@@ -48,16 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (void)FormatFloat(picture, 0.0, fs);
                 break;
             }
-            case 4: (void)FormatDateTime(text, 36525.75, fs); (void)FormatDateTime(text, -1.25, fs); break;
-            case 5: (void)Format(fs, text, 42, "text", 1.5, Currency(2)); break;
+            case 4:
+                (void)FormatDateTime(text, 36525.75, fs);
+                (void)FormatDateTime(text, -1.25, fs);
+                break;
+            case 5:
+                (void)Format(fs, text, 42, "text", 1.5, Currency(2));
+                break;
             case 6:
                 (void)AnsiCompareText(text.substr(0, text.size() / 2), text.substr(text.size() / 2));
                 (void)Utf8ToCp1250(AnsiUpperCase(Cp1250ToUtf8(text)));
                 break;
-            default: (void)StringReplace(text, text.substr(0, 2), "xy", rfReplaceAll | rfIgnoreCase); break;
+            default:
+                (void)StringReplace(text, text.substr(0, 2), "xy", rfReplaceAll | rfIgnoreCase);
+                break;
         }
     } catch (const EConvertError&) {
-    } catch (const EMathError&) {
-    }
+    } catch (const EMathError&) {}
     return 0;
 }

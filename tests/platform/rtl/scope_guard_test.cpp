@@ -17,7 +17,8 @@ struct TPairs {
     void EndUpdate()
     {
         --depth;
-        if (endFails) throw std::runtime_error("end");
+        if (endFails)
+            throw std::runtime_error("end");
     }
 };
 
@@ -26,14 +27,15 @@ std::string Leave(TPairs& Pairs, bool Fail)
     try {
         TUpdateGuard update(&Pairs);
         EXPECT_EQ(Pairs.depth, 1);
-        if (Fail) throw std::runtime_error("work");
+        if (Fail)
+            throw std::runtime_error("work");
     } catch (const std::runtime_error& e) {
         return e.what();
     }
     return "";
 }
 
-}  // namespace
+} // namespace
 
 TEST(ScopeGuard, EndsThePairOnEveryWayOut)
 {
@@ -43,8 +45,8 @@ TEST(ScopeGuard, EndsThePairOnEveryWayOut)
     };
     for (const TCase& c : std::vector<TCase>{{false, false, ""},
                                              {true, false, "work"},
-                                             {false, true, "end"},     // a normal exit reports the cleanup's failure
-                                             {true, true, "work"}}) {  // the first failure is the one reported
+                                             {false, true, "end"}, // a normal exit reports the cleanup's failure
+                                             {true, true, "work"}}) { // the first failure is the one reported
         SCOPED_TRACE(testing::Message() << c.workFails << c.endFails);
         TPairs pairs;
         pairs.endFails = c.endFails;

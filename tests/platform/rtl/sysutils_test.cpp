@@ -1,21 +1,23 @@
 // Number formatting and parsing under a fixed Czech locale: pictures, general form, Format, integers.
-#include "rtl/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "rtl/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
-const std::string NBSP = "\u00A0";   // the Czech thousands separator
+const std::string NBSP = "\u00A0"; // the Czech thousands separator
 
 // Replaces each blank of a readable expectation with the no-break space the locale groups with.
-std::string G(std::string s) {
+std::string G(std::string s)
+{
     std::string out;
-    for (char c : s) out += c == '_' ? NBSP : std::string(1, c);
+    for (char c : s)
+        out += c == '_' ? NBSP : std::string(1, c);
     return out;
 }
 
@@ -24,12 +26,17 @@ protected:
     ScopedFormatSettings locale{CzechFormatSettings()};
 };
 
-}  // namespace
+} // namespace
 
 using FormatFloatTest = Czech;
 
-TEST_F(FormatFloatTest, Pictures) {
-    struct Case { const char* picture; double value; std::string expected; } cases[] = {
+TEST_F(FormatFloatTest, Pictures)
+{
+    struct Case {
+        const char* picture;
+        double value;
+        std::string expected;
+    } cases[] = {
         {"#,##0.00 Kč", 0, "0,00 Kč"},
         {"#,##0.00 Kč", 0.005, "0,01 Kč"},
         {"#,##0.00 Kč", -1234567.891, G("-1_234_567,89 Kč")},
@@ -37,12 +44,12 @@ TEST_F(FormatFloatTest, Pictures) {
         {"#,##0.00 Kč", 999.995, G("1_000,00 Kč")},
         {"0.00;-0.00;'nula'", 0, "nula"},
         {"0.00;-0.00;'nula'", -1.5, "-1,50"},
-        {"0.00;-0.00;'nula'", 0.004, "nula"},      // rounds to zero: the zero section
+        {"0.00;-0.00;'nula'", 0.004, "nula"}, // rounds to zero: the zero section
         {"0.00;-0.00;'nula'", -0.004, "nula"},
         {"0.00;(0.00)", -2.5, "(2,50)"},
-        {"0.00;;'nic'", -2.5, "-2,50"},            // empty negative section: the positive one with a sign
-        {"0.00", -0.004, "0,00"},                  // no "-0,00"
-        {"0.00", 1.005, "1,01"},                   // half away from zero on the decimal value
+        {"0.00;;'nic'", -2.5, "-2,50"}, // empty negative section: the positive one with a sign
+        {"0.00", -0.004, "0,00"}, // no "-0,00"
+        {"0.00", 1.005, "1,01"}, // half away from zero on the decimal value
         {"0.00", 2.675, "2,68"},
         {"0", 0.5, "1"},
         {"0", -0.5, "-1"},
@@ -59,14 +66,14 @@ TEST_F(FormatFloatTest, Pictures) {
         {"#,##0.###Kč", 1234.5678, G("1_234,568Kč")},
         {",0.00 Kč;-,0.00 Kč", -1234.5, G("-1_234,50 Kč")},
         {"\"Kč\" 0", 5, "Kč 5"},
-        {"0 'E+0;'", 5, "5 E+0;"},                 // quoted text hides picture characters
+        {"0 'E+0;'", 5, "5 E+0;"}, // quoted text hides picture characters
         {"0 m3", 12.4, "12 m3"},
         {"0.00E+00", 1234.5, "1,23E+03"},
         {"0.00E-00", 1234.5, "1,23E03"},
         {"0.00e+0", 0.000123, "1,23e-4"},
         {"00.0E+0", 1234.5, "12,3E+2"},
         {"0.00E+00", 0, "0,00E+00"},
-        {"0.00", 1e20, "1E20"},                    // too large for fixed digits: general form
+        {"0.00", 1e20, "1E20"}, // too large for fixed digits: general form
         {"", 1.5, "1,5"},
         // An empty positive section is the general form wherever a value falls back to it.
         {";;", 1234.5, "1234,5"},
@@ -75,15 +82,17 @@ TEST_F(FormatFloatTest, Pictures) {
         {";;", 1e20, "1E20"},
         {";-0.00", 1234.567, "1234,567"},
         {";-0.00", -1234.567, "-1234,57"},
-        {";-0.00", -0.001, "0"},                   // rounds to zero in the negative section
+        {";-0.00", -0.001, "0"}, // rounds to zero in the negative section
         {";(0.00);'nula'", 0, "nula"},
         {";(0.00);'nula'", -2, "(2,00)"},
         {";(0.00);'nula'", 0.5, "0,5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.picture, c.value), c.expected) << c.picture << " " << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(c.picture, c.value), c.expected) << c.picture << " " << c.value;
 }
 
-TEST_F(FormatFloatTest, SpecialValuesAndOtherLocale) {
+TEST_F(FormatFloatTest, SpecialValuesAndOtherLocale)
+{
     EXPECT_EQ(FormatFloat("0.00", std::nan("")), "NAN");
     EXPECT_EQ(FormatFloat("0.00", -INFINITY), "-INF");
     const TFormatSettings en = EnglishFormatSettings();
@@ -92,17 +101,37 @@ TEST_F(FormatFloatTest, SpecialValuesAndOtherLocale) {
 
 using FloatToStrTest = Czech;
 
-TEST_F(FloatToStrTest, GeneralForm) {
-    struct Case { double value; const char* expected; } cases[] = {
-        {0, "0"}, {1234.5, "1234,5"}, {-0.1, "-0,1"}, {0.1 + 0.2, "0,3"}, {1.0 / 3, "0,333333333333333"},
-        {0.0001, "0,0001"}, {0.00001, "1E-5"}, {-1.5e-10, "-1,5E-10"}, {123456789012345.0, "123456789012345"},
-        {1e15, "1E15"}, {1e100, "1E100"}, {1234567.891, "1234567,891"},
+TEST_F(FloatToStrTest, GeneralForm)
+{
+    struct Case {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {0, "0"},
+        {1234.5, "1234,5"},
+        {-0.1, "-0,1"},
+        {0.1 + 0.2, "0,3"},
+        {1.0 / 3, "0,333333333333333"},
+        {0.0001, "0,0001"},
+        {0.00001, "1E-5"},
+        {-1.5e-10, "-1,5E-10"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},
+        {1e100, "1E100"},
+        {1234567.891, "1234567,891"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value), c.expected) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStr(c.value), c.expected) << c.value;
 }
 
-TEST_F(FloatToStrTest, Formats) {
-    struct Case { double value; TFloatFormat format; int precision, digits; std::string expected; } cases[] = {
+TEST_F(FloatToStrTest, Formats)
+{
+    struct Case {
+        double value;
+        TFloatFormat format;
+        int precision, digits;
+        std::string expected;
+    } cases[] = {
         {1234.5, ffFixed, 15, 2, "1234,50"},
         {1234.5, ffNumber, 15, 2, G("1_234,50")},
         {1234.5, ffCurrency, 15, 2, G("1_234,50 Kč")},
@@ -127,11 +156,12 @@ TEST_F(FloatToStrTest, Formats) {
         EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), c.expected) << c.value;
 }
 
-TEST_F(FloatToStrTest, CurrencyLayouts) {
+TEST_F(FloatToStrTest, CurrencyLayouts)
+{
     TFormatSettings fs = CzechFormatSettings();
-    const char* negative[] = {"(Kč1,50)", "-Kč1,50", "Kč-1,50", "Kč1,50-", "(1,50Kč)", "-1,50Kč", "1,50-Kč",
-                              "1,50Kč-", "-1,50 Kč", "-Kč 1,50", "1,50 Kč-", "Kč 1,50-", "Kč -1,50",
-                              "1,50- Kč", "(Kč 1,50)", "(1,50 Kč)"};
+    const char* negative[] = {"(Kč1,50)", "-Kč1,50",  "Kč-1,50",   "Kč1,50-",  "(1,50Kč)", "-1,50Kč",
+                              "1,50-Kč",  "1,50Kč-",  "-1,50 Kč",  "-Kč 1,50", "1,50 Kč-", "Kč 1,50-",
+                              "Kč -1,50", "1,50- Kč", "(Kč 1,50)", "(1,50 Kč)"};
     for (int f = 0; f < 16; ++f) {
         fs.NegCurrFormat = static_cast<uint8_t>(f);
         EXPECT_EQ(FloatToStrF(-1.5, ffCurrency, 15, 2, fs), negative[f]) << f;
@@ -145,15 +175,22 @@ TEST_F(FloatToStrTest, CurrencyLayouts) {
 
 using StrToFloatTest = Czech;
 
-TEST_F(StrToFloatTest, AcceptsLocaleNumbers) {
-    struct Case { const char* text; double value; } ok[] = {
-        {"1,5", 1.5}, {" 1,5 ", 1.5}, {"-1,5e3", -1500}, {"+2", 2}, {",5", 0.5}, {"5,", 5}, {"1E-400", 0},
-        {"0,1", 0.1}, {"123456789012345678", 123456789012345678.0},
+TEST_F(StrToFloatTest, AcceptsLocaleNumbers)
+{
+    struct Case {
+        const char* text;
+        double value;
+    } ok[] = {
+        {"1,5", 1.5},  {" 1,5 ", 1.5}, {"-1,5e3", -1500},
+        {"+2", 2},     {",5", 0.5},    {"5,", 5},
+        {"1E-400", 0}, {"0,1", 0.1},   {"123456789012345678", 123456789012345678.0},
     };
-    for (const auto& c : ok) EXPECT_DOUBLE_EQ(StrToFloat(c.text), c.value) << c.text;
+    for (const auto& c : ok)
+        EXPECT_DOUBLE_EQ(StrToFloat(c.text), c.value) << c.text;
 }
 
-TEST_F(StrToFloatTest, RefusesWhatIsNoNumber) {
+TEST_F(StrToFloatTest, RefusesWhatIsNoNumber)
+{
     for (const char* text : {"", " ", "1.5", "1,5x", "1e", ",", "-", "1e400", "1 000", "NAN", "INF", "0x10", "1,,5"}) {
         EXPECT_THROW(StrToFloat(text), EConvertError) << text;
         EXPECT_EQ(StrToFloatDef(text, -7), -7) << text;
@@ -168,12 +205,23 @@ TEST_F(StrToFloatTest, RefusesWhatIsNoNumber) {
     EXPECT_EQ(v, 1.5);
 }
 
-TEST(Integers, ParseAndPrint) {
-    struct Case { const char* text; int32_t value; } ok[] = {
-        {"12", 12}, {" -12", -12}, {"+7", 7}, {"$FF", 255}, {"0x10", 16}, {"2147483647", 2147483647},
-        {"-2147483648", std::numeric_limits<int32_t>::min()}, {"$FFFFFFFF", -1},
+TEST(Integers, ParseAndPrint)
+{
+    struct Case {
+        const char* text;
+        int32_t value;
+    } ok[] = {
+        {"12", 12},
+        {" -12", -12},
+        {"+7", 7},
+        {"$FF", 255},
+        {"0x10", 16},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int32_t>::min()},
+        {"$FFFFFFFF", -1},
     };
-    for (const auto& c : ok) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+    for (const auto& c : ok)
+        EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
     for (const char* text : {"", "2147483648", "-2147483649", "12 ", "1.0", "$", "$1FFFFFFFF", "abc", "--1"})
         EXPECT_THROW(StrToInt(text), EConvertError) << text;
     EXPECT_EQ(StrToIntDef("x", 5), 5);
@@ -185,9 +233,19 @@ TEST(Integers, ParseAndPrint) {
     EXPECT_EQ(IntToHex(int64_t{-1}, 2), "FFFFFFFFFFFFFFFF");
 }
 
-TEST(Integers, RoundHalvesToEven) {
-    struct Case { double value; int64_t round, trunc; } cases[] = {
-        {0.5, 0, 0}, {1.5, 2, 1}, {2.5, 2, 2}, {-0.5, 0, 0}, {-1.5, -2, -1}, {-1.7, -2, -1}, {1e15 + 0.5, 1000000000000000, 1000000000000000},
+TEST(Integers, RoundHalvesToEven)
+{
+    struct Case {
+        double value;
+        int64_t round, trunc;
+    } cases[] = {
+        {0.5, 0, 0},
+        {1.5, 2, 1},
+        {2.5, 2, 2},
+        {-0.5, 0, 0},
+        {-1.5, -2, -1},
+        {-1.7, -2, -1},
+        {1e15 + 0.5, 1000000000000000, 1000000000000000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Round(c.value), c.round) << c.value;
@@ -199,7 +257,8 @@ TEST(Integers, RoundHalvesToEven) {
 
 using FormatTest = Czech;
 
-TEST_F(FormatTest, Directives) {
+TEST_F(FormatTest, Directives)
+{
     EXPECT_EQ(Format("%d", 5), "5");
     EXPECT_EQ(Format("%5d|%-5d|", 42, 42), "   42|42   |");
     EXPECT_EQ(Format("%.3d", -7), "-007");
@@ -207,10 +266,10 @@ TEST_F(FormatTest, Directives) {
     EXPECT_EQ(Format("%x %.4x %x", 255, 255, -1), "FF 00FF FFFFFFFF");
     EXPECT_EQ(Format("%d", int64_t{-9000000000}), "-9000000000");
     EXPECT_EQ(Format("%s", "čaj"), "čaj");
-    EXPECT_EQ(Format("%5s|%-5s|", "čá", "čá"), "   čá|čá   |");   // width counts characters
+    EXPECT_EQ(Format("%5s|%-5s|", "čá", "čá"), "   čá|čá   |"); // width counts characters
     EXPECT_EQ(Format("%.2s", "čáb"), "čá");
     EXPECT_EQ(Format("%f", 1.005), "1,01");
-    EXPECT_EQ(Format("%.2f", 999999999999999.9), "1E15");   // 16 digits after rounding to 15
+    EXPECT_EQ(Format("%.2f", 999999999999999.9), "1E15"); // 16 digits after rounding to 15
     EXPECT_EQ(Format("%.2f", 99999999999999.9), "99999999999999,90");
     EXPECT_EQ(Format("%.*f", 3, 3.14159), "3,142");
     EXPECT_EQ(Format("%*d", 4, 7), "   7");
@@ -225,7 +284,8 @@ TEST_F(FormatTest, Directives) {
     EXPECT_EQ(Format("Value must be between %.*f and %.*f", 2, 0.0, 2, 100.0), "Value must be between 0,00 and 100,00");
 }
 
-TEST_F(FormatTest, BadDirectivesRaise) {
+TEST_F(FormatTest, BadDirectivesRaise)
+{
     EXPECT_THROW(Format("%d", "x"), EConvertError);
     EXPECT_THROW(Format("%s", 5), EConvertError);
     EXPECT_THROW(Format("%f", 5), EConvertError);

@@ -1,10 +1,10 @@
 // The clipboard object on the real clipboard: text, a bitmap with its palette, registered formats, nesting, and a
 // clipboard that another window keeps open.
-#include "services/clipboard.h"
+#include "platform/services/clipboard.h"
 
-#include "graphics/bitmap.h"
-#include "graphics/graphic.h"
-#include "services/service_errors.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/graphic.h"
+#include "platform/services/service_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST(Clipboard, BitmapWithPaletteRoundTrip)
     } catch (const EClipboardException& e) {
         EXPECT_EQ(e.Message(), "Schránka neobsahuje obrázek ani jiná data, která lze vložit.");
     }
-    EXPECT_EQ(picture.Width(), 8);   // the picture is kept
+    EXPECT_EQ(picture.Width(), 8); // the picture is kept
 }
 
 TEST(Clipboard, RegisteredFormatsAndSeveralFormatsInOneOpen)
@@ -89,9 +89,9 @@ TEST(Clipboard, RegisteredFormatsAndSeveralFormatsInOneOpen)
     EXPECT_GE(gif, 0xC000u);
 
     Clipboard()->Open();
-    Clipboard()->Open();   // nested
+    Clipboard()->Open(); // nested
     Clipboard()->SetBuffer(gif, "GIF89a", 6);
-    Clipboard()->SetAsText("popis");   // the same Open adds, it does not replace
+    Clipboard()->SetAsText("popis"); // the same Open adds, it does not replace
     Clipboard()->Close();
     Clipboard()->Close();
     EXPECT_TRUE(Clipboard()->HasFormat(gif));

@@ -1,7 +1,7 @@
 // Whole-folder copies onto a disk or the fake floppy: complete copies arrive, failed ones leave nothing behind.
-#include "services/folder_copy.h"
-#include "services/recording_fakes.h"
-#include "services/service_errors.h"
+#include "platform/services/folder_copy.h"
+#include "platform/services/recording_fakes.h"
+#include "platform/services/service_errors.h"
 #include "services_test_support.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST_F(FolderCopyTest, CopiesTheWholeTreeAndReplacesAnOlderCopyOnlyWhenDone)
     EXPECT_EQ(scratch.Read("Disketa\\Data\\Data01\\Říjen.db"), "loni");
     EXPECT_FALSE(FileExists(scratch.Path("Disketa\\Data\\Starý.db")));
     EXPECT_EQ(FloppyEntries(), std::vector<std::string>{"Data"});
-    EXPECT_EQ(FolderSize(scratch.Path("Disketa\\Data")), 5 + 8 + 4);   // "položky" is 8 bytes in UTF-8
+    EXPECT_EQ(FolderSize(scratch.Path("Disketa\\Data")), 5 + 8 + 4); // "položky" is 8 bytes in UTF-8
 }
 
 TEST_F(FolderCopyTest, RefusesAFullOrMissingTargetBeforeCopyingAnything)
@@ -91,7 +91,11 @@ TEST_F(FolderCopyTest, AFailureOrCancelPartwayLeavesTheOldCopyAndNoPartialOne)
     TRecordingShell shell;
     TScopedShellService installed(shell);
 
-    struct Case { int code; bool aborted; const char* expected; };
+    struct Case {
+        int code;
+        bool aborted;
+        const char* expected;
+    };
     const Case cases[] = {
         {ERROR_DISK_FULL, false, "se nevešlo na disk. Nic nebylo zkopírováno, původní soubory zůstaly."},
         {ERROR_ACCESS_DENIED, false, "se nepodařilo (chyba 5). Nic nebylo zkopírováno, původní soubory zůstaly."},

@@ -1,7 +1,7 @@
 // A scratch folder for the service tests, written the Windows way ("C:\...\kasomat-svc-1\").
 #pragma once
 
-#include "rtl/file_utils.h"
+#include "platform/rtl/file_utils.h"
 
 #include <atomic>
 #include <filesystem>

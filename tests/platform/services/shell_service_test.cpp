@@ -1,6 +1,6 @@
 // The shell service through its recording fake, and the notification icon kept across a re-created taskbar.
-#include "services/notify_icon.h"
-#include "services/recording_fakes.h"
+#include "platform/services/notify_icon.h"
+#include "platform/services/recording_fakes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,12 +44,12 @@ TEST(NotifyIcon, AddsChangesRemovesAndComesBackWithANewTaskbar)
     constexpr UINT Callback = 0xB054;
     {
         TNotifyIcon icon(reinterpret_cast<HWND>(0x1234), 7, Callback);
-        icon.SetTip("Kasomat");                      // not shown yet: nothing reaches the shell
+        icon.SetTip("Kasomat"); // not shown yet: nothing reaches the shell
         HICON first = LoadIconW(nullptr, IDI_APPLICATION);
         icon.SetIcon(first);
         EXPECT_TRUE(icon.Show());
         icon.SetTip("Budík - Kasomat");
-        icon.SetTip("Budík - Kasomat");              // equal: no request
+        icon.SetTip("Budík - Kasomat"); // equal: no request
         EXPECT_EQ(shell.Icons().at(7).uCallbackMessage, Callback);
 
         // Explorer restarts: its new taskbar has no icons until they are added again.
@@ -60,16 +60,15 @@ TEST(NotifyIcon, AddsChangesRemovesAndComesBackWithANewTaskbar)
         EXPECT_EQ(std::wstring(shell.Icons().at(7).szTip), L"Budík - Kasomat");
 
         icon.Hide();
-        EXPECT_TRUE(icon.HandleTaskbarCreated(TNotifyIcon::TaskbarCreatedMessage()));   // hidden stays hidden
+        EXPECT_TRUE(icon.HandleTaskbarCreated(TNotifyIcon::TaskbarCreatedMessage())); // hidden stays hidden
         icon.Show();
-    }   // the destructor takes it away
+    } // the destructor takes it away
     EXPECT_TRUE(shell.Icons().empty());
-    EXPECT_THAT(shell.Calls(), ElementsAre("NotifyIcon add 7 tip=Kasomat icon callback=0xB054",
-                                           "NotifyIcon modify 7 tip=Budík - Kasomat",
-                                           "NotifyIcon add 7 tip=Budík - Kasomat icon callback=0xB054",
-                                           "NotifyIcon delete 7",
-                                           "NotifyIcon add 7 tip=Budík - Kasomat icon callback=0xB054",
-                                           "NotifyIcon delete 7"));
+    EXPECT_THAT(shell.Calls(),
+                ElementsAre("NotifyIcon add 7 tip=Kasomat icon callback=0xB054",
+                            "NotifyIcon modify 7 tip=Budík - Kasomat",
+                            "NotifyIcon add 7 tip=Budík - Kasomat icon callback=0xB054", "NotifyIcon delete 7",
+                            "NotifyIcon add 7 tip=Budík - Kasomat icon callback=0xB054", "NotifyIcon delete 7"));
 }
 
 TEST(NotifyIcon, WaitsForTheTaskbarWhenThereIsNoneYet)

@@ -1,7 +1,7 @@
 // The system, telephony and removable-media services: their fakes record what was asked, in order; the real ones
 // are called where that is harmless (reading settings, a missing library, a drive that does not exist).
-#include "services/recording_fakes.h"
-#include "services/service_errors.h"
+#include "platform/services/recording_fakes.h"
+#include "platform/services/service_errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ TEST(RecordingSystem, KeepsSettingsAndRecordsActionsInOrder)
 
 TEST(RecordingSystem, TheRealSystemAnswersItsQuestions)
 {
-    TSystemService& real = SystemService();   // nothing installed: the system itself
+    TSystemService& real = SystemService(); // nothing installed: the system itself
     const NONCLIENTMETRICSW m = real.NonClientMetrics();
     EXPECT_GT(m.iCaptionHeight, 0);
     EXPECT_GT(m.iMenuHeight, 0);
@@ -45,7 +45,7 @@ TEST(Telephony, FakeRecordsTheFourArgumentsCutTo255Characters)
     TRecordingTelephony phone;
     TScopedTelephonyService installed(phone);
     TelephonyService().RequestMakeCall("0601123456", "", "Novák", "");
-    TelephonyService().RequestMakeCall("", "", "", "");   // an empty number is still asked for
+    TelephonyService().RequestMakeCall("", "", "", ""); // an empty number is still asked for
     const std::string longNumber(300, '5');
     TelephonyService().RequestMakeCall(longNumber, "", "", "");
     ASSERT_EQ(phone.Calls().size(), 3u);
@@ -66,7 +66,10 @@ TEST(Telephony, MissingServiceAndRefusalsAreCzechMessages)
                   "Telefonní služba není v systému k dispozici (chybí knihovna TAPI32.DLL). Číslo nelze vytočit.");
     }
 
-    struct Case { long result; std::string expected; };
+    struct Case {
+        long result;
+        std::string expected;
+    };
     const Case cases[] = {
         {-2, "Volání nemá kdo převzít: v systému není spuštěn program pro vytáčení čísel. Číslo nelze vytočit."},
         {-3, "Telefonní služba je zaneprázdněna. Zkuste číslo vytočit později."},
@@ -104,7 +107,7 @@ TEST(RemovableMedia, NoDiskIsACzechMessageFromTheFakeAndFromAnAbsentDrive)
     EXPECT_EQ(RemovableMedia().Root(), "C:\\Test\\Disketa\\");
     fake.SetFreeBytes(1457664);
     EXPECT_EQ(RemovableMedia().FreeBytes(), 1457664);
-    EXPECT_EQ(FreeBytesAt("c:\\test\\disketa\\Data"), 1457664);   // paths on the medium ask the medium
+    EXPECT_EQ(FreeBytesAt("c:\\test\\disketa\\Data"), 1457664); // paths on the medium ask the medium
     fake.SetNoDisk(true);
     EXPECT_THROW(RemovableMedia().CheckDisk(), EInOutError);
     EXPECT_THAT(fake.Calls(), ElementsAre("FreeBytes", "FreeBytes", "CheckDisk"));
