@@ -26,6 +26,7 @@ std::unique_ptr<TBitmap> ArrowGlyph(bool Up)
         c->MoveTo(row, y);
         c->LineTo(7 - row, y);
     }
+    b->SetTransparentColor(clFuchsia);
     b->SetTransparent(true);
     return b;
 }

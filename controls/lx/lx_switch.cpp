@@ -29,6 +29,7 @@ std::unique_ptr<TBitmap> DefaultGlyph(bool On)
         c->Rectangle(4, 20, 20, 36);
     c->Brush()->SetColor(clBlack);
     c->FrameRect(On ? Rect(8, 8, 16, 16) : Rect(8, 24, 16, 32));
+    b->SetTransparentColor(clFuchsia);
     b->SetTransparent(true);
     return b;
 }
@@ -43,6 +44,7 @@ TLxSwitch::TLxSwitch(TComponent* AOwner) : TCustomControl(AOwner)
     glyphs_[0] = DefaultGlyph(false);
     glyphs_[1] = DefaultGlyph(true);
     SetBounds(0, 0, 50, 60);
+    SetParentColor(true);
     SetTabStop(true);
 }
 
@@ -115,7 +117,14 @@ TBitmap* TLxSwitch::CurrentPicture()
     if (Enabled())
         return glyphs_[i].get();
     if (!disabled_[i]) {
-        disabled_[i].reset(CreateDisabledBitmap(glyphs_[i].get(), clBlack));
+        // The embossing takes white for background: put the glyph on white first.
+        TBitmap flat;
+        flat.SetSize(glyphs_[i]->Width(), glyphs_[i]->Height());
+        flat.Canvas()->Brush()->SetColor(clWhite);
+        flat.Canvas()->FillRect(Rect(0, 0, flat.Width(), flat.Height()));
+        flat.Canvas()->Draw(0, 0, glyphs_[i].get());
+        disabled_[i].reset(CreateDisabledBitmap(&flat, clBlack));
+        disabled_[i]->SetTransparentColor(clBtnFace);
         disabled_[i]->SetTransparent(true);
     }
     return disabled_[i].get();
