@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "platform/controls/controls_publish.h"
 #include "platform/rtl/strings.h"
 
 IMPLEMENT_CLASS(TOwnerDrawComboBox)
 IMPLEMENT_CLASS(TColorComboBox)
+const char kLxColorComboLinked = 1;
 
 // ---- TOwnerDrawComboBox -----------------------------------------------------------------------------------------
 TOwnerDrawComboBox::TOwnerDrawComboBox(TComponent* AOwner) : TCustomComboBox(AOwner)
@@ -212,4 +214,18 @@ void TColorComboBox::DrawItem(int Index, TRect R, TOwnerDrawState State)
         DrawTextW(c->Handle(), name.c_str(), static_cast<int>(name.size()), &tr,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
+}
+
+void TColorComboBox::Publish(TPublisher<TColorComboBox>& p)
+{
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    p.Enum("Style", &TColorComboBox::Style, &TColorComboBox::SetStyle, ocsDropDownList);
+    p.Color(
+        "ColorValue", [](const TColorComboBox* c) { return const_cast<TColorComboBox*>(c)->ColorValue(); },
+        &TColorComboBox::SetColorValue, clBlack);
+    p.Strings("ColorNames", &TColorComboBox::ColorNames);
+    p.Boolean("DisplayNames", &TColorComboBox::DisplayNames, &TColorComboBox::SetDisplayNames, true);
+    p.Integer("DropDownCount", &TColorComboBox::DropDownCount, &TColorComboBox::SetDropDownCount, 8);
+    PUBLISH_CONTROL_EVENT(TColorComboBox, OnChange);
+    PUBLISH_CONTROL_EVENT(TColorComboBox, OnDropDown);
 }

@@ -5,10 +5,15 @@
 #include <memory>
 #include <string>
 
+// Form data makes the class by name: a source that includes this header links it.
+extern const char kLxColorComboLinked;
+[[gnu::used]] static const char* const kLxColorComboLink = &kLxColorComboLinked;
+
 #include "platform/classes/string_list.h"
 #include "platform/controls/stdctrls.h"
 
 enum TOwnerDrawComboStyle { ocsDropDown, ocsSimple, ocsDropDownList };
+DECLARE_ENUM_NAMES(TOwnerDrawComboStyle, "csDropDown", "csSimple", "csDropDownList")
 
 // A combo box with fixed-height owner-drawn items whose height follows the font.
 class TOwnerDrawComboBox : public TCustomComboBox {
@@ -44,6 +49,7 @@ public:
     void SetColorNames(const TStrings* Value) { colorNames_->Assign(Value); }
     bool DisplayNames() const { return displayNames_; }
     void SetDisplayNames(bool Value);
+    static void Publish(TPublisher<TColorComboBox>& p);
 
 protected:
     void CreateWnd() override;

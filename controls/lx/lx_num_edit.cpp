@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "controls/lx/lx_edits_texts.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 
 IMPLEMENT_CLASS(TCustomNumEdit)
 IMPLEMENT_CLASS(TCurrencyEdit)
+const char kLxNumEditLinked = 1;
 
 namespace {
 
@@ -209,7 +211,7 @@ void TCustomNumEdit::ShowValueForEditing()
 
 std::string TCustomNumEdit::DisplayText()
 {
-    std::string picture = displayFormatSet_ ? displayFormat_ : StandardDisplayFormat();
+    std::string picture = DisplayFormat();
     double v = Value();
     return picture.empty() ? FloatToStr(v) : FormatFloat(picture, v);
 }
@@ -359,7 +361,7 @@ void TCustomNumEdit::ReformatWhileEditing()
         if (end == std::string::npos)
             end = s.size();
         std::string whole = s.substr(0, end), rest = s.substr(end);
-        std::string displayPicture = displayFormatSet_ ? displayFormat_ : StandardDisplayFormat();
+        std::string displayPicture = DisplayFormat();
         if (displayPicture.find(',') != std::string::npos)
             for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
                 whole.insert(static_cast<size_t>(i), FormatSettings.ThousandSeparator);
@@ -439,4 +441,26 @@ void TCustomNumEdit::Dispatch(TMessage& Message)
         return;
     }
     TCustomEdit::Dispatch(Message);
+}
+
+void TCurrencyEdit::Publish(TPublisher<TCurrencyEdit>& p)
+{
+    using E = TCurrencyEdit;
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    p.Float("MinValue", &E::MinValue, &E::SetMinValue, 0);
+    p.Float("MaxValue", &E::MaxValue, &E::SetMaxValue, 0);
+    p.Integer("DecimalPlaces", &E::DecimalPlaces, &E::SetDecimalPlaces, 2);
+    p.String("DisplayFormat", [](const E* e) { return e->DisplayFormat(); },
+             [](E* e, const std::string& v) { e->SetDisplayFormat(v); })
+        .stored = [](const TObject* obj) { return static_cast<const E*>(obj)->DisplayFormatStored(); };
+    p.Float("Value", [](const E* e) { return const_cast<E*>(e)->Value(); }, &E::SetValue, 0);
+    p.Enum("Alignment", &E::Alignment, &E::SetAlignment, taRightJustify);
+    p.Boolean("ZeroEmpty", &E::ZeroEmpty, &E::SetZeroEmpty, true);
+    p.Boolean("FormatOnEditing", &E::FormatOnEditing, &E::SetFormatOnEditing, false);
+    p.Boolean("BeepOnError", &E::BeepOnError, &E::SetBeepOnError, true);
+    p.Boolean("CheckOnExit", &E::CheckOnExit, &E::SetCheckOnExit, false);
+    p.Boolean("ReadOnly", &E::ReadOnly, &E::SetReadOnly, false);
+    p.Boolean("AutoSelect", &E::AutoSelect, &E::SetAutoSelect, true);
+    p.Boolean("AutoSize", &E::AutoSize, &E::SetAutoSize, true);
+    PUBLISH_CONTROL_EVENT(E, OnChange);
 }

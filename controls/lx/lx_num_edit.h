@@ -7,6 +7,10 @@
 
 #include "platform/controls/stdctrls.h"
 
+// Form data makes the edits by class name: a source that includes this header links them.
+extern const char kLxNumEditLinked;
+[[gnu::used]] static const char* const kLxNumEditLink = &kLxNumEditLinked;
+
 // Cleans a number's text before conversion: outer blanks, thousands separators and the other separator
 // mark ("." or ",") dealt with; empty becomes "0" and a lone "-" becomes "-0".
 std::string CleanNumberText(const std::string& Text);
@@ -28,7 +32,7 @@ public:
     void SetMaxValue(double Value);
     int DecimalPlaces() const { return decimalPlaces_; }
     void SetDecimalPlaces(int Value);
-    std::string DisplayFormat() const { return displayFormat_; }
+    std::string DisplayFormat() const { return displayFormatSet_ ? displayFormat_ : StandardDisplayFormat(); }
     void SetDisplayFormat(const std::string& Value);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment Value);
@@ -49,6 +53,7 @@ public:
     // True when the key typed over the selection still leaves a number the edit takes.
     virtual bool AcceptsKey(wchar_t Key);
     bool HasFocusLook() const { return focused_; }
+    bool DisplayFormatStored() const { return displayFormatSet_ && displayFormat_ != StandardDisplayFormat(); }
 
     void Dispatch(TMessage& Message) override;
 
@@ -92,4 +97,5 @@ class TCurrencyEdit : public TCustomNumEdit {
 public:
     using TCustomNumEdit::TCustomNumEdit;
     std::string StandardDisplayFormat() const override { return CurrencyDisplayFormat(); }
+    static void Publish(TPublisher<TCurrencyEdit>& p);
 };

@@ -3,12 +3,14 @@
 
 #include <cmath>
 
+#include "platform/controls/controls_publish.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 
 IMPLEMENT_CLASS(TLxSpinButton)
 IMPLEMENT_CLASS(TLxSpinEdit)
+const char kLxSpinEditLinked = 1;
 
 namespace {
 
@@ -506,4 +508,26 @@ void TLxSpinEdit::PlaceButtons()
     button_->SetBounds(0, 0, host_->Width(), host_->Height());
     if (HandleAllocated())
         SetEditRect(Rect(0, 0, ClientWidth() - button_->Width() - 2, ClientHeight() + 1));
+}
+
+void TLxSpinEdit::Publish(TPublisher<TLxSpinEdit>& p)
+{
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    p.Float("MinValue", &TLxSpinEdit::MinValue, &TLxSpinEdit::SetMinValue, 0);
+    p.Float("MaxValue", &TLxSpinEdit::MaxValue, &TLxSpinEdit::SetMaxValue, 0);
+    p.Float("Increment", &TLxSpinEdit::Increment, &TLxSpinEdit::SetIncrement, 1);
+    p.Integer("Decimal", &TLxSpinEdit::Decimal, &TLxSpinEdit::SetDecimal, 2);
+    p.Enum("ValueType", &TLxSpinEdit::ValueType, &TLxSpinEdit::SetValueType, vtInteger);
+    p.Float("Value", &TLxSpinEdit::Value, &TLxSpinEdit::SetValue, 0);
+    p.Enum("ButtonKind", &TLxSpinEdit::ButtonKind, &TLxSpinEdit::SetButtonKind, bkDiagonal);
+    p.Boolean("ArrowKeys", &TLxSpinEdit::ArrowKeys, &TLxSpinEdit::SetArrowKeys, true);
+    p.Boolean("EditorEnabled", &TLxSpinEdit::EditorEnabled, &TLxSpinEdit::SetEditorEnabled, true);
+    p.Enum("Alignment", &TLxSpinEdit::Alignment, &TLxSpinEdit::SetAlignment, taLeftJustify);
+    p.Boolean("ReadOnly", &TLxSpinEdit::ReadOnly, &TLxSpinEdit::SetReadOnly, false);
+    p.Boolean("AutoSelect", &TLxSpinEdit::AutoSelect, &TLxSpinEdit::SetAutoSelect, true);
+    p.Boolean("AutoSize", &TLxSpinEdit::AutoSize, &TLxSpinEdit::SetAutoSize, true);
+    p.Integer("MaxLength", &TLxSpinEdit::MaxLength, &TLxSpinEdit::SetMaxLength, 0);
+    PUBLISH_CONTROL_EVENT(TLxSpinEdit, OnChange);
+    p.Event("OnTopClick", &TLxSpinEdit::OnTopClick);
+    p.Event("OnBottomClick", &TLxSpinEdit::OnBottomClick);
 }

@@ -4,6 +4,10 @@
 #include <memory>
 #include <string>
 
+// Form data makes the class by name: a source that includes this header links it.
+extern const char kLxSpinEditLinked;
+[[gnu::used]] static const char* const kLxSpinEditLink = &kLxSpinEditLinked;
+
 #include "platform/controls/controls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
@@ -11,7 +15,9 @@
 
 enum TSpinButtonState { sbNotDown, sbTopDown, sbBottomDown };
 enum TValueType { vtInteger, vtFloat };
+DECLARE_ENUM_NAMES(TValueType, "vtInteger", "vtFloat")
 enum TSpinButtonKind { bkStandard, bkDiagonal };
+DECLARE_ENUM_NAMES(TSpinButtonKind, "bkStandard", "bkDiagonal")
 
 // A square cut by the bottom-left to top-right diagonal into an up (top) and a down (bottom) half.
 class TLxSpinButton : public TGraphicControl {
@@ -106,6 +112,7 @@ public:
 
     void Dispatch(TMessage& Message) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    static void Publish(TPublisher<TLxSpinEdit>& p);
 
 protected:
     void CreateParams(TCreateParams& Params) override;

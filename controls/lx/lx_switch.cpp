@@ -2,10 +2,12 @@
 #include "controls/lx/lx_switch.h"
 
 #include "controls/lx/lx_graphics.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/strings.h"
 
 IMPLEMENT_CLASS(TLxSwitch)
+const char kLxSwitchLinked = 1;
 
 namespace {
 
@@ -230,4 +232,17 @@ void TLxSwitch::Dispatch(TMessage& Message)
         return;
     }
     TCustomControl::Dispatch(Message);
+}
+
+void TLxSwitch::Publish(TPublisher<TLxSwitch>& p)
+{
+    PublishWinControl(p, {.parentColor = true, .tabStop = true});
+    PublishCaption(p);
+    p.Boolean("StateOn", &TLxSwitch::StateOn, &TLxSwitch::SetStateOn, false);
+    p.Enum("TextPosition", &TLxSwitch::TextPosition, &TLxSwitch::SetTextPosition, tpNone);
+    p.Enum("BorderStyle", &TLxSwitch::BorderStyle, &TLxSwitch::SetBorderStyle, bsNone);
+    p.Boolean("ShowFocus", &TLxSwitch::ShowFocus, &TLxSwitch::SetShowFocus, true);
+    p.Integer("ToggleKey", &TLxSwitch::ToggleKey, &TLxSwitch::SetToggleKey, VK_SPACE);
+    p.Event("OnOn", &TLxSwitch::OnOn);
+    p.Event("OnOff", &TLxSwitch::OnOff);
 }

@@ -3,12 +3,17 @@
 
 #include <memory>
 
+// Form data makes the class by name: a source that includes this header links it.
+extern const char kLxSwitchLinked;
+[[gnu::used]] static const char* const kLxSwitchLink = &kLxSwitchLinked;
+
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
 #include "platform/graphics/bitmap.h"
 
 enum TTextPos { tpNone, tpLeft, tpRight, tpAbove, tpBelow };
+DECLARE_ENUM_NAMES(TTextPos, "tpNone", "tpLeft", "tpRight", "tpAbove", "tpBelow")
 
 class TLxSwitch : public TCustomControl {
     DECLARE_CLASS(TLxSwitch, TCustomControl)
@@ -43,6 +48,7 @@ public:
     TNotifyEvent OnOff;
 
     void Dispatch(TMessage& Message) override;
+    static void Publish(TPublisher<TLxSwitch>& p);
 
 protected:
     void CreateParams(TCreateParams& Params) override;

@@ -5,6 +5,7 @@ endif()
 kasomat_test(NAME lx_edits_tests AREA controls.lx
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_spin_edit_test.cpp ${CMAKE_CURRENT_LIST_DIR}/lx_switch_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/lx_color_combo_test.cpp ${CMAKE_CURRENT_LIST_DIR}/lx_num_edit_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/lx_edits_formdata_test.cpp
   LIBS controls_lx_edits)
 
 # The edits with Czech amounts, switches and colour combo boxes, photographed under Xvfb.
