@@ -1,6 +1,7 @@
 // TLxSpinButton and TLxSpinEdit.
 #include "controls/lx/lx_spin_edit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/controls/controls_publish.h"
@@ -10,6 +11,7 @@
 
 IMPLEMENT_CLASS(TLxSpinButton)
 IMPLEMENT_CLASS(TLxSpinEdit)
+IMPLEMENT_CLASS(TLxUpDown)
 const char kLxSpinEditLinked = 1;
 
 namespace {
@@ -237,14 +239,81 @@ TLxSpinEdit::TLxSpinEdit(TComponent* AOwner) : TCustomEdit(AOwner)
 {
     controlStyle_.Exclude(csSetCaption);
     SetText("0");
-    host_ = new TCustomControl(this);
-    host_->SetParent(this);
-    button_ = new TLxSpinButton(this);
-    button_->SetParent(host_);
-    button_->SetFocusControl(this);
-    button_->OnTopClick = [this](TObject*) { StepUp(); };
-    button_->OnBottomClick = [this](TObject*) { StepDown(); };
+    RecreateButtons();
+}
+
+void TLxSpinEdit::RecreateButtons()
+{
+    delete button_;
+    button_ = nullptr;
+    delete host_;
+    host_ = nullptr;
+    delete upDown_;
+    upDown_ = nullptr;
+    if (buttonKind_ == bkDiagonal) {
+        host_ = new TCustomControl(this);
+        host_->SetParent(this);
+        button_ = new TLxSpinButton(this);
+        button_->SetParent(host_);
+        button_->SetFocusControl(this);
+        button_->SetEnabled(Enabled());
+        button_->OnTopClick = [this](TObject*) { StepUp(); };
+        button_->OnBottomClick = [this](TObject*) { StepDown(); };
+    } else {
+        upDown_ = new TLxUpDown(this);
+        upDown_->SetParent(this);
+        upDown_->SetEnabled(Enabled());
+        upDown_->OnClick = [this](TObject*, TUDBtnType Button) {
+            if (TabStop() && CanFocus() && !Focused())
+                SetFocus();
+            if (Button == btNext)
+                StepUp();
+            else
+                StepDown();
+        };
+    }
     PlaceButtons();
+}
+
+void TLxSpinEdit::SetButtonKind(TSpinButtonKind Value)
+{
+    if (buttonKind_ == Value)
+        return;
+    buttonKind_ = Value;
+    RecreateButtons();
+}
+
+// ---- TLxUpDown -----------------------------------------------------------------------------------------------
+TLxUpDown::TLxUpDown(TComponent* AOwner) : TUpDown(AOwner)
+{
+    SetOrientation(udVertical);
+    SetMin(-1);
+    SetMax(1);
+    SetPosition(0);
+    SetArrowKeys(false);
+}
+
+int TLxUpDown::SpinWidth() { return std::min(GetSystemMetrics(SM_CXVSCROLL), 15); }
+
+void TLxUpDown::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    TUpDown::SetBounds(ALeft, ATop, SpinWidth(), AHeight);
+}
+
+void TLxUpDown::Click(TUDBtnType Button)
+{
+    if (clicking_)
+        return;
+    clicking_ = true;
+    try {
+        TUpDown::Click(Button);
+    } catch (...) {
+        clicking_ = false;
+        SetPosition(0);
+        throw;
+    }
+    clicking_ = false;
+    SetPosition(0);
 }
 
 TLxSpinEdit::~TLxSpinEdit() = default;
@@ -451,7 +520,10 @@ void TLxSpinEdit::Dispatch(TMessage& Message)
         break;
     case CM_ENABLEDCHANGED:
         TCustomEdit::Dispatch(Message);
-        button_->SetEnabled(Enabled());
+        if (button_)
+            button_->SetEnabled(Enabled());
+        if (upDown_)
+            upDown_->SetEnabled(Enabled());
         return;
     case CM_FONTCHANGED:
     case CM_BORDERCHANGED:
@@ -489,25 +561,31 @@ int TLxSpinEdit::MinHeight()
 
 void TLxSpinEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    if (host_ && AHeight < MinHeight())
+    if ((host_ || upDown_) && AHeight < MinHeight())
         AHeight = MinHeight();
     TCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (host_)
-        PlaceButtons();
+    PlaceButtons();
 }
 
 void TLxSpinEdit::PlaceButtons()
 {
-    if (!host_)
+    int buttonWidth = TLxUpDown::SpinWidth();
+    if (host_) {
+        int w = Width(), h = Height();
+        if (Ctl3D() && BorderStyle() == bsSingle)
+            host_->SetBounds(w - h - 1, -1, h - 3, h - 3);
+        else
+            host_->SetBounds(w - h, 0, h, h);
+        button_->SetBounds(0, 0, host_->Width(), host_->Height());
+        buttonWidth = button_->Width();
+    } else if (upDown_) {
+        upDown_->SetBounds(ClientWidth() - TLxUpDown::SpinWidth(), 0, TLxUpDown::SpinWidth(), ClientHeight());
+        buttonWidth = upDown_->Width();
+    } else {
         return;
-    int w = Width(), h = Height();
-    if (Ctl3D() && BorderStyle() == bsSingle)
-        host_->SetBounds(w - h - 1, -1, h - 3, h - 3);
-    else
-        host_->SetBounds(w - h, 0, h, h);
-    button_->SetBounds(0, 0, host_->Width(), host_->Height());
+    }
     if (HandleAllocated())
-        SetEditRect(Rect(0, 0, ClientWidth() - button_->Width() - 2, ClientHeight() + 1));
+        SetEditRect(Rect(0, 0, ClientWidth() - buttonWidth - 2, ClientHeight() + 1));
 }
 
 void TLxSpinEdit::Publish(TPublisher<TLxSpinEdit>& p)

@@ -8,6 +8,7 @@
 extern const char kLxSpinEditLinked;
 [[gnu::used]] static const char* const kLxSpinEditLink = &kLxSpinEditLinked;
 
+#include "platform/controls/comctrls.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
@@ -71,6 +72,22 @@ private:
     TTimer* timer_ = nullptr;
 };
 
+// The system's up-down arrows reporting single steps: the position always goes back to 0.
+class TLxUpDown : public TUpDown {
+    DECLARE_CLASS(TLxUpDown, TUpDown)
+public:
+    explicit TLxUpDown(TComponent* AOwner);
+    // The width of the arrows: the system's scroll-bar width, at most 15.
+    static int SpinWidth();
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+protected:
+    void Click(TUDBtnType Button) override;
+
+private:
+    bool clicking_ = false;
+};
+
 class TLxSpinEdit : public TCustomEdit {
     DECLARE_CLASS(TLxSpinEdit, TCustomEdit)
 public:
@@ -90,16 +107,18 @@ public:
     void SetDecimal(int Value);
     TValueType ValueType() const { return valueType_; }
     void SetValueType(TValueType Value);
-    // Only the diagonal button is drawn; the standard kind is kept for form data.
     TSpinButtonKind ButtonKind() const { return buttonKind_; }
-    void SetButtonKind(TSpinButtonKind Value) { buttonKind_ = Value; }
+    void SetButtonKind(TSpinButtonKind Value);
     bool ArrowKeys() const { return arrowKeys_; }
     void SetArrowKeys(bool Value) { arrowKeys_ = Value; }
     bool EditorEnabled() const { return editorEnabled_; }
     void SetEditorEnabled(bool Value) { editorEnabled_ = Value; }
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment Value);
+    // The diagonal button, or null with the standard kind.
     TLxSpinButton* Button() const { return button_; }
+    // The up-down arrows of the standard kind, or null.
+    TLxUpDown* UpDown() const { return upDown_; }
 
     TNotifyEvent OnTopClick;
     TNotifyEvent OnBottomClick;
@@ -126,6 +145,7 @@ protected:
 private:
     void Step(double Delta, TNotifyEvent& Event);
     void PlaceButtons();
+    void RecreateButtons();
     int MinHeight();
 
     double minValue_ = 0, maxValue_ = 0, increment_ = 1;
@@ -138,4 +158,5 @@ private:
     bool changing_ = false;
     TCustomControl* host_ = nullptr;
     TLxSpinButton* button_ = nullptr;
+    TLxUpDown* upDown_ = nullptr;
 };

@@ -61,6 +61,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     hour->SetBounds(150, 184, 70, 24);
     hour->SetMaxValue(23);
     hour->SetValue(7);
+    AddLabel(form, 16, 248, "Minuta:");
+    auto* minute = new TLxSpinEdit(form);
+    minute->SetParent(form);
+    minute->SetBounds(150, 248, 70, 24);
+    minute->SetButtonKind(bkStandard);
+    minute->SetMaxValue(59);
+    minute->SetValue(45);
     AddLabel(form, 16, 216, "Koeficient:");
     auto* factor = new TLxSpinEdit(form);
     factor->SetParent(form);

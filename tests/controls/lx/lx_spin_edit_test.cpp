@@ -204,4 +204,33 @@ TEST(LxSpinButton, HoldingStepsAtOnceThenRepeatsFasterAndReleaseResets)
     host->Perform(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
 
+TEST(LxSpinEdit, StandardArrowsStepAndReturnToTheMiddle)
+{
+    SpinFixture f;
+    f.edit->SetButtonKind(bkStandard);
+    ASSERT_EQ(f.edit->Button(), nullptr);
+    TLxUpDown* arrows = f.edit->UpDown();
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_LE(arrows->Width(), 15);
+    struct Step {
+        int delta;
+        const char* text;
+    };
+    for (Step s : {Step{1, "1"}, Step{1, "2"}, Step{-1, "1"}}) {
+        NMUPDOWN n{};
+        n.hdr.hwndFrom = arrows->Handle();
+        n.hdr.code = static_cast<UINT>(UDN_DELTAPOS);
+        n.iDelta = s.delta;
+        arrows->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+        arrows->Perform(CN_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+        EXPECT_EQ(f.edit->Text(), s.text);
+        EXPECT_EQ(arrows->Position(), 0);
+    }
+    EXPECT_EQ(f.tops, 2);
+    EXPECT_EQ(f.bottoms, 1);
+    f.edit->SetButtonKind(bkDiagonal);
+    EXPECT_EQ(f.edit->UpDown(), nullptr);
+    EXPECT_NE(f.edit->Button(), nullptr);
+}
+
 }  // namespace
