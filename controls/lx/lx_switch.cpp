@@ -2,6 +2,8 @@
 #include "controls/lx/lx_switch.h"
 
 #include "controls/lx/lx_graphics.h"
+#include "platform/classes/filer.h"
+#include "platform/classes/stream.h"
 #include "platform/controls/controls_publish.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/strings.h"
@@ -238,6 +240,13 @@ void TLxSwitch::Publish(TPublisher<TLxSwitch>& p)
 {
     PublishWinControl(p, {.parentColor = true, .tabStop = true});
     PublishCaption(p);
+    // Only the user's glyphs are kept; the byte "Data" says which they are.
+    p.Object("GlyphOff", &TLxSwitch::GlyphOff).stored = [](const TObject* obj) {
+        return (static_cast<const TLxSwitch*>(obj)->UserGlyphs() & 1u) != 0;
+    };
+    p.Object("GlyphOn", &TLxSwitch::GlyphOn).stored = [](const TObject* obj) {
+        return (static_cast<const TLxSwitch*>(obj)->UserGlyphs() & 2u) != 0;
+    };
     p.Boolean("StateOn", &TLxSwitch::StateOn, &TLxSwitch::SetStateOn, false);
     p.Enum("TextPosition", &TLxSwitch::TextPosition, &TLxSwitch::SetTextPosition, tpNone);
     p.Enum("BorderStyle", &TLxSwitch::BorderStyle, &TLxSwitch::SetBorderStyle, bsNone);
@@ -245,4 +254,39 @@ void TLxSwitch::Publish(TPublisher<TLxSwitch>& p)
     p.Integer("ToggleKey", &TLxSwitch::ToggleKey, &TLxSwitch::SetToggleKey, VK_SPACE);
     p.Event("OnOn", &TLxSwitch::OnOn);
     p.Event("OnOff", &TLxSwitch::OnOff);
+}
+
+void TLxSwitch::DefineProperties(TFiler& Filer)
+{
+    TCustomControl::DefineProperties(Filer);
+    bool hasData = userGlyphs_ != 0;
+    if (auto* ancestor = dynamic_cast<TLxSwitch*>(Filer.Ancestor()))
+        hasData = userGlyphs_ != ancestor->userGlyphs_;
+    Filer.DefineBinaryProperty(
+        "Data",
+        [this](TStream& s) {
+            uint8_t bits = 0;
+            s.ReadBuffer(&bits, 1);
+            userGlyphs_ = bits & 3u;
+        },
+        [this](TStream& s) {
+            uint8_t bits = static_cast<uint8_t>(userGlyphs_);
+            s.WriteBuffer(&bits, 1);
+        },
+        hasData);
+}
+
+void TLxSwitch::Loaded()
+{
+    TCustomControl::Loaded();
+    // Glyphs read from form data replaced the pictures in place: their disabled looks are made again.
+    for (int i = 0; i < 2; ++i) {
+        if (glyphs_[i]->Empty()) {
+            glyphs_[i] = DefaultGlyph(i == 1);
+            userGlyphs_ &= ~(1u << i);
+        }
+        glyphs_[i]->SetTransparent(true);
+        disabled_[i].reset();
+    }
+    Invalidate();
 }

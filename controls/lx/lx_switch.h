@@ -49,6 +49,8 @@ public:
 
     void Dispatch(TMessage& Message) override;
     static void Publish(TPublisher<TLxSwitch>& p);
+    void DefineProperties(TFiler& Filer) override;
+    void Loaded() override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;

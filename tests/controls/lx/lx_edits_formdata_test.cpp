@@ -65,4 +65,32 @@ TEST(LxEditsFormData, LoadAndStoreOnlyWhatDiffers)
     static_cast<TForm*>(form.release())->Free();
 }
 
+TEST(LxEditsFormData, SwitchKeepsOnlyTheUsersGlyphs)
+{
+    Application();
+    TForm form(nullptr);
+    auto* sw = new TLxSwitch(&form);
+    sw->SetName("Vyp");
+    sw->SetParent(&form);
+    std::string text = WriteComponentToText(&form);
+    EXPECT_EQ(text.find("Data"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Glyph"), std::string::npos) << text;
+
+    TBitmap mine;
+    mine.SetSize(9, 13);
+    sw->SetGlyphOn(&mine);
+    text = WriteComponentToText(&form);
+    EXPECT_NE(text.find("GlyphOn"), std::string::npos) << text;
+    EXPECT_EQ(text.find("GlyphOff"), std::string::npos) << text;
+
+    std::unique_ptr<TComponent> copy(ReadComponentFromText(text, nullptr));
+    auto* back = static_cast<TLxSwitch*>(copy->FindComponent("Vyp"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->UserGlyphs(), 2u);
+    EXPECT_EQ(back->GlyphOn()->Width(), 9);
+    EXPECT_EQ(back->GlyphOn()->Height(), 13);
+    EXPECT_EQ(back->GlyphOff()->Height(), sw->GlyphOff()->Height());
+    static_cast<TForm*>(copy.release())->Free();
+}
+
 }  // namespace
