@@ -1,0 +1,466 @@
+// TCustomNumEdit and TCurrencyEdit.
+#include "controls/lx/lx_num_edit.h"
+
+#include <cmath>
+
+#include "controls/lx/lx_edits_texts.h"
+#include "platform/controls/controls_publish.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+
+IMPLEMENT_CLASS(TCustomNumEdit)
+IMPLEMENT_CLASS(TCurrencyEdit)
+const char kLxNumEditLinked = 1;
+
+namespace {
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return;
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+
+// A key as UTF-8.
+std::string KeyText(wchar_t Key) { return Utf16ToUtf8(std::wstring(1, Key)); }
+
+}  // namespace
+
+std::string CleanNumberText(const std::string& Text)
+{
+    const std::string& dec = FormatSettings.DecimalSeparator;
+    const std::string& thou = FormatSettings.ThousandSeparator;
+    std::string s = Trim(Text);
+    if (dec != thou)
+        ReplaceAll(s, thou, "");
+    if (dec != "." && thou != ".")
+        ReplaceAll(s, ".", dec);
+    if (dec != "," && thou != ",")
+        ReplaceAll(s, ",", dec);
+    if (s.empty())
+        return "0";
+    if (s == "-")
+        return "-0";
+    return s;
+}
+
+std::string CurrencyDisplayFormat()
+{
+    std::string p = ",0." + std::string(FormatSettings.CurrencyDecimals, '0');
+    // The symbol is literal text as a whole, so no character of it can act as a picture character.
+    const std::string& cs = FormatSettings.CurrencyString;
+    std::string c;
+    if (cs.find('\'') == std::string::npos)
+        c = "'" + cs + "'";
+    else if (cs.find('"') == std::string::npos)
+        c = "\"" + cs + "\"";
+    else
+        for (char ch : cs)
+            c += ch == '\'' ? std::string("\"'\"") : std::string("'") + ch + "'";
+    std::string picture = p;
+    if (!cs.empty()) {
+        switch (FormatSettings.CurrencyFormat) {
+        case 0: picture = c + p; break;
+        case 1: picture = p + c; break;
+        case 2: picture = c + " " + p; break;
+        default: picture = p + " " + c; break;
+        }
+    }
+    return picture + ";-" + picture;
+}
+
+// ---- TCustomNumEdit ------------------------------------------------------------------------------------------
+TCustomNumEdit::TCustomNumEdit(TComponent* AOwner) : TCustomEdit(AOwner)
+{
+    controlStyle_.Exclude(csSetCaption);
+    ShowValueForEditing();
+}
+
+double TCustomNumEdit::CheckValue(double Value, bool Raise)
+{
+    double v = Value;
+    if (minValue_ < maxValue_) {
+        v = std::min(std::max(Value, minValue_), maxValue_);
+    } else if (minValue_ > maxValue_) {
+        if (maxValue_ == 0 && Value < minValue_)
+            v = minValue_;
+        else if (minValue_ == 0 && Value > maxValue_)
+            v = maxValue_;
+    }
+    if (Raise && v != Value) {
+        std::string message = LxEditTexts::OutOfRange;
+        std::string lo = FloatToStrF(minValue_, ffFixed, 15, decimalPlaces_);
+        std::string hi = FloatToStrF(maxValue_, ffFixed, 15, decimalPlaces_);
+        size_t at = message.find("%d");
+        message.replace(at, 2, lo);
+        at = message.find("%d", at + lo.size());
+        message.replace(at, 2, hi);
+        throw ERangeError(message);
+    }
+    return v;
+}
+
+double TCustomNumEdit::ReadValue()
+{
+    double v = StrToFloat(CleanNumberText(Text()));
+    return CheckValue(v, false);
+}
+
+double TCustomNumEdit::Value()
+{
+    if (!ComponentState().Contains(csDesigning)) {
+        try {
+            value_ = ReadValue();
+        } catch (const Exception&) {
+            value_ = minValue_;
+        }
+    }
+    return value_;
+}
+
+void TCustomNumEdit::SetValue(double Value)
+{
+    value_ = CheckValue(Value, false);
+    ShowValueForEditing();
+    Invalidate();
+}
+
+void TCustomNumEdit::SetMinValue(double Value)
+{
+    if (minValue_ == Value)
+        return;
+    minValue_ = Value;
+    SetValue(this->Value());
+}
+
+void TCustomNumEdit::SetMaxValue(double Value)
+{
+    if (maxValue_ == Value)
+        return;
+    maxValue_ = Value;
+    SetValue(this->Value());
+}
+
+void TCustomNumEdit::SetDecimalPlaces(int Value)
+{
+    if (decimalPlaces_ == Value)
+        return;
+    decimalPlaces_ = std::max(Value, 0);
+    ShowValueForEditing();
+    Invalidate();
+}
+
+void TCustomNumEdit::SetDisplayFormat(const std::string& Value)
+{
+    displayFormat_ = Value;
+    displayFormatSet_ = true;
+    ShowValueForEditing();
+    Invalidate();
+}
+
+void TCustomNumEdit::SetAlignment(TAlignment Value)
+{
+    if (alignment_ == Value)
+        return;
+    alignment_ = Value;
+    Invalidate();
+}
+
+void TCustomNumEdit::SetZeroEmpty(bool Value)
+{
+    if (zeroEmpty_ == Value)
+        return;
+    zeroEmpty_ = Value;
+    ShowValueForEditing();
+}
+
+void TCustomNumEdit::SetFormatOnEditing(bool Value)
+{
+    if (formatOnEditing_ == Value)
+        return;
+    formatOnEditing_ = Value;
+    if (focused_) {
+        if (Value) {
+            ReformatWhileEditing();
+        } else {
+            this->Value();
+            ShowValueForEditing();
+        }
+    }
+}
+
+void TCustomNumEdit::SetRawText(const std::string& Text)
+{
+    bool was = formatting_;
+    formatting_ = true;
+    TCustomEdit::SetTextBuf(Text);
+    formatting_ = was;
+}
+
+void TCustomNumEdit::ShowValueForEditing()
+{
+    std::string picture = "0";
+    if (decimalPlaces_ > 0)
+        picture += "." + std::string(decimalPlaces_, '#');
+    SetRawText(value_ == 0 && zeroEmpty_ ? std::string() : FormatFloat(picture, value_));
+    if (formatOnEditing_ && focused_)
+        ReformatWhileEditing();
+}
+
+std::string TCustomNumEdit::DisplayText()
+{
+    std::string picture = DisplayFormat();
+    double v = Value();
+    return picture.empty() ? FloatToStr(v) : FormatFloat(picture, v);
+}
+
+void TCustomNumEdit::SetTextBuf(const std::string& Value)
+{
+    if (ComponentState().Contains(csLoading)) {
+        TCustomEdit::SetTextBuf(Value);
+        return;
+    }
+    // Written text becomes a value first: junk raises and never reaches the edit.
+    double v = StrToFloat(CleanNumberText(Value));
+    SetValue(v);
+}
+
+void TCustomNumEdit::Loaded()
+{
+    TCustomEdit::Loaded();
+    // Text read from form data goes through the value like any other.
+    try {
+        value_ = ReadValue();
+    } catch (const Exception&) {
+        value_ = minValue_;
+    }
+    ShowValueForEditing();
+}
+
+bool TCustomNumEdit::AcceptsText(const std::string& Text)
+{
+    const std::string& dec = FormatSettings.DecimalSeparator;
+    std::string s = CleanNumberText(Text);
+    size_t at = s.find(dec);
+    if (at != std::string::npos) {
+        size_t end = s.find_first_of("eE", at);
+        size_t digits = (end == std::string::npos ? s.size() : end) - at - dec.size();
+        if (digits > static_cast<size_t>(decimalPlaces_))
+            return false;
+    }
+    if (s.size() > 63)
+        return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char ch = s[i];
+        if ((ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == 'e' || ch == 'E')
+            continue;
+        if (s.compare(i, dec.size(), dec) == 0) {
+            i += dec.size() - 1;
+            continue;
+        }
+        return false;
+    }
+    double v;
+    if (!TextToFloat(s, v))
+        return false;
+    if (minValue_ >= 0 && maxValue_ > 0 && (v < 0 || s[0] == '-'))
+        return false;
+    return true;
+}
+
+bool TCustomNumEdit::AcceptsKey(wchar_t Key)
+{
+    std::wstring text = Utf8ToUtf16(Text());
+    int start = HandleAllocated() ? SelStart() : static_cast<int>(text.size());
+    int length = HandleAllocated() ? SelLength() : 0;
+    start = std::clamp(start, 0, static_cast<int>(text.size()));
+    length = std::clamp(length, 0, static_cast<int>(text.size()) - start);
+    text.replace(start, length, 1, Key);
+    return AcceptsText(Utf16ToUtf8(text));
+}
+
+void TCustomNumEdit::Refuse()
+{
+    if (beepOnError_)
+        MessageBeep(0);
+}
+
+void TCustomNumEdit::KeyPress(wchar_t& Key)
+{
+    if (Key == L'.' || Key == L',') {
+        std::wstring dec = Utf8ToUtf16(FormatSettings.DecimalSeparator);
+        if (dec.size() == 1)
+            Key = dec[0];
+    }
+    TCustomEdit::KeyPress(Key);
+    if (Key >= 32 && Key <= 255 && !AcceptsKey(Key)) {
+        Key = 0;
+        Refuse();
+    } else if (Key == VK_ESCAPE) {
+        ShowValueForEditing();
+        SelectAll();
+        Key = 0;
+    }
+}
+
+void TCustomNumEdit::DoEnter()
+{
+    focused_ = true;
+    Invalidate();
+    Value();
+    ShowValueForEditing();
+    TCustomEdit::DoEnter();
+}
+
+void TCustomNumEdit::DoExit()
+{
+    try {
+        if (checkOnExit_ && !ComponentState().Contains(csDesigning))
+            CheckValue(StrToFloat(CleanNumberText(Text())), true);
+        value_ = ReadValue();
+    } catch (...) {
+        SelectAll();
+        if (CanFocus())
+            SetFocus();
+        throw;
+    }
+    focused_ = false;
+    ShowValueForEditing();
+    if (HandleAllocated())
+        SetSelStart(0);
+    Invalidate();
+    TCustomEdit::DoExit();
+}
+
+void TCustomNumEdit::Change()
+{
+    if (formatting_)
+        return;
+    if (formatOnEditing_ && focused_)
+        ReformatWhileEditing();
+    TCustomEdit::Change();
+}
+
+void TCustomNumEdit::ReformatWhileEditing()
+{
+    bool was = formatting_;
+    formatting_ = true;
+    std::string s = Text();
+    int oldLength = static_cast<int>(Utf8ToUtf16(s).size());
+    int selStart = HandleAllocated() ? SelStart() : oldLength;
+    if (!s.empty() && s != "-") {
+        s = CleanNumberText(s);
+        std::string sign;
+        if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+            sign = s.substr(0, 1);
+            s.erase(0, 1);
+        }
+        size_t end = std::min(s.find(FormatSettings.DecimalSeparator), s.find_first_of("eE"));
+        if (end == std::string::npos)
+            end = s.size();
+        std::string whole = s.substr(0, end), rest = s.substr(end);
+        std::string displayPicture = DisplayFormat();
+        if (displayPicture.find(',') != std::string::npos)
+            for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
+                whole.insert(static_cast<size_t>(i), FormatSettings.ThousandSeparator);
+        s = sign + whole + rest;
+    }
+    TCustomEdit::SetTextBuf(s);
+    if (Focused() && !ComponentState().Contains(csDesigning))
+        SetSelStart(selStart + static_cast<int>(Utf8ToUtf16(s).size()) - oldLength);
+    formatting_ = was;
+}
+
+void TCustomNumEdit::PaintDisplay()
+{
+    HWND h = WindowHandle();
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT r;
+    GetClientRect(h, &r);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color())));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    HGDIOBJ oldFont = SelectObject(dc, Font()->Handle());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, Enabled() ? static_cast<COLORREF>(ColorToRGB(Font()->Color())) : GetSysColor(COLOR_GRAYTEXT));
+    LRESULT margins = SendMessageW(h, EM_GETMARGINS, 0, 0);
+    r.left += LOWORD(margins) + 1;
+    r.right -= HIWORD(margins) + 1;
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    // Where the edit itself puts its line, so the text does not jump on entering.
+    RECT line = r;
+    SendMessageW(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&line));
+    r.top = line.top;
+    UINT align = alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
+    std::wstring text = Utf8ToUtf16(DisplayText());
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, align | DT_SINGLELINE | DT_NOPREFIX | DT_TOP);
+    SelectObject(dc, oldFont);
+    EndPaint(h, &ps);
+}
+
+void TCustomNumEdit::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_PAINT:
+        if (!focused_ && HandleAllocated()) {
+            PaintDisplay();
+            return;
+        }
+        break;
+    case WM_PASTE: {
+        if (ReadOnly())
+            return;
+        std::string old = Text();
+        formatting_ = true;
+        TCustomEdit::Dispatch(Message);
+        formatting_ = false;
+        std::string now = Text();
+        if (!AcceptsText(now)) {
+            SetRawText(old);
+            SelectAll();
+            if (CanFocus() && !Focused())
+                SetFocus();
+            Refuse();
+            return;
+        }
+        if (now != old) {
+            if (formatOnEditing_ && focused_)
+                ReformatWhileEditing();
+            TCustomEdit::Change();
+        }
+        return;
+    }
+    case CM_ENABLEDCHANGED:
+    case CM_FONTCHANGED:
+        TCustomEdit::Dispatch(Message);
+        Invalidate();
+        return;
+    }
+    TCustomEdit::Dispatch(Message);
+}
+
+void TCurrencyEdit::Publish(TPublisher<TCurrencyEdit>& p)
+{
+    using E = TCurrencyEdit;
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    p.Float("MinValue", &E::MinValue, &E::SetMinValue, 0);
+    p.Float("MaxValue", &E::MaxValue, &E::SetMaxValue, 0);
+    p.Integer("DecimalPlaces", &E::DecimalPlaces, &E::SetDecimalPlaces, 2);
+    p.String("DisplayFormat", [](const E* e) { return e->DisplayFormat(); },
+             [](E* e, const std::string& v) { e->SetDisplayFormat(v); })
+        .stored = [](const TObject* obj) { return static_cast<const E*>(obj)->DisplayFormatStored(); };
+    p.Float("Value", [](const E* e) { return const_cast<E*>(e)->Value(); }, &E::SetValue, 0);
+    p.Enum("Alignment", &E::Alignment, &E::SetAlignment, taRightJustify);
+    p.Boolean("ZeroEmpty", &E::ZeroEmpty, &E::SetZeroEmpty, true);
+    p.Boolean("FormatOnEditing", &E::FormatOnEditing, &E::SetFormatOnEditing, false);
+    p.Boolean("BeepOnError", &E::BeepOnError, &E::SetBeepOnError, true);
+    p.Boolean("CheckOnExit", &E::CheckOnExit, &E::SetCheckOnExit, false);
+    p.Boolean("ReadOnly", &E::ReadOnly, &E::SetReadOnly, false);
+    p.Boolean("AutoSelect", &E::AutoSelect, &E::SetAutoSelect, true);
+    p.Boolean("AutoSize", &E::AutoSize, &E::SetAutoSize, true);
+    PUBLISH_CONTROL_EVENT(E, OnChange);
+}
