@@ -65,9 +65,9 @@ void TOwnerDrawComboBox::Dispatch(TMessage& Message)
 // ---- TColorComboBox ---------------------------------------------------------------------------------------------
 TColor TColorComboBox::ListColor(int Index)
 {
-    static const TColor colors[kColorCount] = {clBlack, clMaroon, clGreen,  clOlive,   clNavy, clPurple,
-                                               clTeal,  clGray,   clSilver, clRed,     clLime, clYellow,
-                                               clBlue,  clFuchsia, clAqua,  clWhite};
+    static const TColor colors[kColorCount] = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                                               clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                                               clBlue,  clFuchsia, clAqua,   clWhite};
     return colors[Index];
 }
 
@@ -77,7 +77,10 @@ TColorComboBox::TColorComboBox(TComponent* AOwner)
     colorNames_->OnChange = TNotifyEvent(this, &TColorComboBox::NamesChanged);
 }
 
-TColorComboBox::~TColorComboBox() { colorNames_->OnChange = nullptr; }
+TColorComboBox::~TColorComboBox()
+{
+    colorNames_->OnChange = nullptr;
+}
 
 void TColorComboBox::FillList()
 {
@@ -99,7 +102,7 @@ void TColorComboBox::CreateWnd()
     TOwnerDrawComboBox::CreateWnd();
     FillList();
     TColor keep = colorValue_;
-    colorValue_ = clNone;   // apply it again even when it looks unchanged
+    colorValue_ = clNone; // apply it again even when it looks unchanged
     filling_ = true;
     SetColorValue(keep);
     filling_ = false;

@@ -4,4 +4,4 @@
 namespace LxEditTexts {
 // Each "%d" is replaced by the limit with the edit's decimal places.
 inline constexpr const char* OutOfRange = "Value must be between %d and %d";
-}  // namespace LxEditTexts
+} // namespace LxEditTexts

@@ -24,9 +24,12 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to)
 }
 
 // A key as UTF-8.
-std::string KeyText(wchar_t Key) { return Utf16ToUtf8(std::wstring(1, Key)); }
+std::string KeyText(wchar_t Key)
+{
+    return Utf16ToUtf8(std::wstring(1, Key));
+}
 
-}  // namespace
+} // namespace
 
 std::string CleanNumberText(const std::string& Text)
 {
@@ -62,10 +65,18 @@ std::string CurrencyDisplayFormat()
     std::string picture = p;
     if (!cs.empty()) {
         switch (FormatSettings.CurrencyFormat) {
-        case 0: picture = c + p; break;
-        case 1: picture = p + c; break;
-        case 2: picture = c + " " + p; break;
-        default: picture = p + " " + c; break;
+            case 0:
+                picture = c + p;
+                break;
+            case 1:
+                picture = p + c;
+                break;
+            case 2:
+                picture = c + " " + p;
+                break;
+            default:
+                picture = p + " " + c;
+                break;
         }
     }
     return picture + ";-" + picture;
@@ -405,40 +416,40 @@ void TCustomNumEdit::PaintDisplay()
 void TCustomNumEdit::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (!focused_ && HandleAllocated()) {
-            PaintDisplay();
+        case WM_PAINT:
+            if (!focused_ && HandleAllocated()) {
+                PaintDisplay();
+                return;
+            }
+            break;
+        case WM_PASTE: {
+            if (ReadOnly())
+                return;
+            std::string old = Text();
+            formatting_ = true;
+            TCustomEdit::Dispatch(Message);
+            formatting_ = false;
+            std::string now = Text();
+            if (!AcceptsText(now)) {
+                SetRawText(old);
+                SelectAll();
+                if (CanFocus() && !Focused())
+                    SetFocus();
+                Refuse();
+                return;
+            }
+            if (now != old) {
+                if (formatOnEditing_ && focused_)
+                    ReformatWhileEditing();
+                TCustomEdit::Change();
+            }
             return;
         }
-        break;
-    case WM_PASTE: {
-        if (ReadOnly())
+        case CM_ENABLEDCHANGED:
+        case CM_FONTCHANGED:
+            TCustomEdit::Dispatch(Message);
+            Invalidate();
             return;
-        std::string old = Text();
-        formatting_ = true;
-        TCustomEdit::Dispatch(Message);
-        formatting_ = false;
-        std::string now = Text();
-        if (!AcceptsText(now)) {
-            SetRawText(old);
-            SelectAll();
-            if (CanFocus() && !Focused())
-                SetFocus();
-            Refuse();
-            return;
-        }
-        if (now != old) {
-            if (formatOnEditing_ && focused_)
-                ReformatWhileEditing();
-            TCustomEdit::Change();
-        }
-        return;
-    }
-    case CM_ENABLEDCHANGED:
-    case CM_FONTCHANGED:
-        TCustomEdit::Dispatch(Message);
-        Invalidate();
-        return;
     }
     TCustomEdit::Dispatch(Message);
 }
@@ -450,10 +461,12 @@ void TCurrencyEdit::Publish(TPublisher<TCurrencyEdit>& p)
     p.Float("MinValue", &E::MinValue, &E::SetMinValue, 0);
     p.Float("MaxValue", &E::MaxValue, &E::SetMaxValue, 0);
     p.Integer("DecimalPlaces", &E::DecimalPlaces, &E::SetDecimalPlaces, 2);
-    p.String("DisplayFormat", [](const E* e) { return e->DisplayFormat(); },
-             [](E* e, const std::string& v) { e->SetDisplayFormat(v); })
+    p.String(
+         "DisplayFormat", [](const E* e) { return e->DisplayFormat(); },
+         [](E* e, const std::string& v) { e->SetDisplayFormat(v); })
         .stored = [](const TObject* obj) { return static_cast<const E*>(obj)->DisplayFormatStored(); };
-    p.Float("Value", [](const E* e) { return const_cast<E*>(e)->Value(); }, &E::SetValue, 0);
+    p.Float(
+        "Value", [](const E* e) { return const_cast<E*>(e)->Value(); }, &E::SetValue, 0);
     p.Enum("Alignment", &E::Alignment, &E::SetAlignment, taRightJustify);
     p.Boolean("ZeroEmpty", &E::ZeroEmpty, &E::SetZeroEmpty, true);
     p.Boolean("FormatOnEditing", &E::FormatOnEditing, &E::SetFormatOnEditing, false);

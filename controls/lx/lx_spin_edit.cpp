@@ -45,7 +45,7 @@ std::unique_ptr<TBitmap> CopyGlyph(const TBitmap* Value, bool Up)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TLxSpinButton -------------------------------------------------------------------------------------------
 TLxSpinButton::TLxSpinButton(TComponent* AOwner)
@@ -293,7 +293,10 @@ TLxUpDown::TLxUpDown(TComponent* AOwner) : TUpDown(AOwner)
     SetArrowKeys(false);
 }
 
-int TLxUpDown::SpinWidth() { return std::min(GetSystemMetrics(SM_CXVSCROLL), 15); }
+int TLxUpDown::SpinWidth()
+{
+    return std::min(GetSystemMetrics(SM_CXVSCROLL), 15);
+}
 
 void TLxUpDown::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
@@ -355,7 +358,10 @@ double TLxSpinEdit::Value() const
     return TryStrToInt64(t, i) ? static_cast<double>(i) : std::trunc(minValue_);
 }
 
-int TLxSpinEdit::AsInteger() const { return static_cast<int>(std::trunc(Value())); }
+int TLxSpinEdit::AsInteger() const
+{
+    return static_cast<int>(std::trunc(Value()));
+}
 
 double TLxSpinEdit::CheckValue(double Value) const
 {
@@ -423,8 +429,14 @@ void TLxSpinEdit::Step(double Delta, TNotifyEvent& Event)
     Event(this);
 }
 
-void TLxSpinEdit::StepUp() { Step(increment_, OnTopClick); }
-void TLxSpinEdit::StepDown() { Step(-increment_, OnBottomClick); }
+void TLxSpinEdit::StepUp()
+{
+    Step(increment_, OnTopClick);
+}
+void TLxSpinEdit::StepDown()
+{
+    Step(-increment_, OnBottomClick);
+}
 
 void TLxSpinEdit::Change()
 {
@@ -495,46 +507,46 @@ bool TLxSpinEdit::IsValidText(const std::string& Text) const
 void TLxSpinEdit::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PASTE:
-    case WM_CUT:
-    case WM_CLEAR:
-        if (!editorEnabled_ || ReadOnly())
-            return;
-        if (Message.Msg == WM_PASTE) {
-            // Pasted text must be a number like typed text, or the paste is undone.
-            std::string old = Text();
-            changing_ = true;
-            TCustomEdit::Dispatch(Message);
-            changing_ = false;
-            if (!IsValidText(Text())) {
+        case WM_PASTE:
+        case WM_CUT:
+        case WM_CLEAR:
+            if (!editorEnabled_ || ReadOnly())
+                return;
+            if (Message.Msg == WM_PASTE) {
+                // Pasted text must be a number like typed text, or the paste is undone.
+                std::string old = Text();
                 changing_ = true;
-                SetText(old);
+                TCustomEdit::Dispatch(Message);
                 changing_ = false;
-                MessageBeep(0);
+                if (!IsValidText(Text())) {
+                    changing_ = true;
+                    SetText(old);
+                    changing_ = false;
+                    MessageBeep(0);
+                    return;
+                }
+                if (Text() != old)
+                    TCustomEdit::Change();
                 return;
             }
-            if (Text() != old)
-                TCustomEdit::Change();
+            break;
+        case CM_ENABLEDCHANGED:
+            TCustomEdit::Dispatch(Message);
+            if (button_)
+                button_->SetEnabled(Enabled());
+            if (upDown_)
+                upDown_->SetEnabled(Enabled());
             return;
-        }
-        break;
-    case CM_ENABLEDCHANGED:
-        TCustomEdit::Dispatch(Message);
-        if (button_)
-            button_->SetEnabled(Enabled());
-        if (upDown_)
-            upDown_->SetEnabled(Enabled());
-        return;
-    case CM_FONTCHANGED:
-    case CM_BORDERCHANGED:
-        TCustomEdit::Dispatch(Message);
-        PlaceButtons();
-        return;
-    case WM_GETDLGCODE:
-        TCustomEdit::Dispatch(Message);
-        Message.Result &= ~DLGC_WANTALLKEYS;
-        Message.Result |= DLGC_WANTARROWS;
-        return;
+        case CM_FONTCHANGED:
+        case CM_BORDERCHANGED:
+            TCustomEdit::Dispatch(Message);
+            PlaceButtons();
+            return;
+        case WM_GETDLGCODE:
+            TCustomEdit::Dispatch(Message);
+            Message.Result &= ~DLGC_WANTALLKEYS;
+            Message.Result |= DLGC_WANTARROWS;
+            return;
     }
     TCustomEdit::Dispatch(Message);
 }

@@ -38,7 +38,7 @@ std::unique_ptr<TBitmap> DefaultGlyph(bool On)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 TLxSwitch::TLxSwitch(TComponent* AOwner) : TCustomControl(AOwner)
 {
@@ -140,11 +140,20 @@ TRect TLxSwitch::PictureRect()
     int w = g->Width(), h = g->Height(), cw = ClientWidth(), ch = ClientHeight();
     int x = (cw - w) / 2, y = (ch - h) / 2;
     switch (textPosition_) {
-    case tpLeft: x = cw - w; break;
-    case tpRight: x = 0; break;
-    case tpAbove: y = ch - h; break;
-    case tpBelow: y = 0; break;
-    case tpNone: break;
+        case tpLeft:
+            x = cw - w;
+            break;
+        case tpRight:
+            x = 0;
+            break;
+        case tpAbove:
+            y = ch - h;
+            break;
+        case tpBelow:
+            y = 0;
+            break;
+        case tpNone:
+            break;
     }
     return Bounds(x, y, w, h);
 }
@@ -159,11 +168,20 @@ void TLxSwitch::Paint()
     if (textPosition_ != tpNone) {
         TRect room = ClientRect();
         switch (textPosition_) {
-        case tpLeft: room.Right = pic.Left; break;
-        case tpRight: room.Left = pic.Right; break;
-        case tpAbove: room.Bottom = pic.Top; break;
-        case tpBelow: room.Top = pic.Bottom; break;
-        case tpNone: break;
+            case tpLeft:
+                room.Right = pic.Left;
+                break;
+            case tpRight:
+                room.Left = pic.Right;
+                break;
+            case tpAbove:
+                room.Bottom = pic.Top;
+                break;
+            case tpBelow:
+                room.Top = pic.Bottom;
+                break;
+            case tpNone:
+                break;
         }
         c->Font()->Assign(Font());
         int th = c->TextExtent("W").cy;
@@ -210,28 +228,28 @@ void TLxSwitch::KeyDown(WORD& Key, TShiftState Shift)
 void TLxSwitch::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CM_DIALOGCHAR:
-        if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
-            SetFocus();
-            Toggle();
-            Message.Result = 1;
+        case CM_DIALOGCHAR:
+            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
+                SetFocus();
+                Toggle();
+                Message.Result = 1;
+                return;
+            }
+            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            TCustomControl::Dispatch(Message);
+            if (showFocus_)
+                Invalidate();
             return;
-        }
-        break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        TCustomControl::Dispatch(Message);
-        if (showFocus_)
+        case CM_ENABLEDCHANGED:
+        case CM_TEXTCHANGED:
+            TCustomControl::Dispatch(Message);
             Invalidate();
-        return;
-    case CM_ENABLEDCHANGED:
-    case CM_TEXTCHANGED:
-        TCustomControl::Dispatch(Message);
-        Invalidate();
-        return;
-    case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTCHARS;
-        return;
+            return;
+        case WM_GETDLGCODE:
+            Message.Result = DLGC_WANTCHARS;
+            return;
     }
     TCustomControl::Dispatch(Message);
 }

@@ -41,7 +41,7 @@ TEST(LxColorCombo, NamesComeFromColorNamesOrTheStandardName)
     EXPECT_EQ(f.box->Items()->Strings(3), "Olive");
     EXPECT_EQ(f.box->Items()->Strings(5), "Fialová");
     EXPECT_EQ(f.box->Items()->Strings(6), "Teal");
-    EXPECT_EQ(f.box->ColorValue(), clRed);   // the window was made again and kept the colour
+    EXPECT_EQ(f.box->ColorValue(), clRed); // the window was made again and kept the colour
     EXPECT_EQ(f.box->ItemIndex(), 9);
 }
 
@@ -52,13 +52,13 @@ TEST(LxColorCombo, ColorValueAndSelectionFollowEachOther)
         TColor value;
         int index;
     };
-    const Case cases[] = {{clBlack, 0}, {clNavy, 4}, {clSilver, 8}, {clWhite, 15},
+    const Case cases[] = {{clBlack, 0},           {clNavy, 4},    {clSilver, 8}, {clWhite, 15},
                           {TColor(0x123456), -1}, {clBtnFace, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         f.box->SetColorValue(c.value);
         EXPECT_EQ(f.box->ItemIndex(), c.index);
-        EXPECT_EQ(f.box->ColorValue(), c.value);   // kept even when not in the list
+        EXPECT_EQ(f.box->ColorValue(), c.value); // kept even when not in the list
     }
     // Picking an item sets the colour and fires once.
     f.changes = 0;
@@ -66,7 +66,7 @@ TEST(LxColorCombo, ColorValueAndSelectionFollowEachOther)
     f.box->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), 0);
     EXPECT_EQ(f.box->ColorValue(), clBlue);
     EXPECT_EQ(f.changes, 1);
-    f.box->SetColorValue(clBlue);   // selected and equal: nothing
+    f.box->SetColorValue(clBlue); // selected and equal: nothing
     EXPECT_EQ(f.changes, 1);
     f.box->SetColorValue(clLime);
     EXPECT_EQ(f.changes, 2);
@@ -82,8 +82,8 @@ TEST(LxColorCombo, EditableStyleShowsAndReadsTypedNames)
     EXPECT_EQ(f.box->ColorValue(), clYellow);
     f.box->SetText("$00102030");
     EXPECT_EQ(f.box->ColorValue(), TColor(0x102030));
-    f.box->SetText("nesmysl");   // neither a name nor a number: the stored colour
+    f.box->SetText("nesmysl"); // neither a name nor a number: the stored colour
     EXPECT_EQ(f.box->ColorValue(), clBtnFace);
 }
 
-}  // namespace
+} // namespace

@@ -56,8 +56,8 @@ TEST(LxEditsFormData, LoadAndStoreOnlyWhatDiffers)
     EXPECT_EQ(amount->DisplayText(), "1\u00A0234,50 Kč");
 
     const std::string text = WriteComponentToText(form.get());
-    for (const char* stored : {"MaxValue = 23", "StateOn = True", "TextPosition = tpBelow", "ColorValue = clTeal",
-                               "'Kaštanová'"})
+    for (const char* stored :
+         {"MaxValue = 23", "StateOn = True", "TextPosition = tpBelow", "ColorValue = clTeal", "'Kaštanová'"})
         EXPECT_NE(text.find(stored), std::string::npos) << stored << "\n" << text;
     for (const char* dflt : {"Increment", "ArrowKeys", "ShowFocus", "ToggleKey", "DisplayNames", "DisplayFormat",
                              "ZeroEmpty", "CheckOnExit"})
@@ -93,4 +93,4 @@ TEST(LxEditsFormData, SwitchKeepsOnlyTheUsersGlyphs)
     static_cast<TForm*>(copy.release())->Free();
 }
 
-}  // namespace
+} // namespace

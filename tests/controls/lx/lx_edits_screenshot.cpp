@@ -35,7 +35,7 @@ E* AddEdit(TForm* form, int y, const char* label, double value)
     return e;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -91,8 +91,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         const char* caption;
         bool on, enabled;
         TTextPos pos;
-    } switches[] = {{"Zapnuto", true, true, tpBelow}, {"Vypnuto", false, true, tpBelow},
-                    {"Nelze", true, false, tpBelow}};
+    } switches[] = {
+        {"Zapnuto", true, true, tpBelow}, {"Vypnuto", false, true, tpBelow}, {"Nelze", true, false, tpBelow}};
     for (int i = 0; i < 3; ++i) {
         auto* sw = new TLxSwitch(form);
         sw->SetParent(form);
@@ -105,7 +105,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
 
     form->Show();
-    editing->SetFocus();   // the focused edit shows its raw number
+    editing->SetFocus(); // the focused edit shows its raw number
     int ticks = 0;
     TTimer ready(nullptr);
     ready.SetInterval(200);

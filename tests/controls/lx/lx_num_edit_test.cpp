@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kNbsp = "\u00A0";   // the Czech thousands separator
+const std::string kNbsp = "\u00A0"; // the Czech thousands separator
 
 struct NumFixture {
     ScopedFormatSettings czech{CzechFormatSettings()};
@@ -59,9 +59,9 @@ struct InputCase {
     double min, max;
     bool paste;
     std::string input;
-    std::string text;      // the edit's text after the input
+    std::string text; // the edit's text after the input
     double value;
-    std::string display;   // the unfocused look
+    std::string display; // the unfocused look
 };
 
 TEST(LxNumEdit, TypedAndPastedInputGivesValueAndDisplay)
@@ -106,7 +106,7 @@ TEST(LxNumEdit, LeavingAppliesTheRangeOrRaisesWithTheMessage)
     f.edit->SetMaxValue(100);
     f.edit->Perform(CM_ENTER);
     f.Type("150");
-    f.edit->Perform(CM_EXIT);   // without CheckOnExit the limit is taken silently
+    f.edit->Perform(CM_EXIT); // without CheckOnExit the limit is taken silently
     EXPECT_EQ(f.edit->Text(), "100");
 
     f.edit->SetCheckOnExit(true);
@@ -119,7 +119,7 @@ TEST(LxNumEdit, LeavingAppliesTheRangeOrRaisesWithTheMessage)
     } catch (const ERangeError& e) {
         EXPECT_STREQ(e.what(), "Value must be between 0,00 and 100,00");
     }
-    EXPECT_EQ(f.edit->Text(), "150");   // kept for the user to mend, all selected
+    EXPECT_EQ(f.edit->Text(), "150"); // kept for the user to mend, all selected
     EXPECT_EQ(f.edit->SelLength(), 3);
     EXPECT_TRUE(f.edit->HasFocusLook());
 }
@@ -134,9 +134,9 @@ TEST(LxNumEdit, WrittenTextMustBeANumber)
     f.edit->SetText(" 42,5 ");
     EXPECT_EQ(f.edit->Text(), "42,5");
     EXPECT_THROW(f.edit->SetText("abc"), EConvertError);
-    EXPECT_EQ(f.edit->Text(), "42,5");   // junk never reached the edit
+    EXPECT_EQ(f.edit->Text(), "42,5"); // junk never reached the edit
     f.edit->SetValue(0);
-    EXPECT_EQ(f.edit->Text(), "");   // zero shows empty
+    EXPECT_EQ(f.edit->Text(), ""); // zero shows empty
     f.edit->SetZeroEmpty(false);
     EXPECT_EQ(f.edit->Text(), "0");
     f.edit->SetDecimalPlaces(1);
@@ -150,8 +150,8 @@ TEST(LxNumEdit, RangeRuleWithOneSidedLimits)
     struct Case {
         double min, max, in, out;
     };
-    const Case cases[] = {{0, 0, -7, -7},   {0, 100, 150, 100}, {0, 100, -1, 0},  {10, 0, 5, 10},
-                          {10, 0, 500, 500}, {0, -10, 5, -10},  {0, -10, -50, -50}, {20, 10, 5, 5}};
+    const Case cases[] = {{0, 0, -7, -7},    {0, 100, 150, 100}, {0, 100, -1, 0},    {10, 0, 5, 10},
+                          {10, 0, 500, 500}, {0, -10, 5, -10},   {0, -10, -50, -50}, {20, 10, 5, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " " << c.in);
         f.edit->SetMinValue(0);
@@ -187,7 +187,7 @@ TEST(LxCurrencyEdit, PictureQuotesTheWholeSymbol)
     struct Case {
         const char* symbol;
         int format;
-        std::string shown;   // -1234.5
+        std::string shown; // -1234.5
     };
     const Case cases[] = {
         {"Kč", 0, "-Kč1" + kNbsp + "234,50"},
@@ -212,4 +212,4 @@ TEST(LxCurrencyEdit, PictureQuotesTheWholeSymbol)
     EXPECT_EQ(CurrencyDisplayFormat(), ",0.00 'Kč';-,0.00 'Kč'");
 }
 
-}  // namespace
+} // namespace

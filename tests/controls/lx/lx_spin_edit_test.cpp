@@ -88,7 +88,7 @@ TEST(LxSpinEdit, StepsClampAtTheLimitsAndFireEventsOnlyOnChange)
     EXPECT_EQ(f.edit->Text(), "59");
     EXPECT_EQ(f.changes, 1);
     EXPECT_TRUE(f.edit->Modified());
-    f.edit->StepUp();   // stays at the limit: no change event, the click event still fires
+    f.edit->StepUp(); // stays at the limit: no change event, the click event still fires
     EXPECT_EQ(f.edit->Text(), "59");
     EXPECT_EQ(f.changes, 1);
     EXPECT_EQ(f.tops, 2);
@@ -126,16 +126,16 @@ TEST(LxSpinEdit, FloatStepsKeepDecimalsAndClamp)
 TEST(LxSpinEdit, ValueFollowsTheRangeRuleAndFallsBackToMinValue)
 {
     SpinFixture f;
-    f.edit->SetValue(-1234);   // equal limits: no limit
+    f.edit->SetValue(-1234); // equal limits: no limit
     EXPECT_EQ(f.edit->Value(), -1234);
     f.edit->SetMinValue(5);
     f.edit->SetMaxValue(59);
     f.edit->SetText("abc");
     EXPECT_EQ(f.edit->Value(), 5);
-    f.edit->SetText("75");   // typed over the limit: leaving the edit shows the limit
+    f.edit->SetText("75"); // typed over the limit: leaving the edit shows the limit
     f.edit->Perform(CM_EXIT);
     EXPECT_EQ(f.edit->Text(), "59");
-    f.edit->SetText("x");   // junk never stays after leaving
+    f.edit->SetText("x"); // junk never stays after leaving
     f.edit->Perform(CM_EXIT);
     EXPECT_EQ(f.edit->Text(), "5");
 }
@@ -167,8 +167,8 @@ TEST(LxSpinButton, HalvesAreSplitByTheRisingDiagonal)
         int x, y;
         bool top;
     };
-    const Case cases[] = {{0, 0, true}, {10, 10, true}, {19, 0, true}, {0, 19, true}, {11, 10, false},
-                          {19, 19, false}, {15, 6, false}, {5, 14, true}};
+    const Case cases[] = {{0, 0, true},    {10, 10, true},  {19, 0, true},  {0, 19, true},
+                          {11, 10, false}, {19, 19, false}, {15, 6, false}, {5, 14, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(b->InTopHalf(c.x, c.y), c.top);
@@ -233,4 +233,4 @@ TEST(LxSpinEdit, StandardArrowsStepAndReturnToTheMiddle)
     EXPECT_NE(f.edit->Button(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -31,7 +31,7 @@ struct SwitchFixture {
 TEST(LxSwitch, StateSequenceFiresOneEventPerChange)
 {
     SwitchFixture f;
-    f.sw->SetStateOn(false);   // unchanged: nothing
+    f.sw->SetStateOn(false); // unchanged: nothing
     f.sw->SetStateOn(true);
     f.sw->SetStateOn(true);
     f.sw->SetStateOn(false);
@@ -46,7 +46,7 @@ TEST(LxSwitch, ClickKeyAndAcceleratorToggle)
     EXPECT_TRUE(f.sw->StateOn());
     f.sw->Perform(WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_FALSE(f.sw->StateOn());
-    f.sw->Perform(WM_KEYDOWN, VK_RETURN, 0);   // not the toggle key
+    f.sw->Perform(WM_KEYDOWN, VK_RETURN, 0); // not the toggle key
     EXPECT_FALSE(f.sw->StateOn());
     f.sw->SetToggleKey(VK_RETURN);
     f.sw->Perform(WM_KEYDOWN, VK_RETURN, 0);
@@ -77,7 +77,7 @@ TEST(LxSwitch, PictureFollowsStateEnabledAndUserGlyphs)
     mine.SetSize(10, 12);
     f.sw->SetGlyphOn(&mine);
     EXPECT_EQ(f.sw->UserGlyphs(), 2u);
-    EXPECT_EQ(f.sw->CurrentPicture()->Height(), 12);   // the disabled picture is made again
+    EXPECT_EQ(f.sw->CurrentPicture()->Height(), 12); // the disabled picture is made again
     f.sw->SetGlyphOn(nullptr);
     EXPECT_EQ(f.sw->UserGlyphs(), 0u);
     EXPECT_EQ(f.sw->GlyphOn()->Height(), off->Height());
@@ -105,4 +105,4 @@ TEST(LxSwitch, PicturePlaceLeavesRoomForTheCaption)
     }
 }
 
-}  // namespace
+} // namespace
