@@ -11,6 +11,7 @@
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 TDataModule12* DataModule12 = nullptr;
 
@@ -79,11 +80,18 @@ const std::vector<TGroupPlaces>& Groups()
 
 void SetCaptionOf(TComponent* Owner, const char* Name, const std::string& Text)
 {
+    if (!Owner)
+        return;
     TComponent* c = Owner->FindComponent(Name);
     if (auto* item = dynamic_cast<TMenuItem*>(c))
-        item->SetCaption(Text);
+        item->SetCaption(MenuCaptionOf(Text));
     else if (auto* control = dynamic_cast<TControl*>(c))
         control->SetCaption(Text);
+}
+
+int GroupOfTable(const std::string& Name)
+{
+    return AnsiSameText(Name, Groups()[1].file) ? 1 : 0;
 }
 
 void SetStatus(const std::string& Text)
@@ -102,7 +110,29 @@ std::string ItemPlaceholder(int N)
     return std::to_string(N) + ". " + std::string(20, '-');
 }
 
-TDataModule12::TDataModule12(TComponent* AOwner) : TDataModule(AOwner) {}
+std::string MenuCaptionOf(const std::string& Name)
+{
+    std::string out;
+    for (char c : Name) {
+        if (c == '&')
+            out += '&';
+        out += c;
+    }
+    // A trailing blank is invisible in the menu but makes the caption no separator.
+    if (out == "-")
+        out += ' ';
+    return out;
+}
+
+TDataModule12::TDataModule12(TComponent* AOwner) : TDataModule(AOwner)
+{
+    for (size_t g = 0; g < names_.size(); ++g) {
+        names_[g].Group = Groups()[g].namePlaceholder;
+        names_[g].Button = Groups()[g].buttonPlaceholder;
+        for (int n = 1; n <= 12; ++n)
+            names_[g].Items[static_cast<size_t>(n - 1)] = ItemPlaceholder(n);
+    }
+}
 
 void TDataModule12::Loaded()
 {
@@ -125,31 +155,47 @@ void TDataModule12::Soubor(const std::string& Name)
     Table1->SetExclusive(false);
     Table1->SetReadOnly(false);
     Table1->SetTableName(Name);
+    group_ = GroupOfTable(Name);
     Table1->Open();
+}
+
+void TDataModule12::Rename(int G, int Slot, const std::string& Text, TComponent* MainWindow)
+{
+    const TGroupPlaces& places = Groups().at(static_cast<size_t>(G));
+    TItemNames& names = names_.at(static_cast<size_t>(G));
+    if (Slot == kGroupNameSlot) {
+        names.Group = Text.empty() ? places.namePlaceholder : Text;
+        for (const char* item : places.nameItems)
+            SetCaptionOf(MainWindow, item, names.Group);
+    } else if (Slot == kButtonSlot) {
+        names.Button = Text.empty() ? places.buttonPlaceholder : Text;
+        SetCaptionOf(MainWindow, places.button, names.Button);
+    } else if (Slot >= 1 && Slot <= 12) {
+        std::string& item = names.Items[static_cast<size_t>(Slot - 1)];
+        item = Text.empty() ? ItemPlaceholder(Slot) : Text;
+        for (const auto& family : places.families)
+            SetCaptionOf(MainWindow, family[static_cast<size_t>(Slot - 1)], item);
+    }
 }
 
 void TDataModule12::NastavitPolozky(TComponent* MainWindow)
 {
-    for (const TGroupPlaces& g : Groups()) {
+    for (size_t g = 0; g < Groups().size(); ++g) {
         Table1->Close();
-        Table1->SetTableName(g.file);
+        Table1->SetTableName(Groups()[g].file);
         Table1->Open();
+        // Only the first row counts.
+        Table1->First();
         auto text = [this](const std::string& Field) {
             return Table1->IsEmpty() ? std::string() : Table1->FieldByName(Field)->AsString();
         };
-        const std::string button = text("String 80");
-        SetCaptionOf(MainWindow, g.button, button.empty() ? g.buttonPlaceholder : button);
-        const std::string name = text("St 0");
-        for (const char* item : g.nameItems)
-            SetCaptionOf(MainWindow, item, name.empty() ? g.namePlaceholder : name);
-        for (int n = 1; n <= 12; ++n) {
-            std::string caption = text("String " + std::to_string(n));
-            if (caption.empty())
-                caption = ItemPlaceholder(n);
-            for (const auto& family : g.families)
-                SetCaptionOf(MainWindow, family[static_cast<size_t>(n - 1)], caption);
-        }
+        const int G = static_cast<int>(g);
+        Rename(G, kButtonSlot, text("String 80"), MainWindow);
+        Rename(G, kGroupNameSlot, text("St 0"), MainWindow);
+        for (int n = 1; n <= 12; ++n)
+            Rename(G, n, text("String " + std::to_string(n)), MainWindow);
     }
+    group_ = GroupOfTable(Table1->TableName());
 }
 
 IMPLEMENT_CLASS(TDataModule12)

@@ -11,6 +11,7 @@
 #include "install/folder_layout.h"
 #include "ledger/insert_wizard.h"
 #include "ledger/item_names_module.h"
+#include "ledger/item_names_window.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/ledger_report.h"
@@ -49,6 +50,7 @@ void RegisterFormClasses()
     // The control set's components named only in the main window's form data.
     RegisterClasses({TZKVBackground::StaticClass(), TZKVFillBackground::StaticClass(), TZKVTipTricks::StaticClass()});
     RegisterLedgerReportClasses();
+    RegisterItemNamesWindowClasses();
     RegisterToolsClasses();
 }
 
