@@ -329,6 +329,33 @@ TEST_F(NavigatorFixture, AHeldNextButtonRepeatsAfter400MsThenEvery100Ms)
     EXPECT_EQ(table->RecNo(), 7);
 }
 
+TEST_F(NavigatorFixture, ArrowsMoveTheFocusOverVisibleButtonsAndSpaceClicksIt)
+{
+    MakeTable(5);
+    nav->SetTabStop(true);
+    nav->SetVisibleButtons(TNavButtonSet{nbFirst, nbNext, nbLast, nbRefresh});
+    form->Show();
+    nav->SetFocus();
+    Application()->ProcessMessages();
+    std::vector<int> clicked;
+    nav->OnClick = [&](TObject*, TNavigateBtn b) { clicked.push_back(b); };
+    SimulateKey(nav, VK_LEFT);   // already at the first: stays
+    EXPECT_EQ(nav->FocusedButton(), nbFirst);
+    SimulateKey(nav, VK_RIGHT);  // the hidden Prior is passed over
+    EXPECT_EQ(nav->FocusedButton(), nbNext);
+    SimulateKey(nav, VK_SPACE);
+    EXPECT_EQ(table->RecNo(), 2);
+    for (int i = 0; i < 4; ++i)
+        SimulateKey(nav, VK_RIGHT);
+    EXPECT_EQ(nav->FocusedButton(), nbRefresh);   // stops at the last visible
+    SimulateKey(nav, VK_LEFT);
+    SimulateKey(nav, VK_SPACE);
+    EXPECT_EQ(table->RecNo(), 5);
+    // A disabled button does not click.
+    SimulateKey(nav, VK_SPACE);
+    EXPECT_EQ(clicked, (std::vector<int>{nbNext, nbLast}));
+}
+
 TEST_F(NavigatorFixture, HintsReplaceTheDefaultsByPosition)
 {
     EXPECT_EQ(nav->Buttons(nbFirst)->Hint(), "First Record");
