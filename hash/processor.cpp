@@ -3,6 +3,7 @@
 
 #include "hash/text_format.h"
 #include "rtl/exceptions.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,7 +87,11 @@ void TProcessor::CodeChunks(const std::function<size_t(void*, size_t)>& read,
     DoProgress(0, size);
     std::vector<uint8_t> buffer(kChunk);
     int64_t done = 0;
-    try {
+    {
+        TScopeGuard wipe([&] {
+            std::fill(buffer.begin(), buffer.end(), 0);
+            DoProgress(0, 0);
+        });
         while (done < size) {
             const size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kChunk), size - done));
             const size_t got = read(buffer.data(), want);
@@ -96,13 +101,7 @@ void TProcessor::CodeChunks(const std::function<size_t(void*, size_t)>& read,
             done += static_cast<int64_t>(got);
             DoProgress(done, size);
         }
-    } catch (...) {
-        std::fill(buffer.begin(), buffer.end(), 0);
-        DoProgress(0, 0);
-        throw;
     }
-    std::fill(buffer.begin(), buffer.end(), 0);
-    DoProgress(0, 0);
     CodeDone(action);
 }
 

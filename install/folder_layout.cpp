@@ -233,5 +233,18 @@ std::vector<std::string> LayOutWorkingFolder(const std::string& folder)
         WriteKasomatIni(folder);
         created.push_back(ini);
     }
+    // The window background's texture, which the settings name and fall back to.
+    const std::string texture = PxPathString(root / "Textura.bmp");
+    if (!PxFileExists(texture)) {
+        const std::string_view bytes = TexturaBmp();
+        const std::string temp = texture + "-new";
+        PxRemoveFile(temp);
+        TPxFile f(temp, TPxFile::TMode::CreateNew);
+        f.WriteAt(0, bytes.data(), bytes.size());
+        f.Sync();
+        f.Close();
+        PxRenameFile(temp, texture);
+        created.push_back(texture);
+    }
     return created;
 }

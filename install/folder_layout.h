@@ -4,6 +4,7 @@
 #include "paradox/paradox_types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TTableLayout {
@@ -17,6 +18,9 @@ struct TTableLayout {
 std::vector<TTableLayout> KasomatTables();
 // The settings file's text (UTF-8, CR LF) for a working folder `folder` whose separator is `separator`.
 std::string KasomatIniText(const std::string& folder, char separator);
+
+// The texture picture a fresh working folder comes with ("Textura.bmp", a 24-bit BMP).
+std::string_view TexturaBmp();
 
 // Writes "Kasomat.ini" with the fresh working folder's settings into `folder` (which must exist), whole or not
 // at all: the text goes to a temporary file that is renamed into place. The installer and the program (when

@@ -10,6 +10,7 @@
 #include "db/datasource.h"
 #include "db/fields.h"
 #include "db/table.h"
+#include "platform/rtl/scope_guard.h"
 
 TDataModule12* DataModule12 = nullptr;
 
@@ -105,19 +106,15 @@ void TDataModule12::Soubor(const std::string& Name)
 {
     SetStatus("Otevírám databázi...");
     Screen()->SetCursor(crHourGlass);
-    try {
-        Table1->Close();
-        Table1->SetExclusive(false);
-        Table1->SetReadOnly(false);
-        Table1->SetTableName(Name);
-        Table1->Open();
-    } catch (...) {
+    TScopeGuard restore([&] {
         Screen()->SetCursor(crDefault);
         SetStatus("");
-        throw;
-    }
-    Screen()->SetCursor(crDefault);
-    SetStatus("");
+    });
+    Table1->Close();
+    Table1->SetExclusive(false);
+    Table1->SetReadOnly(false);
+    Table1->SetTableName(Name);
+    Table1->Open();
 }
 
 void TDataModule12::NastavitPolozky(TComponent* MainWindow)

@@ -6,6 +6,7 @@
 #include "db/fields.h"
 #include "ledger/status_text.h"
 #include "rtl/sysutils.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TDataModule2)
 
@@ -17,15 +18,7 @@ constexpr TColor TotalAboveZero = 0x008000;  // green
 constexpr TColor TotalZeroOrBelow = 255;      // red
 
 // Puts the default cursor back unless the work is done (the window that takes the table over resets it).
-class TCursorOnFailure {
-public:
-    ~TCursorOnFailure()
-    {
-        if (!done)
-            Screen()->SetCursor(crDefault);
-    }
-    bool done = false;
-};
+void DefaultCursor() { Screen()->SetCursor(crDefault); }
 
 void ErrorBox(const std::string& Text)
 {
@@ -37,19 +30,13 @@ void ErrorBox(const std::string& Text)
 double SumLedgerField(TDataSet* Table, const char* FieldName)
 {
     TField* field = Table->FieldByName(FieldName);
-    Table->DisableControls();
+    TDisableControlsGuard controls(Table);
     double sum = 0;
-    try {
-        Table->First();
-        while (!Table->Eof()) {
-            sum += field->AsFloat();
-            Table->Next();
-        }
-    } catch (...) {
-        Table->EnableControls();
-        throw;
+    Table->First();
+    while (!Table->Eof()) {
+        sum += field->AsFloat();
+        Table->Next();
     }
-    Table->EnableControls();
     return sum;
 }
 
@@ -111,61 +98,57 @@ void TDataModule2::Soubor(const std::string& Name)
 {
     ShowLedgerStatus("Otevírám databázi...");
     Screen()->SetCursor(crHourGlass);
-    TCursorOnFailure cursor;
+    TScopeGuard cursor(DefaultCursor);
     Table1->Close();
     previousName_ = Table1->TableName();
     Table1->SetTableName(Name);
     Table1->Open();
-    cursor.done = true;
+    cursor.Dismiss();
 }
 
 void TDataModule2::ZpetSoubor()
 {
-    TCursorOnFailure cursor;
+    TScopeGuard cursor(DefaultCursor);
     Table1->Close();
     Table1->SetTableName(previousName_);
     Table1->Open();
-    cursor.done = true;
+    cursor.Dismiss();
     ShowLedgerStatus("Databáze je otevřená");
 }
 
 void TDataModule2::ReOpen()
 {
     Screen()->SetCursor(crHourGlass);
-    TCursorOnFailure cursor;
+    TScopeGuard cursor(DefaultCursor);
     total_ = 0;
     if (celkem_)
         celkem_->SetCaption("Moment...");
     // Both walks with the controls disabled, so the grid does not follow them.
-    Table1->DisableControls();
-    try {
+    {
+        TDisableControlsGuard controls(Table1);
         total_ = SumLedgerField(Table1, "Castka");
         total_ += SoucetCen();
-    } catch (...) {
-        Table1->EnableControls();
-        throw;
     }
-    Table1->EnableControls();
     if (celkem_) {
         celkem_->SetCaption(FormatFloat("#,##0.00 Kč", total_));
         celkem_->Font()->SetColor(total_ > 0 ? TotalAboveZero : TotalZeroOrBelow);
         celkem_->Repaint();
     }
     Screen()->SetCursor(crDefault);
-    cursor.done = true;
+    cursor.Dismiss();
 }
 
 void TDataModule2::ReCalc()
 {
     Screen()->SetCursor(crHourGlass);
-    TCursorOnFailure cursor;
+    TScopeGuard cursor(DefaultCursor);
     TBookmark place = Table1->GetBookmark();
     ReOpen();
     if (place && Table1->BookmarkValid(place))
         Table1->GotoBookmark(place);
     Table1->FreeBookmark(place);
     Screen()->SetCursor(crDefault);
-    cursor.done = true;
+    cursor.Dismiss();
 }
 
 double TDataModule2::SoucetCen() { return SumLedgerField(Table1, "Cena"); }

@@ -3,6 +3,7 @@
 
 #include "controls/application.h"
 #include "ledger/status_text.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TDataModule23)
 
@@ -38,13 +39,8 @@ void TDataModule23::Soubor(const std::string& Name)
 {
     ShowLedgerStatus("Otevírám databázi...");
     Screen()->SetCursor(crHourGlass);
-    try {
-        Table1->Close();
-        Table1->SetTableName(Name);
-        Table1->Open();
-    } catch (...) {
-        Screen()->SetCursor(crDefault);
-        throw;
-    }
-    Screen()->SetCursor(crDefault);
+    TScopeGuard restore([&] { Screen()->SetCursor(crDefault); });
+    Table1->Close();
+    Table1->SetTableName(Name);
+    Table1->Open();
 }

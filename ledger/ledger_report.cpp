@@ -11,6 +11,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TForm24)
 
@@ -161,24 +162,18 @@ void TForm24::UvolnitClick(TObject*)
 
 TForm24* TiskSestavy(const std::string& Code, const std::string& Title)
 {
-    struct THourglass {
-        THourglass() { Screen()->SetCursor(crHourGlass); }
-        ~THourglass() { Screen()->SetCursor(crDefault); }
-    };
     // Freed here unless its preview took it over.
-    struct TUnlessAdopted {
-        TForm24* form;
-        ~TUnlessAdopted()
-        {
-            if (form && !form->Preview()) form->Free();
-        }
-    } guard{nullptr};
+    TForm24* form = nullptr;
+    TScopeGuard freeUnlessAdopted([&form] {
+        if (form && !form->Preview()) form->Free();
+    });
     // The hourglass also covers laying the pages out, which takes a while for a long ledger.
-    THourglass hourglass;
-    guard.form = NewForm<TForm24>(Application());
-    guard.form->PrMesic(Code, Title);
-    guard.form->QR->Preview();
-    return guard.form;
+    Screen()->SetCursor(crHourGlass);
+    TScopeGuard hourglass([] { Screen()->SetCursor(crDefault); });
+    form = NewForm<TForm24>(Application());
+    form->PrMesic(Code, Title);
+    form->QR->Preview();
+    return form;
 }
 
 void RegisterLedgerReportClasses()

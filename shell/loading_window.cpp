@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "controls/comctrls.h"
 #include "controls/stdctrls.h"
 #include "platform/rtl/winapi.h"
 
@@ -13,8 +12,8 @@ void TFormLoad::Loaded()
 {
     TForm::Loaded();
     VerzePg = dynamic_cast<TLabel*>(FindComponent("VerzePg"));
-    Gauge2 = dynamic_cast<TProgressBar*>(FindComponent("Gauge2"));
-    Gauge = dynamic_cast<TProgressBar*>(FindComponent("Gauge"));
+    Gauge2 = dynamic_cast<TALProgressBar*>(FindComponent("Gauge2"));
+    Gauge = dynamic_cast<TGauge95*>(FindComponent("Gauge"));
     if (!VerzePg || !Gauge2 || !Gauge)
         throw EComponentError("Okno načítání: chybí součásti");
 }
@@ -37,7 +36,7 @@ void TFormLoad::UpdateShowing()
 void TFormLoad::Krok()
 {
     Gauge2->SetPosition(Gauge2->Position() + 1);
-    Gauge->SetPosition(Gauge->Position() + 1);
+    Gauge->AddProgress(1);
     Update();
 }
 IMPLEMENT_CLASS(TFormLoad)

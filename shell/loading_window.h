@@ -2,9 +2,10 @@
 #pragma once
 
 #include "controls/forms.h"
+#include "controls/misc/al_progress_bar.h"
+#include "controls/misc/gauge95.h"
 
 class TLabel;
-class TProgressBar;
 
 class TFormLoad : public TForm {
     DECLARE_CLASS(TFormLoad, TForm)
@@ -12,9 +13,9 @@ public:
     explicit TFormLoad(TComponent* AOwner);
 
     TLabel* VerzePg = nullptr;
-    // Stand-ins for the gradient progress bar and the box gauge hidden under it.
-    TProgressBar* Gauge2 = nullptr;
-    TProgressBar* Gauge = nullptr;
+    // The gradient progress bar and the box gauge hidden under it.
+    TALProgressBar* Gauge2 = nullptr;
+    TGauge95* Gauge = nullptr;
 
     // One progress step: the bar and the hidden gauge both advance by 1, and the window shows it at once.
     void Krok();

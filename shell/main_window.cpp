@@ -1,12 +1,16 @@
 // THlavni_Formular: creation, activation, first paint, destruction and hint routing of the main window.
 #include "shell/main_window.h"
 
+#include <algorithm>
+
 #include "controls/application.h"
 #include "controls/buttons.h"
 #include "controls/comctrls.h"
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/extctrls.h"
 #include "controls/menus.h"
+#include "controls/zkv/background.h"
+#include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
 #include "db/fields.h"
@@ -95,6 +99,9 @@ void THlavni_Formular::Loaded()
     find(Pozadi, "Pozadi");
     find(FillBckg1, "FillBckg1");
     find(ActiveMenu, "ActiveMenu");
+    find(Background1, "Background1");
+    find(BtnColor, "BtnColor");
+    find(PozadiOkna, "PozadiOkna");
     find(StartMenu, "StartMenu");
     find(StartBtn, "StartBtn");
     find(Table1, "Table1");
@@ -237,9 +244,7 @@ void THlavni_Formular::ApplySettings()
     look_.BkgStartColor = s.ReadInteger("BkgStartColor");
     look_.BkgEndColor = s.ReadInteger("BkgEndColor");
     look_.BckgColors = s.ReadInteger("BckgColors");
-    // Until the gradient fill comes, the plain fill shows its begin colour.
-    if (!IsMissing(look_.BkgStartColor))
-        FillBckg1->Brush()->SetColor(static_cast<TColor>(look_.BkgStartColor));
+    ApplyBackgrounds();
 }
 
 void THlavni_Formular::CoRychloTl(bool Show)
@@ -364,6 +369,9 @@ void THlavni_Formular::FormDestroy(TObject*)
     if (Application()->OnHint.Assigned())
         Application()->OnHint = nullptr;
     SetLedgerStatusText(nullptr);
+    // A window whose form data failed part-way has no buttons to remember.
+    if (!INISet || std::any_of(ZKVButton.begin(), ZKVButton.end(), [](const auto* b) { return b == nullptr; }))
+        return;
     for (int i = 0; i < 12; ++i) {
         INISet->WriteInteger(ButtonKey(i, 'L'), ZKVButton[static_cast<size_t>(i)]->Left());
         INISet->WriteInteger(ButtonKey(i, 'T'), ZKVButton[static_cast<size_t>(i)]->Top());
@@ -405,4 +413,55 @@ void THlavni_Formular::ShowHint(TObject*)
     if (target && target->Panels()->Count() > 1)
         target->Panels()->Items(1)->SetText(Application()->Hint());
 }
+// ---- Backgrounds ----------------------------------------------------------------------------------------------
+void THlavni_Formular::ApplyBackgrounds()
+{
+    // Read values are applied as they are: the descriptions themselves refuse what they cannot take.
+    auto gradient = [](TZKVBackground* Target, int Style, int Colors, int Begin, int End) {
+        TZKVGradient* g = Target->Gradient();
+        TZKVFillStyle fill;
+        if (FillStyleFromSetting(Style, fill))
+            g->SetFillStyle(fill);
+        g->SetNoOfColors(Colors);
+        g->SetBeginColor(static_cast<TColor>(Begin));
+        g->SetEndColor(static_cast<TColor>(End));
+    };
+    gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
+    gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
+    switch (INISet->ReadInteger("FrmZobr")) {
+    case 0:
+        PozadiOkna->SetBackgroundStyle(bGradient);
+        break;
+    case 1:
+        PozadiOkna->SetBackgroundStyle(bTexture);
+        LoadWindowTexture();
+        break;
+    default:
+        break;
+    }
+    Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
+    Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));
+    Background1->Gradient()->SetNoOfColors(look_.BckgColors);
+}
+
+void THlavni_Formular::LoadWindowTexture()
+{
+    // Names without a folder are the working folder's.
+    auto path = [this](const std::string& Name) {
+        const bool absolute =
+            !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
+        return absolute ? Name : workingFolder_ + "\\" + Name;
+    };
+    TBitmap* image = PozadiOkna->Texture()->Image();
+    try {
+        image->LoadFromFile(path(look_.Textura));
+        return;
+    } catch (const std::exception&) {
+        // The picture the working folder comes with takes over, and the setting follows it.
+    }
+    image->LoadFromFile(path("Textura.bmp"));
+    look_.Textura = "Textura.bmp";
+    INISet->WriteString("Textura", look_.Textura);
+}
+
 IMPLEMENT_CLASS(THlavni_Formular)

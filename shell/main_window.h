@@ -11,10 +11,11 @@ class TImage;
 class TMainMenu;
 class TMenuItem;
 class TPanel;
-class TShape;
 class TSpeedButton;
 class TStatusBar;
 class TTable;
+class TZKVBackground;
+class TZKVFillBackground;
 class TZKVINIEntry;
 class TZKVRegEntry;
 
@@ -51,8 +52,11 @@ public:
     TMenuItem* StaraDat = nullptr;
     TStatusBar* StatusBar1 = nullptr;
     TImage* Pozadi = nullptr;
-    TShape* FillBckg1 = nullptr;
-    TPanel* ActiveMenu = nullptr;
+    TZKVFillBackground* FillBckg1 = nullptr;     // the desktop's gradient fill, painting Background1
+    TZKVFillBackground* ActiveMenu = nullptr;    // the bottom strip, painting PozadiOkna
+    TZKVBackground* Background1 = nullptr;
+    TZKVBackground* BtnColor = nullptr;          // shared by the desktop buttons
+    TZKVBackground* PozadiOkna = nullptr;        // shared by the dialogs' window fills
     TPanel* StartMenu = nullptr;
     TSpeedButton* StartBtn = nullptr;
     std::array<TSpeedButton*, 12> ZKVButton{};  // ZKVButton1 .. ZKVButton12
@@ -99,6 +103,9 @@ protected:
 private:
     void ApplySettings();
     void PlaceBottomStrip();
+    // The three shared backgrounds from the settings; the window background's texture with its fallback.
+    void ApplyBackgrounds();
+    void LoadWindowTexture();
 
     TDesktopLook look_;
     std::string workingFolder_;

@@ -9,8 +9,11 @@
 #include "controls/extctrls.h"
 #include "controls/menus.h"
 #include "controls/stdctrls.h"
+#include "controls/zkv/background.h"
+#include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
+#include "controls/zkv/tip_dialog.h"
 #include "db/datasource.h"
 #include "db/fields.h"
 #include "db/table.h"
@@ -33,6 +36,7 @@
 #include "shell/shutdown_wait.h"
 #include "tools/area_codes_module.h"
 #include "tools/phone_book_module.h"
+#include "tools/tools_classes.h"
 
 void RegisterFormClasses()
 {
@@ -42,7 +46,10 @@ void RegisterFormClasses()
                      TProgressBar::StaticClass(), TMainMenu::StaticClass(), TPopupMenu::StaticClass(),
                      TMenuItem::StaticClass(), TTable::StaticClass(), TStringField::StaticClass(),
                      TDataSource::StaticClass(), TZKVINIEntry::StaticClass(), TZKVRegEntry::StaticClass()});
+    // The control set's components named only in the main window's form data.
+    RegisterClasses({TZKVBackground::StaticClass(), TZKVFillBackground::StaticClass(), TZKVTipTricks::StaticClass()});
     RegisterLedgerReportClasses();
+    RegisterToolsClasses();
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// The texts a user can meet from the ledger grid and the captioned navigator.
+// The texts a user can meet from the other controls.
 #pragma once
 
 #include <array>
@@ -10,6 +10,10 @@ inline constexpr const char* KeyFieldMissing = "Položka \"KeyField\" musí být
 // refresh).
 inline constexpr std::array<const char*, 10> NavigatorCaptions = {
     "První", "Předch", "Další", "Posled", "Přidat", "Smazat", "Opravit", "Uložit", "Storno", "Obnovit"};
+// The move and resize handles refuse a form.
+inline constexpr const char* HandlesNotAttachable = "Handles can not be attached to this component.";
+// A caption-bar widget made with an owner that is not a form.
+inline constexpr const char* WidgetNeedsForm = "A Widget must be owned by a form";
 // The wizard's buttons.
 inline constexpr const char* WizardNext = "&Next >";
 inline constexpr const char* WizardFinish = "&Finish";

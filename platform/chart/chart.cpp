@@ -6,6 +6,7 @@
 #include "platform/controls/printers.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <climits>
@@ -791,16 +792,10 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
 
     HDC dc = Canvas->Handle();
     int saved = SaveDC(dc);
-    struct Restore {
-        HDC dc;
-        int saved;
-        TCanvas* canvas;
-        ~Restore()
-        {
-            RestoreDC(dc, saved);
-            canvas->Refresh();
-        }
-    } restore{dc, saved, Canvas};
+    TScopeGuard restore([&] {
+        RestoreDC(dc, saved);
+        Canvas->Refresh();
+    });
     IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
 
     // Background and bevels.

@@ -5,6 +5,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <climits>
@@ -314,15 +315,8 @@ void TChartSeries::ReadDataSet(TDataSet* ds)
 {
     // The rows are walked with the dataset's own cursor, its controls held still, and the current row restored.
     reading_ = true;
-    struct ReadingGuard {
-        bool& flag;
-        ~ReadingGuard() { flag = false; }
-    } readingGuard{reading_};
-    ds->DisableControls();
-    struct ControlsGuard {
-        TDataSet* ds;
-        ~ControlsGuard() { ds->EnableControls(); }
-    } controlsGuard{ds};
+    TScopeGuard readingDone([this] { reading_ = false; });
+    TDisableControlsGuard controls(ds);
 
     TField* xf = xValues_->ValueSource().empty() ? nullptr : ds->FindField(xValues_->ValueSource());
     TField* yf = yValues_->ValueSource().empty() ? nullptr : ds->FindField(yValues_->ValueSource());

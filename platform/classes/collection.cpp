@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "classes/typinfo.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TCollectionItem)
 IMPLEMENT_CLASS(TCollection)
@@ -80,31 +81,17 @@ TCollectionItem* TCollection::Add()
 {
     // The item joins from inside its base constructor; the owner hears of it only once the whole item
     // is made, so an Update that reads the new item never sees it half-constructed.
-    BeginUpdate();
-    TCollectionItem* item = nullptr;
-    try {
-        item = itemClass_->CreateItem(this);
-        if (item->collection_ != this) item->SetCollection(this);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateGuard update(this);
+    TCollectionItem* item = itemClass_->CreateItem(this);
+    if (item->collection_ != this) item->SetCollection(this);
     return item;
 }
 
 TCollectionItem* TCollection::Insert(int Index)
 {
-    BeginUpdate();
-    TCollectionItem* item = nullptr;
-    try {
-        item = Add();
-        item->SetIndex(Index);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateGuard update(this);
+    TCollectionItem* item = Add();
+    item->SetIndex(Index);
     return item;
 }
 
@@ -116,9 +103,8 @@ void TCollection::Delete(int Index)
 void TCollection::Clear()
 {
     if (items_.empty()) return;
-    BeginUpdate();
+    TUpdateGuard update(this);
     while (!items_.empty()) delete items_.back();
-    EndUpdate();
 }
 
 TCollectionItem* TCollection::FindItemID(int ID) const
@@ -153,15 +139,9 @@ void TCollection::Assign(const TPersistent* Source)
         return;
     }
     if (source == this) return;
-    BeginUpdate();
-    try {
-        Clear();
-        for (TCollectionItem* item : source->items_) Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateGuard update(this);
+    Clear();
+    for (TCollectionItem* item : source->items_) Add()->Assign(item);
 }
 
 std::string TCollection::GetNamePath() const

@@ -8,6 +8,7 @@
 #include "classes/stream.h"
 #include "classes/typinfo.h"
 #include "rtl/strings.h"
+#include "platform/rtl/scope_guard.h"
 
 namespace {
 
@@ -165,6 +166,23 @@ void TReader::DefineBinaryProperty(const std::string& Name, const std::function<
 
 // ---- The reading of one form ------------------------------------------------------------------------------
 
+namespace {
+
+// The class of a component that form data makes, checked: it exists and can be made. Form and line place the
+// message, as the reader's other errors do.
+TClass ComponentClass(const std::string& form, int line, const std::string& className)
+{
+    auto fail = [&](const char* what) {
+        throw EFilerError(form + " (řádek " + std::to_string(line) + "): třída " + className + what);
+    };
+    TClass cls = GetClass(className);
+    if (!cls) fail(" neexistuje");
+    if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanCreateComponent()) fail(" není komponenta");
+    return cls;
+}
+
+}  // namespace
+
 class TFormReaderSession {
 public:
     explicit TFormReaderSession(TComponent* root) : root_(root) {}
@@ -276,10 +294,7 @@ private:
             if (!c->ClassType()->InheritsFrom(obj.className))
                 Fail(obj.line, "třída " + obj.className + " neodpovídá třídě " + c->ClassName());
         } else {
-            TClass cls = GetClass(obj.className);
-            if (!cls) Fail(obj.line, "třída " + obj.className + " neexistuje");
-            if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanCreateComponent())
-                Fail(obj.line, "třída " + obj.className + " není komponenta");
+            TClass cls = ComponentClass(form_, obj.line, obj.className);
             Guard(obj.line, "", [&] { c = cls->CreateComponent(owner); });
             created_.push_back(c);
             if (obj.kind == TFormObject::okInline) c->SetInline(true);
@@ -382,18 +397,12 @@ private:
             if (v.kind != TFormValue::vaCollection) BadValue(prop);
             auto* collection = static_cast<TCollection*>(pi->getObj(instance));
             if (!collection) BadValue(prop);
-            collection->BeginUpdate();
-            try {
-                collection->Clear();
-                for (const auto& item : v.items) {
-                    TCollectionItem* it = collection->Add();
-                    for (const auto& p : item.properties) ReadProperty(c, it, p);
-                }
-            } catch (...) {
-                collection->EndUpdate();
-                throw;
+            TUpdateGuard update(collection);
+            collection->Clear();
+            for (const auto& item : v.items) {
+                TCollectionItem* it = collection->Add();
+                for (const auto& p : item.properties) ReadProperty(c, it, p);
             }
-            collection->EndUpdate();
             break;
         }
         case TPropKind::Strings: {
@@ -474,11 +483,7 @@ TComponent* ReadComponentFromText(std::string_view text, TComponent* Root, TComp
         ReadTrees(Root, {tree});
         return Root;
     }
-    TClass cls = GetClass(tree.className);
-    std::string form = tree.name.empty() ? tree.className : tree.name;
-    if (!cls) throw EFilerError(form + " (řádek " + std::to_string(tree.line) + "): třída " + tree.className + " neexistuje");
-    if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanCreateComponent())
-        throw EFilerError(form + " (řádek " + std::to_string(tree.line) + "): třída " + tree.className + " není komponenta");
+    TClass cls = ComponentClass(tree.name.empty() ? tree.className : tree.name, tree.line, tree.className);
     TComponent* root = cls->CreateComponent(Owner);
     try {
         ReadTrees(root, {tree});

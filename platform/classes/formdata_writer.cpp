@@ -7,6 +7,7 @@
 #include "classes/stream.h"
 #include "classes/typinfo.h"
 #include "rtl/strings.h"
+#include "platform/rtl/scope_guard.h"
 
 // ---- TWriter ----------------------------------------------------------------------------------------------
 
@@ -108,19 +109,14 @@ private:
         obj.name = c->Name();
         obj.className = c->ClassName();
         c->SetState(csWriting, true);
-        try {
-            WriteProperties(c, ancestor, "", obj.properties);
-            c->GetChildren(
-                [&](TComponent* child) {
-                    TComponent* childAncestor = ancestorRoot_ ? ancestorRoot_->FindComponent(child->Name()) : nullptr;
-                    obj.children.push_back(WriteComponent(child, childAncestor));
-                },
-                root_);
-        } catch (...) {
-            c->SetState(csWriting, false);
-            throw;
-        }
-        c->SetState(csWriting, false);
+        TScopeGuard restore([&] { c->SetState(csWriting, false); });
+        WriteProperties(c, ancestor, "", obj.properties);
+        c->GetChildren(
+            [&](TComponent* child) {
+                TComponent* childAncestor = ancestorRoot_ ? ancestorRoot_->FindComponent(child->Name()) : nullptr;
+                obj.children.push_back(WriteComponent(child, childAncestor));
+            },
+            root_);
         return obj;
     }
 

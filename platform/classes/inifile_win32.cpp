@@ -10,6 +10,7 @@
 #include "rtl/sysutils.h"
 #include "rtl/winapi.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TIniFile)
 
@@ -95,22 +96,16 @@ namespace {
 // A list answer (names separated by zeros) into Strings.
 void FillNames(const std::string& list, TStrings* Strings)
 {
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        size_t pos = 0;
-        while (pos < list.size() && list[pos] != '\0') {
-            size_t end = list.find('\0', pos);
-            if (end == std::string::npos)
-                end = list.size();
-            Strings->Add(Cp1250ToUtf8(list.substr(pos, end - pos)));
-            pos = end + 1;
-        }
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
+    TUpdateGuard update(Strings);
+    Strings->Clear();
+    size_t pos = 0;
+    while (pos < list.size() && list[pos] != '\0') {
+        size_t end = list.find('\0', pos);
+        if (end == std::string::npos)
+            end = list.size();
+        Strings->Add(Cp1250ToUtf8(list.substr(pos, end - pos)));
+        pos = end + 1;
     }
-    Strings->EndUpdate();
 }
 
 }  // namespace
@@ -130,16 +125,10 @@ void TIniFile::ReadSectionValues(const std::string& Section, TStrings* Strings) 
 {
     TStringList keys;
     ReadSection(Section, &keys);
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        for (int i = 0; i < keys.Count(); ++i)
-            Strings->Add(keys[i] + "=" + ReadString(Section, keys[i], ""));
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
+    TUpdateGuard update(Strings);
+    Strings->Clear();
+    for (int i = 0; i < keys.Count(); ++i)
+        Strings->Add(keys[i] + "=" + ReadString(Section, keys[i], ""));
 }
 
 bool TIniFile::SectionExists(const std::string& Section) const

@@ -11,6 +11,7 @@
 #include "rtl/sysutils.h"
 #include "rtl/winapi.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TRegistry)
 IMPLEMENT_CLASS(TRegIniFile)
@@ -56,16 +57,10 @@ std::string StringOf(const std::vector<BYTE>& data)
 
 void FillStrings(TStrings* Strings, const std::vector<std::string>& names)
 {
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        for (const std::string& n : names)
-            Strings->Add(n);
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
+    TUpdateGuard update(Strings);
+    Strings->Clear();
+    for (const std::string& n : names)
+        Strings->Add(n);
 }
 
 }  // namespace
@@ -272,15 +267,11 @@ bool TRegIniFile::InSection(const std::string& Section, bool Create, Op op)
     // The section's key stands in as the current key while op runs; the path stays the file's.
     TKey old = CurrentKey();
     SetCurrentKey(key);
-    try {
-        op();
-    } catch (...) {
+    TScopeGuard closeKey([&] {
         SetCurrentKey(old);
         RegCloseKey(key);
-        throw;
-    }
-    SetCurrentKey(old);
-    RegCloseKey(key);
+    });
+    op();
     return true;
 }
 
@@ -346,16 +337,10 @@ void TRegIniFile::ReadSectionValues(const std::string& Section, TStrings* String
 {
     TStringList names;
     ReadSection(Section, &names);
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        for (int i = 0; i < names.Count(); ++i)
-            Strings->Add(names[i] + "=" + ReadString(Section, names[i], ""));
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
+    TUpdateGuard update(Strings);
+    Strings->Clear();
+    for (int i = 0; i < names.Count(); ++i)
+        Strings->Add(names[i] + "=" + ReadString(Section, names[i], ""));
 }
 
 void TRegIniFile::EraseSection(const std::string& Section)

@@ -10,6 +10,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "platform/classes/classes_texts.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TStrings)
 IMPLEMENT_CLASS(TStringList)
@@ -72,15 +73,9 @@ void TStrings::AddStrings(const TStrings* Strings)
     std::vector<std::pair<std::string, TObject*>> lines;
     for (int i = 0; i < Strings->Count(); ++i)
         lines.emplace_back(Strings->Get(i), Strings->GetObject(i));
-    BeginUpdate();
-    try {
-        for (auto& [text, object] : lines)
-            AddObject(text, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateGuard update(this);
+    for (auto& [text, object] : lines)
+        AddObject(text, object);
 }
 
 void TStrings::Assign(const TPersistent* Source)
@@ -88,15 +83,9 @@ void TStrings::Assign(const TPersistent* Source)
     if (auto* source = dynamic_cast<const TStrings*>(Source)) {
         if (source == this)
             return;
-        BeginUpdate();
-        try {
-            Clear();
-            AddStrings(source);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        TUpdateGuard update(this);
+        Clear();
+        AddStrings(source);
         return;
     }
     TPersistent::Assign(Source);
@@ -117,20 +106,14 @@ void TStrings::Put(int Index, const std::string& S)
 
 void TStrings::Exchange(int Index1, int Index2)
 {
-    BeginUpdate();
-    try {
-        std::string s1 = Get(Index1), s2 = Get(Index2);
-        TObject* o1 = GetObject(Index1);
-        TObject* o2 = GetObject(Index2);
-        Put(Index1, s2);
-        PutObject(Index1, o2);
-        Put(Index2, s1);
-        PutObject(Index2, o1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateGuard update(this);
+    std::string s1 = Get(Index1), s2 = Get(Index2);
+    TObject* o1 = GetObject(Index1);
+    TObject* o2 = GetObject(Index2);
+    Put(Index1, s2);
+    PutObject(Index1, o2);
+    Put(Index2, s1);
+    PutObject(Index2, o1);
 }
 
 void TStrings::Move(int CurIndex, int NewIndex)
@@ -139,17 +122,11 @@ void TStrings::Move(int CurIndex, int NewIndex)
         return;
     if (NewIndex < 0 || NewIndex >= GetCount())
         IndexError(NewIndex);
-    BeginUpdate();
-    try {
-        std::string text = Get(CurIndex);
-        TObject* object = GetObject(CurIndex);
-        Delete(CurIndex);
-        InsertObject(NewIndex, text, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateGuard update(this);
+    std::string text = Get(CurIndex);
+    TObject* object = GetObject(CurIndex);
+    Delete(CurIndex);
+    InsertObject(NewIndex, text, object);
 }
 
 int TStrings::IndexOf(const std::string& S) const
@@ -263,37 +240,31 @@ std::string TStrings::GetDelimitedText(char delimiter, char quote) const
 
 void TStrings::SetDelimitedText(const std::string& Value, char delimiter, char quote)
 {
-    BeginUpdate();
-    try {
-        Clear();
-        size_t pos = 0;
-        auto skipBlanks = [&] {
-            while (pos < Value.size() && IsBlank(Value[pos]))
+    TUpdateGuard update(this);
+    Clear();
+    size_t pos = 0;
+    auto skipBlanks = [&] {
+        while (pos < Value.size() && IsBlank(Value[pos]))
+            ++pos;
+    };
+    skipBlanks();
+    while (pos < Value.size()) {
+        std::string item;
+        if (Value[pos] == quote) {
+            item = ExtractQuoted(Value, pos, quote);
+        } else {
+            size_t start = pos;
+            while (pos < Value.size() && !IsBlank(Value[pos]) && Value[pos] != delimiter)
                 ++pos;
-        };
-        skipBlanks();
-        while (pos < Value.size()) {
-            std::string item;
-            if (Value[pos] == quote) {
-                item = ExtractQuoted(Value, pos, quote);
-            } else {
-                size_t start = pos;
-                while (pos < Value.size() && !IsBlank(Value[pos]) && Value[pos] != delimiter)
-                    ++pos;
-                item = Value.substr(start, pos - start);
-            }
-            Add(item);
-            skipBlanks();
-            if (pos < Value.size() && Value[pos] == delimiter) {
-                ++pos;
-                skipBlanks();
-            }
+            item = Value.substr(start, pos - start);
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        Add(item);
+        skipBlanks();
+        if (pos < Value.size() && Value[pos] == delimiter) {
+            ++pos;
+            skipBlanks();
+        }
     }
-    EndUpdate();
 }
 
 std::string TStrings::DelimitedText() const
@@ -328,26 +299,20 @@ std::string TStrings::Text() const
 
 void TStrings::SetText(const std::string& Value)
 {
-    BeginUpdate();
-    try {
-        Clear();
-        size_t pos = 0;
-        while (pos < Value.size()) {
-            size_t end = Value.find_first_of("\r\n", pos);
-            if (end == std::string::npos)
-                end = Value.size();
-            Add(Value.substr(pos, end - pos));
-            pos = end;
-            if (pos < Value.size() && Value[pos] == '\r')
-                ++pos;
-            if (pos < Value.size() && Value[pos] == '\n')
-                ++pos;
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    TUpdateGuard update(this);
+    Clear();
+    size_t pos = 0;
+    while (pos < Value.size()) {
+        size_t end = Value.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = Value.size();
+        Add(Value.substr(pos, end - pos));
+        pos = end;
+        if (pos < Value.size() && Value[pos] == '\r')
+            ++pos;
+        if (pos < Value.size() && Value[pos] == '\n')
+            ++pos;
     }
-    EndUpdate();
 }
 
 void TStrings::LoadFromFile(const std::string& FileName)

@@ -46,8 +46,24 @@ SyncState& State()
 // Captured while static objects are built, which happens on the thread that runs main().
 const std::thread::id MainThreadId = std::this_thread::get_id();
 
-void HandOver(const std::shared_ptr<SyncCall>& call)
+// An empty method does nothing and on the main thread a method runs at once: true when nothing is left to hand over.
+bool RunsAtOnce(const TThreadMethod& method)
 {
+    if (!method)
+        return true;
+    if (!TThread::IsMainThread())
+        return false;
+    method();
+    return true;
+}
+
+// Queues a call for the main thread; the caller of a synchronous one waits until it is done.
+std::shared_ptr<SyncCall> HandOver(TThread* thread, TThreadMethod method, bool synchronous)
+{
+    auto call = std::make_shared<SyncCall>();
+    call->thread = thread;
+    call->method = std::move(method);
+    call->synchronous = synchronous;
     SyncState& s = State();
     std::function<void()> hook;
     {
@@ -58,6 +74,7 @@ void HandOver(const std::shared_ptr<SyncCall>& call)
     s.signal.notify_all();
     if (hook)
         hook();
+    return call;
 }
 
 }  // namespace
@@ -116,17 +133,9 @@ bool CheckSynchronize()
 
 void TThread::Synchronize(TThread* Thread, TThreadMethod Method)
 {
-    if (!Method)
+    if (RunsAtOnce(Method))
         return;
-    if (IsMainThread()) {
-        Method();
-        return;
-    }
-    auto call = std::make_shared<SyncCall>();
-    call->thread = Thread;
-    call->method = std::move(Method);
-    call->synchronous = true;
-    HandOver(call);
+    auto call = HandOver(Thread, std::move(Method), true);
     SyncState& s = State();
     {
         std::unique_lock<std::mutex> guard(s.lock);
@@ -138,16 +147,8 @@ void TThread::Synchronize(TThread* Thread, TThreadMethod Method)
 
 void TThread::Queue(TThread* Thread, TThreadMethod Method)
 {
-    if (!Method)
-        return;
-    if (IsMainThread()) {
-        Method();
-        return;
-    }
-    auto call = std::make_shared<SyncCall>();
-    call->thread = Thread;
-    call->method = std::move(Method);
-    HandOver(call);
+    if (!RunsAtOnce(Method))
+        HandOver(Thread, std::move(Method), false);
 }
 
 void TThread::RemoveQueuedEvents(TThread* Thread)

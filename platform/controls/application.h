@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/controls.h"
+#include "controls/forms.h"
 #include "graphics/icon.h"
 
 #include <exception>
@@ -43,17 +44,7 @@ public:
     template <class T>
     void CreateForm(T*& Reference)
     {
-        T* instance = new T(this);
-        Reference = instance;
-        try {
-            instance->AfterConstruction();
-        } catch (...) {
-            Reference = nullptr;
-            instance->BeforeDestruction();
-            delete instance;
-            throw;
-        }
-        FormCreated(instance);
+        FormCreated(NewForm<T>(this, &Reference));
     }
     TCustomForm* MainForm() const { return mainForm_; }
     // Shows the main form and runs the message loop until Terminate (closing the main form).

@@ -3,6 +3,7 @@
 
 #include "controls/controls_publish.h"
 #include "rtl/strings.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 
@@ -222,15 +223,10 @@ void TStatusBar::Dispatch(TMessage& Message)
         int index = static_cast<int>(d->itemID);
         if (index >= 0 && index < panels_->Count()) {
             canvas_->SetHandle(d->hDC);
-            try {
-                canvas_->Font()->Assign(Font());
-                DrawPanel(panels_->Items(index),
-                          Rect(d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom));
-            } catch (...) {
-                canvas_->SetHandle(nullptr);
-                throw;
-            }
-            canvas_->SetHandle(nullptr);
+            TScopeGuard release([&] { canvas_->SetHandle(nullptr); });
+            canvas_->Font()->Assign(Font());
+            DrawPanel(panels_->Items(index),
+                      Rect(d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom));
         }
         Message.Result = TRUE;
         return;

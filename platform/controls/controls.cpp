@@ -7,6 +7,7 @@
 #include "controls/menus.h"
 #include "rtl/strings.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <utility>
@@ -81,17 +82,13 @@ void TControlCanvas::PaintOn(HDC DC, const std::function<void()>& Paint)
     Lock();
     FreeHandle();
     SetHandle(DC);
-    try {
-        if (control_)
-            Font()->Assign(control_->Font());
-        Paint();
-    } catch (...) {
+    TScopeGuard release([&] {
         SetHandle(nullptr);
         Unlock();
-        throw;
-    }
-    SetHandle(nullptr);
-    Unlock();
+    });
+    if (control_)
+        Font()->Assign(control_->Font());
+    Paint();
 }
 
 void TControlCanvas::CreateHandle()
@@ -665,13 +662,10 @@ void TWinControl::CreateHandle()
             return;
     }
     controlState_.Include(csCreating);
-    try {
+    {
+        TScopeGuard restore([&] { controlState_.Exclude(csCreating); });
         CreateWnd();
-    } catch (...) {
-        controlState_.Exclude(csCreating);
-        throw;
     }
-    controlState_.Exclude(csCreating);
     CreateHandleChildren();
     UpdateZOrder();
     if (Parent() || parentWindow_)
@@ -1530,40 +1524,32 @@ bool TWinControl::WantsKey(WORD Key, const MSG* Msg)
     }
 }
 
-bool TWinControl::DoKeyDown(WORD& Key, TShiftState Shift)
+template <class K, class F>
+bool TWinControl::PreviewKey(K& Key, F Handle)
 {
     auto* form = GetParentForm(this);
     if (form && form != this && form->KeyPreview()) {
-        form->KeyDown(Key, Shift);
+        Handle(form, Key);
         if (Key == 0)
             return true;
     }
-    KeyDown(Key, Shift);
+    Handle(this, Key);
     return Key == 0;
+}
+
+bool TWinControl::DoKeyDown(WORD& Key, TShiftState Shift)
+{
+    return PreviewKey(Key, [Shift](TWinControl* Target, WORD& K) { Target->KeyDown(K, Shift); });
 }
 
 bool TWinControl::DoKeyUp(WORD& Key, TShiftState Shift)
 {
-    auto* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview()) {
-        form->KeyUp(Key, Shift);
-        if (Key == 0)
-            return true;
-    }
-    KeyUp(Key, Shift);
-    return Key == 0;
+    return PreviewKey(Key, [Shift](TWinControl* Target, WORD& K) { Target->KeyUp(K, Shift); });
 }
 
 bool TWinControl::DoKeyPress(wchar_t& Key)
 {
-    auto* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview()) {
-        form->KeyPress(Key);
-        if (Key == 0)
-            return true;
-    }
-    KeyPress(Key);
-    return Key == 0;
+    return PreviewKey(Key, [](TWinControl* Target, wchar_t& K) { Target->KeyPress(K); });
 }
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift) { OnKeyDown(this, Key, Shift); }
@@ -1648,4 +1634,3 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
     return w;
 }
 
-TControl* FindControlAtPoint(TPoint Pos) { return TWinControl::FindControl(WindowFromPoint(POINT{Pos.X, Pos.Y})); }

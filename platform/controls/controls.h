@@ -337,7 +337,7 @@ public:
     bool ContainsControl(const TControl* Control) const;
     // The child under a client point (visible, enabled ones unless AllowDisabled), graphic children first.
     TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
-    // Sends a message to every child control.
+    // Sends a message to the child controls in turn; the first one that answers (a non-zero Result) ends it.
     void Broadcast(TMessage& Message);
     // Form data: the components a root owns without a parent, then the child controls the root owns.
     void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
@@ -390,7 +390,7 @@ public:
     void AddMessageFilter(TWindowMessageFilter* Filter);
     void RemoveMessageFilter(TWindowMessageFilter* Filter);
 
-    // Key events as the message loop raises them; true when the key was used up. DoKeyDown asks the form
+    // Key events as the message loop raises them; true when the key was used up. Each asks the form
     // first when its KeyPreview is on.
     bool DoKeyDown(WORD& Key, TShiftState Shift);
     bool DoKeyUp(WORD& Key, TShiftState Shift);
@@ -432,6 +432,9 @@ protected:
     WNDPROC defWndProc_ = nullptr;
 
 private:
+    // The form first when it previews keys, then the control; a key cleared to 0 is used up.
+    template <class K, class F>
+    bool PreviewKey(K& Key, F Handle);
     friend class TControl;
     friend class TCustomForm;
     void UpdateZOrder();
@@ -496,4 +499,3 @@ private:
 TCustomForm* GetParentForm(const TControl* Control);
 // The control under a screen point (window controls of ours, then their graphic children).
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
-TControl* FindControlAtPoint(TPoint Pos);

@@ -10,6 +10,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <cderr.h>
 #include <dlgs.h>
@@ -153,16 +154,12 @@ bool TCommonDialog::RunModal(F&& Call)
         EnableWindow(owner, TRUE);   // the dialog disables its owner itself and enables it again at the end
     creatingDialog = this;
     bool ok = false;
-    try {
-        TSystemDialogScope scope;
-        ok = Call(owner);
-    } catch (...) {
+    TScopeGuard restore([&] {
         creatingDialog = nullptr;
         Application()->EnableTaskWindows(disabled);
-        throw;
-    }
-    creatingDialog = nullptr;
-    Application()->EnableTaskWindows(disabled);
+    });
+    TSystemDialogScope scope;
+    ok = Call(owner);
     return ok;
 }
 
@@ -576,17 +573,15 @@ bool RunPrintDialog(PRINTDLGW& pd, Run&& run)
 {
     Printer()->GetDialogSettings(pd.hDevMode, pd.hDevNames);   // EPrinter when there is no printer
     bool ok = false;
-    try {
+    {
+        TScopeGuard freeSettings([&] {
+            if (pd.hDevMode) GlobalFree(pd.hDevMode);
+            if (pd.hDevNames) GlobalFree(pd.hDevNames);
+        });
         ok = run();
         if (ok)
             Printer()->SetDialogSettings(pd.hDevMode, pd.hDevNames);
-    } catch (...) {
-        if (pd.hDevMode) GlobalFree(pd.hDevMode);
-        if (pd.hDevNames) GlobalFree(pd.hDevNames);
-        throw;
     }
-    if (pd.hDevMode) GlobalFree(pd.hDevMode);
-    if (pd.hDevNames) GlobalFree(pd.hDevNames);
     if (!ok) {
         DWORD error = CommDlgExtendedError();
         if (error == PDERR_NODEFAULTPRN || error == PDERR_NODEVICES)

@@ -4,6 +4,7 @@
 #include "controls/controls_publish.h"
 #include "graphics/bitmap.h"
 #include "graphics/icon.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 
@@ -382,7 +383,8 @@ void TImage::PictureChanged(TObject*)
     if (drawing_)
         return;
     drawing_ = true;
-    try {
+    {
+        TScopeGuard restore([&] { drawing_ = false; });
         TGraphic* g = picture_->Graphic();
         if (g && !g->Empty()) {
             // Icons carry their own mask; other pictures follow the control.
@@ -391,11 +393,7 @@ void TImage::PictureChanged(TObject*)
             if (autoSize_)
                 SetBounds(Left(), Top(), g->Width(), g->Height());
         }
-    } catch (...) {
-        drawing_ = false;
-        throw;
     }
-    drawing_ = false;
     Invalidate();
 }
 
@@ -405,13 +403,8 @@ void TImage::Paint()
     if (!g || g->Empty())
         return;
     drawing_ = true;
-    try {
-        TGraphicControl::Canvas()->StretchDraw(DestRect(), g);
-    } catch (...) {
-        drawing_ = false;
-        throw;
-    }
-    drawing_ = false;
+    TScopeGuard restore([&] { drawing_ = false; });
+    TGraphicControl::Canvas()->StretchDraw(DestRect(), g);
 }
 
 void TImage::Publish(TPublisher<TImage>& p)

@@ -2,6 +2,7 @@
 #include "controls/extctrls_scroll.h"
 
 #include "controls/controls_publish.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 
@@ -292,7 +293,8 @@ void TScrollBox::UpdateScrollBars()
     if (updating_ || ComponentState().Contains(csDestroying))
         return;
     updating_ = true;
-    try {
+    {
+        TScopeGuard restore([&] { updating_ = false; });
         // Showing one bar narrows the other's visible size: two rounds settle it.
         for (int round = 0; round < 2; ++round)
             for (TControlScrollBar* bar : {horz_.get(), vert_.get()}) {
@@ -316,11 +318,7 @@ void TScrollBox::UpdateScrollBars()
                 SetScrollInfo(WindowHandle(), which, &si, TRUE);
                 ShowScrollBar(WindowHandle(), which, show);
             }
-    } catch (...) {
-        updating_ = false;
-        throw;
     }
-    updating_ = false;
 }
 
 void TScrollBox::AlignControls(TControl* AControl)

@@ -6,6 +6,7 @@
 #include "controls/menus.h"
 #include "controls/testing.h"
 #include "rtl/strings.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 
@@ -539,13 +540,8 @@ void TCustomForm::Activate()
     if (activating_)
         return;   // a modal window opened from OnActivate closed: the running routine goes on
     activating_ = true;
-    try {
-        OnActivate(this);
-    } catch (...) {
-        activating_ = false;
-        throw;
-    }
-    activating_ = false;
+    TScopeGuard restore([&] { activating_ = false; });
+    OnActivate(this);
 }
 
 void TCustomForm::Deactivate()

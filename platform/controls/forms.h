@@ -166,14 +166,19 @@ public:
     static void Publish(TPublisher<TForm>& p);
 };
 
-// Makes a form or data module of class T owned by AOwner and finishes it (form data, OnCreate).
+// Makes a form or data module of class T owned by AOwner and finishes it (form data, OnCreate). Reference, when
+// given, names the new object already while it finishes (OnCreate may use it) and is cleared when that fails.
 template <class T>
-T* NewForm(TComponent* AOwner)
+T* NewForm(TComponent* AOwner, T** Reference = nullptr)
 {
     T* f = new T(AOwner);
+    if (Reference)
+        *Reference = f;
     try {
         f->AfterConstruction();
     } catch (...) {
+        if (Reference)
+            *Reference = nullptr;
         f->BeforeDestruction();
         delete f;
         throw;

@@ -4,6 +4,7 @@
 #include "controls/application.h"
 #include "controls/forms.h"
 #include "rtl/strings.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <cctype>
@@ -597,15 +598,13 @@ bool TMenu::MeasureItem(MEASUREITEMSTRUCT& M)
     TCanvas canvas;
     canvas.SetHandle(dc);
     int w = static_cast<int>(M.itemWidth), h = static_cast<int>(M.itemHeight);
-    try {
+    {
+        TScopeGuard release([&] {
+            canvas.SetHandle(nullptr);
+            ReleaseDC(nullptr, dc);
+        });
         item->MeasureItem(&canvas, w, h);
-    } catch (...) {
-        canvas.SetHandle(nullptr);
-        ReleaseDC(nullptr, dc);
-        throw;
     }
-    canvas.SetHandle(nullptr);
-    ReleaseDC(nullptr, dc);
     M.itemWidth = static_cast<UINT>(std::max(w, 0));
     M.itemHeight = static_cast<UINT>(std::max(h, 0));
     return true;
@@ -619,16 +618,12 @@ bool TMenu::DrawItem(const DRAWITEMSTRUCT& D)
     TCanvas canvas;
     canvas.SetHandle(D.hDC);
     int saved = SaveDC(D.hDC);
-    try {
-        item->DrawItem(&canvas, Rect(D.rcItem.left, D.rcItem.top, D.rcItem.right, D.rcItem.bottom),
-                       (D.itemState & ODS_SELECTED) != 0);
-    } catch (...) {
+    TScopeGuard restore([&] {
         canvas.SetHandle(nullptr);
         RestoreDC(D.hDC, saved);
-        throw;
-    }
-    canvas.SetHandle(nullptr);
-    RestoreDC(D.hDC, saved);
+    });
+    item->DrawItem(&canvas, Rect(D.rcItem.left, D.rcItem.top, D.rcItem.right, D.rcItem.bottom),
+                   (D.itemState & ODS_SELECTED) != 0);
     return true;
 }
 

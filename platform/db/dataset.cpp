@@ -9,6 +9,7 @@
 #include "db/filter_expression.h"
 #include "rtl/strings.h"
 #include "rtl/sysutils.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TDataSet)
 
@@ -117,12 +118,7 @@ void TDataSet::SetActive(bool Value)
             activeRec_ = 0;
             Resync(0);
         } catch (...) {
-            state_ = dsInactive;
-            ForgetRows();
-            InternalClose();
-            DestroyDefaultFields();
-            for (TField* f : fields_) f->Bind(-1);
-            fieldDefs_.clear();
+            Teardown();
             throw;
         }
         DataEvent(deUpdateState);
@@ -143,6 +139,11 @@ void TDataSet::Close() { SetActive(false); }
 void TDataSet::CloseQuietly()
 {
     if (state_ == dsInactive) return;
+    Teardown();
+}
+
+void TDataSet::Teardown()
+{
     state_ = dsInactive;
     modified_ = false;
     ForgetRows();
@@ -367,19 +368,15 @@ bool TDataSet::Passes(int Index)
     state_ = dsFilter;
     filterBuf_ = &probe_;
     bool accept = true;
-    try {
-        if (filterExpr_)
-            accept = filterExpr_->Matches([this](const std::string& f) { return FieldByName(f)->AsString(); },
-                                          filterOptions_.Contains(foCaseInsensitive),
-                                          filterOptions_.Contains(foNoPartialCompare));
-        if (accept && OnFilterRecord) OnFilterRecord(this, accept);
-    } catch (...) {
+    TScopeGuard restore([&] {
         state_ = saved;
         filterBuf_ = nullptr;
-        throw;
-    }
-    state_ = saved;
-    filterBuf_ = nullptr;
+    });
+    if (filterExpr_)
+        accept = filterExpr_->Matches([this](const std::string& f) { return FieldByName(f)->AsString(); },
+                                      filterOptions_.Contains(foCaseInsensitive),
+                                      filterOptions_.Contains(foNoPartialCompare));
+    if (accept && OnFilterRecord) OnFilterRecord(this, accept);
     return accept;
 }
 
@@ -717,18 +714,15 @@ bool TDataSet::Locate(const std::string& KeyFields, const std::vector<std::strin
         Probe(i);
         filterBuf_ = &probe_;
         bool match = true;
-        try {
+        {
+            TScopeGuard restore([&] { filterBuf_ = nullptr; });
             for (size_t k = 0; k < keys.size() && match; ++k) {
                 std::string value = keys[k]->AsString();
                 const std::string& want = KeyValues[k];
                 if (Options.Contains(loPartialKey)) value = Utf8Left(value, Utf8Length(want));
                 match = Options.Contains(loCaseInsensitive) ? AnsiSameText(value, want) : value == want;
             }
-        } catch (...) {
-            filterBuf_ = nullptr;
-            throw;
         }
-        filterBuf_ = nullptr;
         if (match) {
             DoNotify(BeforeScroll);
             cur_ = i;

@@ -15,6 +15,7 @@
 #include "classes/typinfo.h"
 #include "db/db_types.h"
 #include "paradox/paradox_types.h"
+#include "platform/rtl/scope_guard.h"
 
 class TField;
 class TDataSource;
@@ -244,6 +245,8 @@ private:
     void RowDeleted(int Row);
     void RowUpdated(int Row);
     void ForgetRows();
+    // Undoes what opening made, also after an open that failed half-way.
+    void Teardown();
     int LinkWant() const;
     int Pos() const { return windowStale_ ? pendingPos_ : activeRec_; }
     void FillWindow(int WantedPos, int Want);
@@ -305,4 +308,10 @@ private:
     // the table changes from outside, kept current through this dataset's own posts and deletes.
     std::vector<int> passing_;
     bool passingValid_ = false;
+};
+
+// DisableControls now, EnableControls when the scope ends (a walk over the rows that the grid should not follow).
+class TDisableControlsGuard : public TPairGuard<TDataSet, &TDataSet::DisableControls, &TDataSet::EnableControls> {
+public:
+    using TPairGuard::TPairGuard;
 };

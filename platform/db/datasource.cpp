@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "db/fields.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TDataSource)
 IMPLEMENT_CLASS(TDataLink)
@@ -190,13 +191,8 @@ bool TDataLink::Edit()
 void TDataLink::UpdateRecord()
 {
     updating_ = true;
-    try {
-        UpdateData();
-    } catch (...) {
-        updating_ = false;
-        throw;
-    }
-    updating_ = false;
+    TScopeGuard restore([&] { updating_ = false; });
+    UpdateData();
 }
 
 void TDataLink::UpdateState()

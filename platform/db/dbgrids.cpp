@@ -6,6 +6,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 
@@ -507,7 +508,7 @@ void TCustomDBGrid::LayoutChanged()
         Counter lock(layoutLock_);
         TDataSet* ds = dataLink_->Active() ? dataLink_->DataSet() : nullptr;
         if (!columns_->Customized()) {
-            columns_->BeginUpdate();
+            TUpdateGuard update(columns_.get());
             columns_->Clear();
             for (int i = 0; ds && i < ds->FieldCount(); ++i) {
                 TField* f = ds->Fields(i);
@@ -516,7 +517,6 @@ void TCustomDBGrid::LayoutChanged()
                 c->fieldName_ = f->FieldName();
                 c->default_ = true;
             }
-            columns_->EndUpdate();
         } else {
             for (int i = columns_->Count() - 1; i >= 0; --i)
                 if (columns_->Items(i)->IsDefault()) delete columns_->Items(i);
@@ -1046,14 +1046,9 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
     }
     const int old = dataLink_->ActiveRecord();
     dataLink_->SetActiveRecord(dataRow);
-    try {
-        if (DefaultDrawing()) DefaultDrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
-        DrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
-    } catch (...) {
-        dataLink_->SetActiveRecord(old);
-        throw;
-    }
-    dataLink_->SetActiveRecord(old);
+    TScopeGuard restore([&] { dataLink_->SetActiveRecord(old); });
+    if (DefaultDrawing()) DefaultDrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
+    DrawColumnCell(ARect, ACol - IndicatorOffset(), col, AState);
 }
 
 void TCustomDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, TGridDrawState)

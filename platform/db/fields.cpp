@@ -9,6 +9,7 @@
 #include "db/db_texts.h"
 #include "rtl/strings.h"
 #include "rtl/sysutils.h"
+#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TField)
 IMPLEMENT_CLASS(TStringField)
@@ -165,13 +166,8 @@ void TField::SetData(const TParadoxValue& Value)
     if (readOnly_) throw EDatabaseError(Format(DbText::FieldReadOnly, DisplayName()));
     if (OnValidate) {
         validating_ = &Value;
-        try {
-            OnValidate(this);
-        } catch (...) {
-            validating_ = nullptr;
-            throw;
-        }
-        validating_ = nullptr;
+        TScopeGuard restore([&] { validating_ = nullptr; });
+        OnValidate(this);
     }
     dataSet_->SetFieldValue(this, Value);
 }

@@ -4,6 +4,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "platform/graphics/graphics_texts.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -442,7 +443,8 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect)
     if (Empty()) return;
     TCanvas* own = Canvas();
     own->Lock();
-    try {
+    {
+        TScopeGuard unlock([&] { own->Unlock(); });
         HDC src = own->Handle();
         HDC dst = ACanvas->Handle();
         HPALETTE oldPal = nullptr;
@@ -488,11 +490,7 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect)
         }
         if (oldMode) SetStretchBltMode(dst, oldMode);
         if (palette_) SelectPalette(dst, oldPal, TRUE);
-    } catch (...) {
-        own->Unlock();
-        throw;
     }
-    own->Unlock();
 }
 
 void TBitmap::Changed(TObject* Sender)
@@ -707,13 +705,10 @@ void TBitmap::LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE APalett
     if (Format == CF_DIB) {
         const void* p = Data ? GlobalLock(Data) : nullptr;
         if (!p) NotValid();
-        try {
+        {
+            TScopeGuard unlock([&] { GlobalUnlock(Data); });
             FromDib(ReadPackedDib(static_cast<const uint8_t*>(p), GlobalSize(Data)));
-        } catch (...) {
-            GlobalUnlock(Data);
-            throw;
         }
-        GlobalUnlock(Data);
     } else if (Format == CF_BITMAP) {
         HBITMAP copy = static_cast<HBITMAP>(CopyImage(Data, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         if (!copy) NotValid();

@@ -4,6 +4,7 @@
 
 #include "rtl/exceptions.h"
 #include "platform/graphics/graphics_texts.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <csetjmp>
 #include <cstdlib>
@@ -160,13 +161,8 @@ JpegPixels DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions&
     result.height = job.height;
     result.components = job.components;
     const size_t bytes = static_cast<size_t>(job.width) * job.height * job.components;
-    try {
-        result.data.assign(job.out, job.out + bytes);
-    } catch (...) {
-        std::free(job.out);
-        throw;
-    }
-    std::free(job.out);
+    TScopeGuard freeOut([&] { std::free(job.out); });
+    result.data.assign(job.out, job.out + bytes);
     return result;
 }
 
@@ -192,12 +188,7 @@ std::vector<uint8_t> EncodeJpeg(const JpegPixels& pixels, int quality)
         Fail(err.message);
     }
     std::vector<uint8_t> out;
-    try {
-        out.assign(job.out, job.out + job.outSize);
-    } catch (...) {
-        std::free(job.out);
-        throw;
-    }
-    std::free(job.out);
+    TScopeGuard freeOut([&] { std::free(job.out); });
+    out.assign(job.out, job.out + job.outSize);
     return out;
 }

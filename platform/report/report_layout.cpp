@@ -5,6 +5,7 @@
 #include "platform/db/fields.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,20 +70,14 @@ public:
     TReportPages Run()
     {
         if (dataSet_ && dataSet_->Active()) {
-            dataSet_->DisableControls();
-            struct Restore {
-                TDataSet* ds;
-                TBookmark mark;
-                ~Restore()
-                {
-                    try {
-                        if (mark) ds->GotoBookmark(mark);
-                    } catch (...) {
-                        // The row has gone meanwhile: the dataset stays where the walk ended.
-                    }
-                    ds->EnableControls();
+            TDisableControlsGuard controls(dataSet_);
+            TScopeGuard back([this, mark = dataSet_->GetBookmark()] {
+                try {
+                    if (mark) dataSet_->GotoBookmark(mark);
+                } catch (...) {
+                    // The row has gone meanwhile: the dataset stays where the walk ended.
                 }
-            } restore{dataSet_, dataSet_->GetBookmark()};
+            });
             dataSet_->First();
             if (dataSet_->Eof() && !spec_.PrintIfEmpty)
                 return std::move(pages_);

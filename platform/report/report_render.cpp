@@ -2,6 +2,7 @@
 #include "platform/report/report_render.h"
 
 #include "platform/rtl/strings.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,17 +53,12 @@ void DrawReportPage(HDC DC, const TReportPages& Pages, int Index, const TPageTra
     if (Index < 0 || Index >= Pages.Count())
         return;
     const int saved = SaveDC(DC);
-    struct Restore {
-        HDC dc;
-        int saved;
-        std::vector<HFONT> fonts;
-        ~Restore()
-        {
-            RestoreDC(dc, saved);
-            for (HFONT f : fonts)
-                if (f) DeleteObject(f);
-        }
-    } restore{DC, saved, std::vector<HFONT>(Pages.Fonts.size(), nullptr)};
+    std::vector<HFONT> fonts(Pages.Fonts.size(), nullptr);
+    TScopeGuard restore([&] {
+        RestoreDC(DC, saved);
+        for (HFONT f : fonts)
+            if (f) DeleteObject(f);
+    });
     SetBkMode(DC, TRANSPARENT);
     SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     SetMapMode(DC, MM_TEXT);
@@ -71,7 +67,7 @@ void DrawReportPage(HDC DC, const TReportPages& Pages, int Index, const TPageTra
         const TPageRect& b = item.Box;
         if (item.Kind == TPageItemKind::Text) {
             if (item.Font < 0 || item.Font >= static_cast<int>(Pages.Fonts.size())) continue;
-            HFONT& font = restore.fonts[item.Font];
+            HFONT& font = fonts[item.Font];
             if (!font) font = CreateReportFont(Pages.Fonts[item.Font], T.ScaleY);
             SelectObject(DC, font);
             SetTextColor(DC, ColorRef(Pages.Fonts[item.Font].Color));

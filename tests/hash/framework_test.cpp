@@ -9,6 +9,7 @@
 #include "hash/sha.h"
 #include "hash_test_util.h"
 #include "rtl/exceptions.h"
+#include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@
 #include <fstream>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::filesystem::path& p, const std::string& data)
-{
-    std::ofstream(p, std::ios::binary) << data;
-}
 
 // A folder of the test's own under the build tree: emptied first, removed when the test ends.
 class TWorkDir {
@@ -244,26 +234,26 @@ TEST(StreamsAndFiles, InPlaceAndSeparateDestination)
     const auto& dir = work.Path();
     const std::string data = Pattern(4096 * 2 + 1, 4);
     const auto src = dir / "data.bin";
-    WriteFile(src, data);
+    WriteBytes(src, data);
 
     THashSHA1 hash;
     hash.CodeFile(src.string(), "", paEncode);
-    const std::string encoded = ReadFile(src);
+    const std::string encoded = ReadBytes(src);
     EXPECT_EQ(encoded.size(), data.size());
     EXPECT_NE(encoded, data);
     THashSHA1().CodeFile(src.string(), src.string(), paDecode);
-    EXPECT_EQ(ReadFile(src), data);
+    EXPECT_EQ(ReadBytes(src), data);
 
     // A separate destination that was longer is cut to the new size.
     const auto dst = dir / "out.bin";
-    WriteFile(dst, std::string(20000, 'z'));
+    WriteBytes(dst, std::string(20000, 'z'));
     THashSHA1().CodeFile(src.string(), dst.string(), paEncode);
-    EXPECT_EQ(ReadFile(dst), encoded);
+    EXPECT_EQ(ReadBytes(dst), encoded);
 
     THashMD5 md5;
     md5.CodeFile(src.string(), dst.string(), paCalc);
     EXPECT_EQ(md5.DigestStr(fmtHEXL), HashHex(HashClass<THashMD5>(), data));
-    EXPECT_EQ(ReadFile(dst), encoded);   // calculate never writes
+    EXPECT_EQ(ReadBytes(dst), encoded);   // calculate never writes
     EXPECT_THROW(md5.CodeFile((dir / "missing.bin").string(), "", paCalc), EFOpenError);
 }
 
@@ -273,12 +263,12 @@ TEST(StreamsAndFiles, OneFileUnderTwoSpellingsIsProcessedInPlace)
     const auto& dir = work.Path();
     const std::string data = Pattern(10000, 2);
     const auto src = dir / "data.bin";
-    WriteFile(src, data);
+    WriteBytes(src, data);
     const std::string other = (dir / "." / "sub" / ".." / "data.bin").string();
     std::filesystem::create_directories(dir / "sub");
     THashSHA1().CodeFile(src.string(), other, paEncode);
-    const std::string encoded = ReadFile(src);
+    const std::string encoded = ReadBytes(src);
     ASSERT_EQ(encoded.size(), data.size());
     THashSHA1().CodeFile(other, src.string(), paDecode);
-    EXPECT_EQ(ReadFile(src), data);
+    EXPECT_EQ(ReadBytes(src), data);
 }

@@ -153,6 +153,16 @@ TEST(InstallLayout, SettingsFileHoldsEveryKeyInCp1250WithCrLf)
     EXPECT_NE(text.find("Directory=" + dir.Root()), std::string::npos);
 }
 
+TEST(InstallLayout, TheTexturePictureComesWithTheFolder)
+{
+    TFolder dir;
+    LayOutWorkingFolder(dir.Root());
+    const auto shipped = PxReadFile(dir.File("Textura.bmp"));
+    const auto drawn = PxReadFile(std::string(KASOMAT_SOURCE_DIR) + "/resources/textures/Textura.bmp");
+    ASSERT_GT(drawn.size(), 54u);
+    EXPECT_EQ(shipped, drawn);
+}
+
 TEST(InstallLayout, ExistingFilesAreNeverTouchedAndMissingOnesAreAdded)
 {
     TFolder dir;

@@ -13,7 +13,7 @@
 #include "controls/stdctrls.h"
 #include "controls/testing.h"
 #include "db/fields.h"
-#include "install/folder_layout.h"
+#include "tests/support/working_folder.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/status_text.h"
@@ -36,11 +36,6 @@ class LedgerFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() / ("kasomat-ledger-" + std::to_string(rd()));
-        LayOutWorkingFolder(folder_.string());
-        saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
         SetLedgerStatusText([this](const std::string& Text) { status_.push_back(Text); });
 
         module_ = new TDataModule2(nullptr);
@@ -57,9 +52,6 @@ protected:
         reader_->Free();
         SetLedgerStatusText(nullptr);
         Screen()->SetCursor(crDefault);
-        std::filesystem::current_path(saved_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
 
     // Replaces the rows of a ledger of the working folder ("Data/Unor.db").
@@ -79,7 +71,8 @@ protected:
         }
     }
 
-    std::filesystem::path folder_, saved_;
+    TScratchWorkingFolder work_{"kasomat-ledger"};
+    const std::filesystem::path& folder_ = work_.Path();
     std::vector<std::string> status_;
     TDataModule2* module_ = nullptr;
     TDataModule23* reader_ = nullptr;

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "install/folder_layout.h"
+#include "tests/support/working_folder.h"
 #include "ledger/ledger_report.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
+#include "tests/support/screenshot_program.h"
 
 namespace {
 
@@ -62,15 +63,10 @@ void FillJuly()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    std::random_device rd;
-    const auto folder = std::filesystem::temp_directory_path() / ("kasomat-ledger-shot-" + std::to_string(rd()));
-    LayOutWorkingFolder(folder.string());
-    const auto saved = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    TScratchWorkingFolder folder("kasomat-ledger-shot");
     FillJuly();
 
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     TiskSestavy("7", "");
 
     int step = 0;
@@ -78,14 +74,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
         if (++step == 3)
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w")) std::fclose(f);
+            SignalReady();
         if (Screen()->FormCount() == 0) Application()->Terminate();   // the preview was closed
     });
     Application()->Run();
-
-    std::filesystem::current_path(saved);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }

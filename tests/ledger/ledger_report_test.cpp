@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "install/folder_layout.h"
+#include "tests/support/working_folder.h"
 #include "ledger/ledger_preview.h"
 #include "ledger/ledger_report.h"
 #include "platform/controls/application.h"
@@ -35,11 +35,6 @@ class LedgerReport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() / ("kasomat-ledger-report-" + std::to_string(rd()));
-        LayOutWorkingFolder(folder_.string());
-        saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
         forms_ = Screen()->FormCount();
     }
     void TearDown() override
@@ -50,9 +45,6 @@ protected:
         for (int i = Screen()->FormCount() - 1; i >= forms_; --i)
             if (auto* form = dynamic_cast<TForm24*>(Screen()->Forms(i))) form->Free();
         Screen()->SetCursor(crDefault);
-        std::filesystem::current_path(saved_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
 
     // Fills an empty ledger of the working folder ("Cervenec.db") through the dataset.
@@ -110,7 +102,8 @@ protected:
         return PumpUntil([&] { return Screen()->FormCount() == forms_; });
     }
 
-    std::filesystem::path folder_, saved_;
+    TScratchWorkingFolder work_{"kasomat-ledger-report"};
+    const std::filesystem::path& folder_ = work_.Path();
     int forms_ = 0;
     ScopedFormatSettings czech_{CzechFormatSettings()};
 };

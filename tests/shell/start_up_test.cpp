@@ -69,7 +69,7 @@ TEST(StartUp, CreatesTheModulesAndFormsInOrderWithOneStepBeforeEach)
                                                "TDataModule2", "TFrmPruvodce", "TFrmHeslo", "TForm45"}));
     EXPECT_EQ(load->Gauge2->Max(), 14);
     EXPECT_EQ(load->Gauge2->Position(), 14);
-    EXPECT_EQ(load->Gauge->Position(), 14);
+    EXPECT_EQ(load->Gauge->Progress(), 14);
     load->Free();
 
     EXPECT_EQ(Application()->MainForm(), Hlavni_Formular);

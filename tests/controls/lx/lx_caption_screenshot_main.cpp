@@ -1,13 +1,12 @@
 // Dialogs with gradient captions for the screenshot under Xvfb: an inactive one behind, an active one in
 // front, and a narrow one whose caption is cut. Writes the file named by KASOMAT_READY_FILE when shown.
-#include <cstdio>
-#include <cstdlib>
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
+#include "tests/support/screenshot_program.h"
 
 namespace {
 
@@ -32,8 +31,7 @@ void AddLabel(TForm* form, const char* text)
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     TForm* main = nullptr;
     Application()->CreateForm(main);
     main->SetCaption("Nastavení programu Kasomat");
@@ -69,9 +67,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             SetForegroundWindow(dialog->Handle());
             dialog->SetFocus();
         } else if (step == 3) {
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
         }
     });
     Application()->Run();

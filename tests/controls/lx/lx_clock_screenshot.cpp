@@ -1,21 +1,19 @@
 // An analog and a digital clock on one form at a fixed time, for the screenshot under Xvfb.
 // Writes the file named by KASOMAT_READY_FILE once the clocks have ticked through a few minutes.
-#include <cstdio>
-#include <cstdlib>
 
 #include "controls/lx/lx_clock.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/timer.h"
 #include "platform/rtl/clock.h"
+#include "tests/support/screenshot_program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     FakeClock time(EncodeDate(2026, 3, 10) + EncodeTime(10, 9, 35, 0));
     ScopedClock scope(time);
     TForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
     form->SetCaption("Hodiny");
     form->SetBounds(100, 80, 460, 300);
@@ -49,9 +47,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         if (steps <= 20) {
             time.SetNow(EncodeDate(2026, 3, 10) + EncodeTime(10, 5, 15, 0) + steps * EncodeTime(0, 0, 13, 0));
         } else if (steps == 30) {
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
         }
     });
     Application()->Run();

@@ -1,7 +1,5 @@
 // The month calendar as the calendar window sets it up, with its drop list of months open, and the calendar panel
 // beside it, for the screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once both are painted.
-#include <cstdio>
-#include <cstdlib>
 
 #include "controls/misc/calendar.h"
 #include "controls/misc/calendar_panel.h"
@@ -9,6 +7,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/timer.h"
 #include "platform/rtl/clock.h"
+#include "tests/support/screenshot_program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -17,8 +16,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     ScopedClock useClock(clock);
 
     TForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
     form->SetCaption("Kalendář");
     form->SetBounds(30, 30, 740, 300);
@@ -54,9 +52,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             cal->SetFocus();
             cal->ShowPopup();
         } else if (step == 3) {
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
         }
     });
     Application()->Run();

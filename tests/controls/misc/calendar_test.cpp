@@ -13,6 +13,7 @@
 #include "platform/controls/mouse_hook.h"
 #include "platform/controls/testing.h"
 #include "platform/rtl/clock.h"
+#include "tests/support/gui_test_support.h"
 
 namespace {
 
@@ -117,7 +118,6 @@ TEST(CalendarDates, WeekRows)
         EXPECT_EQ(nextYear, c.nextYear);
     }
 }
-
 
 TEST(CalendarGrid, CellsAndDatesForEveryFirstWeekday)
 {
@@ -242,16 +242,6 @@ protected:
     TDCCalendar* cal = nullptr;
     int changes = 0;
 };
-
-void RealClick(POINT p)
-{
-    SetCursorPos(p.x, p.y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
-}
 
 TEST_F(CalendarOnForm, DateSettersFireOnlyOnAChange)
 {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "controls/misc/db_grid_sinea.h"
-#include "install/folder_layout.h"
+#include "tests/support/working_folder.h"
 #include "ledger/ledger_module.h"
 #include "paradox/paradox_table.h"
 #include "platform/controls/application.h"
@@ -24,11 +24,6 @@ protected:
 
     void SetUp() override
     {
-        std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() / ("kasomat-grid-" + std::to_string(rd()));
-        LayOutWorkingFolder(folder_.string());
-        saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
         {
             TParadoxTable t((folder_ / "Data/Unor.db").string());
             t.BeginUpdate();
@@ -69,9 +64,6 @@ protected:
             form->Free();
         module->Free();
         Screen()->SetCursor(crDefault);
-        std::filesystem::current_path(saved_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
 
     // A click in the indicator cell of grid row ARow.
@@ -103,7 +95,8 @@ protected:
 
     std::string CurrentText() const { return table->FieldByName("Text 80")->AsString(); }
 
-    std::filesystem::path folder_, saved_;
+    TScratchWorkingFolder work_{"kasomat-grid"};
+    const std::filesystem::path& folder_ = work_.Path();
     TDataModule2* module = nullptr;
     TTable* table = nullptr;
     TForm* form = nullptr;

@@ -1,7 +1,6 @@
 // A ledger with marked rows in the ledger grid, the captioned navigator below it and a vertical one beside it,
 // for the screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once the window is painted.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/timer.h"
+#include "tests/support/screenshot_program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -40,8 +40,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
 
     TForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     auto* module = new TDataModule2(Application());
     module->AfterConstruction();
     module->Soubor("Unor.db");
@@ -93,9 +92,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
         if (++step == 2)
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
     });
     Application()->Run();
     return 0;

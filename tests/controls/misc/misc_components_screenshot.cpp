@@ -1,7 +1,5 @@
 // A wizard page, the telephone book's dial field or the screen saver's star field (by the first argument:
 // wizard, dial, stars), for the screenshots under Xvfb. Writes the file named by KASOMAT_READY_FILE once painted.
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
 #include "platform/rtl/clock.h"
+#include "tests/support/screenshot_program.h"
 
 namespace {
 
@@ -101,8 +100,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CmdLine, int)
 {
     const std::string what = CmdLine ? CmdLine : "";
     TForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
     if (what.find("dial") != std::string::npos)
         BuildDial(form);
@@ -117,9 +115,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CmdLine, int)
     timer.SetInterval(what.find("stars") != std::string::npos ? 1500 : 300);
     timer.SetOnTimer([&](TObject*) {
         if (++step == 2)
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
     });
     Application()->Run();
     return 0;

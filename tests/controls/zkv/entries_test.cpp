@@ -17,19 +17,9 @@
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class IniEntry : public ::testing::Test {
 protected:

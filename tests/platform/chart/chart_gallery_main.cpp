@@ -6,9 +6,9 @@
 #include "platform/controls/timer.h"
 #include "platform/chart/chart.h"
 #include "tests/platform/chart/chart_fixture.h"
+#include "tests/support/screenshot_program.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <shellapi.h>
 
@@ -75,8 +75,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     CreateWorkTable((std::filesystem::path(folder) / "NGraf.db").string());
 
     TChartForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
     auto* table = static_cast<TTable*>(form->FindComponent("Table1"));
     auto* chart = static_cast<TDBChart*>(form->FindComponent("DBChart1"));
@@ -108,8 +107,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
         if (++step == 2)
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w")) std::fclose(f);
+            SignalReady();
     });
     Application()->Run();
     return 0;

@@ -7,6 +7,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/platform/chart/chart_fixture.h"
+#include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -182,17 +183,9 @@ TEST_F(ChartViewTest, PrintingWithoutAPrinterFailsWithThePrintersMessage)
     EXPECT_FALSE(Printer()->Printing());
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(ChartFormData, ChartWithFourSeriesLoadsAndWritesBack)
 {
-    std::string text = ReadFile(std::string(KASOMAT_SOURCE_DIR) + "/tests/platform/chart/chart_form.form");
+    std::string text = ReadBytes(std::string(KASOMAT_SOURCE_DIR) + "/tests/platform/chart/chart_form.form");
     ASSERT_FALSE(text.empty());
     RegisterFormData("TChartForm", text);
     std::unique_ptr<TChartForm> form(new TChartForm(nullptr));

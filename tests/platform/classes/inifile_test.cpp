@@ -10,14 +10,9 @@
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 #include "rtl/winapi.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> Lines(const TStrings& list)
 {

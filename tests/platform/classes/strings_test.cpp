@@ -10,6 +10,7 @@
 #include "classes/stream.h"
 #include "classes/string_list.h"
 #include "rtl/exceptions.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ void Fill(TStrings& list, const std::vector<std::string>& lines)
 std::string TempPath(const std::string& name)
 {
     return std::string(KASOMAT_BINARY_DIR) + "/" + name;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace

@@ -160,17 +160,23 @@ TEST(Thread, DestructionTerminatesWakesAndJoins)
 {
     // The worker sleeps with no timeout; destroying the object must still end and join it.
     std::atomic<bool> executeEnded{false};
+    std::atomic<bool> running{false};
     std::thread::id workerId;
     {
         auto t = std::make_unique<TTestThread>([&](TTestThread& self) {
             workerId = std::this_thread::get_id();
+            running = true;
             while (!self.Terminated())
                 self.WaitForWake();
             std::this_thread::sleep_for(50ms);  // still running when the destructor starts waiting
             executeEnded = true;
         });
         t->Start();
-        std::this_thread::sleep_for(20ms);
+        // The worker must be inside its body before the object goes (a loaded machine may start it late).
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (!running && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(running);
         EXPECT_FALSE(t->Finished());
     }
     EXPECT_TRUE(executeEnded);

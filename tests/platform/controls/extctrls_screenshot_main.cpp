@@ -9,9 +9,7 @@
 #include "controls/imglist.h"
 #include "controls/timer.h"
 #include "graphics/bitmap.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "tests/support/screenshot_program.h"
 
 namespace {
 
@@ -42,8 +40,7 @@ T* Make(TComponent* owner, TWinControl* parent, int l, int t, int w, int h)
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     TForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
     form->SetCaption("Panely a ovládací prvky");
     form->SetBounds(60, 40, 560, 400);
@@ -130,9 +127,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
         if (++step == 2)
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
     });
     Application()->Run();
     return 0;

@@ -10,9 +10,7 @@
 #include "controls/mask.h"
 #include "controls/timer.h"
 #include "graphics/bitmap.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "tests/support/screenshot_program.h"
 
 class TGalleryForm : public TForm {
     DECLARE_CLASS(TGalleryForm, TForm)
@@ -60,8 +58,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                      TNotebook::StaticClass(), TPage::StaticClass(), TScrollBar::StaticClass(),
                      TScrollBox::StaticClass(), TStatusBar::StaticClass(), TImageList::StaticClass()});
     TGalleryForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
 
     int step = 0;
@@ -69,9 +66,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
         if (++step == 2)
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
     });
     Application()->Run();
     return 0;

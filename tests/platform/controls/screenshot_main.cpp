@@ -5,9 +5,7 @@
 #include "controls/menus.h"
 #include "controls/timer.h"
 #include "test_button.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "tests/support/screenshot_program.h"
 
 namespace {
 
@@ -41,8 +39,7 @@ protected:
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     TForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
     form->SetCaption("Ukázka");
     form->SetBounds(100, 80, 420, 260);
@@ -85,9 +82,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             SetCursorPos(p.X, p.Y);
             Application()->ActivateHint(p);
         } else if (step == 4) {
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
         } else if (step == 10) {
             EndMenu();
         }

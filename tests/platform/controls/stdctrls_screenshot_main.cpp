@@ -4,9 +4,7 @@
 #include "controls/buttons.h"
 #include "controls/mask.h"
 #include "controls/timer.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "tests/support/screenshot_program.h"
 
 namespace {
 
@@ -26,8 +24,7 @@ T* Add(TWinControl* parent, int x, int y, int w, int h, const char* caption = nu
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     TForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
     form->SetCaption("Standardní prvky");
     form->SetBounds(60, 40, 520, 380);
@@ -111,9 +108,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
         if (++step == 3)
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
     });
     Application()->Run();
     return 0;

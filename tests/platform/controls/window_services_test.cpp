@@ -6,6 +6,7 @@
 #include "controls/mouse_hook.h"
 #include "controls/popup_window.h"
 #include "controls/testing.h"
+#include "tests/support/gui_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct FormFree {
-    void operator()(TCustomForm* f) const { f->Free(); }
-};
-using FormPtr = std::unique_ptr<TForm, FormFree>;
 
 FormPtr ShownForm(const std::string& caption)
 {
@@ -35,17 +31,6 @@ SIZE WindowSize(HWND w)
     RECT r;
     GetWindowRect(w, &r);
     return {r.right - r.left, r.bottom - r.top};
-}
-
-// A click of the left button at a screen point, as the mouse gives it.
-void RealClick(POINT p)
-{
-    SetCursorPos(p.x, p.y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
 }
 
 void RealMouse(DWORD flags, POINT p = {})

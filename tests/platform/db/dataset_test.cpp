@@ -14,6 +14,7 @@
 #include "db/table.h"
 #include "db_test_support.h"
 #include "rtl/sysutils.h"
+#include "tests/support/file_bytes.h"
 
 using ::testing::HasSubstr;
 
@@ -536,17 +537,11 @@ TEST_F(LedgerTable, GridLinkReadsAWindowOfRows)
     EXPECT_EQ(window(), (std::vector<std::string>{"Výplata", "Elektřina", "Dárek"}));
 }
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(LedgerTable, ABatchWritesAtCommitOnlyAndAnErrorInsideUndoesItWhole)
 {
     const std::string path = dir.File("Data/Leden.db");
     table->Open();
-    const std::string original = FileBytes(path);
+    const std::string original = ReadBytes(path);
     {
         TTableBatch batch(*table);
         table->DisableControls();
@@ -561,14 +556,14 @@ TEST_F(LedgerTable, ABatchWritesAtCommitOnlyAndAnErrorInsideUndoesItWhole)
         table->Append();
         table->FieldByName("Text 80")->SetAsString("Nový");
         table->Post();
-        EXPECT_EQ(FileBytes(path), original);
+        EXPECT_EQ(ReadBytes(path), original);
         table->Edit();  // left pending: the commit posts it
         table->FieldByName("Text 80")->SetAsString("Poslední");
         batch.Commit();
     }
     EXPECT_FALSE(table->InBatch());
     EXPECT_EQ(FileTexts(), (std::vector<std::string>{"Výplata", "Elektřina", "Dárek", "Poslední"}));
-    const std::string committed = FileBytes(path);
+    const std::string committed = ReadBytes(path);
     ASSERT_NE(committed, original);
 
     try {
@@ -587,7 +582,7 @@ TEST_F(LedgerTable, ABatchWritesAtCommitOnlyAndAnErrorInsideUndoesItWhole)
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(table->State(), dsBrowse);
-    EXPECT_EQ(FileBytes(path), committed);
+    EXPECT_EQ(ReadBytes(path), committed);
     EXPECT_EQ(table->RecordCount(), 4);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Výplata", "Elektřina", "Dárek", "Poslední"}));
     EXPECT_DOUBLE_EQ(Total(), 3 + 100 - 30);
@@ -597,7 +592,7 @@ TEST_F(LedgerTable, AFullTableRefusesAnotherRowBeforeAnythingIsWritten)
 {
     table->Open();
     table->SetMaxRecordCount(4);
-    const std::string before = FileBytes(dir.File("Data/Leden.db"));
+    const std::string before = ReadBytes(dir.File("Data/Leden.db"));
     int beforeInsert = 0;
     table->BeforeInsert = [&](TDataSet*) { ++beforeInsert; };
     for (auto add : {&TDataSet::Insert, &TDataSet::Append}) {
@@ -610,7 +605,7 @@ TEST_F(LedgerTable, AFullTableRefusesAnotherRowBeforeAnythingIsWritten)
         EXPECT_EQ(table->State(), dsBrowse);
     }
     EXPECT_EQ(beforeInsert, 0);
-    EXPECT_EQ(FileBytes(dir.File("Data/Leden.db")), before);
+    EXPECT_EQ(ReadBytes(dir.File("Data/Leden.db")), before);
     table->Delete();
     table->Append();
     table->Post();

@@ -10,6 +10,7 @@
 #include "db/table.h"
 #include "db_test_support.h"
 #include "rtl/strings.h"
+#include "tests/support/gui_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -82,37 +83,5 @@ struct DbForm {
             PostMessageW((target ? target : form)->Handle(), WM_CHAR, ch, 1);
             Application()->ProcessMessages();
         }
-    }
-};
-
-// The picture a control paints, taken through its own paint handler.
-struct Snapshot {
-    HDC dc = nullptr;
-    HBITMAP bmp = nullptr;
-    HGDIOBJ old = nullptr;
-    explicit Snapshot(TWinControl* c)
-    {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bmp = CreateCompatibleBitmap(screen, c->Width(), c->Height());
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bmp);
-        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-    }
-    ~Snapshot()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-    }
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
-    int Count(const TRect& r, COLORREF color) const
-    {
-        int n = 0;
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x) n += At(x, y) == color ? 1 : 0;
-        return n;
     }
 };

@@ -8,8 +8,8 @@
 #include "db/dbgrids.h"
 #include "db/table.h"
 #include "db_test_support.h"
+#include "tests/support/screenshot_program.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -23,8 +23,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                 {"Kratky - Short", TPxFieldType::Short, 0}});
 
     TForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
     form->SetCaption("Pokladní kniha");
     form->SetBounds(100, 80, 520, 330);
@@ -86,9 +85,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         } else if (step == 5 && std::getenv("SELFCLOSE")) {
             PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
         } else if (step == 3) {
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
         }
     });
     Application()->Run();

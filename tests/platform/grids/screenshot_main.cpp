@@ -5,15 +5,12 @@
 #include "controls/timer.h"
 #include "grids/inplace_edit.h"
 #include "grids/string_grid.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "tests/support/screenshot_program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     TForm* form = nullptr;
-    Application()->Initialize();
-    Application()->SetTitle("Kasomat");
+    StartScreenshotProgram();
     Application()->CreateForm(form);
     form->SetCaption("Mřížka");
     form->SetBounds(100, 80, 460, 300);
@@ -66,9 +63,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             if (auto* e = dynamic_cast<TInplaceEditList*>(grid->InplaceEditor()))
                 e->DropDown();
         } else if (step == 3) {
-            if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                if (FILE* f = std::fopen(ready, "w"))
-                    std::fclose(f);
+            SignalReady();
         }
     });
     Application()->Run();

@@ -1,6 +1,7 @@
 // String grid contents (cells, objects, whole columns and rows), drawing through OnDrawCell, and form data.
 #include "classes/formdata.h"
 #include "grid_fixture.h"
+#include "tests/support/gui_test_support.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,29 +50,6 @@ TEST(StringGridCells, ColumnsAndRowsAreStringListsOverTheCells)
     EXPECT_EQ(grid.Cells(0, 3), "a");
     EXPECT_EQ(grid.Cells(0, 2), "c");
 }
-
-// Paints the grid into a memory bitmap and reads pixels from it.
-struct Snapshot {
-    HDC dc = nullptr;
-    HBITMAP bmp = nullptr;
-    HGDIOBJ old = nullptr;
-    explicit Snapshot(TWinControl* c)
-    {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bmp = CreateCompatibleBitmap(screen, c->Width(), c->Height());
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bmp);
-        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-    }
-    ~Snapshot()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-    }
-    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
-};
 
 TEST(GridDrawing, OnDrawCellPaintsCellsWithTheirState)
 {
@@ -143,10 +121,6 @@ const char* const kForm = R"(object Form1: TForm
   end
 end
 )";
-
-struct FormFree {
-    void operator()(TForm* f) const { f->Free(); }
-};
 
 TEST(StringGridFormData, DescriptionReadsBackAndWritesTheSame)
 {

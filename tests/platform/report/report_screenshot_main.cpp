@@ -5,9 +5,7 @@
 #include "ledger_report.h"
 #include "platform/report/report_preview.h"
 #include "report_test_support.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "tests/support/screenshot_program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -27,8 +25,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         AppendRows(*host.Table1, rows);
         host.Table1->First();
 
-        Application()->Initialize();
-        Application()->SetTitle("Kasomat");
+        StartScreenshotProgram();
         TReportPreviewForm* form = nullptr;
         Application()->CreateForm(form);
         form->SetReport(host.QR);
@@ -39,8 +36,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         timer.SetInterval(300);
         timer.SetOnTimer([&](TObject*) {
             if (++step == 3)
-                if (const char* ready = std::getenv("KASOMAT_READY_FILE"))
-                    if (FILE* f = std::fopen(ready, "w")) std::fclose(f);
+                SignalReady();
         });
         Application()->Run();
         host.Table1->Close();

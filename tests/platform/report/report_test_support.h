@@ -2,7 +2,7 @@
 // the dataset, and the month ledger report's layout as plain layout data.
 #pragma once
 
-#include "install/folder_layout.h"
+#include "tests/support/working_folder.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/report/report_layout.h"
@@ -14,23 +14,10 @@
 
 class TReportScratch {
 public:
-    TReportScratch()
-    {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("kasomat-report-" + std::to_string(rd()));
-        LayOutWorkingFolder(path_.string());
-    }
-    ~TReportScratch()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TReportScratch(const TReportScratch&) = delete;
-    TReportScratch& operator=(const TReportScratch&) = delete;
-    std::string Folder(const std::string& sub) const { return (path_ / sub).string(); }
+    std::string Folder(const std::string& sub) const { return (folder_.Path() / sub).string(); }
 
 private:
-    std::filesystem::path path_;
+    TScratchWorkingFolder folder_{"kasomat-report", false};
 };
 
 struct TLedgerRow {

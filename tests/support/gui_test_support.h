@@ -1,0 +1,58 @@
+// Helpers of the tests that show windows: a form freed as the program frees it, the picture a control paints,
+// and a click given as the mouse gives it.
+#pragma once
+
+#include <memory>
+
+#include "platform/controls/forms.h"
+#include "platform/rtl/winapi.h"
+
+// Frees a form through Free (OnDestroy runs) when its owning pointer goes.
+struct FormFree {
+    void operator()(TCustomForm* f) const { f->Free(); }
+};
+using FormPtr = std::unique_ptr<TForm, FormFree>;
+
+// The picture a control paints, taken through its own paint handler into a memory bitmap.
+struct Snapshot {
+    HDC dc = nullptr;
+    HBITMAP bmp = nullptr;
+    HGDIOBJ old = nullptr;
+    explicit Snapshot(TWinControl* c)
+    {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bmp = CreateCompatibleBitmap(screen, c->Width(), c->Height());
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bmp);
+        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    }
+    ~Snapshot()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    // How many pixels of r have the colour.
+    int Count(const TRect& r, COLORREF color) const
+    {
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) n += At(x, y) == color ? 1 : 0;
+        return n;
+    }
+};
+
+// A click of the left button at a screen point, as the mouse gives it.
+inline void RealClick(POINT p)
+{
+    SetCursorPos(p.x, p.y);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+}

@@ -1,0 +1,15 @@
+// The texts the household tools show to the user, in one place.
+#pragma once
+
+namespace ToolsTexts {
+
+// Meter readings: the twelve month rows are fixed.
+inline constexpr const char* InsertRefused = "Zde nemůžete vkládat další položky !";
+inline constexpr const char* DeleteRefused = "Zde nemůžete mazat položky !";
+
+// Calculator: where an error was found, after the evaluator's text; and the evaluator's own message for a
+// text longer than it reads.
+inline constexpr const char* ErrorPosition = " (pozice %d)";
+inline constexpr const char* ExpressionTooLong = "výraz je delší než 255 znaků";
+
+}  // namespace ToolsTexts
