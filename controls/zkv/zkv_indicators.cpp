@@ -5,14 +5,14 @@
 #include <string>
 
 #include "platform/controls/controls_publish.h"
-#include "platform/controls/extctrls.h"
+#include "controls/zkv/painters.h"
 #include "platform/graphics/canvas.h"
 
 IMPLEMENT_CLASS(TZKVLed)
 IMPLEMENT_CLASS(TZKVDigital)
 
 // ---- TZKVLed ------------------------------------------------------------------------------------------------
-TZKVLed::TZKVLed(TComponent* AOwner) : TGraphicControl(AOwner), timer_(std::make_unique<TZKVTimer32>(nullptr))
+TZKVLed::TZKVLed(TComponent* AOwner) : TZKVGraphicControl(AOwner), timer_(std::make_unique<TZKVTimer32>(nullptr))
 {
     timer_->SetEnabled(false);
     timer_->SetInterval(200);
@@ -28,7 +28,7 @@ TZKVLed::~TZKVLed()
     timer_.reset();   // no tick may reach a half-destroyed lamp
 }
 
-void TZKVLed::SetBounds(int ALeft, int ATop, int, int) { TGraphicControl::SetBounds(ALeft, ATop, 15, 15); }
+void TZKVLed::SetBounds(int ALeft, int ATop, int, int) { TZKVGraphicControl::SetBounds(ALeft, ATop, 15, 15); }
 
 void TZKVLed::SetLedisOn(bool Value)
 {
@@ -119,7 +119,19 @@ int ZKVSegmentLines(uint8_t Segments, int Left, int Top, int Unit, TZKVSegmentLi
 }
 
 // ---- TZKVDigital --------------------------------------------------------------------------------------------
-TZKVDigital::TZKVDigital(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(Left(), Top(), 100, 33); }
+TZKVDigital::TZKVDigital(TComponent* AOwner)
+    : TZKVGraphicControl(AOwner), outside_(std::make_unique<TZKVFrame>(this)), inside_(std::make_unique<TZKVFrame>(this))
+{
+    inside_->SetFrameStyle(frameLowered);
+    SetBounds(Left(), Top(), 100, 33);
+}
+
+TZKVDigital::~TZKVDigital() = default;
+
+int TZKVDigital::BorderWidth() const
+{
+    return (outside_->FrameStyle() == frameNone ? 0 : outside_->FrameWidth()) + inside_->Thickness();
+}
 
 void TZKVDigital::Changed() { Invalidate(); }
 
@@ -204,14 +216,10 @@ void TZKVDigital::Paint()
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(background_);
     c->FillRect(r);
-    if (border3D_) {
-        // A raised outer ring around a sunken inner one.
-        Frame3D(c, r, clBtnHighlight, clBtnShadow, 1);
-        Frame3D(c, r, clBtnFace, clBtnFace, 1);
-        Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
-    } else {
-        Frame3D(c, r, clBlack, clBlack, 1);
-    }
+    DrawFrame(*outside_, c, r);
+    // The inner frame sits inside the outer one's width (none when the outer frame is off).
+    const int inset = outside_->FrameStyle() == frameNone ? 0 : outside_->FrameWidth();
+    DrawFrame(*inside_, c, TRect{inset, inset, Width() - inset, Height() - inset});
     DrawNumber(number_, shadow_, onColor_);
 }
 
@@ -223,6 +231,8 @@ void TZKVDigital::Publish(TPublisher<TZKVDigital>& p)
     p.Color("DigitShadow", &TZKVDigital::DigitShadow, &TZKVDigital::SetDigitShadow, static_cast<TColor>(0));
     p.Color("DigitBackground", &TZKVDigital::DigitBackground, &TZKVDigital::SetDigitBackground,
             static_cast<TColor>(0x008080));
+    p.Object("OutsideBorder", &TZKVDigital::OutsideBorder);
+    p.Object("InsideBorder", &TZKVDigital::InsideBorder);
     p.Boolean("Border3D", &TZKVDigital::Border3D, &TZKVDigital::SetBorder3D, true);
     PUBLISH_CONTROL_EVENT(TZKVDigital, OnNewNumber);
 }

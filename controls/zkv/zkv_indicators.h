@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/zkv/paint_objects.h"
+#include "controls/zkv/zkv_controls.h"
 #include "controls/zkv/zkv_timer.h"
 #include "platform/classes/events.h"
 #include "platform/controls/controls.h"
 
 // ---- TZKVLed ------------------------------------------------------------------------------------------------
 // Always 15 x 15. Blinking, its own thread timer toggles the lit state every Interval ms.
-class TZKVLed : public TGraphicControl {
-    DECLARE_CLASS(TZKVLed, TGraphicControl)
+class TZKVLed : public TZKVGraphicControl {
+    DECLARE_CLASS(TZKVLed, TZKVGraphicControl)
 public:
     explicit TZKVLed(TComponent* AOwner);
     ~TZKVLed() override;
@@ -64,10 +66,11 @@ struct TZKVSegmentLine {
 int ZKVSegmentLines(uint8_t Segments, int Left, int Top, int Unit, TZKVSegmentLine* Out /* 8 entries */);
 
 // ---- TZKVDigital --------------------------------------------------------------------------------------------
-class TZKVDigital : public TGraphicControl {
-    DECLARE_CLASS(TZKVDigital, TGraphicControl)
+class TZKVDigital : public TZKVGraphicControl {
+    DECLARE_CLASS(TZKVDigital, TZKVGraphicControl)
 public:
     explicit TZKVDigital(TComponent* AOwner);
+    ~TZKVDigital() override;
 
     int Number() const { return number_; }
     // A negative value is ignored. Otherwise the old number is erased, the new one stored, OnNewNumber fired and
@@ -79,6 +82,11 @@ public:
     void SetDigitShadow(TColor Value);
     TColor DigitBackground() const { return background_; }
     void SetDigitBackground(TColor Value);
+    // The frame around the control, and the one inside it (inset by the outer frame's width).
+    TZKVFrame* OutsideBorder() const { return outside_.get(); }
+    void SetOutsideBorder(const TZKVFrame* Value) { outside_->Assign(Value); }
+    TZKVFrame* InsideBorder() const { return inside_.get(); }
+    void SetInsideBorder(const TZKVFrame* Value) { inside_->Assign(Value); }
     bool Border3D() const { return border3D_; }
     void SetBorder3D(bool Value);
     TNotifyEvent OnNewNumber;
@@ -95,7 +103,7 @@ protected:
 private:
     int UnitFor(int Value) const;
     TPoint OriginFor(int Value) const;
-    int BorderWidth() const { return border3D_ ? 3 : 1; }
+    int BorderWidth() const;
     void DrawNumber(int Value, TColor Shadow, TColor On);
     void Changed();
 
@@ -104,4 +112,6 @@ private:
     TColor shadow_ = static_cast<TColor>(0x000000);
     TColor background_ = static_cast<TColor>(0x008080);
     bool border3D_ = true;
+    std::unique_ptr<TZKVFrame> outside_;
+    std::unique_ptr<TZKVFrame> inside_;
 };

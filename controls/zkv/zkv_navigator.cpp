@@ -187,6 +187,8 @@ TZKVDBNavigator::TZKVDBNavigator(TComponent* AOwner)
 TZKVDBNavigator::~TZKVDBNavigator()
 {
     Destroying();
+    if (background_)
+        background_->RemoveClient(this);
     link_->SetDataSource(nullptr);
     hints_->OnChange = nullptr;
 }
@@ -195,6 +197,7 @@ void TZKVDBNavigator::Publish(TPublisher<TZKVDBNavigator>& p)
 {
     PublishWinControl(p, {.color = clBtnFace, .mouseEvents = false});
     p.Enum("Direction", &TZKVDBNavigator::Direction, &TZKVDBNavigator::SetDirection, kHorizontal);
+    p.Component("Background", &TZKVDBNavigator::Background, &TZKVDBNavigator::SetBackground);
     p.Component("DataSource", &TZKVDBNavigator::DataSource, &TZKVDBNavigator::SetDataSource);
     p.Set("VisibleButtons", &TZKVDBNavigator::VisibleButtons, &TZKVDBNavigator::SetVisibleButtons, kAllNavButtons);
     p.Boolean("Flat", &TZKVDBNavigator::Flat, &TZKVDBNavigator::SetFlat, false);
@@ -215,6 +218,26 @@ void TZKVDBNavigator::SetDirection(TZKVKind Value)
     Invalidate();
 }
 
+void TZKVDBNavigator::SetBackground(TZKVBackground* Value)
+{
+    if (background_ == Value)
+        return;
+    if (background_)
+        background_->RemoveClient(this);
+    background_ = Value;
+    if (background_)
+        background_->AddClient(this);
+    Invalidate();
+}
+
+void TZKVDBNavigator::Paint()
+{
+    if (background_)
+        background_->PaintTo(Canvas()->Handle(), Width(), Height(), true);
+    else
+        TCustomPanel::Paint();
+}
+
 void TZKVDBNavigator::SetDataSource(TDataSource* Value)
 {
     if (Value == link_->DataSource())
@@ -232,6 +255,11 @@ void TZKVDBNavigator::Notification(TComponent* AComponent, TOperation Operation)
     TCustomPanel::Notification(AComponent, Operation);
     if (Operation == opRemove && link_ && AComponent == link_->DataSource())
         SetDataSource(nullptr);
+    // The background is on its way out: it no longer keeps a list to leave.
+    if (Operation == opRemove && AComponent == background_) {
+        background_ = nullptr;
+        Invalidate();
+    }
 }
 
 void TZKVDBNavigator::SetVisibleButtons(TNavButtonSet Value)

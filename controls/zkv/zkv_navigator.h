@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/zkv/background.h"
 #include "controls/zkv/zkv_timer.h"
 #include "platform/classes/string_list.h"
 #include "platform/controls/buttons.h"
@@ -64,6 +65,9 @@ public:
 
     TZKVKind Direction() const { return direction_; }
     void SetDirection(TZKVKind Value);
+    // Painted over the whole control in place of the panel face.
+    TZKVBackground* Background() const { return background_; }
+    void SetBackground(TZKVBackground* Value);
     TDataSource* DataSource() const { return link_->DataSource(); }
     void SetDataSource(TDataSource* Value);
     TNavButtonSet VisibleButtons() const { return visible_; }
@@ -98,6 +102,7 @@ protected:
     void DataChanged();
     void EditingChanged();
     void KeyDown(WORD& Key, TShiftState Shift) override;
+    void Paint() override;
     void DoEnter() override;
     void DoExit() override;
     void ButtonPressed(TZKVNavButton* Button);
@@ -108,6 +113,7 @@ private:
     void MoveFocus(int Step);
 
     std::unique_ptr<TZKVNavDataLink> link_;
+    TZKVBackground* background_ = nullptr;
     std::array<TZKVNavButton*, 10> buttons_{};
     TNavButtonSet visible_ = kAllNavButtons;
     TZKVKind direction_ = kHorizontal;

@@ -225,6 +225,17 @@ TEST(ZKVDigital, ANegativeNumberIsIgnoredAndAValidOneAnnouncedOnce)
     display.SetNumber(0);
     EXPECT_EQ(display.Number(), 0);
     EXPECT_EQ(announced, 1);
+    // The digits stand inside both frames: wider frames leave less room.
+    display.SetBounds(0, 0, 200, 60);
+    display.SetNumber(7);
+    const int roomy = display.DigitUnit();
+    display.OutsideBorder()->SetFrameWidth(6);
+    display.InsideBorder()->SetFrameWidth(6);
+    EXPECT_LT(display.DigitUnit(), roomy);
+    display.OutsideBorder()->SetFrameStyle(frameNone);
+    display.InsideBorder()->SetFrameStyle(frameNone);
+    EXPECT_GE(display.DigitUnit(), roomy);
+    display.SetBounds(0, 0, 100, 33);
     // The digits are centred and fit the control however many there are.
     for (int n : {0, 42, 2147483647}) {
         display.SetNumber(n);

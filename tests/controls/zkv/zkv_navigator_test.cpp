@@ -356,6 +356,24 @@ TEST_F(NavigatorFixture, ArrowsMoveTheFocusOverVisibleButtonsAndSpaceClicksIt)
     EXPECT_EQ(clicked, (std::vector<int>{nbNext, nbLast}));
 }
 
+TEST_F(NavigatorFixture, ABackgroundFreedFirstOrLastLeavesNoDanglingPointer)
+{
+    auto* background = new TZKVBackground(nullptr);
+    nav->SetBackground(background);
+    EXPECT_EQ(background->Clients(), std::vector<TControl*>{nav});
+    delete background;
+    EXPECT_EQ(nav->Background(), nullptr);
+    form->Show();
+    nav->Repaint();
+
+    TZKVBackground kept(nullptr);
+    auto* other = new TZKVDBNavigator(form);
+    other->SetParent(form);
+    other->SetBackground(&kept);
+    delete other;
+    EXPECT_TRUE(kept.Clients().empty());
+}
+
 TEST_F(NavigatorFixture, HintsReplaceTheDefaultsByPosition)
 {
     EXPECT_EQ(nav->Buttons(nbFirst)->Hint(), "First Record");
