@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/controls/controls_publish.h"
 #include "controls/zkv/painters.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/graphics/canvas.h"
 
 IMPLEMENT_CLASS(TZKVLed)
@@ -25,10 +25,13 @@ TZKVLed::TZKVLed(TComponent* AOwner) : TZKVGraphicControl(AOwner), timer_(std::m
 
 TZKVLed::~TZKVLed()
 {
-    timer_.reset();   // no tick may reach a half-destroyed lamp
+    timer_.reset(); // no tick may reach a half-destroyed lamp
 }
 
-void TZKVLed::SetBounds(int ALeft, int ATop, int, int) { TZKVGraphicControl::SetBounds(ALeft, ATop, 15, 15); }
+void TZKVLed::SetBounds(int ALeft, int ATop, int, int)
+{
+    TZKVGraphicControl::SetBounds(ALeft, ATop, 15, 15);
+}
 
 void TZKVLed::SetLedisOn(bool Value)
 {
@@ -42,9 +45,18 @@ void TZKVLed::Changed(TColor& Field, TColor Value)
     Invalidate();
 }
 
-void TZKVLed::SetLedOnColor(TColor Value) { Changed(onColor_, Value); }
-void TZKVLed::SetLedOffColor(TColor Value) { Changed(offColor_, Value); }
-void TZKVLed::SetLedShadow(TColor Value) { Changed(shadow_, Value); }
+void TZKVLed::SetLedOnColor(TColor Value)
+{
+    Changed(onColor_, Value);
+}
+void TZKVLed::SetLedOffColor(TColor Value)
+{
+    Changed(offColor_, Value);
+}
+void TZKVLed::SetLedShadow(TColor Value)
+{
+    Changed(shadow_, Value);
+}
 
 void TZKVLed::Paint()
 {
@@ -75,16 +87,16 @@ void TZKVLed::Publish(TPublisher<TZKVLed>& p)
 uint8_t ZKVDigitSegments(char C, bool Point)
 {
     static const uint8_t digits[10] = {
-        segA | segB | segC | segD | segE | segF,           // 0
-        segB | segC,                                       // 1
-        segA | segB | segD | segE | segG,                  // 2
-        segA | segB | segC | segD | segG,                  // 3
-        segB | segC | segF | segG,                         // 4
-        segA | segC | segD | segF | segG,                  // 5
-        segA | segC | segD | segE | segF | segG,           // 6
-        segA | segB | segC,                                // 7
-        segA | segB | segC | segD | segE | segF | segG,    // 8
-        segA | segB | segC | segD | segF | segG,           // 9
+        segA | segB | segC | segD | segE | segF, // 0
+        segB | segC, // 1
+        segA | segB | segD | segE | segG, // 2
+        segA | segB | segC | segD | segG, // 3
+        segB | segC | segF | segG, // 4
+        segA | segC | segD | segF | segG, // 5
+        segA | segC | segD | segE | segF | segG, // 6
+        segA | segB | segC, // 7
+        segA | segB | segC | segD | segE | segF | segG, // 8
+        segA | segB | segC | segD | segF | segG, // 9
     };
     uint8_t s = 0;
     if (C >= '0' && C <= '9')
@@ -99,13 +111,13 @@ int ZKVSegmentLines(uint8_t Segments, int Left, int Top, int Unit, TZKVSegmentLi
     // The digit stands in units 1..3 across and 0..6 down; the ends are left open so the segments stay apart.
     const int l = Left + Unit, r = Left + 3 * Unit, t = Top, m = Top + 3 * Unit, b = Top + 6 * Unit;
     const TZKVSegmentLine all[7] = {
-        {l + 1, t, r, t},       // a
-        {r, t + 1, r, m},       // b
-        {r, m + 1, r, b},       // c
-        {l + 1, b, r, b},       // d
-        {l, m + 1, l, b},       // e
-        {l, t + 1, l, m},       // f
-        {l + 1, m, r, m},       // g
+        {l + 1, t, r, t}, // a
+        {r, t + 1, r, m}, // b
+        {r, m + 1, r, b}, // c
+        {l + 1, b, r, b}, // d
+        {l, m + 1, l, b}, // e
+        {l, t + 1, l, m}, // f
+        {l + 1, m, r, m}, // g
     };
     int n = 0;
     for (int i = 0; i < 7; ++i)
@@ -120,7 +132,8 @@ int ZKVSegmentLines(uint8_t Segments, int Left, int Top, int Unit, TZKVSegmentLi
 
 // ---- TZKVDigital --------------------------------------------------------------------------------------------
 TZKVDigital::TZKVDigital(TComponent* AOwner)
-    : TZKVGraphicControl(AOwner), outside_(std::make_unique<TZKVFrame>(this)), inside_(std::make_unique<TZKVFrame>(this))
+    : TZKVGraphicControl(AOwner), outside_(std::make_unique<TZKVFrame>(this)),
+      inside_(std::make_unique<TZKVFrame>(this))
 {
     inside_->SetFrameStyle(frameLowered);
     SetBounds(Left(), Top(), 100, 33);
@@ -133,7 +146,10 @@ int TZKVDigital::BorderWidth() const
     return (outside_->FrameStyle() == frameNone ? 0 : outside_->FrameWidth()) + inside_->Thickness();
 }
 
-void TZKVDigital::Changed() { Invalidate(); }
+void TZKVDigital::Changed()
+{
+    Invalidate();
+}
 
 void TZKVDigital::SetDigitOnColor(TColor Value)
 {
@@ -156,7 +172,10 @@ void TZKVDigital::SetBorder3D(bool Value)
     Changed();
 }
 
-static int DigitCount(int Value) { return static_cast<int>(std::to_string(Value).size()); }
+static int DigitCount(int Value)
+{
+    return static_cast<int>(std::to_string(Value).size());
+}
 
 int TZKVDigital::UnitFor(int Value) const
 {

@@ -19,7 +19,7 @@ public:
     ~TZKVLed() override;
 
     bool LedisOn() const { return lit_; }
-    void SetLedisOn(bool Value);          // while blinking it sets the current phase only
+    void SetLedisOn(bool Value); // while blinking it sets the current phase only
     TColor LedOnColor() const { return onColor_; }
     void SetLedOnColor(TColor Value);
     TColor LedOffColor() const { return offColor_; }
@@ -50,8 +50,14 @@ private:
 // ---- Seven-segment digits -----------------------------------------------------------------------------------
 // Segment bits: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
 enum : uint8_t {
-    segA = 0x01, segB = 0x02, segC = 0x04, segD = 0x08, segE = 0x10, segF = 0x20, segG = 0x40,
-    segPoint = 0x80   // the decimal point after the digit
+    segA = 0x01,
+    segB = 0x02,
+    segC = 0x04,
+    segD = 0x08,
+    segE = 0x10,
+    segF = 0x20,
+    segG = 0x40,
+    segPoint = 0x80 // the decimal point after the digit
 };
 
 // The lit segments of '0'-'9', '-' and ' ' (anything else is blank); Point adds the decimal point.

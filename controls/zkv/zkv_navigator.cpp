@@ -17,15 +17,15 @@ IMPLEMENT_CLASS(TZKVDBNavigator)
 
 namespace {
 
-constexpr int kFirstRepeat = 400;   // ms until a held button repeats
-constexpr int kNextRepeat = 100;    // ms between later repeats
-constexpr TColor kGlyphBack = clOlive;   // the glyphs' transparent colour
+constexpr int kFirstRepeat = 400; // ms until a held button repeats
+constexpr int kNextRepeat = 100; // ms between later repeats
+constexpr TColor kGlyphBack = clOlive; // the glyphs' transparent colour
 
 std::string ZKVDefaultHint(TZKVNavigateBtn Button)
 {
-    static const char* const hints[] = {"First Record", "Previous Record", "Next Record", "Last Record",
-                                        "Insert Record", "Delete Record", "Edit Record", "Post Record",
-                                        "Cancel Edit", "Refresh Record"};
+    static const char* const hints[] = {"First Record",  "Previous Record", "Next Record", "Last Record",
+                                        "Insert Record", "Delete Record",   "Edit Record", "Post Record",
+                                        "Cancel Edit",   "Refresh Record"};
     return hints[Button];
 }
 
@@ -40,49 +40,72 @@ void DrawGlyph(TCanvas* c, TZKVNavigateBtn Button, int X, bool Disabled)
             c->Brush()->SetColor(use);
             c->Brush()->SetStyle(bsSolid);
         };
-        auto left = [&](int x) { c->Polygon({Point(o + x + 5, 2 + d), Point(o + x, 7 + d), Point(o + x + 5, 12 + d)}); };
+        auto left = [&](int x) {
+            c->Polygon({Point(o + x + 5, 2 + d), Point(o + x, 7 + d), Point(o + x + 5, 12 + d)});
+        };
         auto right = [&](int x) { c->Polygon({Point(o + x, 2 + d), Point(o + x + 5, 7 + d), Point(o + x, 12 + d)}); };
         auto bar = [&](int x) { c->FillRect(Rect(o + x, 2 + d, o + x + 2, 13 + d)); };
         switch (Button) {
-        case nbFirst: ink(clNavy); bar(2); left(6); break;
-        case nbPrior: ink(clNavy); left(5); break;
-        case nbNext: ink(clNavy); right(5); break;
-        case nbLast: ink(clNavy); right(3); bar(10); break;
-        case nbInsert: ink(clGreen); c->FillRect(Rect(o + 6, 2 + d, o + 9, 13 + d)); c->FillRect(Rect(o + 2, 6 + d, o + 13, 9 + d)); break;
-        case nbDelete: ink(clMaroon); c->FillRect(Rect(o + 2, 6 + d, o + 13, 9 + d)); break;
-        case nbEdit:
-            // A pencil lying from bottom left to top right.
-            ink(clNavy);
-            c->Polygon({Point(o + 2, 12 + d), Point(o + 3, 9 + d), Point(o + 10, 2 + d), Point(o + 12, 4 + d),
-                        Point(o + 5, 11 + d)});
-            break;
-        case nbPost:
-            ink(clGreen);
-            for (int k = 0; k < 3; ++k) {
-                c->MoveTo(o + 2, 6 + k + d);
-                c->LineTo(o + 5, 9 + k + d);
-                c->LineTo(o + 13, 1 + k + d);
-            }
-            break;
-        case nbCancel:
-            ink(clMaroon);
-            for (int k = 0; k < 2; ++k) {
-                c->MoveTo(o + 3 + k, 3 + d);
-                c->LineTo(o + 12 + k, 12 + d);
-                c->MoveTo(o + 12 + k, 3 + d);
-                c->LineTo(o + 3 + k, 12 + d);
-            }
-            break;
-        case nbRefresh:
-            // Two turns of an arrow round a circle.
-            ink(clNavy);
-            c->Brush()->SetStyle(bsClear);
-            c->Pen()->SetWidth(2);
-            c->Arc(o + 2, 2 + d, o + 13, 13 + d, o + 13, 2 + d, o + 2, 13 + d);
-            c->Pen()->SetWidth(1);
-            c->Brush()->SetStyle(bsSolid);
-            c->Polygon({Point(o + 10, 1 + d), Point(o + 14, 5 + d), Point(o + 9, 6 + d)});
-            break;
+            case nbFirst:
+                ink(clNavy);
+                bar(2);
+                left(6);
+                break;
+            case nbPrior:
+                ink(clNavy);
+                left(5);
+                break;
+            case nbNext:
+                ink(clNavy);
+                right(5);
+                break;
+            case nbLast:
+                ink(clNavy);
+                right(3);
+                bar(10);
+                break;
+            case nbInsert:
+                ink(clGreen);
+                c->FillRect(Rect(o + 6, 2 + d, o + 9, 13 + d));
+                c->FillRect(Rect(o + 2, 6 + d, o + 13, 9 + d));
+                break;
+            case nbDelete:
+                ink(clMaroon);
+                c->FillRect(Rect(o + 2, 6 + d, o + 13, 9 + d));
+                break;
+            case nbEdit:
+                // A pencil lying from bottom left to top right.
+                ink(clNavy);
+                c->Polygon({Point(o + 2, 12 + d), Point(o + 3, 9 + d), Point(o + 10, 2 + d), Point(o + 12, 4 + d),
+                            Point(o + 5, 11 + d)});
+                break;
+            case nbPost:
+                ink(clGreen);
+                for (int k = 0; k < 3; ++k) {
+                    c->MoveTo(o + 2, 6 + k + d);
+                    c->LineTo(o + 5, 9 + k + d);
+                    c->LineTo(o + 13, 1 + k + d);
+                }
+                break;
+            case nbCancel:
+                ink(clMaroon);
+                for (int k = 0; k < 2; ++k) {
+                    c->MoveTo(o + 3 + k, 3 + d);
+                    c->LineTo(o + 12 + k, 12 + d);
+                    c->MoveTo(o + 12 + k, 3 + d);
+                    c->LineTo(o + 3 + k, 12 + d);
+                }
+                break;
+            case nbRefresh:
+                // Two turns of an arrow round a circle.
+                ink(clNavy);
+                c->Brush()->SetStyle(bsClear);
+                c->Pen()->SetWidth(2);
+                c->Arc(o + 2, 2 + d, o + 13, 13 + d, o + 13, 2 + d, o + 2, 13 + d);
+                c->Pen()->SetWidth(1);
+                c->Brush()->SetStyle(bsSolid);
+                c->Polygon({Point(o + 10, 1 + d), Point(o + 14, 5 + d), Point(o + 9, 6 + d)});
+                break;
         }
     }
 }
@@ -100,9 +123,12 @@ std::unique_ptr<TBitmap> MakeGlyphs(TZKVNavigateBtn Button)
     return bmp;
 }
 
-}  // namespace
+} // namespace
 
-std::string ZKVNavigatorHint(TZKVNavigateBtn Button) { return ZKVDefaultHint(Button); }
+std::string ZKVNavigatorHint(TZKVNavigateBtn Button)
+{
+    return ZKVDefaultHint(Button);
+}
 
 // ---- TZKVNavButton ------------------------------------------------------------------------------------------
 TZKVNavButton::TZKVNavButton(TZKVDBNavigator* Navigator, TZKVNavigateBtn Index)
@@ -114,7 +140,10 @@ TZKVNavButton::TZKVNavButton(TZKVDBNavigator* Navigator, TZKVNavigateBtn Index)
     SetHint(ZKVDefaultHint(Index));
 }
 
-TZKVNavButton::~TZKVNavButton() { repeat_.reset(); }
+TZKVNavButton::~TZKVNavButton()
+{
+    repeat_.reset();
+}
 
 void TZKVNavButton::Paint()
 {
@@ -161,9 +190,18 @@ void TZKVNavButton::RepeatTick(TObject*)
 }
 
 // ---- TZKVNavDataLink ----------------------------------------------------------------------------------------
-void TZKVNavDataLink::ActiveChanged() { navigator_->ActiveChanged(); }
-void TZKVNavDataLink::DataSetChanged() { navigator_->DataChanged(); }
-void TZKVNavDataLink::EditingChanged() { navigator_->EditingChanged(); }
+void TZKVNavDataLink::ActiveChanged()
+{
+    navigator_->ActiveChanged();
+}
+void TZKVNavDataLink::DataSetChanged()
+{
+    navigator_->DataChanged();
+}
+void TZKVNavDataLink::EditingChanged()
+{
+    navigator_->EditingChanged();
+}
 
 // ---- TZKVDBNavigator ----------------------------------------------------------------------------------------
 TZKVDBNavigator::TZKVDBNavigator(TComponent* AOwner)
@@ -412,19 +450,37 @@ void TZKVDBNavigator::BtnClick(TZKVNavigateBtn Index)
         if (running && BeforeAction)
             BeforeAction(this, Index);
         switch (Index) {
-        case nbFirst: ds->First(); break;
-        case nbPrior: ds->Prior(); break;
-        case nbNext: ds->Next(); break;
-        case nbLast: ds->Last(); break;
-        case nbInsert: ds->Insert(); break;
-        case nbDelete:
-            if (!confirmDelete_ || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) != mrCancel)
-                ds->Delete();
-            break;
-        case nbEdit: ds->Edit(); break;
-        case nbPost: ds->Post(); break;
-        case nbCancel: ds->Cancel(); break;
-        case nbRefresh: ds->Refresh(); break;
+            case nbFirst:
+                ds->First();
+                break;
+            case nbPrior:
+                ds->Prior();
+                break;
+            case nbNext:
+                ds->Next();
+                break;
+            case nbLast:
+                ds->Last();
+                break;
+            case nbInsert:
+                ds->Insert();
+                break;
+            case nbDelete:
+                if (!confirmDelete_ || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) != mrCancel)
+                    ds->Delete();
+                break;
+            case nbEdit:
+                ds->Edit();
+                break;
+            case nbPost:
+                ds->Post();
+                break;
+            case nbCancel:
+                ds->Cancel();
+                break;
+            case nbRefresh:
+                ds->Refresh();
+                break;
         }
     }
     if (running && OnClick)
@@ -459,13 +515,19 @@ void TZKVDBNavigator::MoveFocus(int Step)
 void TZKVDBNavigator::KeyDown(WORD& Key, TShiftState Shift)
 {
     switch (Key) {
-    case VK_SPACE:
-        if (buttons_[focused_]->Enabled())
-            buttons_[focused_]->Click();
-        break;
-    case VK_LEFT: MoveFocus(-1); break;
-    case VK_RIGHT: MoveFocus(1); break;
-    default: TCustomPanel::KeyDown(Key, Shift); return;
+        case VK_SPACE:
+            if (buttons_[focused_]->Enabled())
+                buttons_[focused_]->Click();
+            break;
+        case VK_LEFT:
+            MoveFocus(-1);
+            break;
+        case VK_RIGHT:
+            MoveFocus(1);
+            break;
+        default:
+            TCustomPanel::KeyDown(Key, Shift);
+            return;
     }
 }
 

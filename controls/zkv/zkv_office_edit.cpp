@@ -10,7 +10,7 @@ IMPLEMENT_CLASS(TZKVOfficeEdit)
 IMPLEMENT_CLASS(TZKVDBOfficeEdit)
 
 namespace {
-constexpr int kFrame = 3;   // the non-client frame on every side
+constexpr int kFrame = 3; // the non-client frame on every side
 }
 
 bool ZKVOfficeFrameFlat(const TZKVOfficeFrameState& S)
@@ -79,42 +79,42 @@ void TZKVOfficeFrame::AdjustHeight()
 bool TZKVOfficeFrame::Before(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_NCCALCSIZE: {
-        auto* r = reinterpret_cast<RECT*>(Message.LParam);   // the first rectangle in both forms
-        InflateRect(r, -kFrame, -kFrame);
-        Message.Result = 0;
-        return true;
-    }
-    case WM_NCPAINT:
-        Paint();
-        Message.Result = 0;
-        return true;
-    default:
-        return false;
+        case WM_NCCALCSIZE: {
+            auto* r = reinterpret_cast<RECT*>(Message.LParam); // the first rectangle in both forms
+            InflateRect(r, -kFrame, -kFrame);
+            Message.Result = 0;
+            return true;
+        }
+        case WM_NCPAINT:
+            Paint();
+            Message.Result = 0;
+            return true;
+        default:
+            return false;
     }
 }
 
 void TZKVOfficeFrame::After(const TMessage& Message)
 {
     switch (Message.Msg) {
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-        mouseOver_ = Message.Msg == CM_MOUSEENTER;
-        Paint();
-        break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        Paint();
-        break;
-    case CM_ENABLEDCHANGED:
-        edit_->SetColor(edit_->Enabled() ? clWindow : clBtnFace);
-        Paint();
-        break;
-    case CM_FONTCHANGED:
-        AdjustHeight();
-        break;
-    default:
-        break;
+        case CM_MOUSEENTER:
+        case CM_MOUSELEAVE:
+            mouseOver_ = Message.Msg == CM_MOUSEENTER;
+            Paint();
+            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            Paint();
+            break;
+        case CM_ENABLEDCHANGED:
+            edit_->SetColor(edit_->Enabled() ? clWindow : clBtnFace);
+            Paint();
+            break;
+        case CM_FONTCHANGED:
+            AdjustHeight();
+            break;
+        default:
+            break;
     }
 }
 
@@ -144,8 +144,9 @@ void TZKVOfficeEdit::Loaded()
 void TZKVOfficeEdit::Publish(TPublisher<TZKVOfficeEdit>& p)
 {
     PublishWinControl(p, {.color = clWindow, .tabStop = true});
-    p.String("Text", [](const TZKVOfficeEdit* e) { return e->Text(); },
-             [](TZKVOfficeEdit* e, const std::string& v) { e->SetText(v); });
+    p.String(
+        "Text", [](const TZKVOfficeEdit* e) { return e->Text(); },
+        [](TZKVOfficeEdit* e, const std::string& v) { e->SetText(v); });
     p.Integer("MaxLength", &TZKVOfficeEdit::MaxLength, &TZKVOfficeEdit::SetMaxLength, 0);
     p.Char("PasswordChar", &TZKVOfficeEdit::PasswordChar, &TZKVOfficeEdit::SetPasswordChar, U'\0');
     p.Enum("CharCase", &TZKVOfficeEdit::CharCase, &TZKVOfficeEdit::SetCharCase, ecNormal);

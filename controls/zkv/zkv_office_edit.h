@@ -11,7 +11,7 @@ struct TZKVOfficeFrameState {
     bool Enabled = true;
     bool Focused = false;
     bool MouseOver = false;
-    bool ActiveIsSameClass = false;   // the screen's active control is another office edit of this class
+    bool ActiveIsSameClass = false; // the screen's active control is another office edit of this class
 };
 // True for the flat frame (two rings of button face, an inner ring of window colour); false for the raised one.
 bool ZKVOfficeFrameFlat(const TZKVOfficeFrameState& S);

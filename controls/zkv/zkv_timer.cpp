@@ -59,11 +59,11 @@ protected:
                 continue;
             }
             if (!WaitInterval(interval, generation))
-                continue;   // new settings or the end
+                continue; // new settings or the end
             tickDone_ = false;
             Queue([this, alive = alive_] {
                 owner_->TickFromWorker();
-                if (*alive)   // the tick may have freed the timer and this thread with it
+                if (*alive) // the tick may have freed the timer and this thread with it
                     TickDone();
             });
             // The next interval starts when the tick has run.
@@ -99,7 +99,7 @@ private:
     }
 
     TZKVTimer32* const owner_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // main thread only
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // main thread only
     mutable std::mutex lock_;
     unsigned interval_ = 1000;
     bool running_ = false;
@@ -118,7 +118,7 @@ TZKVTimer32::~TZKVTimer32()
     Destroying();
     enabled_ = false;
     onTimer_ = nullptr;
-    thread_.reset();   // joins the worker and drops a tick it handed over
+    thread_.reset(); // joins the worker and drops a tick it handed over
 }
 
 void TZKVTimer32::SetEnabled(bool Value)
@@ -145,7 +145,10 @@ void TZKVTimer32::SetPriority(TThreadPriority Value)
     UpdateThread();
 }
 
-bool TZKVTimer32::Running() const { return thread_->Running(); }
+bool TZKVTimer32::Running() const
+{
+    return thread_->Running();
+}
 
 void TZKVTimer32::Loaded()
 {

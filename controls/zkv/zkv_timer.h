@@ -23,7 +23,7 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool Value);
-    uint16_t Interval() const { return interval_; }   // milliseconds; 0 stops the timer
+    uint16_t Interval() const { return interval_; } // milliseconds; 0 stops the timer
     void SetInterval(uint16_t Value);
     const TNotifyEvent& OnTimer() const { return onTimer_; }
     // Also re-evaluates the worker, so a timer whose handler is bound after Enabled still starts.

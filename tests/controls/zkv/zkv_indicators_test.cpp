@@ -26,7 +26,10 @@ private:
 };
 
 // Runs what the worker hands over for a while, without waiting for anything in particular.
-void Settle(int ms = 80) { PumpUntil([] { return false; }, ms); }
+void Settle(int ms = 80)
+{
+    PumpUntil([] { return false; }, ms);
+}
 
 struct TimerFixture : ::testing::Test {
     TimerFixture() { Application(); }
@@ -53,7 +56,7 @@ TEST_F(TimerFixture, TicksOnceAnIntervalHasPassedOnTheClockAndOnTheMainThread)
     clock.Step(1);
     EXPECT_TRUE(PumpUntil([&] { return ticks == 1; }));
     Settle();
-    EXPECT_EQ(ticks, 1);   // the clock stands still: no second tick
+    EXPECT_EQ(ticks, 1); // the clock stands still: no second tick
     clock.Step(100);
     EXPECT_TRUE(PumpUntil([&] { return ticks == 2; }));
     EXPECT_FALSE(offThread);
@@ -65,10 +68,10 @@ TEST_F(TimerFixture, RunsOnlyWithIntervalEnabledAndHandler)
     EXPECT_TRUE(timer->Enabled());
     EXPECT_EQ(timer->Interval(), 1000);
     EXPECT_EQ(timer->Priority(), tpTimeCritical);
-    EXPECT_FALSE(timer->Running());   // no handler yet
+    EXPECT_FALSE(timer->Running()); // no handler yet
     int ticks = 0;
     timer->SetOnTimer([&](TObject*) { ++ticks; });
-    EXPECT_TRUE(timer->Running());    // binding the handler alone starts it
+    EXPECT_TRUE(timer->Running()); // binding the handler alone starts it
     timer->SetInterval(0);
     EXPECT_FALSE(timer->Running());
     clock.Step(5000);
@@ -132,7 +135,7 @@ TEST_F(TimerFixture, FreedFromItsOwnTickOrWithATickPendingNothingMoreRuns)
         timer->SetOnTimer([&](TObject*) { ++ticks; });
         Settle();
         clock.Step(10);
-        Sleep(100);   // the worker queues the tick while the main thread runs nothing
+        Sleep(100); // the worker queues the tick while the main thread runs nothing
         timer.reset();
         Settle();
         EXPECT_EQ(ticks, 0);
@@ -149,7 +152,7 @@ TEST_F(TimerFixture, ABlinkingLampTogglesEachIntervalAndLedisOnSetsThePhase)
     led.SetBlinking(true);
     bool expected[] = {true, false, true};
     for (bool lit : expected) {
-        Settle();   // the worker starts its next interval
+        Settle(); // the worker starts its next interval
         clock.Step(200);
         EXPECT_TRUE(PumpUntil([&] { return led.LedisOn() == lit; }));
     }
@@ -247,4 +250,4 @@ TEST(ZKVDigital, ANegativeNumberIsIgnoredAndAValidOneAnnouncedOnce)
     }
 }
 
-}  // namespace
+} // namespace

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "paradox/paradox_table.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/paradox/paradox_table.h"
 #include "platform/rtl/clock.h"
 
 namespace {
@@ -31,7 +31,10 @@ private:
     std::atomic<uint32_t> ticks_{1000};
 };
 
-void Settle(int ms = 80) { PumpUntil([] { return false; }, ms); }
+void Settle(int ms = 80)
+{
+    PumpUntil([] { return false; }, ms);
+}
 
 class NavigatorFixture : public ::testing::Test {
 protected:
@@ -121,15 +124,15 @@ TEST_F(NavigatorFixture, EveryButtonOnAnOpenTableActsBetweenBeforeActionAndOnCli
     nav->SetConfirmDelete(false);
     struct Case {
         TZKVNavigateBtn button;
-        bool editFirst;     // put the row in edit state before the click
+        bool editFirst; // put the row in edit state before the click
         const char* action; // the dataset's event for the action ("" for none)
-        int recNo;          // the current row after it (0: not checked)
+        int recNo; // the current row after it (0: not checked)
         int rows;
     };
     const Case cases[] = {
-        {nbFirst, false, "scroll", 1, 5},   {nbPrior, false, "scroll", 2, 5},  {nbNext, false, "scroll", 4, 5},
-        {nbLast, false, "scroll", 5, 5},    {nbInsert, false, "insert", 0, 5}, {nbDelete, false, "delete", 3, 4},
-        {nbEdit, false, "edit", 3, 5},      {nbPost, true, "post", 3, 5},      {nbCancel, true, "cancel", 3, 5},
+        {nbFirst, false, "scroll", 1, 5}, {nbPrior, false, "scroll", 2, 5},  {nbNext, false, "scroll", 4, 5},
+        {nbLast, false, "scroll", 5, 5},  {nbInsert, false, "insert", 0, 5}, {nbDelete, false, "delete", 3, 4},
+        {nbEdit, false, "edit", 3, 5},    {nbPost, true, "post", 3, 5},      {nbCancel, true, "cancel", 3, 5},
         {nbRefresh, false, "", 3, 5},
     };
     for (const Case& c : cases) {
@@ -142,7 +145,7 @@ TEST_F(NavigatorFixture, EveryButtonOnAnOpenTableActsBetweenBeforeActionAndOnCli
             table->Post();
         }
         table->First();
-        table->MoveBy(2);   // on the third row
+        table->MoveBy(2); // on the third row
         if (c.editFirst) {
             table->Edit();
             table->FieldByName("Jmeno")->SetAsString("změna");
@@ -173,7 +176,7 @@ TEST_F(NavigatorFixture, OnAnEmptyTableMovesDoNothingAndOnAClosedOneOnlyOnClickF
     for (int i = 0; i < 10; ++i) {
         auto b = static_cast<TZKVNavigateBtn>(i);
         if (b == nbDelete || b == nbPost || b == nbCancel)
-            continue;   // disabled on an empty table; their actions are covered on the open one
+            continue; // disabled on an empty table; their actions are covered on the open one
         SCOPED_TRACE(std::to_string(i));
         if (table->State() != dsBrowse)
             table->Cancel();
@@ -203,7 +206,7 @@ TEST_F(NavigatorFixture, DeleteAsksUnlessConfirmationIsOff)
     const struct {
         const char* name;
         bool confirm;
-        TModalResult answer;   // mrNone: no box expected
+        TModalResult answer; // mrNone: no box expected
         int rowsAfter;
     } cases[] = {
         {"confirmed with OK", true, mrOk, 2},
@@ -254,7 +257,8 @@ TEST_F(NavigatorFixture, EnabledStatesFollowTheTable)
     EXPECT_EQ(EnabledButtons(), none);
     table->SetReadOnly(true);
     table->Open();
-    EXPECT_EQ(EnabledButtons(), (std::vector<bool>{false, false, true, true, false, false, false, false, false, false}));
+    EXPECT_EQ(EnabledButtons(),
+              (std::vector<bool>{false, false, true, true, false, false, false, false, false, false}));
     table->Close();
     table->SetReadOnly(false);
     std::filesystem::remove(folder_ / "Jmena.db");
@@ -275,7 +279,7 @@ TEST_F(NavigatorFixture, LayoutSpreadsTheRemainderAndHiddenButtonsLeaveRoom)
     EXPECT_EQ(widths, (std::vector<int>{24, 25, 24, 25, 24, 25, 24, 25, 24, 25}));
     nav->SetAlign(alNone);
     nav->SetBounds(0, 0, 245, 25);
-    EXPECT_EQ(nav->Width(), 240);   // shrinks to whole buttons
+    EXPECT_EQ(nav->Width(), 240); // shrinks to whole buttons
     nav->SetVisibleButtons(TNavButtonSet{nbFirst, nbPrior, nbNext, nbLast});
     EXPECT_EQ(nav->Buttons(nbLast)->Left(), 180);
     EXPECT_EQ(nav->Buttons(nbLast)->Width(), 60);
@@ -283,7 +287,7 @@ TEST_F(NavigatorFixture, LayoutSpreadsTheRemainderAndHiddenButtonsLeaveRoom)
     EXPECT_GT(nav->Buttons(nbInsert)->Left(), nav->Width());
     nav->SetDirection(kVertical);
     nav->SetBounds(0, 0, 25, 10);
-    EXPECT_EQ(nav->Height(), 80);   // at least 20 a button
+    EXPECT_EQ(nav->Height(), 80); // at least 20 a button
     EXPECT_EQ(nav->Buttons(nbNext)->Top(), 40);
     EXPECT_EQ(nav->Buttons(nbNext)->Height(), 20);
 }
@@ -299,7 +303,7 @@ TEST_F(NavigatorFixture, AHeldNextButtonRepeatsAfter400MsThenEvery100Ms)
     const LPARAM at = MAKELPARAM(next->Left() + next->Width() / 2, next->Height() / 2);
     SendMessageW(nav->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     Settle();
-    EXPECT_EQ(table->RecNo(), 1);   // nothing on the press itself
+    EXPECT_EQ(table->RecNo(), 1); // nothing on the press itself
     clock.Step(399);
     Settle();
     EXPECT_EQ(table->RecNo(), 1);
@@ -339,15 +343,15 @@ TEST_F(NavigatorFixture, ArrowsMoveTheFocusOverVisibleButtonsAndSpaceClicksIt)
     Application()->ProcessMessages();
     std::vector<int> clicked;
     nav->OnClick = [&](TObject*, TNavigateBtn b) { clicked.push_back(b); };
-    SimulateKey(nav, VK_LEFT);   // already at the first: stays
+    SimulateKey(nav, VK_LEFT); // already at the first: stays
     EXPECT_EQ(nav->FocusedButton(), nbFirst);
-    SimulateKey(nav, VK_RIGHT);  // the hidden Prior is passed over
+    SimulateKey(nav, VK_RIGHT); // the hidden Prior is passed over
     EXPECT_EQ(nav->FocusedButton(), nbNext);
     SimulateKey(nav, VK_SPACE);
     EXPECT_EQ(table->RecNo(), 2);
     for (int i = 0; i < 4; ++i)
         SimulateKey(nav, VK_RIGHT);
-    EXPECT_EQ(nav->FocusedButton(), nbRefresh);   // stops at the last visible
+    EXPECT_EQ(nav->FocusedButton(), nbRefresh); // stops at the last visible
     SimulateKey(nav, VK_LEFT);
     SimulateKey(nav, VK_SPACE);
     EXPECT_EQ(table->RecNo(), 5);
@@ -389,4 +393,4 @@ TEST_F(NavigatorFixture, HintsReplaceTheDefaultsByPosition)
     EXPECT_EQ(nav->Buttons(nbLast)->Hint(), "Last Record");
 }
 
-}  // namespace
+} // namespace

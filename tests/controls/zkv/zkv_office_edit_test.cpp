@@ -8,13 +8,13 @@
 #include <random>
 #include <string>
 
-#include "paradox/paradox_table.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/paradox/paradox_table.h"
 #include "platform/rtl/strings.h"
 
 namespace {
@@ -184,4 +184,4 @@ TEST_F(DbEditForm, TypingWritesThroughOnPostAndAReadOnlyTableRefusesIt)
     EXPECT_EQ(StoredName(), "Dvořák");
 }
 
-}  // namespace
+} // namespace

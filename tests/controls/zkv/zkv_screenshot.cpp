@@ -8,12 +8,12 @@
 #include "controls/zkv/zkv_indicators.h"
 #include "controls/zkv/zkv_navigator.h"
 #include "controls/zkv/zkv_office_edit.h"
-#include "paradox/paradox_table.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
 #include "platform/db/table.h"
+#include "platform/paradox/paradox_table.h"
 
 namespace {
 
@@ -26,7 +26,10 @@ T* Place(TForm* form, int x, int y, int w, int h)
     return c;
 }
 
-void Caption(TForm* form, int x, int y, const std::string& text) { Place<TLabel>(form, x, y, 10, 10)->SetCaption(text); }
+void Caption(TForm* form, int x, int y, const std::string& text)
+{
+    Place<TLabel>(form, x, y, 10, 10)->SetCaption(text);
+}
 
 std::filesystem::path MakeTable()
 {
@@ -46,7 +49,7 @@ std::filesystem::path MakeTable()
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
