@@ -34,9 +34,9 @@ std::string Ledger(int rows)
     return path;
 }
 
-TBandElementSpec Item(TBandElementKind kind, const char* text, double left, double width, TAlignment a)
+TBandElementDef Item(TBandElementKind kind, const char* text, double left, double width, TAlignment a)
 {
-    TBandElementSpec e;
+    TBandElementDef e;
     e.Kind = kind;
     (kind == TBandElementKind::DBText ? e.DataField : e.Text) = text;
     e.Left = left;
@@ -48,27 +48,27 @@ TBandElementSpec Item(TBandElementKind kind, const char* text, double left, doub
     return e;
 }
 
-TReportSpec LedgerReport()
+TReportDef LedgerReport()
 {
     using K = TBandElementKind;
-    TReportSpec s;
+    TReportDef s;
     s.PrintIfEmpty = false;
-    TReportBandSpec title{rbTitle, 120, {}, {Item(K::Label, "Leden", 0, 1900, taCenter)}};
-    TReportBandSpec header{rbColumnHeader,
-                           70,
-                           {},
-                           {Item(K::Label, "Datum", 10.6, 246, taLeftJustify),
-                            Item(K::Label, "Informační text", 275, 1294, taLeftJustify),
-                            Item(K::Label, "Částka", 1587.5, 299, taRightJustify)}};
-    TReportBandSpec detail{rbDetail,
-                           48,
-                           {},
-                           {Item(K::DBText, "Datum", 10.6, 246, taLeftJustify),
-                            Item(K::DBText, "Text 80", 275, 1294, taLeftJustify),
-                            Item(K::DBText, "Castka", 1587.5, 299, taRightJustify)}};
-    TBandElementSpec page = Item(K::SysData, "Strana ", 1500, 400, taRightJustify);
+    TReportBandDef title{rbTitle, 120, {}, {Item(K::Label, "Leden", 0, 1900, taCenter)}};
+    TReportBandDef header{rbColumnHeader,
+                          70,
+                          {},
+                          {Item(K::Label, "Datum", 10.6, 246, taLeftJustify),
+                           Item(K::Label, "Informační text", 275, 1294, taLeftJustify),
+                           Item(K::Label, "Částka", 1587.5, 299, taRightJustify)}};
+    TReportBandDef detail{rbDetail,
+                          48,
+                          {},
+                          {Item(K::DBText, "Datum", 10.6, 246, taLeftJustify),
+                           Item(K::DBText, "Text 80", 275, 1294, taLeftJustify),
+                           Item(K::DBText, "Castka", 1587.5, 299, taRightJustify)}};
+    TBandElementDef page = Item(K::SysData, "Strana ", 1500, 400, taRightJustify);
     page.Data = sdPageNumber;
-    TReportBandSpec footer{rbPageFooter, 60, {}, {Item(K::SysData, "", 0, 400, taLeftJustify), page}};
+    TReportBandDef footer{rbPageFooter, 60, {}, {Item(K::SysData, "", 0, 400, taLeftJustify), page}};
     s.Bands = {title, header, detail, footer};
     return s;
 }
@@ -80,11 +80,11 @@ void LayOut(benchmark::State& state, int rows)
     table.SetDatabaseName(std::filesystem::path(path).parent_path().string());
     table.SetTableName(std::filesystem::path(path).filename().string());
     table.Open();
-    const TReportSpec spec = LedgerReport();
+    const TReportDef def = LedgerReport();
     TApproxTextMeasurer measurer;
     int pages = 0;
     for (auto _ : state) {
-        TReportPages laidOut = LayOutReport(spec, &table, measurer);
+        TReportPages laidOut = LayOutReport(def, &table, measurer);
         pages = laidOut.Count();
         benchmark::DoNotOptimize(laidOut);
     }

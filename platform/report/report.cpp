@@ -19,9 +19,9 @@ IMPLEMENT_CLASS(TReportDBText)
 IMPLEMENT_CLASS(TReportSysData)
 IMPLEMENT_CLASS(TReportShape)
 
-TReportFontSpec ReportFontOf(const TFont* Font)
+TReportFontDef ReportFontOf(const TFont* Font)
 {
-    TReportFontSpec s;
+    TReportFontDef s;
     s.Name = Font->Name();
     const int ppi = Font->PixelsPerInch() > 0 ? Font->PixelsPerInch() : 96;
     s.Size = std::abs(Font->Height()) * 72.0 / ppi;
@@ -50,7 +50,7 @@ void TReportFrame::Publish(TPublisher<TReportFrame>& p)
 void TReportFrame::Assign(const TPersistent* Source)
 {
     if (auto* f = dynamic_cast<const TReportFrame*>(Source)) {
-        spec_ = f->spec_;
+        def_ = f->def_;
         return;
     }
     TPersistent::Assign(Source);
@@ -153,9 +153,9 @@ void TReport::GetChildren(const std::function<void(TComponent*)>& Proc, TCompone
             Proc(band);
 }
 
-TReportSpec TReport::Spec() const
+TReportDef TReport::Def() const
 {
-    TReportSpec s;
+    TReportDef s;
     s.PaperWidth = page_->PaperWidth();
     s.PaperHeight = page_->PaperHeight();
     s.TopMargin = page_->TopMargin();
@@ -167,15 +167,15 @@ TReportSpec TReport::Spec() const
     s.PrintIfEmpty = printIfEmpty_;
     s.FirstPageHeader = options_.Contains(roFirstPageHeader);
     s.LastPageFooter = options_.Contains(roLastPageFooter);
-    s.Frame = frame_->Spec();
+    s.Frame = frame_->Def();
     s.PrintDate = Now();
     for (TReportBand* band : bands_) {
-        TReportBandSpec b;
+        TReportBandDef b;
         b.Type = band->BandType();
         b.Height = ToTenths(band->Height());
-        b.Frame = band->Frame()->Spec();
+        b.Frame = band->Frame()->Def();
         for (int i = 0; i < band->ElementCount(); ++i)
-            b.Elements.push_back(band->Elements(i)->Spec());
+            b.Elements.push_back(band->Elements(i)->Def());
         s.Bands.push_back(std::move(b));
     }
     return s;
@@ -187,7 +187,7 @@ const TReportPages& TReport::Prepare()
         dataSet_->Open();
     if (!measurer_)
         measurer_ = std::make_shared<TGdiTextMeasurer>();
-    auto pages = std::make_shared<TReportPages>(LayOutReport(Spec(), dataSet_, *measurer_));
+    auto pages = std::make_shared<TReportPages>(LayOutReport(Def(), dataSet_, *measurer_));
     pages_ = pages;
     return *pages;
 }
@@ -367,11 +367,11 @@ void TReportElement::SetParentComponent(TComponent* Value)
     SetBand(dynamic_cast<TReportBand*>(Value));
 }
 
-TBandElementSpec TReportElement::Spec() const
+TBandElementDef TReportElement::Def() const
 {
     const TReport* report = band_ ? band_->Report() : nullptr;
     auto tenths = [report](double v) { return report ? report->ToTenths(v) : v * 10.0; };
-    TBandElementSpec s;
+    TBandElementDef s;
     s.Left = tenths(left_);
     s.Top = tenths(top_);
     s.Width = tenths(width_);
@@ -388,9 +388,9 @@ void TReportLabel::Publish(TPublisher<TReportLabel>& p)
     p.String("Caption", &TReportLabel::Caption, &TReportLabel::SetCaption);
 }
 
-TBandElementSpec TReportLabel::Spec() const
+TBandElementDef TReportLabel::Def() const
 {
-    TBandElementSpec s = TReportElement::Spec();
+    TBandElementDef s = TReportElement::Def();
     s.Kind = TBandElementKind::Label;
     s.Text = caption_;
     return s;
@@ -401,9 +401,9 @@ void TReportDBText::Publish(TPublisher<TReportDBText>& p)
     p.String("DataField", &TReportDBText::DataField, &TReportDBText::SetDataField);
 }
 
-TBandElementSpec TReportDBText::Spec() const
+TBandElementDef TReportDBText::Def() const
 {
-    TBandElementSpec s = TReportElement::Spec();
+    TBandElementDef s = TReportElement::Def();
     s.Kind = TBandElementKind::DBText;
     s.DataField = dataField_;
     return s;
@@ -415,9 +415,9 @@ void TReportSysData::Publish(TPublisher<TReportSysData>& p)
     p.String("Text", &TReportSysData::Text, &TReportSysData::SetText);
 }
 
-TBandElementSpec TReportSysData::Spec() const
+TBandElementDef TReportSysData::Def() const
 {
-    TBandElementSpec s = TReportElement::Spec();
+    TBandElementDef s = TReportElement::Def();
     s.Kind = TBandElementKind::SysData;
     s.Data = data_;
     s.Text = text_;
@@ -440,9 +440,9 @@ void TReportShape::Publish(TPublisher<TReportShape>& p)
     p.Object("Brush", &TReportShape::Brush);
 }
 
-TBandElementSpec TReportShape::Spec() const
+TBandElementDef TReportShape::Def() const
 {
-    TBandElementSpec s = TReportElement::Spec();
+    TBandElementDef s = TReportElement::Def();
     s.Kind = TBandElementKind::Shape;
     s.Shape = shape_;
     s.PenWidth = pen_->Width();

@@ -31,22 +31,22 @@ public:
     static void Publish(TPublisher<TReportFrame>& p);
     void Assign(const TPersistent* Source) override;
 
-    bool DrawTop() const { return spec_.DrawTop; }
-    void SetDrawTop(bool Value) { spec_.DrawTop = Value; }
-    bool DrawBottom() const { return spec_.DrawBottom; }
-    void SetDrawBottom(bool Value) { spec_.DrawBottom = Value; }
-    bool DrawLeft() const { return spec_.DrawLeft; }
-    void SetDrawLeft(bool Value) { spec_.DrawLeft = Value; }
-    bool DrawRight() const { return spec_.DrawRight; }
-    void SetDrawRight(bool Value) { spec_.DrawRight = Value; }
-    int Width() const { return static_cast<int>(spec_.Width); } // 0.1 mm
-    void SetWidth(int Value) { spec_.Width = Value > 0 ? Value : 1; }
-    TColor Color() const { return spec_.Color; }
-    void SetColor(TColor Value) { spec_.Color = Value; }
-    const TReportFrameSpec& Spec() const { return spec_; }
+    bool DrawTop() const { return def_.DrawTop; }
+    void SetDrawTop(bool Value) { def_.DrawTop = Value; }
+    bool DrawBottom() const { return def_.DrawBottom; }
+    void SetDrawBottom(bool Value) { def_.DrawBottom = Value; }
+    bool DrawLeft() const { return def_.DrawLeft; }
+    void SetDrawLeft(bool Value) { def_.DrawLeft = Value; }
+    bool DrawRight() const { return def_.DrawRight; }
+    void SetDrawRight(bool Value) { def_.DrawRight = Value; }
+    int Width() const { return static_cast<int>(def_.Width); } // 0.1 mm
+    void SetWidth(int Value) { def_.Width = Value > 0 ? Value : 1; }
+    TColor Color() const { return def_.Color; }
+    void SetColor(TColor Value) { def_.Color = Value; }
+    const TReportFrameDef& Def() const { return def_; }
 
 private:
-    TReportFrameSpec spec_;
+    TReportFrameDef def_;
 };
 
 // Paper size, margins and columns in 0.1 mm (A4 portrait with 10 mm margins unless set otherwise).
@@ -123,7 +123,7 @@ public:
     // The pages of the last layout (none before the first).
     std::shared_ptr<const TReportPages> Pages() const { return pages_; }
     // The report as plain layout data: what Prepare lays out.
-    TReportSpec Spec() const;
+    TReportDef Def() const;
     // Prepares and shows the preview: OnPreview, or the built-in window, which is not modal.
     void Preview();
     // Prepares when nothing is prepared yet and prints every page on the chosen printer. A job that fails
@@ -224,7 +224,7 @@ public:
     void SetParentFont(bool Value) { parentFont_ = Value; }
 
     // The element as layout data, geometry in 0.1 mm.
-    virtual TBandElementSpec Spec() const;
+    virtual TBandElementDef Def() const;
 
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override { return band_; }
@@ -253,7 +253,7 @@ public:
     static void Publish(TPublisher<TReportLabel>& p);
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& Value) { caption_ = Value; }
-    TBandElementSpec Spec() const override;
+    TBandElementDef Def() const override;
 
 private:
     std::string caption_;
@@ -267,7 +267,7 @@ public:
     static void Publish(TPublisher<TReportDBText>& p);
     const std::string& DataField() const { return dataField_; }
     void SetDataField(const std::string& Value) { dataField_ = Value; }
-    TBandElementSpec Spec() const override;
+    TBandElementDef Def() const override;
 
 private:
     std::string dataField_;
@@ -283,7 +283,7 @@ public:
     void SetData(TReportSysDataType Value) { data_ = Value; }
     const std::string& Text() const { return text_; }
     void SetText(const std::string& Value) { text_ = Value; }
-    TBandElementSpec Spec() const override;
+    TBandElementDef Def() const override;
 
 private:
     TReportSysDataType data_ = sdDate;
@@ -301,7 +301,7 @@ public:
     void SetShape(TReportShapeType Value) { shape_ = Value; }
     TPen* Pen() const { return pen_.get(); }
     TBrush* Brush() const { return brush_.get(); }
-    TBandElementSpec Spec() const override;
+    TBandElementDef Def() const override;
 
 private:
     TReportShapeType shape_ = rsHorLine;
@@ -325,4 +325,4 @@ public:
 void PrintReportPages(const TReportPages& Pages, TReportPrintJob& Job, const std::string& Title);
 
 // A report font from a font object (its size in points, whatever resolution it was made for).
-TReportFontSpec ReportFontOf(const TFont* Font);
+TReportFontDef ReportFontOf(const TFont* Font);

@@ -23,7 +23,7 @@ const short kAsciiWidths[95] = {
     333,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556, // '`' .. 'o'
     556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584}; // 'p' .. '~'
 
-double Em(const TReportFontSpec& Font)
+double Em(const TReportFontDef& Font)
 {
     return Font.Size * kTenthsPerPoint;
 }
@@ -49,11 +49,11 @@ struct TPlacement {
 
 class TLayout {
 public:
-    TLayout(const TReportSpec& Spec, TDataSet* DataSet, TTextMeasurer& Measurer)
-        : spec_(Spec), dataSet_(DataSet), measurer_(Measurer)
+    TLayout(const TReportDef& Def, TDataSet* DataSet, TTextMeasurer& Measurer)
+        : def_(Def), dataSet_(DataSet), measurer_(Measurer)
     {
-        for (const TReportBandSpec& band : spec_.Bands) {
-            const TReportBandSpec** slot = nullptr;
+        for (const TReportBandDef& band : def_.Bands) {
+            const TReportBandDef** slot = nullptr;
             switch (band.Type) {
                 case rbTitle:
                     slot = &title_;
@@ -74,17 +74,17 @@ public:
             if (!*slot)
                 *slot = &band; // the first band of each type counts
         }
-        pages_.PaperWidth = Round(spec_.PaperWidth);
-        pages_.PaperHeight = Round(spec_.PaperHeight);
-        for (const TReportBandSpec& band : spec_.Bands)
-            for (const TBandElementSpec& e : band.Elements)
+        pages_.PaperWidth = Round(def_.PaperWidth);
+        pages_.PaperHeight = Round(def_.PaperHeight);
+        for (const TReportBandDef& band : def_.Bands)
+            for (const TBandElementDef& e : band.Elements)
                 fontOf_.push_back(pages_.FontIndex(e.Font));
-        left_ = spec_.LeftMargin;
-        top_ = spec_.TopMargin;
-        right_ = std::max(left_, spec_.PaperWidth - spec_.RightMargin);
-        bottom_ = std::max(top_, spec_.PaperHeight - spec_.BottomMargin);
-        columns_ = std::max(1, spec_.Columns);
-        columnWidth_ = std::max(0.0, (right_ - left_ - (columns_ - 1) * spec_.ColumnSpace) / columns_);
+        left_ = def_.LeftMargin;
+        top_ = def_.TopMargin;
+        right_ = std::max(left_, def_.PaperWidth - def_.RightMargin);
+        bottom_ = std::max(top_, def_.PaperHeight - def_.BottomMargin);
+        columns_ = std::max(1, def_.Columns);
+        columnWidth_ = std::max(0.0, (right_ - left_ - (columns_ - 1) * def_.ColumnSpace) / columns_);
     }
 
     TReportPages Run()
@@ -100,14 +100,14 @@ public:
                 }
             });
             dataSet_->First();
-            if (dataSet_->Eof() && !spec_.PrintIfEmpty)
+            if (dataSet_->Eof() && !def_.PrintIfEmpty)
                 return std::move(pages_);
             StartPage();
             for (; !dataSet_->Eof(); dataSet_->Next())
                 if (detail_)
                     PlaceDetail();
         } else {
-            if (!spec_.PrintIfEmpty)
+            if (!def_.PrintIfEmpty)
                 return std::move(pages_);
             StartPage();
         }
@@ -123,7 +123,7 @@ private:
         y_ = top_;
         if (number == 1 && title_)
             y_ += PlaceBand(*title_, {left_, y_, right_ - left_, number});
-        if (pageHeader_ && (number > 1 || spec_.FirstPageHeader))
+        if (pageHeader_ && (number > 1 || def_.FirstPageHeader))
             y_ += PlaceBand(*pageHeader_, {left_, y_, right_ - left_, number});
         columnTop_ = y_;
         column_ = 0;
@@ -138,7 +138,7 @@ private:
             y_ += PlaceBand(*columnHeader_, {ColumnX(), y_, ColumnWidth(), pages_.Count()});
     }
 
-    double ColumnX() const { return left_ + column_ * (columnWidth_ + spec_.ColumnSpace); }
+    double ColumnX() const { return left_ + column_ * (columnWidth_ + def_.ColumnSpace); }
     double ColumnWidth() const { return columns_ == 1 ? right_ - left_ : columnWidth_; }
     double DetailLimit() const { return bottom_ - (pageFooter_ ? pageFooter_->Height : 0); }
 
@@ -164,14 +164,14 @@ private:
     {
         const int count = pages_.Count();
         for (int n = 1; n <= count; ++n) {
-            if (spec_.Frame.Any())
-                Frame(spec_.Frame, left_, top_, right_, bottom_, n);
-            if (pageFooter_ && (n < count || spec_.LastPageFooter))
+            if (def_.Frame.Any())
+                Frame(def_.Frame, left_, top_, right_, bottom_, n);
+            if (pageFooter_ && (n < count || def_.LastPageFooter))
                 PlaceBand(*pageFooter_, {left_, bottom_ - pageFooter_->Height, right_ - left_, n});
         }
     }
 
-    double PlaceBand(const TReportBandSpec& Band, const TPlacement& At)
+    double PlaceBand(const TReportBandDef& Band, const TPlacement& At)
     {
         std::vector<std::vector<std::string>> lines;
         const double height = Measure(Band, At.PageNumber, lines);
@@ -179,7 +179,7 @@ private:
         return height;
     }
 
-    std::string TextOf(const TBandElementSpec& e, int PageNumber) const
+    std::string TextOf(const TBandElementDef& e, int PageNumber) const
     {
         switch (e.Kind) {
             case TBandElementKind::Label:
@@ -193,11 +193,11 @@ private:
             case TBandElementKind::SysData:
                 switch (e.Data) {
                     case sdDate:
-                        return e.Text + DateToStr(spec_.PrintDate);
+                        return e.Text + DateToStr(def_.PrintDate);
                     case sdTime:
-                        return e.Text + TimeToStr(spec_.PrintDate);
+                        return e.Text + TimeToStr(def_.PrintDate);
                     case sdDateTime:
-                        return e.Text + DateToStr(spec_.PrintDate) + " " + TimeToStr(spec_.PrintDate);
+                        return e.Text + DateToStr(def_.PrintDate) + " " + TimeToStr(def_.PrintDate);
                     case sdPageNumber:
                         return e.Text + IntToStr(PageNumber);
                 }
@@ -209,12 +209,12 @@ private:
     }
 
     // The lines of each element and the band's height: its own, or more where wrapped text needs it.
-    double Measure(const TReportBandSpec& Band, int PageNumber, std::vector<std::vector<std::string>>& Lines)
+    double Measure(const TReportBandDef& Band, int PageNumber, std::vector<std::vector<std::string>>& Lines)
     {
         double height = Band.Height;
         Lines.resize(Band.Elements.size());
         for (size_t i = 0; i < Band.Elements.size(); ++i) {
-            const TBandElementSpec& e = Band.Elements[i];
+            const TBandElementDef& e = Band.Elements[i];
             if (e.Kind == TBandElementKind::Shape)
                 continue;
             std::string text = TextOf(e, PageNumber);
@@ -231,18 +231,18 @@ private:
         return height;
     }
 
-    double BandWidth(const TReportBandSpec& Band) const
+    double BandWidth(const TReportBandDef& Band) const
     {
         return Band.Type == rbDetail || Band.Type == rbColumnHeader ? ColumnWidth() : right_ - left_;
     }
 
-    void Emit(const TReportBandSpec& Band, const TPlacement& At, const std::vector<std::vector<std::string>>& Lines,
+    void Emit(const TReportBandDef& Band, const TPlacement& At, const std::vector<std::vector<std::string>>& Lines,
               double Height)
     {
         auto& items = pages_.Pages[At.PageNumber - 1].Items;
         const size_t base = FontBase(Band);
         for (size_t i = 0; i < Band.Elements.size(); ++i) {
-            const TBandElementSpec& e = Band.Elements[i];
+            const TBandElementDef& e = Band.Elements[i];
             // Nothing reaches past the band into the margin or the next column.
             const double l = e.AlignToBand ? At.X : std::clamp(At.X + e.Left, At.X, At.X + At.Width);
             const double r = e.AlignToBand ? At.X + At.Width : std::clamp(At.X + e.Left + e.Width, l, At.X + At.Width);
@@ -299,10 +299,10 @@ private:
             Frame(Band.Frame, At.X, At.Y, At.X + At.Width, At.Y + Height, At.PageNumber);
     }
 
-    size_t FontBase(const TReportBandSpec& Band) const
+    size_t FontBase(const TReportBandDef& Band) const
     {
         size_t base = 0;
-        for (const TReportBandSpec& b : spec_.Bands) {
+        for (const TReportBandDef& b : def_.Bands) {
             if (&b == &Band)
                 break;
             base += b.Elements.size();
@@ -310,7 +310,7 @@ private:
         return base;
     }
 
-    void Frame(const TReportFrameSpec& f, double l, double t, double r, double b, int PageNumber)
+    void Frame(const TReportFrameDef& f, double l, double t, double r, double b, int PageNumber)
     {
         auto& items = pages_.Pages[PageNumber - 1].Items;
         auto line = [&](double x1, double y1, double x2, double y2) {
@@ -331,16 +331,16 @@ private:
             line(r, t, r, b);
     }
 
-    const TReportSpec& spec_;
+    const TReportDef& def_;
     TDataSet* dataSet_;
     TTextMeasurer& measurer_;
     TReportPages pages_;
     std::vector<int> fontOf_; // font index of every element, bands in order
-    const TReportBandSpec* title_ = nullptr;
-    const TReportBandSpec* pageHeader_ = nullptr;
-    const TReportBandSpec* columnHeader_ = nullptr;
-    const TReportBandSpec* detail_ = nullptr;
-    const TReportBandSpec* pageFooter_ = nullptr;
+    const TReportBandDef* title_ = nullptr;
+    const TReportBandDef* pageHeader_ = nullptr;
+    const TReportBandDef* columnHeader_ = nullptr;
+    const TReportBandDef* detail_ = nullptr;
+    const TReportBandDef* pageFooter_ = nullptr;
     double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     int columns_ = 1;
     double columnWidth_ = 0;
@@ -360,7 +360,7 @@ size_t SequenceLength(std::string_view s, size_t i)
 
 } // namespace
 
-double TApproxTextMeasurer::TextWidth(const TReportFontSpec& Font, std::string_view Text)
+double TApproxTextMeasurer::TextWidth(const TReportFontDef& Font, std::string_view Text)
 {
     double units = 0;
     for (size_t i = 0; i < Text.size(); i += SequenceLength(Text, i)) {
@@ -372,12 +372,12 @@ double TApproxTextMeasurer::TextWidth(const TReportFontSpec& Font, std::string_v
     return units / 1000.0 * Em(Font);
 }
 
-double TApproxTextMeasurer::LineHeight(const TReportFontSpec& Font)
+double TApproxTextMeasurer::LineHeight(const TReportFontDef& Font)
 {
     return 1.15 * Em(Font);
 }
 
-std::vector<std::string> WrapText(std::string_view Text, double Width, const TReportFontSpec& Font,
+std::vector<std::string> WrapText(std::string_view Text, double Width, const TReportFontDef& Font,
                                   TTextMeasurer& Measurer)
 {
     std::vector<std::string> lines;
@@ -445,7 +445,7 @@ std::vector<std::string> WrapText(std::string_view Text, double Width, const TRe
     return lines;
 }
 
-TReportPages LayOutReport(const TReportSpec& Spec, TDataSet* DataSet, TTextMeasurer& Measurer)
+TReportPages LayOutReport(const TReportDef& Def, TDataSet* DataSet, TTextMeasurer& Measurer)
 {
-    return TLayout(Spec, DataSet, Measurer).Run();
+    return TLayout(Def, DataSet, Measurer).Run();
 }

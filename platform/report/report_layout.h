@@ -22,7 +22,7 @@ DECLARE_ENUM_NAMES(TReportSysDataType, "sdDate", "sdTime", "sdDateTime", "sdPage
 DECLARE_ENUM_NAMES(TReportShapeType, "rsHorLine", "rsVertLine", "rsRectangle", "rsEllipse")
 
 // Lines drawn around a band or around the printable area of each page.
-struct TReportFrameSpec {
+struct TReportFrameDef {
     bool DrawTop = false;
     bool DrawBottom = false;
     bool DrawLeft = false;
@@ -33,7 +33,7 @@ struct TReportFrameSpec {
 };
 
 // One thing printed on a band. Geometry in 0.1 mm from the band's top left corner.
-struct TBandElementSpec {
+struct TBandElementDef {
     TBandElementKind Kind = TBandElementKind::Label;
     double Left = 0;
     double Top = 0;
@@ -46,21 +46,21 @@ struct TBandElementSpec {
     TAlignment Alignment = taLeftJustify;
     bool AlignToBand = false; // aligned across the whole band instead of its own width
     bool WordWrap = false; // breaks into lines within Width and stretches the band
-    TReportFontSpec Font;
+    TReportFontDef Font;
     double PenWidth = 2; // shapes, 0.1 mm
     TColor PenColor = clBlack;
     bool Filled = false;
     TColor FillColor = clWhite;
 };
 
-struct TReportBandSpec {
+struct TReportBandDef {
     TReportBandType Type = rbDetail;
     double Height = 0; // 0.1 mm; a detail band grows for wrapped text
-    TReportFrameSpec Frame;
-    std::vector<TBandElementSpec> Elements;
+    TReportFrameDef Frame;
+    std::vector<TBandElementDef> Elements;
 };
 
-struct TReportSpec {
+struct TReportDef {
     double PaperWidth = 2100; // 0.1 mm, A4 portrait
     double PaperHeight = 2970;
     double TopMargin = 100;
@@ -72,8 +72,8 @@ struct TReportSpec {
     bool PrintIfEmpty = true; // off: a dataset without rows gives no pages at all
     bool FirstPageHeader = true; // the page header band on page 1 too
     bool LastPageFooter = true; // the page footer band on the last page too
-    TReportFrameSpec Frame; // around the printable area of every page
-    std::vector<TReportBandSpec> Bands;
+    TReportFrameDef Frame; // around the printable area of every page
+    std::vector<TReportBandDef> Bands;
     TDateTime PrintDate = 0; // what the date and time system data print
 };
 
@@ -81,24 +81,24 @@ struct TReportSpec {
 class TTextMeasurer {
 public:
     virtual ~TTextMeasurer() = default;
-    virtual double TextWidth(const TReportFontSpec& Font, std::string_view Text) = 0;
-    virtual double LineHeight(const TReportFontSpec& Font) = 0;
+    virtual double TextWidth(const TReportFontDef& Font, std::string_view Text) = 0;
+    virtual double LineHeight(const TReportFontDef& Font) = 0;
 };
 
 // Widths from a fixed table of proportions close to a sans-serif face. For hosts without fonts (and as a
 // stand-in where exact widths do not matter).
 class TApproxTextMeasurer : public TTextMeasurer {
 public:
-    double TextWidth(const TReportFontSpec& Font, std::string_view Text) override;
-    double LineHeight(const TReportFontSpec& Font) override;
+    double TextWidth(const TReportFontDef& Font, std::string_view Text) override;
+    double LineHeight(const TReportFontDef& Font) override;
 };
 
 // The lines Text breaks into within Width: at blanks and line ends, and inside a word longer than a line.
-std::vector<std::string> WrapText(std::string_view Text, double Width, const TReportFontSpec& Font,
+std::vector<std::string> WrapText(std::string_view Text, double Width, const TReportFontDef& Font,
                                   TTextMeasurer& Measurer);
 
 // Lays the report out: the title on page 1, the page header and the column header at the top of each page
 // (column header at the top of each column), one detail band per row of DataSet from its first row on,
 // the page footer at the foot of each page. DataSet may be null (no rows). The dataset is left on the
 // row it was on, with its controls as they were.
-TReportPages LayOutReport(const TReportSpec& Spec, TDataSet* DataSet, TTextMeasurer& Measurer);
+TReportPages LayOutReport(const TReportDef& Def, TDataSet* DataSet, TTextMeasurer& Measurer);

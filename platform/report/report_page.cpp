@@ -1,7 +1,7 @@
 // The laid-out report's pages and their font table.
 #include "platform/report/report_page.h"
 
-int TReportPages::FontIndex(const TReportFontSpec& Font)
+int TReportPages::FontIndex(const TReportFontDef& Font)
 {
     for (size_t i = 0; i < Fonts.size(); ++i)
         if (Fonts[i] == Font)

@@ -10,7 +10,7 @@
 #include <vector>
 
 // A font as the page model keeps it: the face, the size in points, styles and colour.
-struct TReportFontSpec {
+struct TReportFontDef {
     std::string Name = "Arial";
     double Size = 10;
     bool Bold = false;
@@ -18,7 +18,7 @@ struct TReportFontSpec {
     bool Underline = false;
     bool StrikeOut = false;
     TColor Color = clBlack;
-    bool operator==(const TReportFontSpec&) const = default;
+    bool operator==(const TReportFontDef&) const = default;
 };
 
 // A rectangle on the paper in 0.1 mm, measured from its top left corner.
@@ -56,12 +56,12 @@ class TReportPages {
 public:
     int PaperWidth = 2100; // 0.1 mm
     int PaperHeight = 2970;
-    std::vector<TReportFontSpec> Fonts;
+    std::vector<TReportFontDef> Fonts;
     std::vector<TReportPage> Pages;
 
     int Count() const { return static_cast<int>(Pages.size()); }
     // The index of Font in Fonts, added when it is new.
-    int FontIndex(const TReportFontSpec& Font);
+    int FontIndex(const TReportFontDef& Font);
     // The text items of a page (0-based) whose text is Text, in the order they were placed.
     std::vector<const TPageItem*> FindText(int Page, std::string_view Text) const;
 };

@@ -39,7 +39,7 @@ TPageTransform PrinterTransform(HDC DC)
     return t;
 }
 
-HFONT CreateReportFont(const TReportFontSpec& Font, double ScaleY)
+HFONT CreateReportFont(const TReportFontDef& Font, double ScaleY)
 {
     LOGFONTW lf{};
     lf.lfHeight = -std::max(1, static_cast<int>(std::lround(Font.Size * kTenthsPerPoint * ScaleY)));
@@ -163,14 +163,14 @@ TGdiTextMeasurer::~TGdiTextMeasurer()
         DeleteDC(dc_);
 }
 
-TGdiTextMeasurer::TMetrics& TGdiTextMeasurer::MetricsOf(const TReportFontSpec& Font)
+TGdiTextMeasurer::TMetrics& TGdiTextMeasurer::MetricsOf(const TReportFontDef& Font)
 {
-    if (last_ && *lastSpec_ == Font)
+    if (last_ && *lastDef_ == Font)
         return *last_;
-    for (auto& [spec, metrics] : fonts_)
-        if (spec == Font) {
+    for (auto& [def, metrics] : fonts_)
+        if (def == Font) {
             last_ = metrics.get();
-            lastSpec_ = &spec;
+            lastDef_ = &def;
             return *last_;
         }
     auto m = std::make_unique<TMetrics>();
@@ -183,11 +183,11 @@ TGdiTextMeasurer::TMetrics& TGdiTextMeasurer::MetricsOf(const TReportFontSpec& F
     m->widths.assign(0x10000, -1.0f);
     fonts_.emplace_back(Font, std::move(m));
     last_ = fonts_.back().second.get();
-    lastSpec_ = &fonts_.back().first;
+    lastDef_ = &fonts_.back().first;
     return *last_;
 }
 
-double TGdiTextMeasurer::TextWidth(const TReportFontSpec& Font, std::string_view Text)
+double TGdiTextMeasurer::TextWidth(const TReportFontDef& Font, std::string_view Text)
 {
     TMetrics& m = MetricsOf(Font);
     bool selected = false;
@@ -220,7 +220,7 @@ double TGdiTextMeasurer::TextWidth(const TReportFontSpec& Font, std::string_view
     return width;
 }
 
-double TGdiTextMeasurer::LineHeight(const TReportFontSpec& Font)
+double TGdiTextMeasurer::LineHeight(const TReportFontDef& Font)
 {
     return MetricsOf(Font).lineHeight;
 }

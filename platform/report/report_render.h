@@ -34,18 +34,18 @@ public:
     TGdiTextMeasurer(const TGdiTextMeasurer&) = delete;
     TGdiTextMeasurer& operator=(const TGdiTextMeasurer&) = delete;
 
-    double TextWidth(const TReportFontSpec& Font, std::string_view Text) override;
-    double LineHeight(const TReportFontSpec& Font) override;
+    double TextWidth(const TReportFontDef& Font, std::string_view Text) override;
+    double LineHeight(const TReportFontDef& Font) override;
 
 private:
     struct TMetrics;
-    TMetrics& MetricsOf(const TReportFontSpec& Font);
+    TMetrics& MetricsOf(const TReportFontDef& Font);
 
     HDC dc_;
-    std::vector<std::pair<TReportFontSpec, std::unique_ptr<TMetrics>>> fonts_;
+    std::vector<std::pair<TReportFontDef, std::unique_ptr<TMetrics>>> fonts_;
     TMetrics* last_ = nullptr;
-    const TReportFontSpec* lastSpec_ = nullptr;
+    const TReportFontDef* lastDef_ = nullptr;
 };
 
 // A font handle for Font at ScaleY device pixels per 0.1 mm (the caller deletes it).
-HFONT CreateReportFont(const TReportFontSpec& Font, double ScaleY);
+HFONT CreateReportFont(const TReportFontDef& Font, double ScaleY);

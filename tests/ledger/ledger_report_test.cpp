@@ -168,7 +168,7 @@ TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
     EXPECT_EQ(qr->Zoom(), 80);
     EXPECT_EQ(qr->Font()->Name(), "Arial");
     EXPECT_EQ(qr->Font()->Size(), 10);
-    const TReportSpec s = qr->Spec();
+    const TReportDef s = qr->Def();
     EXPECT_EQ(
         std::vector<double>({s.TopMargin, s.PaperHeight, s.LeftMargin, s.PaperWidth, s.BottomMargin, s.RightMargin}),
         std::vector<double>({100, 2970, 100, 2100, 100, 100}));
@@ -183,7 +183,7 @@ TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
     EXPECT_DOUBLE_EQ(s.Bands[2].Height, 48);
     EXPECT_EQ(s.Bands[3].Type, rbPageFooter);
 
-    const TBandElementSpec& title = s.Bands[0].Elements.at(0);
+    const TBandElementDef& title = s.Bands[0].Elements.at(0);
     EXPECT_TRUE(title.AlignToBand);
     EXPECT_EQ(title.Alignment, taCenter);
     EXPECT_EQ(title.Font.Name, "Arial");
@@ -203,9 +203,9 @@ TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
                               {"Částka", "Castka", 1587.5, 299, taRightJustify}};
     for (const Column& c : columns) {
         SCOPED_TRACE(c.head);
-        const TBandElementSpec* head = nullptr;
-        const TBandElementSpec* line = nullptr;
-        const TBandElementSpec* value = nullptr;
+        const TBandElementDef* head = nullptr;
+        const TBandElementDef* line = nullptr;
+        const TBandElementDef* value = nullptr;
         for (const auto& e : s.Bands[1].Elements) {
             if (e.Kind == TBandElementKind::Label && e.Text == c.head)
                 head = &e;
@@ -216,7 +216,7 @@ TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
             if (e.DataField == c.field)
                 value = &e;
         ASSERT_TRUE(head && line && value);
-        for (const TBandElementSpec* e : {head, line, value}) {
+        for (const TBandElementDef* e : {head, line, value}) {
             EXPECT_NEAR(e->Left, c.left, 0.01);
             EXPECT_NEAR(e->Width, c.width, 0.01);
         }

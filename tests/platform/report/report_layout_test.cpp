@@ -23,9 +23,9 @@ protected:
     }
     void TearDown() override { table_.reset(); }
 
-    TReportPages LayOut(const TReportSpec& spec) { return LayOutReport(spec, table_.get(), measurer_); }
+    TReportPages LayOut(const TReportDef& def) { return LayOutReport(def, table_.get(), measurer_); }
     // The rows a page holds: title and footer on page 1 take what they take, the rest is detail rows.
-    static int RowsOnFirstPage(const TReportSpec& s)
+    static int RowsOnFirstPage(const TReportDef& s)
     {
         const double room =
             s.PaperHeight - s.TopMargin - s.BottomMargin - s.Bands[0].Height - s.Bands[1].Height - s.Bands[3].Height;
@@ -44,17 +44,17 @@ protected:
 
 TEST_F(ReportLayout, AFullPageThenOneRowMoreRepeatsTheHeadsAndNumbersThePages)
 {
-    const TReportSpec spec = LedgerReportSpec();
-    const int perPage = RowsOnFirstPage(spec);
+    const TReportDef def = LedgerReportDef();
+    const int perPage = RowsOnFirstPage(def);
     AppendRows(*table_, MonthRows(perPage));
 
-    TReportPages one = LayOut(spec);
+    TReportPages one = LayOut(def);
     ASSERT_EQ(one.Count(), 1);
     EXPECT_EQ(one.FindText(0, "Strana 1").size(), 1u);
     EXPECT_EQ(one.FindText(0, "31.3.2026").size(), 1u) << "the print date in the footer";
 
     AppendRows(*table_, {{"31.3.2026", "Poslední řádek", 10}});
-    TReportPages two = LayOut(spec);
+    TReportPages two = LayOut(def);
     ASSERT_EQ(two.Count(), 2);
     for (int page : {0, 1}) {
         SCOPED_TRACE(page);
@@ -77,12 +77,12 @@ TEST_F(ReportLayout, AFullPageThenOneRowMoreRepeatsTheHeadsAndNumbersThePages)
 
 TEST_F(ReportLayout, AnEmptyTableGivesNoPagesUnlessPrintIfEmpty)
 {
-    TReportSpec spec = LedgerReportSpec();
-    EXPECT_EQ(LayOut(spec).Count(), 0);
-    EXPECT_EQ(LayOutReport(spec, nullptr, measurer_).Count(), 0);
+    TReportDef def = LedgerReportDef();
+    EXPECT_EQ(LayOut(def).Count(), 0);
+    EXPECT_EQ(LayOutReport(def, nullptr, measurer_).Count(), 0);
 
-    spec.PrintIfEmpty = true;
-    TReportPages pages = LayOut(spec);
+    def.PrintIfEmpty = true;
+    TReportPages pages = LayOut(def);
     ASSERT_EQ(pages.Count(), 1);
     EXPECT_EQ(pages.FindText(0, "Datum").size(), 1u);
     EXPECT_EQ(pages.FindText(0, "Strana 1").size(), 1u);
@@ -92,10 +92,10 @@ TEST_F(ReportLayout, LongTextWrapsInsideItsColumnAndStretchesTheRow)
 {
     const std::string longText = "MĚSÍČNÍ SPLÁTKA HYPOTÉKY NA DŮM V MORAVSKÉ OSTRAVĚ – ÚROK A JISTINA ZA BŘEZEN";
     AppendRows(*table_, {{"2.3.2026", longText, -48250.5}, {"3.3.2026", "Další", 100}});
-    TReportPages pages = LayOut(LedgerReportSpec());
+    TReportPages pages = LayOut(LedgerReportDef());
     ASSERT_EQ(pages.Count(), 1);
 
-    const TReportSpec spec = LedgerReportSpec();
+    const TReportDef def = LedgerReportDef();
     const int columnLeft = static_cast<int>(std::lround(100 + 275)), columnRight = columnLeft + 1294;
     std::vector<const TPageItem*> lines;
     std::string joined;
@@ -107,10 +107,10 @@ TEST_F(ReportLayout, LongTextWrapsInsideItsColumnAndStretchesTheRow)
         }
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(joined, longText) << "every word printed once, in order";
-    const double lineHeight = measurer_.LineHeight(spec.Bands[2].Elements[1].Font);
+    const double lineHeight = measurer_.LineHeight(def.Bands[2].Elements[1].Font);
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i]->Box.Right, columnRight);
-        EXPECT_LE(measurer_.TextWidth(spec.Bands[2].Elements[1].Font, lines[i]->Text), 1294.0) << lines[i]->Text;
+        EXPECT_LE(measurer_.TextWidth(def.Bands[2].Elements[1].Font, lines[i]->Text), 1294.0) << lines[i]->Text;
         if (i > 0) {
             EXPECT_NEAR(lines[i]->Box.Top - lines[i - 1]->Box.Top, lineHeight, 1.0);
         }
@@ -123,7 +123,7 @@ TEST_F(ReportLayout, LongTextWrapsInsideItsColumnAndStretchesTheRow)
 TEST_F(ReportLayout, AmountsAreTheFieldsDisplayTextRightAlignedInTheirColumn)
 {
     AppendRows(*table_, {{"1.3.2026", "Nákup", 1500}, {"2.3.2026", "Výběr", -25.5}});
-    TReportPages pages = LayOut(LedgerReportSpec());
+    TReportPages pages = LayOut(LedgerReportDef());
     ASSERT_EQ(pages.Count(), 1);
     table_->First();
     const std::string first = table_->FieldByName("Castka")->DisplayText();
@@ -143,13 +143,13 @@ TEST_F(ReportLayout, AmountsAreTheFieldsDisplayTextRightAlignedInTheirColumn)
 TEST_F(ReportLayout, EverythingStaysWithinTheMarginsOnEveryPage)
 {
     AppendRows(*table_, MonthRows(140));
-    TReportSpec spec = LedgerReportSpec();
-    spec.TopMargin = 150;
-    spec.BottomMargin = 200;
-    spec.LeftMargin = 250;
-    spec.RightMargin = 120;
-    spec.Frame = {true, true, true, true, 3, clBlack}; // drawn on the margins' edges
-    TReportPages pages = LayOut(spec);
+    TReportDef def = LedgerReportDef();
+    def.TopMargin = 150;
+    def.BottomMargin = 200;
+    def.LeftMargin = 250;
+    def.RightMargin = 120;
+    def.Frame = {true, true, true, true, 3, clBlack}; // drawn on the margins' edges
+    TReportPages pages = LayOut(def);
     ASSERT_GE(pages.Count(), 3);
     for (int p = 0; p < pages.Count(); ++p) {
         SCOPED_TRACE(p);
@@ -173,11 +173,11 @@ TEST_F(ReportLayout, ARowTallerThanAPageIsCutAboveTheFooterAndTheNextRowMovesOn)
 {
     AppendRows(*table_, {{"1.3.2026", "MĚSÍČNÍ SPLÁTKA HYPOTÉKY NA DŮM V MORAVSKÉ OSTRAVĚ – ÚROK A JISTINA", -9800},
                          {"2.3.2026", "Plyn", -850}});
-    TReportSpec spec = LedgerReportSpec();
-    spec.Bands.erase(spec.Bands.begin()); // no title
-    spec.Bands[1].Elements[1].Width = 300; // the text column narrow: many lines
-    spec.PaperHeight = 100 + 70 + 80 + 60 + 100;
-    TReportPages pages = LayOut(spec);
+    TReportDef def = LedgerReportDef();
+    def.Bands.erase(def.Bands.begin()); // no title
+    def.Bands[1].Elements[1].Width = 300; // the text column narrow: many lines
+    def.PaperHeight = 100 + 70 + 80 + 60 + 100;
+    TReportPages pages = LayOut(def);
     ASSERT_EQ(pages.Count(), 2);
     for (const TPageItem& item : pages.Pages[0].Items) {
         if (item.Text != "Strana 1" && item.Text != "31.3.2026") {
@@ -190,18 +190,18 @@ TEST_F(ReportLayout, ARowTallerThanAPageIsCutAboveTheFooterAndTheNextRowMovesOn)
 TEST_F(ReportLayout, RowsFlowIntoTheNextColumnBeforeTheNextPage)
 {
     AppendRows(*table_, std::vector<TLedgerRow>(80, {"4.3.2026", "Plyn", -850}));
-    TReportSpec spec = LedgerReportSpec();
-    spec.Columns = 2;
-    spec.ColumnSpace = 100;
+    TReportDef def = LedgerReportDef();
+    def.Columns = 2;
+    def.ColumnSpace = 100;
     // Narrow columns: date, text and amount fit a column of 900 (heads and their lines alike).
     const std::pair<double, double> places[] = {{10.6, 246}, {260, 400}, {670, 230}};
     for (int band : {1, 2})
-        for (size_t i = 0; i < spec.Bands[band].Elements.size(); ++i) {
-            spec.Bands[band].Elements[i].Left = places[i % 3].first;
-            spec.Bands[band].Elements[i].Width = places[i % 3].second;
+        for (size_t i = 0; i < def.Bands[band].Elements.size(); ++i) {
+            def.Bands[band].Elements[i].Left = places[i % 3].first;
+            def.Bands[band].Elements[i].Width = places[i % 3].second;
         }
-    TReportPages pages = LayOut(spec);
-    const int perColumn = RowsOnFirstPage(spec);
+    TReportPages pages = LayOut(def);
+    const int perColumn = RowsOnFirstPage(def);
     ASSERT_LT(perColumn, 80);
     ASSERT_EQ(pages.Count(), 80 <= 2 * perColumn ? 1 : 2);
     auto heads = pages.FindText(0, "Datum");
@@ -219,7 +219,7 @@ struct WrapCase {
 TEST(ReportWrapText, BreaksAtBlanksAndInsideWordsLongerThanALine)
 {
     TApproxTextMeasurer m;
-    const TReportFontSpec font = Arial(10);
+    const TReportFontDef font = Arial(10);
     const double n = m.TextWidth(font, "n");
     const WrapCase cases[] = {
         {"nnn nnn", 6.6, {"nnn nnn"}}, // a blank is half an "n" wide

@@ -41,21 +41,21 @@ using ReportFormData = ReportFixture;
 
 TEST_F(ReportFormData, TheLedgerReportReadsInMillimetresAndLaysOutTwoPages)
 {
-    const TReportSpec spec = QR()->Spec();
-    ASSERT_EQ(spec.Bands.size(), 4u);
-    EXPECT_EQ(spec.Bands[2].Type, rbDetail);
-    EXPECT_DOUBLE_EQ(spec.Bands[2].Height, 48);
-    EXPECT_DOUBLE_EQ(spec.Bands[1].Elements[0].Left, 10.6);
-    EXPECT_DOUBLE_EQ(spec.Bands[1].Elements[2].Left + spec.Bands[1].Elements[2].Width, 1886.5);
-    EXPECT_EQ(spec.PaperWidth, 2100);
-    EXPECT_EQ(spec.TopMargin, 100);
-    EXPECT_FALSE(spec.PrintIfEmpty);
-    const TReportFontSpec& title = spec.Bands[0].Elements[0].Font;
+    const TReportDef def = QR()->Def();
+    ASSERT_EQ(def.Bands.size(), 4u);
+    EXPECT_EQ(def.Bands[2].Type, rbDetail);
+    EXPECT_DOUBLE_EQ(def.Bands[2].Height, 48);
+    EXPECT_DOUBLE_EQ(def.Bands[1].Elements[0].Left, 10.6);
+    EXPECT_DOUBLE_EQ(def.Bands[1].Elements[2].Left + def.Bands[1].Elements[2].Width, 1886.5);
+    EXPECT_EQ(def.PaperWidth, 2100);
+    EXPECT_EQ(def.TopMargin, 100);
+    EXPECT_FALSE(def.PrintIfEmpty);
+    const TReportFontDef& title = def.Bands[0].Elements[0].Font;
     EXPECT_EQ(title.Name, "Arial");
     EXPECT_NEAR(title.Size, 20, 0.5);
     EXPECT_TRUE(title.Bold && title.Italic);
     EXPECT_EQ(title.Color, clNavy);
-    const TReportFontSpec& detail = spec.Bands[2].Elements[1].Font; // the report's font
+    const TReportFontDef& detail = def.Bands[2].Elements[1].Font; // the report's font
     EXPECT_NEAR(detail.Size, 10, 0.5);
     EXPECT_FALSE(detail.Bold);
 

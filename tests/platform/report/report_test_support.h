@@ -51,18 +51,18 @@ inline std::vector<TLedgerRow> MonthRows(int n)
     return rows;
 }
 
-inline TReportFontSpec Arial(double size, bool bold = false)
+inline TReportFontDef Arial(double size, bool bold = false)
 {
-    TReportFontSpec f;
+    TReportFontDef f;
     f.Size = size;
     f.Bold = bold;
     return f;
 }
 
-inline TBandElementSpec Text(TBandElementKind kind, const std::string& text, double left, double width,
-                             TAlignment alignment, TReportFontSpec font = Arial(10))
+inline TBandElementDef Text(TBandElementKind kind, const std::string& text, double left, double width,
+                            TAlignment alignment, TReportFontDef font = Arial(10))
 {
-    TBandElementSpec e;
+    TBandElementDef e;
     e.Kind = kind;
     (kind == TBandElementKind::DBText ? e.DataField : e.Text) = text;
     e.Left = left;
@@ -76,27 +76,27 @@ inline TBandElementSpec Text(TBandElementKind kind, const std::string& text, dou
 
 // The month ledger report in 0.1 mm: A4 with 10 mm margins, title 12 mm, column header 7 mm, detail 4.8 mm
 // with word wrap, page footer 6 mm.
-inline TReportSpec LedgerReportSpec()
+inline TReportDef LedgerReportDef()
 {
     using K = TBandElementKind;
-    TReportSpec s;
+    TReportDef s;
     s.PrintIfEmpty = false;
     s.PrintDate = EncodeDate(2026, 3, 31);
 
-    TReportBandSpec title{rbTitle, 120, {}, {}};
-    TBandElementSpec mesic = Text(K::Label, "Březen", 0, 500, taCenter, Arial(20, true));
+    TReportBandDef title{rbTitle, 120, {}, {}};
+    TBandElementDef mesic = Text(K::Label, "Březen", 0, 500, taCenter, Arial(20, true));
     mesic.AlignToBand = true;
     mesic.Font.Italic = true;
     mesic.Font.Color = clNavy;
     mesic.Height = 90;
     title.Elements.push_back(mesic);
 
-    TReportBandSpec header{rbColumnHeader, 70, {}, {}};
+    TReportBandDef header{rbColumnHeader, 70, {}, {}};
     header.Elements = {Text(K::Label, "Datum", 10.6, 246, taLeftJustify, Arial(10, true)),
                        Text(K::Label, "Informační text", 275, 1294, taLeftJustify, Arial(10, true)),
                        Text(K::Label, "Částka", 1587.5, 299, taRightJustify, Arial(10, true))};
     for (double left : {10.6, 275.0, 1587.5}) {
-        TBandElementSpec line;
+        TBandElementDef line;
         line.Kind = K::Shape;
         line.Shape = rsHorLine;
         line.Left = left;
@@ -106,17 +106,17 @@ inline TReportSpec LedgerReportSpec()
         header.Elements.push_back(line);
     }
 
-    TReportBandSpec detail{rbDetail, 48, {}, {}};
+    TReportBandDef detail{rbDetail, 48, {}, {}};
     detail.Elements = {Text(K::DBText, "Datum", 10.6, 246, taLeftJustify),
                        Text(K::DBText, "Text 80", 275, 1294, taLeftJustify),
                        Text(K::DBText, "Castka", 1587.5, 299, taRightJustify)};
     for (auto& e : detail.Elements)
         e.WordWrap = true;
 
-    TReportBandSpec footer{rbPageFooter, 60, {}, {}};
-    TBandElementSpec date = Text(K::SysData, "", 0, 400, taLeftJustify);
+    TReportBandDef footer{rbPageFooter, 60, {}, {}};
+    TBandElementDef date = Text(K::SysData, "", 0, 400, taLeftJustify);
     date.Data = sdDate;
-    TBandElementSpec page = Text(K::SysData, "Strana ", 0, 0, taRightJustify);
+    TBandElementDef page = Text(K::SysData, "Strana ", 0, 0, taRightJustify);
     page.Data = sdPageNumber;
     page.AlignToBand = true;
     footer.Elements = {date, page};
