@@ -13,20 +13,20 @@ using namespace giftest;
 namespace {
 
 // Frames of one colour each over a 4-colour global table (red, green, blue, yellow).
-struct FrameSpec {
+struct FrameDef {
     int left, top, width, height, color, disposal;
     uint32_t delay = 0;
     int transparent = -1;
 };
 
-std::unique_ptr<TGIFImage> BuildImage(const std::vector<FrameSpec>& specs)
+std::unique_ptr<TGIFImage> BuildImage(const std::vector<FrameDef>& defs)
 {
     lxgif::GifFile file;
     file.global.count = 4;
     file.global.colors = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
     file.bitsPerPixel = 2;
     file.colorResolution = 8;
-    for (const FrameSpec& s : specs) {
+    for (const FrameDef& s : defs) {
         lxgif::GifFrameData f;
         f.left = s.left;
         f.top = s.top;
@@ -74,7 +74,7 @@ struct AnimatorFixture : testing::Test {
         anim->AnimationTimer()->SetEnabled(false);
         anim->AnimationTimer()->OnTimer()(anim->AnimationTimer());
     }
-    void Load(const std::vector<FrameSpec>& specs) { anim->SetImage(BuildImage(specs).get()); }
+    void Load(const std::vector<FrameDef>& defs) { anim->SetImage(BuildImage(defs).get()); }
 };
 
 TColor At(TBitmap* b, int x, int y)

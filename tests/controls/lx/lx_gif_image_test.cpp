@@ -23,13 +23,13 @@ const TColor kBlue = static_cast<TColor>(0xFF0000);
 const TColor kYellow = static_cast<TColor>(0x00FFFF);
 
 // Frames of one 4-colour global table (red, green, blue, yellow), each a block of one colour index.
-struct FrameSpec {
+struct FrameDef {
     int left, top, width, height, color, disposal;
     uint32_t delay = 0;
     int transparent = -1;
 };
 
-std::vector<uint8_t> BuildGif(const std::vector<FrameSpec>& specs, bool looping = false)
+std::vector<uint8_t> BuildGif(const std::vector<FrameDef>& defs, bool looping = false)
 {
     lxgif::GifFile file;
     file.global.count = 4;
@@ -37,7 +37,7 @@ std::vector<uint8_t> BuildGif(const std::vector<FrameSpec>& specs, bool looping 
     file.bitsPerPixel = 2;
     file.colorResolution = 8;
     file.looping = looping;
-    for (const FrameSpec& s : specs) {
+    for (const FrameDef& s : defs) {
         lxgif::GifFrameData f;
         f.left = s.left;
         f.top = s.top;
