@@ -16,9 +16,6 @@
 #include "platform/classes/typinfo.h"
 #include "platform/controls/window_proc.h"
 
-DECLARE_ENUM_NAMES(TThreadPriority, "tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest",
-                   "tpTimeCritical")
-
 class TLxTimerThread;
 
 class TLxTimer : public TComponent {

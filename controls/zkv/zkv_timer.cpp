@@ -8,10 +8,6 @@
 #include "platform/controls/application.h"
 #include "platform/rtl/clock.h"
 
-// The same names (and the same tokens) as the other threaded timer's header gives them.
-DECLARE_ENUM_NAMES(TThreadPriority, "tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest",
-                   "tpTimeCritical")
-
 IMPLEMENT_CLASS(TZKVTimer32)
 
 // The worker reads nothing of the timer but what Arm gave it under its lock.

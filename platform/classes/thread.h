@@ -14,8 +14,11 @@
 
 #include "platform/classes/events.h"
 #include "platform/classes/object.h"
+#include "platform/classes/typinfo.h"
 
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+DECLARE_ENUM_NAMES(TThreadPriority, "tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest",
+                   "tpTimeCritical")
 
 // A closure to run on the main thread: an object + member function, or a lambda.
 using TThreadMethod = TEvent<void()>;
