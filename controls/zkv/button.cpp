@@ -7,6 +7,7 @@
 #include "controls/zkv/painters.h"
 #include "platform/controls/controls_publish.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/messages.h"
 #include "platform/graphics/colors.h"
 
 IMPLEMENT_CLASS(TZKVGlyph)
@@ -127,6 +128,9 @@ void TZKVButton::Publish(TPublisher<TZKVButton>& p)
     p.Object("Glyph", &TZKVButton::Glyph);
     p.Boolean("WordWrap", &TZKVButton::WordWrap, &TZKVButton::SetWordWrap, false);
     p.Component("Background", &TZKVButton::Background, &TZKVButton::SetBackground);
+    p.Boolean("Default", &TZKVButton::Default, &TZKVButton::SetDefault, false);
+    p.Boolean("Cancel", &TZKVButton::Cancel, &TZKVButton::SetCancel, false);
+    p.Integer("ModalResult", &TZKVButton::ModalResult, &TZKVButton::SetModalResult, mrNone);
 }
 
 void TZKVButton::SetEnabled(bool Value)
@@ -163,7 +167,24 @@ void TZKVButton::Click()
 {
     if (pressed_)
         SetPressed(false);
+    if (TCustomForm* form = GetParentForm(this); form && modalResult_ != mrNone)
+        form->SetModalResult(modalResult_);
     TZKVCustomControl::Click();
+}
+
+void TZKVButton::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_DIALOGKEY) {
+        const WORD key = static_cast<WORD>(Message.WParam);
+        const bool plain = GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+        if (plain && buttonEnabled_ && ((key == VK_RETURN && default_) || (key == VK_ESCAPE && cancel_)) &&
+            CanFocus()) {
+            Click();
+            Message.Result = 1;
+            return;
+        }
+    }
+    TZKVCustomControl::Dispatch(Message);
 }
 
 void TZKVButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

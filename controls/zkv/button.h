@@ -6,6 +6,7 @@
 
 #include "controls/zkv/custom_control.h"
 #include "controls/zkv/paint_objects.h"
+#include "platform/controls/forms.h"
 #include "platform/graphics/bitmap.h"
 
 // A strip of NumGlyphs images side by side; the first is the normal look, the third (of three) the pressed one.
@@ -67,8 +68,17 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool Value);
     bool Pressed() const { return pressed_; }
+    // Enter on the form clicks the default button, Esc the cancel button.
+    bool Default() const { return default_; }
+    void SetDefault(bool Value) { default_ = Value; }
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool Value) { cancel_ = Value; }
+    // Given to the form the button stands on when it clicks (mrNone: the form stays).
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult Value) { modalResult_ = Value; }
 
     void Click() override;
+    void Dispatch(TMessage& Message) override;
 
 protected:
     void Paint() override;
@@ -86,4 +96,7 @@ private:
     bool buttonEnabled_ = true;
     bool wordWrap_ = false;
     bool pressed_ = false;
+    bool default_ = false;
+    bool cancel_ = false;
+    TModalResult modalResult_ = mrNone;
 };

@@ -9,6 +9,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
 #include "platform/graphics/bitmap.h"
 
@@ -83,6 +84,52 @@ TEST(ZKVButton, MouseAndSpaceClickOnceAndOnlyWhenEnabled)
     EXPECT_FALSE(b->Pressed());
     EXPECT_EQ(clicks, 3);
     b->Repaint(); // the disabled look paints without fault
+}
+
+TEST(ZKVButton, EnterAndEscEndADialogThroughTheDefaultAndCancelButtons)
+{
+    TForm* form = NewForm<TForm>(nullptr);
+    form->SetCaption("Dotaz");
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    auto* ok = new TZKVButton(form);
+    ok->SetParent(form);
+    ok->SetBounds(10, 40, 100, 30);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    auto* storno = new TZKVButton(form);
+    storno->SetParent(form);
+    storno->SetBounds(120, 40, 100, 30);
+    storno->SetCancel(true);
+    storno->SetModalResult(mrCancel);
+    form->SetActiveControl(edit);
+    int okClicks = 0;
+    ok->OnClick = [&](TObject*) { ++okClicks; };
+
+    TScriptedUser user;
+    user.Act("Dotaz", [&](TCustomForm*) { SimulateKey(edit, VK_RETURN); });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(okClicks, 1);
+    user.Act("Dotaz", [&](TCustomForm*) { SimulateKey(edit, VK_ESCAPE); });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    // Storno pressed, then the mouse let go over OK: Storno is the one that answers.
+    user.Act("Dotaz", [&](TCustomForm*) {
+        Mouse(storno, WM_LBUTTONDOWN, 5, 5);
+        Mouse(storno, WM_LBUTTONUP, -100, 5);
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    ok->SetEnabled(false);
+    storno->SetCancel(false);
+    user.Act("Dotaz", [&](TCustomForm* f) {
+        SimulateKey(edit, VK_RETURN);
+        SimulateKey(edit, VK_ESCAPE);
+        if (f->ModalResult() == mrNone)
+            f->SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(form->ShowModal(), mrAbort) << "a disabled default button and no cancel button leave the dialog open";
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_TRUE(user.Unexpected().empty());
+    form->Free();
 }
 
 // A strip of N images 4 x 4, image i filled with Colors[i], the transparent olive in the top-left pixel.
