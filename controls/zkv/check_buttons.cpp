@@ -104,17 +104,7 @@ TRect TZKVCheckControl::PaintBoxAndCaption(bool Checked)
     TCanvas* c = Canvas();
     c->SetFont(Font());
     TRect box = buttonType_ == bButton ? ClientRect() : Rect(1, Height() / 2 - 6, 13, Height() / 2 + 6);
-    if (buttonType_ != bButton && !transparentCheckbox_) {
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(checkBoxColor_);
-        c->FillRect(Rect(box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2));
-    }
-    if (buttonType_ == bPascal)
-        DrawFrame(*frame_, c, box);
-    else if (buttonType_ == bNormal || Checked)
-        Sunken(c, box);
-    else
-        Raised(c, box);
+    PaintBox(box, Checked);
 
     std::string caption = Caption();
     TRect text = ClientRect();
@@ -127,6 +117,22 @@ TRect TZKVCheckControl::PaintBoxAndCaption(bool Checked)
     c->Brush()->SetStyle(bsClear);
     DrawText3D(*font3D_, c, caption, text, TControl::Enabled(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     return box;
+}
+
+void TZKVCheckControl::PaintBox(TRect Box, bool Checked)
+{
+    TCanvas* c = Canvas();
+    if (buttonType_ != bButton && !transparentCheckbox_) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(checkBoxColor_);
+        c->FillRect(Rect(Box.Left + 2, Box.Top + 2, Box.Right - 2, Box.Bottom - 2));
+    }
+    if (buttonType_ == bPascal)
+        DrawFrame(*frame_, c, Box);
+    else if (buttonType_ == bNormal || Checked)
+        Sunken(c, Box);
+    else
+        Raised(c, Box);
 }
 
 void TZKVCheckControl::PaintFocus()
@@ -323,12 +329,38 @@ void TZKVRadiobutton::DoEnter()
     SetChecked(true);
 }
 
+void TZKVRadiobutton::PaintBox(TRect Box, bool Checked)
+{
+    if (ButtonType() != bNormal) {
+        TZKVCheckControl::PaintBox(Box, Checked);
+        return;
+    }
+    // A sunken ring, pixel by pixel: shadow above-left and highlight below-right outside, black inside.
+    TCanvas* c = Canvas();
+    const int cx = Box.Left + 6, cy = Box.Top + 6;
+    if (!TransparentCheckbox()) {
+        c->Pen()->SetColor(CheckBoxColor());
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(CheckBoxColor());
+        c->Ellipse(cx - 4, cy - 4, cx + 5, cy + 5);
+    }
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const int d2 = dx * dx + dy * dy;
+            const bool upperLeft = dx + dy < 0;
+            if (d2 >= 26 && d2 <= 36)
+                c->SetPixel(cx + dx, cy + dy, upperLeft ? clBtnShadow : clBtnHighlight);
+            else if (d2 >= 17 && d2 < 26 && upperLeft)
+                c->SetPixel(cx + dx, cy + dy, clBlack);
+        }
+}
+
 void TZKVRadiobutton::Paint()
 {
     TRect box = PaintBoxAndCaption(checked_);
     TCanvas* c = Canvas();
     if (ButtonType() != bButton) {
-        int cx = (box.Left + box.Right) / 2, cy = (box.Top + box.Bottom) / 2;
+        int cx = box.Left + 6, cy = box.Top + 6;
         if (ButtonType() == bPascal) {
             // A double diamond: upper edges in one colour, lower ones in the other.
             TColor upper = checked_ ? clBtnShadow : clBtnHighlight;

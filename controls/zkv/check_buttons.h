@@ -37,6 +37,8 @@ public:
 protected:
     // The box, its frame and the caption; returns the box for the mark.
     TRect PaintBoxAndCaption(bool Checked);
+    // The box's fill and frame.
+    virtual void PaintBox(TRect Box, bool Checked);
     void PaintFocus();
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -102,6 +104,7 @@ public:
 
 protected:
     void Paint() override;
+    void PaintBox(TRect Box, bool Checked) override;
     void DoEnter() override;
     void Released() override
     {
