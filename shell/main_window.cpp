@@ -5,6 +5,7 @@
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/background.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
@@ -225,7 +226,7 @@ void THlavni_Formular::ApplySettings()
     for (int i = 0; i < 12; ++i) {
         const int left = s.ReadInteger(ButtonKey(i, 'L'));
         const int top = s.ReadInteger(ButtonKey(i, 'T'));
-        TSpeedButton* b = ZKVButton[static_cast<size_t>(i)];
+        TZKVButton* b = ZKVButton[static_cast<size_t>(i)];
         const auto& place = DefaultPlaces[static_cast<size_t>(i)];
         b->SetLeft(IsMissing(left) ? x0 + place.first : left);
         b->SetTop(IsMissing(top) ? place.second : top);

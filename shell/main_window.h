@@ -12,6 +12,7 @@ class TMainMenu;
 class TMenuItem;
 class TPanel;
 class TSpeedButton;
+class TZKVButton;
 class TStatusBar;
 class TTable;
 class TZKVBackground;
@@ -59,7 +60,7 @@ public:
     TZKVBackground* PozadiOkna = nullptr; // shared by the dialogs' window fills
     TPanel* StartMenu = nullptr;
     TSpeedButton* StartBtn = nullptr;
-    std::array<TSpeedButton*, 12> ZKVButton{}; // ZKVButton1 .. ZKVButton12
+    std::array<TZKVButton*, 12> ZKVButton{}; // ZKVButton1 .. ZKVButton12
     TTable* Table1 = nullptr;
 
     // Handlers bound by the form data.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/zkv/background.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
@@ -49,6 +50,7 @@ void RegisterFormClasses()
                      TDataSource::StaticClass(), TZKVINIEntry::StaticClass(), TZKVRegEntry::StaticClass()});
     // The control set's components named only in the main window's form data.
     RegisterClasses({TZKVBackground::StaticClass(), TZKVFillBackground::StaticClass(), TZKVTipTricks::StaticClass()});
+    RegisterClasses({TZKVButton::StaticClass()});
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
     RegisterToolsClasses();

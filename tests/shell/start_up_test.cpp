@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/zkv/button.h"
 #include "controls/zkv/reg_entry.h"
 #include "ledger/ledger_module.h"
 #include "ledger/stock_texts_module.h"
