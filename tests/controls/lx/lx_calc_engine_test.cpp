@@ -110,7 +110,7 @@ TEST_F(CalcEngine, OverflowIsAnErrorNotInfinity)
     EXPECT_EQ(e.Status(), csError);
     EXPECT_EQ(r.errors, 1);
     Feed(e, "C");
-    e.PasteText("1E-300");
+    e.PasteText("1E-310");   // 1/x goes beyond the range
     Feed(e, "R");
     EXPECT_EQ(e.Text(), "Error");
 }
