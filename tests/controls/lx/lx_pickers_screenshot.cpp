@@ -1,0 +1,68 @@
+// An edit with its drop-down calculator open, and a calculator panel in error beside a display label, for the
+// screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once the form has painted.
+#include <cstdio>
+#include <cstdlib>
+
+#include "controls/lx/lx_calculator.h"
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/timer.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    TForm* form = nullptr;
+    Application()->Initialize();
+    Application()->SetTitle("Kasomat");
+    Application()->CreateForm(form);
+    form->SetCaption("Kalkulačka");
+    form->SetBounds(80, 60, 420, 300);
+
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(16, 16, 140, 24);
+    edit->SetText("12,5");
+
+    auto* caption = new TLabel(form);
+    caption->SetParent(form);
+    caption->SetBounds(220, 16, 160, 16);
+    caption->SetCaption("Panel po dělení nulou:");
+    auto* display = new TLabel(form);
+    display->SetParent(form);
+    display->SetBounds(220, 40, 98, 16);
+    display->SetAlignment(taRightJustify);
+    display->SetAutoSize(false);
+    auto* panel = new TCalculatorPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(220, 60, 98, 124);
+    panel->SetBevelOuter(bvRaised);
+    panel->SetDisplayLabel(display);
+    panel->SetBeepOnError(false);
+    for (wchar_t k : std::wstring(L"7/0="))
+        panel->CalcKey(k);
+
+    auto* popup = new TPopupCalculator(edit);
+    popup->OnTextChange = [&](TObject*) { edit->SetText(popup->GetPopupText()); };
+    popup->OnCloseUp = [&](bool) {};
+
+    int ticks = 0;
+    TTimer ready(nullptr);
+    ready.SetInterval(200);
+    ready.SetOnTimer([&](TObject*) {
+        ++ticks;
+        if (ticks == 1) {
+            edit->SetFocus();
+            popup->SetValue(edit->Text());
+            for (wchar_t k : std::wstring(L"*2"))
+                popup->Calculator()->CalcKey(k);
+            TPoint at = edit->ClientToScreen(Point(0, edit->Height()));
+            popup->ShowAt(at.X, at.Y);
+        }
+        if (ticks == 4)
+            if (const char* file = std::getenv("KASOMAT_READY_FILE"))
+                if (FILE* f = std::fopen(file, "w"))
+                    std::fclose(f);
+    });
+    Application()->Run();
+    return 0;
+}
