@@ -1,9 +1,10 @@
-// An edit with its drop-down calculator open, and a calculator panel in error beside a display label, for the
-// screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once the form has painted.
+// An edit with its drop-down calculator open, a calculator panel in error beside a display label, and an edit
+// with its drop-down calendar open, for the screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once the form has painted.
 #include <cstdio>
 #include <cstdlib>
 
 #include "controls/lx/lx_calculator.h"
+#include "controls/lx/lx_calendar.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
@@ -15,8 +16,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     Application()->Initialize();
     Application()->SetTitle("Kasomat");
     Application()->CreateForm(form);
-    form->SetCaption("Kalkulačka");
-    form->SetBounds(80, 60, 420, 300);
+    form->SetCaption("Kalkulačka a kalendář");
+    form->SetBounds(80, 60, 440, 420);
 
     auto* edit = new TEdit(form);
     edit->SetParent(form);
@@ -45,6 +46,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     popup->OnTextChange = [&](TObject*) { edit->SetText(popup->GetPopupText()); };
     popup->OnCloseUp = [&](bool) {};
 
+    auto* dateEdit = new TEdit(form);
+    dateEdit->SetParent(form);
+    dateEdit->SetBounds(16, 200, 140, 24);
+    dateEdit->SetText("29.2.2024");
+    auto* calendar = new TPopupCalendar(dateEdit);
+
     int ticks = 0;
     TTimer ready(nullptr);
     ready.SetInterval(200);
@@ -57,6 +64,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                 popup->Calculator()->CalcKey(k);
             TPoint at = edit->ClientToScreen(Point(0, edit->Height()));
             popup->ShowAt(at.X, at.Y);
+            calendar->SetValue(dateEdit->Text());
+            at = dateEdit->ClientToScreen(Point(0, dateEdit->Height()));
+            calendar->ShowAt(at.X, at.Y);
         }
         if (ticks == 4)
             if (const char* file = std::getenv("KASOMAT_READY_FILE"))
