@@ -238,7 +238,7 @@ void TLocCalculator::CreateParams(TCreateParams& Params)
 }
 
 // ---- TPopupCalculator ----------------------------------------------------------------------------------------
-TPopupCalculator::TPopupCalculator(TComponent* AOwner) : TNoActivatePopup(AOwner)
+TPopupCalculator::TPopupCalculator(TComponent* AOwner) : TPopupWindow(AOwner)
 {
     SetBounds(0, 0, 104, 127);
     SetColor(clBtnFace);
@@ -271,25 +271,20 @@ TPopupCalculator::TPopupCalculator(TComponent* AOwner) : TNoActivatePopup(AOwner
     }
 }
 
-void TPopupCalculator::SetValue(const std::string& Value)
+void TPopupCalculator::SetValue(const TPopupValue& Value)
 {
     double v = 0;
-    if (!TryStrToFloat(Trim(Value), v) || !std::isfinite(v))
+    if (const double* d = std::get_if<double>(&Value))
+        v = *d;
+    else if (const std::string* s = std::get_if<std::string>(&Value); s && !TryStrToFloat(Trim(*s), v))
         v = 0;
-    calc_->Engine().SetValue(v);
-}
-
-void TPopupCalculator::CloseUp(bool Accept)
-{
-    HidePopup();
-    if (OnCloseUp)
-        OnCloseUp(Accept);
+    calc_->Engine().SetValue(std::isfinite(v) ? v : 0);
 }
 
 void TPopupCalculator::KeyPress(wchar_t& Key)
 {
     calc_->KeyPress(Key);
-    TNoActivatePopup::KeyPress(Key);
+    TPopupWindow::KeyPress(Key);
 }
 
 void SetupPopupCalculator(TPopupCalculator* Popup, int Precision, bool BeepOnError)

@@ -9,7 +9,7 @@
 #include "controls/lx/lx_calc_engine.h"
 #include "controls/lx/lx_speed_button.h"
 #include "platform/controls/extctrls.h"
-#include "platform/controls/popup_window.h"
+#include "controls/lx/lx_popup_window.h"
 #include "platform/controls/stdctrls.h"
 
 // Key kinds: 1-10 digits 0-9, 11 sign, 12 decimal separator, 13 "/", 14 "*", 15 "-", 16 "+", 17 sqrt, 18 "%",
@@ -93,21 +93,20 @@ protected:
 // The drop-down calculator of a calculator edit: a window that never takes activation, holding a TLocCalculator.
 // Its value exchange: SetValue shows a number (0 for text that is empty or unreadable) and GetValue gives it back
 // (0 in error). A result ("=", "%", Enter) closes it with accept through OnCloseUp.
-class TPopupCalculator : public TNoActivatePopup {
-    DECLARE_CLASS(TPopupCalculator, TNoActivatePopup)
+class TPopupCalculator : public TPopupWindow {
+    DECLARE_CLASS(TPopupCalculator, TPopupWindow)
 public:
     explicit TPopupCalculator(TComponent* AOwner);
 
     TLocCalculator* Calculator() const { return calc_; }
-    void SetValue(const std::string& Value);
-    void SetValue(double Value) { calc_->Engine().SetValue(Value); }
-    double GetValue() { return calc_->Engine().GetValue(); }
-    std::string GetPopupText() const { return calc_->DisplayText(); }
-    // Hides the popup; Accept tells whether the value is to be taken.
-    void CloseUp(bool Accept);
+    // Null, empty or unreadable values show 0.
+    void SetValue(const TPopupValue& Value) override;
+    // The number shown (0 in error, after a beep).
+    TPopupValue GetValue() override { return GetNumber(); }
+    double GetNumber() { return calc_->Engine().GetValue(); }
+    std::string GetPopupText() const override { return calc_->DisplayText(); }
 
-    // The owner's close-up notice (Accept) and its repaint when the display text changes.
-    std::function<void(bool)> OnCloseUp;
+    // The owner's repaint when the display text changes.
     TNotifyEvent OnTextChange;
 
     void KeyPress(wchar_t& Key) override;

@@ -303,7 +303,7 @@ std::unique_ptr<TBitmap> ArrowGlyph(bool Left, bool Double)
 
 }  // namespace
 
-TPopupCalendar::TPopupCalendar(TComponent* AOwner) : TNoActivatePopup(AOwner)
+TPopupCalendar::TPopupCalendar(TComponent* AOwner) : TPopupWindow(AOwner)
 {
     SetBounds(0, 0, 187, 124);
     SetColor(clBtnFace);
@@ -376,30 +376,24 @@ void TPopupCalendar::UpdateTitle()
     title_->SetCaption(FormatDateTime(LxPickerTexts::TitleFormat, calendar_->CalendarDate()));
 }
 
-void TPopupCalendar::SetValue(TDateTime Value)
+void TPopupCalendar::SetValue(const TPopupValue& Value)
 {
-    calendar_->SetCalendarDate(Value);
-    UpdateTitle();
-}
-
-void TPopupCalendar::SetValue(const std::string& Value)
-{
-    std::string bare = Value;
-    const std::string& sep = FormatSettings.DateSeparator;
-    if (!sep.empty())
-        for (size_t p; (p = bare.find(sep)) != std::string::npos;)
-            bare.erase(p, sep.size());
     TDateTime d = Date();
-    if (!Trim(bare).empty())
-        d = StrToDateFmtDef(FormatSettings.ShortDateFormat, Value, Date());
-    SetValue(d);
-}
-
-void TPopupCalendar::CloseUp(bool Accept)
-{
-    HidePopup();
-    if (OnCloseUp)
-        OnCloseUp(Accept);
+    if (const double* v = std::get_if<double>(&Value)) {
+        int y, m, day;
+        if (*v != NullDate && TryDecodeDate(*v, y, m, day))
+            d = *v;
+    } else if (const std::string* s = std::get_if<std::string>(&Value)) {
+        std::string bare = *s;
+        const std::string& sep = FormatSettings.DateSeparator;
+        if (!sep.empty())
+            for (size_t p; (p = bare.find(sep)) != std::string::npos;)
+                bare.erase(p, sep.size());
+        if (!Trim(bare).empty())
+            d = StrToDateFmtDef(FormatSettings.ShortDateFormat, *s, Date());
+    }
+    calendar_->SetCalendarDate(d);
+    UpdateTitle();
 }
 
 void TPopupCalendar::KeyDown(WORD& Key, TShiftState Shift)
@@ -415,14 +409,14 @@ void TPopupCalendar::KeyDown(WORD& Key, TShiftState Shift)
     }
     calendar_->KeyDown(Key, Shift);
     if (Key)
-        TNoActivatePopup::KeyDown(Key, Shift);
+        TPopupWindow::KeyDown(Key, Shift);
 }
 
 void TPopupCalendar::KeyPress(wchar_t& Key)
 {
     calendar_->KeyPress(Key);
     if (Key)
-        TNoActivatePopup::KeyPress(Key);
+        TPopupWindow::KeyPress(Key);
 }
 
 void SetupPopupCalendar(TPopupCalendar* Popup, TDayOfWeekName StartOfWeek, TDaysOfWeek Weekends,

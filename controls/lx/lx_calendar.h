@@ -9,7 +9,7 @@
 #include "controls/lx/lx_calendar_logic.h"
 #include "controls/lx/lx_speed_button.h"
 #include "platform/controls/extctrls.h"
-#include "platform/controls/popup_window.h"
+#include "controls/lx/lx_popup_window.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/grids/grids.h"
 
@@ -99,8 +99,8 @@ public:
 
 // The drop-down calendar of a date edit: title, previous/next month and year buttons and a TLocCalendar.
 // PageUp/PageDown step a month (with Ctrl a year); a release on a day closes it with accept.
-class TPopupCalendar : public TNoActivatePopup {
-    DECLARE_CLASS(TPopupCalendar, TNoActivatePopup)
+class TPopupCalendar : public TPopupWindow {
+    DECLARE_CLASS(TPopupCalendar, TPopupWindow)
 public:
     explicit TPopupCalendar(TComponent* AOwner);
 
@@ -111,12 +111,11 @@ public:
     bool FourDigitYear() const { return fourDigitYear_; }
     void SetFourDigitYear(bool Value) { fourDigitYear_ = Value; }
 
-    TDateTime GetValue() const { return calendar_->CalendarDate(); }
-    // Text that is empty once the date separators are gone, or that is no date, gives today.
-    void SetValue(const std::string& Value);
-    void SetValue(TDateTime Value);
-    void CloseUp(bool Accept);
-    std::function<void(bool)> OnCloseUp;
+    TDateTime GetDate() const { return calendar_->CalendarDate(); }
+    TPopupValue GetValue() override { return GetDate(); }
+    // A null value, the null date, text that is empty once the date separators are gone, and text that is no
+    // date give today.
+    void SetValue(const TPopupValue& Value) override;
 
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;

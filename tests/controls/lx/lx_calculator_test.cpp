@@ -189,7 +189,7 @@ TEST(LxPopupCalculator, ValueExchangeAndCloseOnResultWithoutTakingTheFocus)
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(accepted);
     EXPECT_FALSE(popup->PoppedUp());
-    EXPECT_DOUBLE_EQ(popup->GetValue(), 220);
+    EXPECT_DOUBLE_EQ(popup->GetNumber(), 220);
     EXPECT_EQ(GetFocus(), edit->Handle());
 
     // A result in error leaves the popup open; its value is 0.
@@ -201,7 +201,7 @@ TEST(LxPopupCalculator, ValueExchangeAndCloseOnResultWithoutTakingTheFocus)
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(popup->PoppedUp());
     popup->Calculator()->SetBeepOnError(false);
-    EXPECT_EQ(popup->GetValue(), 0);
+    EXPECT_EQ(popup->GetNumber(), 0);
     popup->CloseUp(false);
     EXPECT_FALSE(accepted);
     delete form;

@@ -10,6 +10,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
+#include "controls/lx/lx_date_utils.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/sysutils.h"
 
@@ -153,9 +154,15 @@ TEST(LxPopupCalendar, ValuesKeysAndCloseOnAReleasedDayWithoutTakingTheFocus)
     for (const Case& c : values) {
         SCOPED_TRACE(c.value);
         popup->SetValue(c.value);
-        EXPECT_EQ(Text(popup->GetValue()), c.want);
+        EXPECT_EQ(Text(popup->GetDate()), c.want);
     }
     EXPECT_EQ(popup->Title()->Caption(), "únor, 2024");
+    popup->SetValue(TPopupValue{});   // null
+    EXPECT_EQ(Text(popup->GetDate()), "20.5.2026");
+    popup->SetValue(EncodeDate(2024, 2, 29));
+    popup->SetValue(NullDate);
+    EXPECT_EQ(Text(popup->GetDate()), "20.5.2026");
+    popup->SetValue(EncodeDate(2024, 2, 29));
 
     struct Step {
         WORD key;
@@ -166,13 +173,13 @@ TEST(LxPopupCalendar, ValuesKeysAndCloseOnAReleasedDayWithoutTakingTheFocus)
     for (const Step& s : steps) {
         WORD key = s.key;
         popup->KeyDown(key, s.ctrl ? TShiftState{ssCtrl} : TShiftState{});
-        EXPECT_EQ(Text(popup->GetValue()), s.want);
+        EXPECT_EQ(Text(popup->GetDate()), s.want);
     }
     EXPECT_EQ(popup->Title()->Caption(), "únor, 2024");
     popup->Button(3)->SimulateClick();
-    EXPECT_EQ(Text(popup->GetValue()), "28.2.2025");
+    EXPECT_EQ(Text(popup->GetDate()), "28.2.2025");
     popup->Button(1)->SimulateClick();
-    EXPECT_EQ(Text(popup->GetValue()), "28.1.2025");
+    EXPECT_EQ(Text(popup->GetDate()), "28.1.2025");
 
     int closes = 0;
     bool accepted = false;
@@ -195,7 +202,7 @@ TEST(LxPopupCalendar, ValuesKeysAndCloseOnAReleasedDayWithoutTakingTheFocus)
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(accepted);
     EXPECT_FALSE(popup->PoppedUp());
-    EXPECT_EQ(Text(popup->GetValue()), "1.1.2025");
+    EXPECT_EQ(Text(popup->GetDate()), "1.1.2025");
     EXPECT_EQ(GetFocus(), edit->Handle());
     delete form;
 }
