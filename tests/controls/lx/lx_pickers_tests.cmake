@@ -17,3 +17,7 @@ if(KASOMAT_WIN32)
             --shot ${CMAKE_BINARY_DIR}/screenshots/lx-pickers.png --close "Kalkulačka a kalendář"
             $<TARGET_FILE:lx_pickers_screenshot>)
 endif()
+if(KASOMAT_WIN32)
+  kasomat_test(NAME lx_date_edit_tests AREA controls.lx SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_date_edit_test.cpp
+    LIBS controls_lx_pickers)
+endif()

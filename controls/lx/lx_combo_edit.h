@@ -1,0 +1,134 @@
+// The combo edit: a masked edit with a button glued inside its right edge that opens a drop-down window
+// (TEditButton, TCustomComboEdit, TComboEdit), and where such a drop-down goes on the screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "controls/lx/lx_popup_window.h"
+#include "controls/lx/lx_speed_button.h"
+#include "platform/controls/mask.h"
+#include "platform/controls/menus.h"
+
+enum TGlyphKind { gkCustom, gkDefault, gkDropDown, gkEllipsis };
+DECLARE_ENUM_NAMES(TGlyphKind, "gkCustom", "gkDefault", "gkDropDown", "gkEllipsis")
+enum TPopupAlign { epaRight, epaLeft };
+DECLARE_ENUM_NAMES(TPopupAlign, "epaRight", "epaLeft")
+
+// The top-left screen point of a drop-down of PopupSize for an edit at EditRect (screen coordinates) on a
+// screen of ScreenSize: below the edit, or above it when it would leave the bottom; its right edges lined up
+// (epaRight) or its left edges (epaLeft), and always kept inside the screen's width.
+TPoint ComboPopupPos(const TRect& EditRect, TSize PopupSize, TSize ScreenSize, TPopupAlign Align);
+
+// The positions of the three 2 x 2 dots of the ellipsis glyph for a button of ButtonWidth.
+struct TEllipsisDots {
+    int Width;       // of the glyph
+    int First, Gap;  // left of the first dot, and the space between dots
+};
+TEllipsisDots EllipsisDots(int ButtonWidth);
+
+class TCustomComboEdit;
+
+// The button of a combo edit; a press that closes the shown popup swallows the click that follows it.
+class TEditButton : public TLxSpeedButton {
+    DECLARE_CLASS(TEditButton, TLxSpeedButton)
+public:
+    TEditButton(TComponent* AOwner, TCustomComboEdit* Edit);
+    void Click() override;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    TCustomComboEdit* edit_;
+    bool noAction_ = false;
+};
+
+class TCustomComboEdit : public TCustomMaskEdit {
+    DECLARE_CLASS(TCustomComboEdit, TCustomMaskEdit)
+public:
+    explicit TCustomComboEdit(TComponent* AOwner);
+    ~TCustomComboEdit() override;
+
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    int ButtonWidth() const { return buttonWidth_; }
+    void SetButtonWidth(int Value);
+    TGlyphKind GlyphKind() const { return glyphKind_; }
+    void SetGlyphKind(TGlyphKind Value);
+    TBitmap* Glyph() const { return button_->Glyph(); }
+    void SetGlyph(const TBitmap* Value);
+    int NumGlyphs() const { return button_->NumGlyphs(); }
+    void SetNumGlyphs(int Value) { button_->SetNumGlyphs(Value); }
+    const std::string& ButtonHint() const { return button_->Hint(); }
+    void SetButtonHint(const std::string& Value) { button_->SetHint(Value); }
+    TShortCut ClickKey() const { return clickKey_; }
+    void SetClickKey(TShortCut Value) { clickKey_ = Value; }
+    bool DirectInput() const { return directInput_; }
+    void SetDirectInput(bool Value);
+    // Hides the edit's own read-only: this one also keeps the popup shut.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool Value);
+    TPopupAlign PopupAlign() const { return popupAlign_; }
+    void SetPopupAlign(TPopupAlign Value) { popupAlign_ = Value; }
+    TNotifyEvent OnButtonClick;
+
+    TEditButton* Button() const { return button_; }
+    TWinControl* ButtonHost() const { return host_; }
+    TPopupWindow* Popup() const { return popup_; }
+    bool PopupVisible() const { return popupVisible_; }
+
+    // Opens the popup under the edit (DisableEdit: no typing while it is open), and closes it.
+    void DropDown() { DropDownPopup(true); }
+    void PopupCloseUp(bool Accept);
+    // The button's action: OnButtonClick, then the popup opened or (when open) closed with accept.
+    virtual void EditButtonPressed();
+
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void SetPopup(TPopupWindow* Value);
+    // The glyph of gkDefault (none here) and how many images it holds.
+    virtual std::unique_ptr<TBitmap> DefaultGlyph() { return nullptr; }
+    virtual int DefaultNumGlyphs() const { return 1; }
+    virtual void DropDownPopup(bool DisableEdit);
+    virtual bool ConfirmPopupValue(TPopupValue& Value) { return true; }
+    virtual void TakePopupValue(const TPopupValue& Value);
+    virtual void PutPopupValue();
+    virtual TPopupValue FetchPopupValue() { return popup_ ? popup_->GetValue() : TPopupValue{}; }
+    virtual void PopupValueChanged() {}
+
+    void CreateParams(TCreateParams& Params) override;
+    void InitializeHandle() override;
+    void Resize() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyPress(wchar_t& Key) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Change() override;
+    void DoExit() override;
+
+private:
+    friend class TEditButton;
+    void UpdateControlsPos();
+    void RebuildGlyph();
+    void ApplyReadOnly();
+
+    TWinControl* host_;
+    TEditButton* button_;
+    TPopupWindow* popup_ = nullptr;
+    TAlignment alignment_ = taLeftJustify;
+    int buttonWidth_ = 21;
+    TGlyphKind glyphKind_ = gkCustom;
+    TShortCut clickKey_;
+    bool directInput_ = true;
+    bool readOnly_ = false;
+    TPopupAlign popupAlign_ = epaRight;
+    bool popupVisible_ = false;
+    bool caretHidden_ = false;
+};
+
+class TComboEdit : public TCustomComboEdit {
+    DECLARE_CLASS(TComboEdit, TCustomComboEdit)
+public:
+    using TCustomComboEdit::TCustomComboEdit;
+};
