@@ -170,8 +170,25 @@ void TCustomComboEdit::RebuildGlyph()
         }
         break;
     case gkDropDown: {
+        // The combo box's arrow (OBM_COMBO): black on white in one bit per pixel. Copied onto the transparent
+        // magenta with an empty row below, since the glyph's transparent colour is its bottom-left pixel.
         TBitmap b;
-        b.SetHandle(LoadBitmapW(nullptr, MAKEINTRESOURCEW(32738)));   // the combo box's arrow (OBM_COMBO)
+        if (HBITMAP arrow = LoadBitmapW(nullptr, MAKEINTRESOURCEW(32738))) {
+            BITMAP bm{};
+            GetObjectW(arrow, sizeof(bm), &bm);
+            b.SetSize(bm.bmWidth, bm.bmHeight + 1);
+            TCanvas* c = b.Canvas();
+            c->Brush()->SetColor(clFuchsia);
+            c->FillRect(Rect(0, 0, bm.bmWidth, bm.bmHeight + 1));
+            HDC src = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(src, arrow);
+            SetTextColor(c->Handle(), RGB(0, 0, 0));
+            SetBkColor(c->Handle(), RGB(255, 255, 255));
+            BitBlt(c->Handle(), 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCAND);
+            SelectObject(src, old);
+            DeleteDC(src);
+            DeleteObject(arrow);
+        }
         button_->SetGlyph(&b);
         button_->SetNumGlyphs(1);
         buttonWidth_ = GetSystemMetrics(SM_CXVSCROLL);

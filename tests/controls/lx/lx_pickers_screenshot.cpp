@@ -5,6 +5,7 @@
 
 #include "controls/lx/lx_calculator.h"
 #include "controls/lx/lx_calendar.h"
+#include "controls/lx/lx_date_edit.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
@@ -46,11 +47,22 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     popup->OnTextChange = [&](TObject*) { edit->SetText(popup->GetPopupText()); };
     popup->OnCloseUp = [&](bool) {};
 
-    auto* dateEdit = new TEdit(form);
+    auto* dateEdit = new TDateEdit(form);
     dateEdit->SetParent(form);
-    dateEdit->SetBounds(16, 200, 140, 24);
-    dateEdit->SetText("29.2.2024");
-    auto* calendar = new TPopupCalendar(dateEdit);
+    dateEdit->SetBounds(16, 200, 140, 21);
+    dateEdit->SetDate(EncodeDate(2024, 2, 29));
+    dateEdit->SetPopupAlign(epaLeft);
+    // The other glyph kinds, for a look at them.
+    auto* ellipsis = new TComboEdit(form);
+    ellipsis->SetParent(form);
+    ellipsis->SetBounds(220, 200, 140, 21);
+    ellipsis->SetGlyphKind(gkEllipsis);
+    ellipsis->SetText("Tři tečky");
+    auto* arrow = new TComboEdit(form);
+    arrow->SetParent(form);
+    arrow->SetBounds(220, 240, 140, 21);
+    arrow->SetGlyphKind(gkDropDown);
+    arrow->SetText("Šipka");
 
     int ticks = 0;
     TTimer ready(nullptr);
@@ -58,15 +70,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     ready.SetOnTimer([&](TObject*) {
         ++ticks;
         if (ticks == 1) {
-            edit->SetFocus();
+            dateEdit->DropDown();
             popup->SetValue(edit->Text());
             for (wchar_t k : std::wstring(L"*2"))
                 popup->Calculator()->CalcKey(k);
             TPoint at = edit->ClientToScreen(Point(0, edit->Height()));
             popup->ShowAt(at.X, at.Y);
-            calendar->SetValue(dateEdit->Text());
-            at = dateEdit->ClientToScreen(Point(0, dateEdit->Height()));
-            calendar->ShowAt(at.X, at.Y);
         }
         if (ticks == 4)
             if (const char* file = std::getenv("KASOMAT_READY_FILE"))
