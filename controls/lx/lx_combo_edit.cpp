@@ -413,6 +413,14 @@ void TCustomComboEdit::Dispatch(TMessage& Message)
     case WM_KILLFOCUS:
         PopupCloseUp(false);
         break;
+    case CM_WANTSPECIALKEY:
+        // Enter and Escape are handled when their character arrives (KeyPress): a shown popup takes them
+        // before the form's default and cancel buttons do.
+        if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) {
+            Message.Result = 1;
+            return;
+        }
+        break;
     case CM_ENABLEDCHANGED:
         button_->SetEnabled(Enabled());
         break;

@@ -224,7 +224,9 @@ TEST(LxDateEdit, CalendarOpensAndClosesWithoutTakingTheFocus)
     f.edit->Button()->SimulateClick();   // the glued button opens it again
     ASSERT_TRUE(f.edit->PopupVisible());
     f.Key(VK_LEFT);
-    f.Type("\r");                        // Enter takes the value
+    // Enter through the message loop, as typed: the popup takes it before the form sees a dialog key.
+    PostMessageW(f.edit->Handle(), WM_KEYDOWN, VK_RETURN, 1);   // the loop makes its character
+    Application()->ProcessMessages();
     EXPECT_FALSE(f.edit->PopupVisible());
     EXPECT_EQ(f.edit->Text(), "30.01.2026");
     EXPECT_TRUE(f.edit->Modified());
