@@ -369,6 +369,22 @@ TPopupCalendar::TPopupCalendar(TComponent* AOwner) : TPopupWindow(AOwner)
     title_->SetTransparent(true);
     title_->OnDblClick = [this](TObject*) { calendar_->SetCalendarDate(Date()); };
     UpdateTitle();
+
+    // On a screen other than 96 pixels per inch the whole popup grows with it.
+    HDC dc = GetDC(nullptr);
+    const int ppi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+    if (dc)
+        ReleaseDC(nullptr, dc);
+    if (ppi != 96 && ppi > 0) {
+        SetBounds(0, 0, MulDiv(Width(), ppi, 96), MulDiv(Height(), ppi, 96));
+        top_->SetHeight(MulDiv(top_->Height(), ppi, 96));
+        for (TControl* c : {static_cast<TControl*>(title_), static_cast<TControl*>(buttons_[0]),
+                            static_cast<TControl*>(buttons_[1]), static_cast<TControl*>(buttons_[2]),
+                            static_cast<TControl*>(buttons_[3])})
+            c->SetBounds(MulDiv(c->Left(), ppi, 96), MulDiv(c->Top(), ppi, 96), MulDiv(c->Width(), ppi, 96),
+                         MulDiv(c->Height(), ppi, 96));
+        calendar_->Font()->Assign(Font());
+    }
 }
 
 void TPopupCalendar::UpdateTitle()

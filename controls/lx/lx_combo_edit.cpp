@@ -254,8 +254,29 @@ void TCustomComboEdit::UpdateControlsPos()
         SendMessageW(Handle(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, host_->Width() + 2));
 }
 
+int TCustomComboEdit::MinHeight()
+{
+    // The smaller of the system font's and the edit font's text height, with room for the borders.
+    HDC dc = GetDC(nullptr);
+    TEXTMETRICW sys{}, own{};
+    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    GetTextMetricsW(dc, &sys);
+    SelectObject(dc, Font()->Handle());
+    GetTextMetricsW(dc, &own);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return std::min(sys.tmHeight, own.tmHeight) + 4 * GetSystemMetrics(SM_CYBORDER) + 1;
+}
+
 void TCustomComboEdit::Resize()
 {
+    if (!ComponentState().Contains(csLoading)) {
+        const int min = MinHeight();
+        if (Height() < min) {
+            SetHeight(min);
+            return;
+        }
+    }
     TCustomMaskEdit::Resize();
     UpdateControlsPos();
 }

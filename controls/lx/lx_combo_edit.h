@@ -77,6 +77,8 @@ public:
     TWinControl* ButtonHost() const { return host_; }
     TPopupWindow* Popup() const { return popup_; }
     bool PopupVisible() const { return popupVisible_; }
+    // The lowest height the edit takes: a smaller one is raised to it.
+    int MinHeight();
 
     // Opens the popup under the edit (DisableEdit: no typing while it is open), and closes it.
     void DropDown() { DropDownPopup(true); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/classes/typinfo.h"
+#include "platform/controls/application.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
@@ -17,6 +18,27 @@ TCustomDateEdit::TCustomDateEdit(TComponent* AOwner) : TCustomComboEdit(AOwner)
     calendar_ = new TPopupCalendar(this);
     SetPopup(calendar_);
     SetGlyphKind(gkDefault);
+}
+
+TCustomDateEdit::~TCustomDateEdit() { Application()->UnhookMainWindow(this); }
+
+void TCustomDateEdit::InitializeHandle()
+{
+    TCustomComboEdit::InitializeHandle();
+    if (!ComponentState().Contains(csDesigning))
+        Application()->HookMainWindow(
+            [this](TMessage& Message) {
+                if (Message.Msg == WM_SETTINGCHANGE)
+                    RebuildDateMask();
+                return false;
+            },
+            this);
+}
+
+void TCustomDateEdit::DestroyWnd()
+{
+    Application()->UnhookMainWindow(this);
+    TCustomComboEdit::DestroyWnd();
 }
 
 bool TCustomDateEdit::UseFourDigits() const

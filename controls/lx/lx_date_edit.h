@@ -20,6 +20,7 @@ class TCustomDateEdit : public TCustomComboEdit {
     DECLARE_CLASS(TCustomDateEdit, TCustomComboEdit)
 public:
     explicit TCustomDateEdit(TComponent* AOwner);
+    ~TCustomDateEdit() override;
 
     // The date of the text; an empty or unreadable text gives today with DefaultToday, else the null date.
     TDateTime GetDate() const;
@@ -69,6 +70,9 @@ protected:
     void KeyPress(wchar_t& Key) override;
     void Change() override;
     void DoExit() override;
+    // While the window exists, a change of the system's settings rebuilds the mask.
+    void InitializeHandle() override;
+    void DestroyWnd() override;
 
 private:
     void UpdatePopup();

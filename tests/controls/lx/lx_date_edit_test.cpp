@@ -175,6 +175,22 @@ TEST(LxDateEdit, DateProperty)
     f.edit->SetDate(NullDate);
     EXPECT_EQ(f.edit->Text(), "20.05.2026");
 
+    // The system's date settings change: the mask and the text follow, the date stays.
+    f.edit->SetDate(EncodeDate(2026, 3, 4));
+    FormatSettings.ShortDateFormat = "yyyy-MM-dd";
+    FormatSettings.DateSeparator = "-";
+    SendMessageW(Application()->Handle(), WM_SETTINGCHANGE, 0, 0);
+    EXPECT_EQ(f.edit->EditMask(), "!9999/99/99;1; ");
+    EXPECT_EQ(f.edit->Text(), "2026-03-04");
+    FormatSettings = CzechFormatSettings();
+    SendMessageW(Application()->Handle(), WM_SETTINGCHANGE, 0, 0);
+    EXPECT_EQ(f.edit->Text(), "04.03.2026");
+
+    // Too low a height is raised to what the font needs.
+    f.edit->SetHeight(4);
+    EXPECT_EQ(f.edit->Height(), f.edit->MinHeight());
+    EXPECT_GT(f.edit->Height(), 10);
+
     f.edit->SetCalendarHints({"a", "b", "", "d", "e"});
     EXPECT_EQ(f.edit->CalendarHints().size(), 4u);
     EXPECT_EQ(f.edit->PopupCalendar()->Button(1)->Hint(), "b");
