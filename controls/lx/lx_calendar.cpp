@@ -234,7 +234,7 @@ void TLxCalendar::DrawCellText(int ACol, int ARow, const TRect& ARect, TGridDraw
 {
     TCanvas* c = Canvas();
     const std::string text = CellText(ACol, ARow);
-    const bool weekend = ARow >= 1 && (weekends_ & DaysOfWeek(CalendarColumnDay(startOfWeek_, ACol)));
+    const bool weekend = ARow >= 1 && weekends_.Contains(CalendarColumnDay(startOfWeek_, ACol));
     if (weekend && !AState.Contains(gdSelected))
         c->Font()->SetColor(weekendColor_);
     c->TextRect(ARect, ARect.Left + (ARect.Width() - c->TextWidth(text)) / 2,

@@ -71,7 +71,7 @@ private:
 
     TDateTime date_;
     TDayOfWeekName startOfWeek_ = Mon;
-    TDaysOfWeek weekends_ = DaysOfWeek(Sun);
+    TDaysOfWeek weekends_{Sun};
     TColor weekendColor_ = clRed;
     bool useCurrentDate_ = true;
     bool readOnly_ = false;

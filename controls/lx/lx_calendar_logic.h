@@ -2,15 +2,14 @@
 // weekend columns, and the date steps by day, month and year with the day kept within the month. Portable.
 #pragma once
 
-#include <cstdint>
-
+#include "platform/classes/sets.h"
+#include "platform/classes/typinfo.h"
 #include "platform/rtl/datetime.h"
 
 // Days of the week counted 0 = Sunday .. 6 = Saturday.
 enum TDayOfWeekName { Sun, Mon, Tue, Wed, Thu, Fri, Sat };
-// A set of weekdays: bit n for TDayOfWeekName n.
-using TDaysOfWeek = uint8_t;
-constexpr TDaysOfWeek DaysOfWeek(TDayOfWeekName Day) { return static_cast<TDaysOfWeek>(1u << Day); }
+DECLARE_ENUM_NAMES(TDayOfWeekName, "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat")
+using TDaysOfWeek = TSet<TDayOfWeekName>;
 
 // The cell number (from 1 at the first column of the first day row) minus the day number, for the month
 // of Year/Month with weeks starting on StartOfWeek; the 1st always stands in the first day row.

@@ -12,6 +12,10 @@ IMPLEMENT_CLASS(TEditButton)
 IMPLEMENT_CLASS(TCustomComboEdit)
 IMPLEMENT_CLASS(TComboEdit)
 
+const char kLxComboEditLinked = 1;
+
+void TComboEdit::Publish(TPublisher<TComboEdit>& p) { PublishComboEdit(p, true); }
+
 TPoint ComboPopupPos(const TRect& EditRect, TSize PopupSize, TSize ScreenSize, TPopupAlign Align)
 {
     TPoint p{EditRect.Left, EditRect.Top};

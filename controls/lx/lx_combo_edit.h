@@ -7,8 +7,13 @@
 
 #include "controls/lx/lx_popup_window.h"
 #include "controls/lx/lx_speed_button.h"
+#include "platform/controls/controls_publish.h"
 #include "platform/controls/mask.h"
 #include "platform/controls/menus.h"
+
+// Form data makes the edits by class name: a source that includes this header links them.
+extern const char kLxComboEditLinked;
+[[gnu::used]] static const char* const kLxComboEditLink = &kLxComboEditLinked;
 
 enum TGlyphKind { gkCustom, gkDefault, gkDropDown, gkEllipsis };
 DECLARE_ENUM_NAMES(TGlyphKind, "gkCustom", "gkDefault", "gkDropDown", "gkEllipsis")
@@ -133,4 +138,34 @@ class TComboEdit : public TCustomComboEdit {
     DECLARE_CLASS(TComboEdit, TCustomComboEdit)
 public:
     using TCustomComboEdit::TCustomComboEdit;
+    static void Publish(TPublisher<TComboEdit>& p);
 };
+
+// The published properties every combo edit shares.
+// Masked: whether the edit mask is the form's to set (a date edit makes its own).
+template <class C>
+void PublishComboEdit(TPublisher<C>& p, bool Masked)
+{
+    PublishWinControl(p, {.color = clWindow, .tabStop = true});
+    if (Masked)
+        p.String("EditMask", &C::EditMask, &C::SetEditMask);
+    p.String("Text", [](const C* e) { return e->Text(); }, [](C* e, const std::string& v) { e->SetText(v); });
+    p.Integer("MaxLength", &C::MaxLength, &C::SetMaxLength, 0);
+    p.Enum("Alignment", &C::Alignment, &C::SetAlignment, taLeftJustify);
+    p.Integer("ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth, 21);
+    p.Enum("GlyphKind", &C::GlyphKind, &C::SetGlyphKind);
+    p.Object("Glyph", &C::Glyph);
+    p.Integer("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs, 1);
+    p.String("ButtonHint", [](const C* e) { return e->ButtonHint(); },
+             [](C* e, const std::string& v) { e->SetButtonHint(v); });
+    p.Integer("ClickKey", &C::ClickKey, &C::SetClickKey, 32808);
+    p.Boolean("DirectInput", &C::DirectInput, &C::SetDirectInput, true);
+    p.Boolean("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
+    p.Enum("PopupAlign", &C::PopupAlign, &C::SetPopupAlign, epaRight);
+    p.Boolean("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, true);
+    p.Enum("BorderStyle", &C::BorderStyle, &C::SetBorderStyle, bsSingle);
+    p.Boolean("Ctl3D", &C::Ctl3D, &C::SetCtl3D, true);
+    p.Event("OnButtonClick", [](const C* e) -> const TNotifyEvent& { return e->OnButtonClick; },
+            [](C* e, const TNotifyEvent& v) { e->OnButtonClick = v; });
+    PUBLISH_CONTROL_EVENT(C, OnChange);
+}

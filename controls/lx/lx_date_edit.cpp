@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "controls/lx/lx_pickers_texts.h"
 #include "platform/classes/typinfo.h"
 #include "platform/controls/application.h"
 #include "platform/rtl/clock.h"
@@ -12,7 +13,9 @@
 IMPLEMENT_CLASS(TCustomDateEdit)
 IMPLEMENT_CLASS(TDateEdit)
 
-TCustomDateEdit::TCustomDateEdit(TComponent* AOwner) : TCustomComboEdit(AOwner)
+const char kLxDateEditLinked = 1;
+
+TCustomDateEdit::TCustomDateEdit(TComponent* AOwner) : TCustomComboEdit(AOwner), dialogTitle_(LxPickerTexts::SelectDate)
 {
     dateFormat_ = DefDateFormat(UseFourDigits());
     calendar_ = new TPopupCalendar(this);
@@ -274,3 +277,20 @@ void TCustomDateEdit::KeyPress(wchar_t& Key)
 }
 
 TDateEdit::TDateEdit(TComponent* AOwner) : TCustomDateEdit(AOwner) { RebuildDateMask(); }
+
+void TDateEdit::Publish(TPublisher<TDateEdit>& p)
+{
+    PublishComboEdit(p, false);
+    p.Char("BlanksChar", [](const TDateEdit* e) { return static_cast<char32_t>(e->BlanksChar()); },
+           [](TDateEdit* e, char32_t v) { e->SetBlanksChar(v < 128 ? static_cast<char>(v) : ' '); }, U' ');
+    p.Boolean("CheckOnExit", &TDateEdit::CheckOnExit, &TDateEdit::SetCheckOnExit, false);
+    p.Boolean("DefaultToday", &TDateEdit::DefaultToday, &TDateEdit::SetDefaultToday, false);
+    p.String("DialogTitle", &TDateEdit::DialogTitle, &TDateEdit::SetDialogTitle, LxPickerTexts::SelectDate);
+    p.Color("PopupColor", &TDateEdit::PopupColor, &TDateEdit::SetPopupColor, clBtnFace);
+    p.Enum("StartOfWeek", &TDateEdit::StartOfWeek, &TDateEdit::SetStartOfWeek, Mon);
+    p.Set("Weekends", &TDateEdit::Weekends, &TDateEdit::SetWeekends, TDaysOfWeek{Sun});
+    p.Color("WeekendColor", &TDateEdit::WeekendColor, &TDateEdit::SetWeekendColor, clRed);
+    p.Enum("YearDigits", &TDateEdit::YearDigits, &TDateEdit::SetYearDigits, dyDefault);
+    p.Event("OnAcceptDate", [](const TDateEdit* e) -> const TExecDateDialog& { return e->OnAcceptDate; },
+            [](TDateEdit* e, const TExecDateDialog& v) { e->OnAcceptDate = v; });
+}

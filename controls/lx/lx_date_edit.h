@@ -10,11 +10,15 @@
 #include "controls/lx/lx_combo_edit.h"
 #include "controls/lx/lx_date_utils.h"
 
+// Form data makes the date edit by class name: a source that includes this header links it.
+extern const char kLxDateEditLinked;
+[[gnu::used]] static const char* const kLxDateEditLink = &kLxDateEditLinked;
+
 enum TYearDigits { dyDefault, dyFour, dyTwo };
 DECLARE_ENUM_NAMES(TYearDigits, "dyDefault", "dyFour", "dyTwo")
 
 // The handler may change the date or refuse it.
-using TExecDateDialog = std::function<void(TObject* Sender, TDateTime& ADate, bool& Action)>;
+using TExecDateDialog = TEvent<void(TObject* Sender, TDateTime& ADate, bool& Action)>;
 
 class TCustomDateEdit : public TCustomComboEdit {
     DECLARE_CLASS(TCustomDateEdit, TCustomComboEdit)
@@ -54,6 +58,9 @@ public:
     TColor PopupColor() const;
     void SetPopupColor(TColor Value);
     TPopupCalendar* PopupCalendar() const { return calendar_; }
+    // The title of the date dialog (kept for form data; this edit always drops down its calendar).
+    const std::string& DialogTitle() const { return dialogTitle_; }
+    void SetDialogTitle(const std::string& Value) { dialogTitle_ = Value; }
 
     TExecDateDialog OnAcceptDate;
 
@@ -86,13 +93,15 @@ private:
     TYearDigits yearDigits_ = dyDefault;
     std::vector<std::string> calendarHints_;
     TDayOfWeekName startOfWeek_ = Mon;
-    TDaysOfWeek weekends_ = DaysOfWeek(Sun);
+    TDaysOfWeek weekends_{Sun};
     TColor weekendColor_ = clRed;
     bool formatting_ = false;
+    std::string dialogTitle_;
 };
 
 class TDateEdit : public TCustomDateEdit {
     DECLARE_CLASS(TDateEdit, TCustomDateEdit)
 public:
     explicit TDateEdit(TComponent* AOwner);
+    static void Publish(TPublisher<TDateEdit>& p);
 };

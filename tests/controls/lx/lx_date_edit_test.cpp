@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/classes/formdata.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
@@ -260,6 +261,25 @@ TEST(LxDateEdit, CalendarOpensAndClosesWithoutTakingTheFocus)
     EXPECT_EQ(f.edit->Text(), "01.01.2026");
     EXPECT_EQ(GetFocus(), f.edit->Handle());
 
+    // OnAcceptDate may refuse the chosen date, or change it.
+    bool refuse = true;
+    f.edit->OnAcceptDate = [&](TObject*, TDateTime& d, bool& accept) {
+        if (refuse)
+            accept = false;
+        else
+            d = EncodeDate(2030, 6, 15);
+    };
+    f.edit->DropDown();
+    f.Key(VK_RIGHT);
+    f.Type("\r");
+    EXPECT_EQ(f.edit->Text(), "01.01.2026");
+    refuse = false;
+    f.edit->DropDown();
+    f.Type("\r");
+    EXPECT_EQ(f.edit->Text(), "15.06.2030");
+    f.edit->OnAcceptDate = nullptr;
+    f.edit->SetDate(EncodeDate(2026, 1, 1));
+
     // Read-only: no popup; leaving the edit closes an open one without taking its value.
     f.edit->SetReadOnly(true);
     f.edit->DropDown();
@@ -270,6 +290,42 @@ TEST(LxDateEdit, CalendarOpensAndClosesWithoutTakingTheFocus)
     f.other->SetFocus();
     EXPECT_FALSE(f.edit->PopupVisible());
     EXPECT_EQ(f.edit->Text(), "01.01.2026");
+}
+
+TEST(LxDateEdit, LoadsFromFormData)
+{
+    ScopedFormatSettings czech{CzechFormatSettings()};
+    FakeClock clock{EncodeDate(2026, 5, 20)};
+    ScopedClock useClock{clock};
+    Application();
+    std::unique_ptr<TComponent> form(ReadComponentFromText("object Okno: TForm\n"
+                                                           "  object Datum: TDateEdit\n"
+                                                           "    Enabled = False\n"
+                                                           "    DefaultToday = True\n"
+                                                           "    DialogTitle = 'Vyberte datum'\n"
+                                                           "    YearDigits = dyFour\n"
+                                                           "    NumGlyphs = 2\n"
+                                                           "    Weekends = [Sat, Sun]\n"
+                                                           "  end\n"
+                                                           "  object Volba: TComboEdit\n"
+                                                           "    GlyphKind = gkEllipsis\n"
+                                                           "    DirectInput = False\n"
+                                                           "  end\n"
+                                                           "end\n",
+                                                           nullptr));
+    auto* date = static_cast<TDateEdit*>(form->FindComponent("Datum"));
+    auto* combo = static_cast<TComboEdit*>(form->FindComponent("Volba"));
+    ASSERT_TRUE(date && combo);
+    EXPECT_FALSE(date->Enabled());
+    EXPECT_FALSE(date->Button()->Enabled());
+    EXPECT_TRUE(date->DefaultToday());
+    EXPECT_EQ(date->DialogTitle(), "Vyberte datum");
+    EXPECT_EQ(date->EditMask(), "!99/99/9999;1; ");
+    EXPECT_EQ(Text(date->GetDate()), "20.5.2026");   // empty, so today
+    EXPECT_TRUE(date->PopupCalendar()->Calendar()->Weekends().Contains(Sat));
+    EXPECT_EQ(combo->GlyphKind(), gkEllipsis);
+    EXPECT_FALSE(combo->DirectInput());
+    static_cast<TForm*>(form.release())->Free();
 }
 
 }  // namespace
