@@ -133,8 +133,16 @@ void TCustomDateEdit::Change()
 
 void TCustomDateEdit::DoExit()
 {
-    if (checkOnExit_ && !ComponentState().Contains(csDesigning))
-        CheckValidDate();
+    if (checkOnExit_ && !ComponentState().Contains(csDesigning)) {
+        try {
+            CheckValidDate();
+        } catch (...) {
+            // The user is told (the message goes up to the application) and stays in the edit to mend it.
+            if (CanFocus())
+                SetFocus();
+            throw;
+        }
+    }
     TCustomComboEdit::DoExit();
 }
 

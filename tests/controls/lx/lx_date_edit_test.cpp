@@ -146,6 +146,22 @@ TEST(LxDateEdit, TypedDatesThroughTheMask)
         }
     }
 
+    // Leaving a mistyped date with CheckOnExit: the user is told and the focus comes back.
+    f.edit->SetCheckOnExit(true);
+    f.edit->SetDefaultToday(true);
+    f.edit->SetText("");
+    f.edit->SetSelStart(0);
+    f.Type("31022001");
+    std::string told;
+    Application()->OnException = [&](TObject*, const std::exception& e) { told = e.what(); };
+    f.other->SetFocus();
+    Application()->ProcessMessages();
+    Application()->OnException = nullptr;
+    EXPECT_NE(told.find("31.02.2001"), std::string::npos) << told;
+    EXPECT_EQ(GetFocus(), f.edit->Handle());
+    EXPECT_EQ(f.edit->Text(), "31.02.2001");
+    f.edit->SetCheckOnExit(false);
+
     // Two-digit years, and a change of year digits that keeps the date.
     f.edit->SetDefaultToday(false);
     f.edit->SetYearDigits(dyTwo);
