@@ -7,6 +7,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
 #include "platform/controls/mouse_hook.h"
+#include "platform/rtl/strings.h"
 
 IMPLEMENT_CLASS(TEditButton)
 IMPLEMENT_CLASS(TCustomComboEdit)
@@ -35,6 +36,20 @@ TPoint ComboPopupPos(const TRect& EditRect, TSize PopupSize, TSize ScreenSize, T
     else if (p.X + PopupSize.cx > ScreenSize.cx)
         p.X = ScreenSize.cx - PopupSize.cx;
     return {p.X, y};
+}
+
+int AlignedTextLeft(int ClientWidth, int ButtonWidth, int TextWidth, int Margin, TAlignment Alignment,
+                    bool ButtonShown, bool PopupShown)
+{
+    if (PopupShown)
+        return Margin;
+    if (ButtonShown)
+        ++TextWidth;
+    switch (Alignment) {
+    case taRightJustify: return ClientWidth - ButtonWidth - TextWidth - Margin - 2;
+    case taCenter: return (ClientWidth - ButtonWidth - TextWidth) / 2;
+    default: return Margin;
+    }
 }
 
 TEllipsisDots EllipsisDots(int ButtonWidth)
@@ -368,6 +383,47 @@ void TCustomComboEdit::TakePopupValue(const TPopupValue& Value)
         SetText(text);
         SetModified(true);
     }
+}
+
+int TCustomComboEdit::AlignedTextMargin()
+{
+    const int own = HandleAllocated() ? LOWORD(SendMessageW(Handle(), EM_GETMARGINS, 0, 0)) : 0;
+    if (BorderStyle() == bsNone)
+        return own;
+    return own + (Ctl3D() ? 1 : 2);
+}
+
+bool TCustomComboEdit::PaintAlignedText(HDC DC, const std::string& AText, TAlignment AAlignment, bool StandardPaint)
+{
+    if (StandardPaint)
+        return false;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const int saved = SaveDC(DC);
+    SelectObject(DC, Font()->Handle());
+    COLORREF ink = ColorToRGB(Font()->Color());
+    if (!Enabled() && !ComponentState().Contains(csDesigning))
+        ink = GetSysColor(COLOR_GRAYTEXT);
+    if (!Ctl3D() && BorderStyle() == bsSingle) {
+        HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+        FrameRect(DC, &client, frame);
+        DeleteObject(frame);
+    }
+    HBRUSH back = CreateSolidBrush(ColorToRGB(Color()));
+    FillRect(DC, &client, back);
+    DeleteObject(back);
+    const std::wstring wide = Utf8ToUtf16(AText);
+    SIZE size{};
+    GetTextExtentPoint32W(DC, wide.c_str(), static_cast<int>(wide.size()), &size);
+    const int margin = AlignedTextMargin();
+    const bool buttonShown = button_->Visible() && buttonWidth_ > 0;
+    const int x = AlignedTextLeft(client.right, buttonShown ? host_->Width() : 0, size.cx, margin, AAlignment,
+                                  buttonShown, popupVisible_);
+    SetTextColor(DC, ink);
+    SetBkMode(DC, TRANSPARENT);
+    ExtTextOutW(DC, x, margin, ETO_CLIPPED, &client, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+    RestoreDC(DC, saved);
+    return true;
 }
 
 void TCustomComboEdit::Change()

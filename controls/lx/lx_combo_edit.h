@@ -32,6 +32,11 @@ struct TEllipsisDots {
 };
 TEllipsisDots EllipsisDots(int ButtonWidth);
 
+// Where an unfocused edit's aligned text starts: ClientWidth and ButtonWidth of the edit, the text's width,
+// the edit's left margin; with the popup shown the text always starts at the margin.
+int AlignedTextLeft(int ClientWidth, int ButtonWidth, int TextWidth, int Margin, TAlignment Alignment,
+                    bool ButtonShown, bool PopupShown);
+
 class TCustomComboEdit;
 
 // The button of a combo edit; a press that closes the shown popup swallows the click that follows it.
@@ -104,6 +109,11 @@ protected:
     virtual void PutPopupValue();
     virtual TPopupValue FetchPopupValue() { return popup_ ? popup_->GetValue() : TPopupValue{}; }
     virtual void PopupValueChanged() {}
+    // Paints an unfocused edit with Text in Alignment on DC. False (nothing painted) when StandardPaint asks
+    // for the edit's own painting instead.
+    bool PaintAlignedText(HDC DC, const std::string& Text, TAlignment Alignment, bool StandardPaint);
+    // The left margin of such painted text.
+    int AlignedTextMargin();
 
     void CreateParams(TCreateParams& Params) override;
     void InitializeHandle() override;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/classes/formdata.h"
@@ -56,6 +57,67 @@ TEST(LxComboEdit, EllipsisDots)
         EXPECT_EQ(d.First, c.first);
         EXPECT_EQ(d.Gap, c.gap);
     }
+}
+
+TEST(LxComboEdit, AlignedTextOfAnUnfocusedEdit)
+{
+    struct Case {
+        TAlignment align;
+        bool button, popup;
+        int want;
+    } cases[] = {
+        {taLeftJustify, true, false, 3}, {taRightJustify, true, false, 100 - 21 - 41 - 3 - 2},
+        {taRightJustify, false, false, 100 - 21 - 40 - 3 - 2}, {taCenter, true, false, (100 - 21 - 41) / 2},
+        {taRightJustify, true, true, 3},   // with the popup shown: at the margin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        EXPECT_EQ(AlignedTextLeft(100, 21, 40, 3, c.align, c.button, c.popup), c.want);
+    }
+}
+
+// Paints a right-aligned number the way a number edit shows it while it has no focus.
+class TPaintedCombo : public TComboEdit {
+public:
+    using TComboEdit::TComboEdit;
+    bool Paint(HDC dc, const std::string& text, bool standard)
+    {
+        return PaintAlignedText(dc, text, taRightJustify, standard);
+    }
+};
+
+TEST(LxComboEdit, PaintsAlignedTextBesideTheButton)
+{
+    Application();
+    TForm* form = new TForm(nullptr);
+    auto* edit = new TPaintedCombo(form);
+    edit->SetParent(form);
+    edit->SetBounds(0, 0, 160, 21);
+    edit->SetGlyphKind(gkEllipsis);
+    form->HandleNeeded();
+    RECT client;
+    GetClientRect(edit->Handle(), &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    EXPECT_FALSE(edit->Paint(dc, "1 234,50", true));
+    ASSERT_TRUE(edit->Paint(dc, "1 234,50", false));
+    int left = client.right, right = -1;
+    for (int x = 0; x < client.right; ++x)
+        for (int y = 0; y < client.bottom; ++y)
+            if (GetPixel(dc, x, y) != GetPixel(dc, 0, 0)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    // The text stands right, clear of the button's room.
+    EXPECT_GT(left, client.right / 2);
+    EXPECT_LT(right, client.right - edit->ButtonWidth());
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    delete form;
 }
 
 // A form that counts the dialog keys it is handed.
