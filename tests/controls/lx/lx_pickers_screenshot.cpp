@@ -1,5 +1,6 @@
-// An edit with its drop-down calculator open, a calculator panel in error beside a display label, and an edit
-// with its drop-down calendar open, for the screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once the form has painted.
+// An edit with its drop-down calculator open, a calculator panel in error beside a display label, a date edit
+// with its calendar dropped down and combo edits with the other glyph kinds, for the screenshot under Xvfb.
+// Writes the file named by KASOMAT_READY_FILE once the form has painted.
 #include <cstdio>
 #include <cstdlib>
 
