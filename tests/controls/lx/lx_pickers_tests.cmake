@@ -1,0 +1,21 @@
+# The calculator engine and the calendar arithmetic in both flavours; the panels, pop-ups and edits under Wine.
+kasomat_test(NAME lx_pickers_tests AREA controls.lx SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_calc_engine_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/lx_calendar_logic_test.cpp
+  LIBS controls_lx_pickers)
+if(NOT KASOMAT_WIN32)
+  return()
+endif()
+kasomat_test(NAME lx_pickers_window_tests AREA controls.lx SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_calculator_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lx_calendar_test.cpp
+  LIBS controls_lx_pickers)
+kasomat_test(NAME lx_date_edit_tests AREA controls.lx SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_date_edit_test.cpp
+  LIBS controls_lx_pickers)
+
+# An edit with its open calculator, a panel in error, a date edit with its open calendar and the glyph kinds,
+# photographed under Xvfb.
+add_executable(lx_pickers_screenshot WIN32 ${CMAKE_CURRENT_LIST_DIR}/lx_pickers_screenshot.cpp)
+target_link_libraries(lx_pickers_screenshot PRIVATE controls_lx_pickers)
+kasomat_script_test(NAME controls.lx.PickersScreenshot XVFB
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/xvfb-session.sh ${CMAKE_BINARY_DIR}
+          --shot ${CMAKE_BINARY_DIR}/screenshots/lx-pickers.png --close "Kalkulačka a kalendář"
+          $<TARGET_FILE:lx_pickers_screenshot>)
