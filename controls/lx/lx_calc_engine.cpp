@@ -17,7 +17,7 @@ bool IsDecimalKey(wchar_t Key)
     return Key == L'.' || Key == L',' || (sep.size() == 1 && Key == static_cast<unsigned char>(sep[0]));
 }
 
-}  // namespace
+} // namespace
 
 void TCalcEngine::SetText(std::string Value)
 {
@@ -41,7 +41,7 @@ void TCalcEngine::DisplayValue(double Value)
         return;
     }
     if (Value == 0)
-        Value = 0;   // no "-0"
+        Value = 0; // no "-0"
     SetText(FloatToStrF(Value, ffGeneral, Digits(), 0));
     if (OnDisplayChange)
         OnDisplayChange();
@@ -113,16 +113,23 @@ void TCalcEngine::Operate(wchar_t Key)
                 r = r * 0.01;
         }
         switch (operator_) {
-        case L'+': CheckFinite(operand_ + r); break;
-        case L'-': CheckFinite(operand_ - r); break;
-        case L'*': CheckFinite(operand_ * r); break;
-        case L'/':
-            if (r == 0)
-                Error();
-            else
-                CheckFinite(operand_ / r);
-            break;
-        default: break;
+            case L'+':
+                CheckFinite(operand_ + r);
+                break;
+            case L'-':
+                CheckFinite(operand_ - r);
+                break;
+            case L'*':
+                CheckFinite(operand_ * r);
+                break;
+            case L'/':
+                if (r == 0)
+                    Error();
+                else
+                    CheckFinite(operand_ / r);
+                break;
+            default:
+                break;
         }
         if (status_ == csError)
             return;
@@ -153,53 +160,59 @@ void TCalcEngine::HandleKey(wchar_t Key)
         return;
     }
     switch (Key) {
-    case L'R': {
-        status_ = csFirst;
-        double v = DisplayAsNumber();
-        if (v == 0)
-            Error();
-        else
-            CheckFinite(1.0 / v);
-        return;
-    }
-    case L'Q': {
-        status_ = csFirst;
-        double v = DisplayAsNumber();
-        if (v < 0)
-            Error();
-        else
-            DisplayValue(std::sqrt(v));
-        return;
-    }
-    case L'_':
-        DisplayValue(-DisplayAsNumber());
-        return;
-    case L'C':
-    case kEscape:
-        Clear();
-        return;
-    case kBackspace:
-        StartNumber();
-        if (text_.size() == 1 || (text_.size() == 2 && text_[0] == '-'))
-            SetText("0");
-        else
-            SetText(text_.substr(0, text_.size() - 1));
-        return;
-    case kCopy:
-        if (OnCopy)
-            OnCopy(text_);
-        return;
-    case kPaste: {
-        std::string s;
-        if (OnPaste && OnPaste(s))
-            PasteText(s);
-        return;
-    }
-    case L'+': case L'-': case L'*': case L'/': case L'=': case L'%': case kEnter:
-        Operate(Key);
-        return;
-    default:
-        break;
+        case L'R': {
+            status_ = csFirst;
+            double v = DisplayAsNumber();
+            if (v == 0)
+                Error();
+            else
+                CheckFinite(1.0 / v);
+            return;
+        }
+        case L'Q': {
+            status_ = csFirst;
+            double v = DisplayAsNumber();
+            if (v < 0)
+                Error();
+            else
+                DisplayValue(std::sqrt(v));
+            return;
+        }
+        case L'_':
+            DisplayValue(-DisplayAsNumber());
+            return;
+        case L'C':
+        case kEscape:
+            Clear();
+            return;
+        case kBackspace:
+            StartNumber();
+            if (text_.size() == 1 || (text_.size() == 2 && text_[0] == '-'))
+                SetText("0");
+            else
+                SetText(text_.substr(0, text_.size() - 1));
+            return;
+        case kCopy:
+            if (OnCopy)
+                OnCopy(text_);
+            return;
+        case kPaste: {
+            std::string s;
+            if (OnPaste && OnPaste(s))
+                PasteText(s);
+            return;
+        }
+        case L'+':
+        case L'-':
+        case L'*':
+        case L'/':
+        case L'=':
+        case L'%':
+        case kEnter:
+            Operate(Key);
+            return;
+        default:
+            break;
     }
     if (Key >= L'0' && Key <= L'9') {
         StartNumber();

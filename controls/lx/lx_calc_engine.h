@@ -13,8 +13,8 @@ public:
     static constexpr wchar_t kBackspace = 8;
     static constexpr wchar_t kEnter = 13;
     static constexpr wchar_t kEscape = 27;
-    static constexpr wchar_t kCopy = 3;    // Ctrl+C
-    static constexpr wchar_t kPaste = 22;  // Ctrl+V
+    static constexpr wchar_t kCopy = 3; // Ctrl+C
+    static constexpr wchar_t kPaste = 22; // Ctrl+V
 
     TCalcEngine() = default;
 
@@ -54,12 +54,12 @@ public:
 
     std::function<void()> OnBeep;
     std::function<void()> OnError;
-    std::function<void()> OnResult;        // after "=", "%" or Enter
+    std::function<void()> OnResult; // after "=", "%" or Enter
     std::function<void()> OnTextChange;
     std::function<void()> OnDisplayChange; // after a new value is shown
-    std::function<void(wchar_t&)> OnKey;   // may change the key, or swallow it by setting it to 0
-    std::function<void(const std::string&)> OnCopy;   // Ctrl+C: the text to put on the clipboard
-    std::function<bool(std::string&)> OnPaste;        // Ctrl+V: the clipboard's text, false when it has none
+    std::function<void(wchar_t&)> OnKey; // may change the key, or swallow it by setting it to 0
+    std::function<void(const std::string&)> OnCopy; // Ctrl+C: the text to put on the clipboard
+    std::function<bool(std::string&)> OnPaste; // Ctrl+V: the clipboard's text, false when it has none
 
 private:
     int Digits() const { return precision_ < 2 ? 2 : precision_; }

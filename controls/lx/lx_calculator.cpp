@@ -25,23 +25,23 @@ struct TKeyPlace {
 };
 // The popup layout: 21 x 21 keys.
 const TKeyPlace kPopupKeys[] = {
-    {1, 6, 75, 21},   {2, 6, 52, 21},   {3, 29, 52, 21},  {4, 52, 52, 21},  {5, 6, 29, 21},  {6, 29, 29, 21},
-    {7, 52, 29, 21},  {8, 6, 6, 21},    {9, 29, 6, 21},   {10, 52, 6, 21},  {11, 52, 75, 21}, {12, 29, 75, 21},
-    {13, 75, 6, 21},  {14, 75, 29, 21}, {15, 75, 52, 21}, {16, 75, 75, 21}, {20, 52, 98, 44}, {21, 29, 98, 21},
-    {22, 6, 98, 21},
+    {1, 6, 75, 21},   {2, 6, 52, 21},   {3, 29, 52, 21},  {4, 52, 52, 21},  {5, 6, 29, 21},
+    {6, 29, 29, 21},  {7, 52, 29, 21},  {8, 6, 6, 21},    {9, 29, 6, 21},   {10, 52, 6, 21},
+    {11, 52, 75, 21}, {12, 29, 75, 21}, {13, 75, 6, 21},  {14, 75, 29, 21}, {15, 75, 52, 21},
+    {16, 75, 75, 21}, {20, 52, 98, 44}, {21, 29, 98, 21}, {22, 6, 98, 21},
 };
 
 std::string KindCaption(int Kind)
 {
-    static const char* const captions[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "\u00B1", "",
-                                           "/", "*", "-", "+", "sqrt", "%", "1/x", "=", "<-", "C",
-                                           "MP", "MS", "MR", "MC", "", ""};
+    static const char* const captions[] = {"0",      "1", "2",  "3",  "4",  "5",  "6",    "7", "8",   "9",
+                                           "\u00B1", "",  "/",  "*",  "-",  "+",  "sqrt", "%", "1/x", "=",
+                                           "<-",     "C", "MP", "MS", "MR", "MC", "",     ""};
     if (Kind == 12)
         return FormatSettings.DecimalSeparator;
     return Kind >= 1 && Kind <= kCalcKindCount ? captions[Kind - 1] : "";
 }
 
-}  // namespace
+} // namespace
 
 TColor CalcButtonColor(int Kind)
 {
@@ -54,7 +54,10 @@ TColor CalcButtonColor(int Kind)
     return clBtnText;
 }
 
-wchar_t CalcKindKey(int Kind) { return Kind >= 1 && Kind <= 22 ? kKeys[Kind - 1] : 0; }
+wchar_t CalcKindKey(int Kind)
+{
+    return Kind >= 1 && Kind <= 22 ? kKeys[Kind - 1] : 0;
+}
 
 void AssignCalculatorFont(TFont* Font)
 {
@@ -175,7 +178,10 @@ void TCalculatorPanel::TextChanged()
         OnTextChange(this);
 }
 
-void TCalculatorPanel::CalcKey(wchar_t Key) { engine_.HandleKey(Key); }
+void TCalculatorPanel::CalcKey(wchar_t Key)
+{
+    engine_.HandleKey(Key);
+}
 
 TCalcButton* TCalculatorPanel::ButtonForKey(wchar_t Key) const
 {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "controls/lx/lx_calc_engine.h"
+#include "controls/lx/lx_popup_window.h"
 #include "controls/lx/lx_speed_button.h"
 #include "platform/controls/extctrls.h"
-#include "controls/lx/lx_popup_window.h"
 #include "platform/controls/stdctrls.h"
 
 // Key kinds: 1-10 digits 0-9, 11 sign, 12 decimal separator, 13 "/", 14 "*", 15 "-", 16 "+", 17 sqrt, 18 "%",

@@ -192,15 +192,16 @@ void TLxCalendar::KeyDown(WORD& Key, TShiftState Shift)
 {
     if (Shift.Empty()) {
         switch (Key) {
-        case VK_LEFT:
-        case VK_SUBTRACT:
-            SetCalendarDate(date_ - 1);
-            return;
-        case VK_RIGHT:
-        case VK_ADD:
-            SetCalendarDate(date_ + 1);
-            return;
-        default: break;
+            case VK_LEFT:
+            case VK_SUBTRACT:
+                SetCalendarDate(date_ - 1);
+                return;
+            case VK_RIGHT:
+            case VK_ADD:
+                SetCalendarDate(date_ + 1);
+                return;
+            default:
+                break;
         }
     }
     TCustomGrid::KeyDown(Key, Shift);
@@ -301,7 +302,7 @@ std::unique_ptr<TBitmap> ArrowGlyph(bool Left, bool Double)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 TPopupCalendar::TPopupCalendar(TComponent* AOwner) : TPopupWindow(AOwner)
 {
@@ -378,9 +379,9 @@ TPopupCalendar::TPopupCalendar(TComponent* AOwner) : TPopupWindow(AOwner)
     if (ppi != 96 && ppi > 0) {
         SetBounds(0, 0, MulDiv(Width(), ppi, 96), MulDiv(Height(), ppi, 96));
         top_->SetHeight(MulDiv(top_->Height(), ppi, 96));
-        for (TControl* c : {static_cast<TControl*>(title_), static_cast<TControl*>(buttons_[0]),
-                            static_cast<TControl*>(buttons_[1]), static_cast<TControl*>(buttons_[2]),
-                            static_cast<TControl*>(buttons_[3])})
+        for (TControl* c :
+             {static_cast<TControl*>(title_), static_cast<TControl*>(buttons_[0]), static_cast<TControl*>(buttons_[1]),
+              static_cast<TControl*>(buttons_[2]), static_cast<TControl*>(buttons_[3])})
             c->SetBounds(MulDiv(c->Left(), ppi, 96), MulDiv(c->Top(), ppi, 96), MulDiv(c->Width(), ppi, 96),
                          MulDiv(c->Height(), ppi, 96));
         calendar_->Font()->Assign(Font());
@@ -435,8 +436,8 @@ void TPopupCalendar::KeyPress(wchar_t& Key)
         TPopupWindow::KeyPress(Key);
 }
 
-void SetupPopupCalendar(TPopupCalendar* Popup, TDayOfWeekName StartOfWeek, TDaysOfWeek Weekends,
-                        TColor WeekendColor, const std::vector<std::string>& Hints, bool FourDigitYear)
+void SetupPopupCalendar(TPopupCalendar* Popup, TDayOfWeekName StartOfWeek, TDaysOfWeek Weekends, TColor WeekendColor,
+                        const std::vector<std::string>& Hints, bool FourDigitYear)
 {
     if (!Popup)
         return;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "controls/lx/lx_calendar_logic.h"
+#include "controls/lx/lx_popup_window.h"
 #include "controls/lx/lx_speed_button.h"
 #include "platform/controls/extctrls.h"
-#include "controls/lx/lx_popup_window.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/grids/grids.h"
 
@@ -133,7 +133,7 @@ private:
 
 // Passes the week start, weekends and weekend colour to the popup's calendar, up to four non-empty hints to
 // its buttons (previous year, previous month, next month, next year) and keeps the four-digit-year flag.
-void SetupPopupCalendar(TPopupCalendar* Popup, TDayOfWeekName StartOfWeek, TDaysOfWeek Weekends,
-                        TColor WeekendColor, const std::vector<std::string>& Hints, bool FourDigitYear);
+void SetupPopupCalendar(TPopupCalendar* Popup, TDayOfWeekName StartOfWeek, TDaysOfWeek Weekends, TColor WeekendColor,
+                        const std::vector<std::string>& Hints, bool FourDigitYear);
 // The calendar font: the system's message font when it can be read, else "MS Sans Serif" 8; regular.
 void AssignCalendarFont(TFont* Font);

@@ -5,7 +5,7 @@
 
 int CalendarMonthOffset(int Year, int Month, TDayOfWeekName StartOfWeek)
 {
-    const int d = DayOfWeek(EncodeDate(Year, Month, 1));   // 1 = Sunday
+    const int d = DayOfWeek(EncodeDate(Year, Month, 1)); // 1 = Sunday
     const int offset = 2 - ((d - static_cast<int>(StartOfWeek) + 7) % 7);
     return offset == 2 ? -5 : offset;
 }
@@ -41,7 +41,7 @@ TDateTime Make(int Y, int M, int D, TDateTime Keep)
     return EncodeDate(Y, M, D > days ? days : D);
 }
 
-}  // namespace
+} // namespace
 
 TDateTime ShiftMonths(TDateTime Date, int Months)
 {

@@ -15,7 +15,10 @@ IMPLEMENT_CLASS(TComboEdit)
 
 const char kLxComboEditLinked = 1;
 
-void TComboEdit::Publish(TPublisher<TComboEdit>& p) { PublishComboEdit(p, true); }
+void TComboEdit::Publish(TPublisher<TComboEdit>& p)
+{
+    PublishComboEdit(p, true);
+}
 
 TPoint ComboPopupPos(const TRect& EditRect, TSize PopupSize, TSize ScreenSize, TPopupAlign Align)
 {
@@ -38,17 +41,20 @@ TPoint ComboPopupPos(const TRect& EditRect, TSize PopupSize, TSize ScreenSize, T
     return {p.X, y};
 }
 
-int AlignedTextLeft(int ClientWidth, int ButtonWidth, int TextWidth, int Margin, TAlignment Alignment,
-                    bool ButtonShown, bool PopupShown)
+int AlignedTextLeft(int ClientWidth, int ButtonWidth, int TextWidth, int Margin, TAlignment Alignment, bool ButtonShown,
+                    bool PopupShown)
 {
     if (PopupShown)
         return Margin;
     if (ButtonShown)
         ++TextWidth;
     switch (Alignment) {
-    case taRightJustify: return ClientWidth - ButtonWidth - TextWidth - Margin - 2;
-    case taCenter: return (ClientWidth - ButtonWidth - TextWidth) / 2;
-    default: return Margin;
+        case taRightJustify:
+            return ClientWidth - ButtonWidth - TextWidth - Margin - 2;
+        case taCenter:
+            return (ClientWidth - ButtonWidth - TextWidth) / 2;
+        default:
+            return Margin;
     }
 }
 
@@ -103,7 +109,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TCustomComboEdit::TCustomComboEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner), clickKey_(ShortCut(VK_DOWN, {ssAlt}))
 {
@@ -179,56 +185,56 @@ void TCustomComboEdit::SetGlyphKind(TGlyphKind Value)
 void TCustomComboEdit::RebuildGlyph()
 {
     switch (glyphKind_) {
-    case gkCustom:
-        return;
-    case gkDefault:
-        if (auto g = DefaultGlyph()) {
-            button_->SetGlyph(g.get());
-            button_->SetNumGlyphs(DefaultNumGlyphs());
-            buttonWidth_ = std::max(g->Width() / DefaultNumGlyphs() + 6, buttonWidth_);
+        case gkCustom:
+            return;
+        case gkDefault:
+            if (auto g = DefaultGlyph()) {
+                button_->SetGlyph(g.get());
+                button_->SetNumGlyphs(DefaultNumGlyphs());
+                buttonWidth_ = std::max(g->Width() / DefaultNumGlyphs() + 6, buttonWidth_);
+            }
+            break;
+        case gkDropDown: {
+            // The combo box's arrow (OBM_COMBO): black on white in one bit per pixel. Copied onto the transparent
+            // magenta with an empty row below, since the glyph's transparent colour is its bottom-left pixel.
+            TBitmap b;
+            if (HBITMAP arrow = LoadBitmapW(nullptr, MAKEINTRESOURCEW(32738))) {
+                BITMAP bm{};
+                GetObjectW(arrow, sizeof(bm), &bm);
+                b.SetSize(bm.bmWidth, bm.bmHeight + 1);
+                TCanvas* c = b.Canvas();
+                c->Brush()->SetColor(clFuchsia);
+                c->FillRect(Rect(0, 0, bm.bmWidth, bm.bmHeight + 1));
+                HDC src = CreateCompatibleDC(nullptr);
+                HGDIOBJ old = SelectObject(src, arrow);
+                SetTextColor(c->Handle(), RGB(0, 0, 0));
+                SetBkColor(c->Handle(), RGB(255, 255, 255));
+                BitBlt(c->Handle(), 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCAND);
+                SelectObject(src, old);
+                DeleteDC(src);
+                DeleteObject(arrow);
+            }
+            button_->SetGlyph(&b);
+            button_->SetNumGlyphs(1);
+            buttonWidth_ = GetSystemMetrics(SM_CXVSCROLL);
+            break;
         }
-        break;
-    case gkDropDown: {
-        // The combo box's arrow (OBM_COMBO): black on white in one bit per pixel. Copied onto the transparent
-        // magenta with an empty row below, since the glyph's transparent colour is its bottom-left pixel.
-        TBitmap b;
-        if (HBITMAP arrow = LoadBitmapW(nullptr, MAKEINTRESOURCEW(32738))) {
-            BITMAP bm{};
-            GetObjectW(arrow, sizeof(bm), &bm);
-            b.SetSize(bm.bmWidth, bm.bmHeight + 1);
+        case gkEllipsis: {
+            const TEllipsisDots d = EllipsisDots(buttonWidth_);
+            TBitmap b;
+            b.SetSize(d.Width, 4);
             TCanvas* c = b.Canvas();
             c->Brush()->SetColor(clFuchsia);
-            c->FillRect(Rect(0, 0, bm.bmWidth, bm.bmHeight + 1));
-            HDC src = CreateCompatibleDC(nullptr);
-            HGDIOBJ old = SelectObject(src, arrow);
-            SetTextColor(c->Handle(), RGB(0, 0, 0));
-            SetBkColor(c->Handle(), RGB(255, 255, 255));
-            BitBlt(c->Handle(), 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCAND);
-            SelectObject(src, old);
-            DeleteDC(src);
-            DeleteObject(arrow);
+            c->FillRect(Rect(0, 0, d.Width, 4));
+            c->Brush()->SetColor(clBlack);
+            for (int i = 0; i < 3; ++i) {
+                const int x = d.First + i * (d.Gap + 2);
+                c->FillRect(Rect(x, 1, x + 2, 3));
+            }
+            button_->SetGlyph(&b);
+            button_->SetNumGlyphs(1);
+            break;
         }
-        button_->SetGlyph(&b);
-        button_->SetNumGlyphs(1);
-        buttonWidth_ = GetSystemMetrics(SM_CXVSCROLL);
-        break;
-    }
-    case gkEllipsis: {
-        const TEllipsisDots d = EllipsisDots(buttonWidth_);
-        TBitmap b;
-        b.SetSize(d.Width, 4);
-        TCanvas* c = b.Canvas();
-        c->Brush()->SetColor(clFuchsia);
-        c->FillRect(Rect(0, 0, d.Width, 4));
-        c->Brush()->SetColor(clBlack);
-        for (int i = 0; i < 3; ++i) {
-            const int x = d.First + i * (d.Gap + 2);
-            c->FillRect(Rect(x, 1, x + 2, 3));
-        }
-        button_->SetGlyph(&b);
-        button_->SetNumGlyphs(1);
-        break;
-    }
     }
     UpdateControlsPos();
 }
@@ -321,8 +327,8 @@ void TCustomComboEdit::DropDownPopup(bool DisableEdit)
     if (!popup_ || readOnly_ || popupVisible_)
         return;
     const TPoint p = ClientOrigin();
-    const TRect edit = Bounds(p.X - (Width() - ClientWidth()) / 2, p.Y - (Height() - ClientHeight()) / 2, Width(),
-                              Height());
+    const TRect edit =
+        Bounds(p.X - (Width() - ClientWidth()) / 2, p.Y - (Height() - ClientHeight()) / 2, Width(), Height());
     const TPoint at = ComboPopupPos(edit, {popup_->Width(), popup_->Height()},
                                     {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, popupAlign_);
     PutPopupValue();
@@ -486,27 +492,27 @@ void TCustomComboEdit::DoExit()
 void TCustomComboEdit::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PASTE:
-    case WM_CUT:
-        if (!directInput_ || readOnly_)
-            return;
-        break;
-    case WM_KILLFOCUS:
-        PopupCloseUp(false);
-        break;
-    case CM_WANTSPECIALKEY:
-        // Enter and Escape are handled when their character arrives (KeyPress): a shown popup takes them
-        // before the form's default and cancel buttons do.
-        if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) {
-            Message.Result = 1;
-            return;
-        }
-        break;
-    case CM_ENABLEDCHANGED:
-        button_->SetEnabled(Enabled());
-        break;
-    default:
-        break;
+        case WM_PASTE:
+        case WM_CUT:
+            if (!directInput_ || readOnly_)
+                return;
+            break;
+        case WM_KILLFOCUS:
+            PopupCloseUp(false);
+            break;
+        case CM_WANTSPECIALKEY:
+            // Enter and Escape are handled when their character arrives (KeyPress): a shown popup takes them
+            // before the form's default and cancel buttons do.
+            if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) {
+                Message.Result = 1;
+                return;
+            }
+            break;
+        case CM_ENABLEDCHANGED:
+            button_->SetEnabled(Enabled());
+            break;
+        default:
+            break;
     }
     TCustomMaskEdit::Dispatch(Message);
 }

@@ -27,15 +27,15 @@ TPoint ComboPopupPos(const TRect& EditRect, TSize PopupSize, TSize ScreenSize, T
 
 // The positions of the three 2 x 2 dots of the ellipsis glyph for a button of ButtonWidth.
 struct TEllipsisDots {
-    int Width;       // of the glyph
-    int First, Gap;  // left of the first dot, and the space between dots
+    int Width; // of the glyph
+    int First, Gap; // left of the first dot, and the space between dots
 };
 TEllipsisDots EllipsisDots(int ButtonWidth);
 
 // Where an unfocused edit's aligned text starts: ClientWidth and ButtonWidth of the edit, the text's width,
 // the edit's left margin; with the popup shown the text always starts at the margin.
-int AlignedTextLeft(int ClientWidth, int ButtonWidth, int TextWidth, int Margin, TAlignment Alignment,
-                    bool ButtonShown, bool PopupShown);
+int AlignedTextLeft(int ClientWidth, int ButtonWidth, int TextWidth, int Margin, TAlignment Alignment, bool ButtonShown,
+                    bool PopupShown);
 
 class TCustomComboEdit;
 
@@ -159,15 +159,17 @@ void PublishComboEdit(TPublisher<C>& p, bool Masked)
     PublishWinControl(p, {.color = clWindow, .tabStop = true});
     if (Masked)
         p.String("EditMask", &C::EditMask, &C::SetEditMask);
-    p.String("Text", [](const C* e) { return e->Text(); }, [](C* e, const std::string& v) { e->SetText(v); });
+    p.String(
+        "Text", [](const C* e) { return e->Text(); }, [](C* e, const std::string& v) { e->SetText(v); });
     p.Integer("MaxLength", &C::MaxLength, &C::SetMaxLength, 0);
     p.Enum("Alignment", &C::Alignment, &C::SetAlignment, taLeftJustify);
     p.Integer("ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth, 21);
     p.Enum("GlyphKind", &C::GlyphKind, &C::SetGlyphKind);
     p.Object("Glyph", &C::Glyph);
     p.Integer("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs, 1);
-    p.String("ButtonHint", [](const C* e) { return e->ButtonHint(); },
-             [](C* e, const std::string& v) { e->SetButtonHint(v); });
+    p.String(
+        "ButtonHint", [](const C* e) { return e->ButtonHint(); },
+        [](C* e, const std::string& v) { e->SetButtonHint(v); });
     p.Integer("ClickKey", &C::ClickKey, &C::SetClickKey, 32808);
     p.Boolean("DirectInput", &C::DirectInput, &C::SetDirectInput, true);
     p.Boolean("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
@@ -175,7 +177,8 @@ void PublishComboEdit(TPublisher<C>& p, bool Masked)
     p.Boolean("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, true);
     p.Enum("BorderStyle", &C::BorderStyle, &C::SetBorderStyle, bsSingle);
     p.Boolean("Ctl3D", &C::Ctl3D, &C::SetCtl3D, true);
-    p.Event("OnButtonClick", [](const C* e) -> const TNotifyEvent& { return e->OnButtonClick; },
-            [](C* e, const TNotifyEvent& v) { e->OnButtonClick = v; });
+    p.Event(
+        "OnButtonClick", [](const C* e) -> const TNotifyEvent& { return e->OnButtonClick; },
+        [](C* e, const TNotifyEvent& v) { e->OnButtonClick = v; });
     PUBLISH_CONTROL_EVENT(C, OnChange);
 }

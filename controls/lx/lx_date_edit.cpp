@@ -23,7 +23,10 @@ TCustomDateEdit::TCustomDateEdit(TComponent* AOwner) : TCustomComboEdit(AOwner),
     SetGlyphKind(gkDefault);
 }
 
-TCustomDateEdit::~TCustomDateEdit() { Application()->UnhookMainWindow(this); }
+TCustomDateEdit::~TCustomDateEdit()
+{
+    Application()->UnhookMainWindow(this);
+}
 
 void TCustomDateEdit::InitializeHandle()
 {
@@ -204,8 +207,14 @@ void TCustomDateEdit::SetWeekendColor(TColor Value)
     UpdatePopup();
 }
 
-TColor TCustomDateEdit::PopupColor() const { return calendar_->Color(); }
-void TCustomDateEdit::SetPopupColor(TColor Value) { calendar_->SetColor(Value); }
+TColor TCustomDateEdit::PopupColor() const
+{
+    return calendar_->Color();
+}
+void TCustomDateEdit::SetPopupColor(TColor Value)
+{
+    calendar_->SetColor(Value);
+}
 
 void TCustomDateEdit::UpdatePopup()
 {
@@ -284,13 +293,17 @@ void TCustomDateEdit::KeyPress(wchar_t& Key)
     TCustomComboEdit::KeyPress(Key);
 }
 
-TDateEdit::TDateEdit(TComponent* AOwner) : TCustomDateEdit(AOwner) { RebuildDateMask(); }
+TDateEdit::TDateEdit(TComponent* AOwner) : TCustomDateEdit(AOwner)
+{
+    RebuildDateMask();
+}
 
 void TDateEdit::Publish(TPublisher<TDateEdit>& p)
 {
     PublishComboEdit(p, false);
-    p.Char("BlanksChar", [](const TDateEdit* e) { return static_cast<char32_t>(e->BlanksChar()); },
-           [](TDateEdit* e, char32_t v) { e->SetBlanksChar(v < 128 ? static_cast<char>(v) : ' '); }, U' ');
+    p.Char(
+        "BlanksChar", [](const TDateEdit* e) { return static_cast<char32_t>(e->BlanksChar()); },
+        [](TDateEdit* e, char32_t v) { e->SetBlanksChar(v < 128 ? static_cast<char>(v) : ' '); }, U' ');
     p.Boolean("CheckOnExit", &TDateEdit::CheckOnExit, &TDateEdit::SetCheckOnExit, false);
     p.Boolean("DefaultToday", &TDateEdit::DefaultToday, &TDateEdit::SetDefaultToday, false);
     p.String("DialogTitle", &TDateEdit::DialogTitle, &TDateEdit::SetDialogTitle, LxPickerTexts::SelectDate);
@@ -299,6 +312,7 @@ void TDateEdit::Publish(TPublisher<TDateEdit>& p)
     p.Set("Weekends", &TDateEdit::Weekends, &TDateEdit::SetWeekends, TDaysOfWeek{Sun});
     p.Color("WeekendColor", &TDateEdit::WeekendColor, &TDateEdit::SetWeekendColor, clRed);
     p.Enum("YearDigits", &TDateEdit::YearDigits, &TDateEdit::SetYearDigits, dyDefault);
-    p.Event("OnAcceptDate", [](const TDateEdit* e) -> const TExecDateDialog& { return e->OnAcceptDate; },
-            [](TDateEdit* e, const TExecDateDialog& v) { e->OnAcceptDate = v; });
+    p.Event(
+        "OnAcceptDate", [](const TDateEdit* e) -> const TExecDateDialog& { return e->OnAcceptDate; },
+        [](TDateEdit* e, const TExecDateDialog& v) { e->OnAcceptDate = v; });
 }

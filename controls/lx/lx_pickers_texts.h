@@ -9,4 +9,4 @@ inline constexpr const char* NextYear = "Další rok|";
 inline constexpr const char* SelectDate = "Vybrat datum";
 // The calendar title: the month's name and the year.
 inline constexpr const char* TitleFormat = "MMMM, YYYY";
-}  // namespace LxPickerTexts
+} // namespace LxPickerTexts

@@ -39,7 +39,7 @@ protected:
     ScopedFormatSettings czech{CzechFormatSettings()};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CalcEngine, KeySequencesGiveTheDisplay)
 {
@@ -52,14 +52,14 @@ TEST_F(CalcEngine, KeySequencesGiveTheDisplay)
         {"", "0", csFirst, 0, 0, 0},
         {"2+3=", "5", csFirst, 0, 0, 1},
         {"2+3n", "5", csFirst, 0, 0, 1},
-        {"2+3*4=", "20", csFirst, 0, 0, 1},          // a chain works left to right
+        {"2+3*4=", "20", csFirst, 0, 0, 1}, // a chain works left to right
         {"9-12=", "-3", csFirst, 0, 0, 1},
         {"7/2=", "3,5", csFirst, 0, 0, 1},
-        {"2++3=", "5", csFirst, 0, 0, 1},            // a repeated operator only replaces the pending one
+        {"2++3=", "5", csFirst, 0, 0, 1}, // a repeated operator only replaces the pending one
         {"2+*3=", "6", csFirst, 0, 0, 1},
         {"5+", "5", csFirst, 0, 0, 0},
         {"5+3", "3", csValid, 0, 0, 0},
-        {"200+10%", "220", csFirst, 0, 0, 1},        // 10 % of 200 added at once
+        {"200+10%", "220", csFirst, 0, 0, 1}, // 10 % of 200 added at once
         {"200-10%", "180", csFirst, 0, 0, 1},
         {"200*10%", "20", csFirst, 0, 0, 1},
         {"50/10%", "500", csFirst, 0, 0, 1},
@@ -68,22 +68,22 @@ TEST_F(CalcEngine, KeySequencesGiveTheDisplay)
         {"5_", "-5", csValid, 0, 0, 0},
         {"5_3", "-53", csValid, 0, 0, 0},
         {"1.5", "1,5", csValid, 0, 0, 0},
-        {"1,5,2.", "1,52", csValid, 0, 0, 0},        // the separator only once
+        {"1,5,2.", "1,52", csValid, 0, 0, 0}, // the separator only once
         {",5", "0,5", csValid, 0, 0, 0},
         {"000", "0", csValid, 0, 0, 0},
         {"12b", "1", csValid, 0, 0, 0},
         {"7b", "0", csValid, 0, 0, 0},
-        {"5_b", "0", csValid, 0, 0, 0},              // "-5" loses its last digit and its sign
+        {"5_b", "0", csValid, 0, 0, 0}, // "-5" loses its last digit and its sign
         {"12+3C", "0", csFirst, 0, 0, 0},
-        {"12+3e4=", "4", csFirst, 0, 0, 1},          // Escape clears the pending "+" too
+        {"12+3e4=", "4", csFirst, 0, 0, 1}, // Escape clears the pending "+" too
         {"1/0=", "Error", csError, 1, 1, 0},
-        {"1/0=567+", "Error", csError, 1, 1, 0},     // everything but clear is ignored in error
+        {"1/0=567+", "Error", csError, 1, 1, 0}, // everything but clear is ignored in error
         {"1/0=C8", "8", csValid, 1, 1, 0},
         {"1/0=e", "0", csFirst, 1, 1, 0},
         {"0R", "Error", csError, 1, 1, 0},
         {"4_Q", "Error", csError, 1, 1, 0},
-        {"3x?", "3", csValid, 0, 0, 0},              // unknown keys do nothing
-        {"9q", "3", csFirst, 0, 0, 0},               // letters in either case
+        {"3x?", "3", csValid, 0, 0, 0}, // unknown keys do nothing
+        {"9q", "3", csFirst, 0, 0, 0}, // letters in either case
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -105,12 +105,12 @@ TEST_F(CalcEngine, OverflowIsAnErrorNotInfinity)
     Recorder r;
     r.Attach(e);
     e.PasteText("1E300");
-    Feed(e, "*9999999999999*");   // 1E313 is beyond the double range
+    Feed(e, "*9999999999999*"); // 1E313 is beyond the double range
     EXPECT_EQ(e.Text(), "Error");
     EXPECT_EQ(e.Status(), csError);
     EXPECT_EQ(r.errors, 1);
     Feed(e, "C");
-    e.PasteText("1E-310");   // 1/x goes beyond the range
+    e.PasteText("1E-310"); // 1/x goes beyond the range
     Feed(e, "R");
     EXPECT_EQ(e.Text(), "Error");
 }
@@ -120,18 +120,18 @@ TEST_F(CalcEngine, DigitsAreLimitedByThePrecision)
     TCalcEngine e;
     Recorder r;
     r.Attach(e);
-    Feed(e, "12345678901234");   // 14 characters
-    Feed(e, ",");                // 15 with the separator
+    Feed(e, "12345678901234"); // 14 characters
+    Feed(e, ","); // 15 with the separator
     Feed(e, "5");
     EXPECT_EQ(e.Text(), "12345678901234,");
     EXPECT_EQ(r.beeps, 1);
-    Feed(e, "C123456789012345");   // 15 digits
+    Feed(e, "C123456789012345"); // 15 digits
     EXPECT_EQ(e.Text(), "123456789012345");
-    Feed(e, "_6");                 // the sign allows one character more, and no more than that
+    Feed(e, "_6"); // the sign allows one character more, and no more than that
     EXPECT_EQ(e.Text(), "-123456789012345");
     EXPECT_EQ(r.beeps, 2);
     Feed(e, "C");
-    e.SetPrecision(0);   // used as at least 2
+    e.SetPrecision(0); // used as at least 2
     Feed(e, "123");
     EXPECT_EQ(e.Text(), "12");
 }
@@ -153,7 +153,7 @@ TEST_F(CalcEngine, ClipboardAndValueExchange)
     clip = "abc";
     e.HandleKey(TCalcEngine::kPaste);
     EXPECT_EQ(e.Text(), "0");
-    clip = "";   // nothing on the clipboard: the display stays
+    clip = ""; // nothing on the clipboard: the display stays
     Feed(e, "C7");
     e.HandleKey(TCalcEngine::kPaste);
     EXPECT_EQ(e.Text(), "7");
@@ -170,7 +170,7 @@ TEST_F(CalcEngine, ClipboardAndValueExchange)
     int beeps = 0;
     e.OnBeep = [&] { ++beeps; };
     Feed(e, "/0=");
-    EXPECT_EQ(e.GetValue(), 0);   // in error: 0, after a beep
+    EXPECT_EQ(e.GetValue(), 0); // in error: 0, after a beep
     EXPECT_EQ(beeps, 2);
 }
 
@@ -198,8 +198,8 @@ TEST_F(CalcEngine, MemoryKeys)
     e.MemoryRecall();
     EXPECT_EQ(e.Text(), "7");
     Feed(e, "/0=");
-    e.MemoryStore();   // ignored in error
+    e.MemoryStore(); // ignored in error
     EXPECT_DOUBLE_EQ(e.Memory(), 7);
-    e.MemoryClear();   // acts in error too
+    e.MemoryClear(); // acts in error too
     EXPECT_DOUBLE_EQ(e.Memory(), 0);
 }

@@ -67,8 +67,8 @@ TEST(LxCalculatorPanel, PopupLayoutKeysAndColours)
         int kind, x, y, width;
         TColor color;
     } cases[] = {
-        {L'0', 1, 6, 75, 21, clBtnText},  {L'9', 10, 52, 6, 21, clBtnText}, {L'_', 11, 52, 75, 21, clBtnText},
-        {L'.', 12, 29, 75, 21, clBtnText}, {L'/', 13, 75, 6, 21, clPurple}, {L'+', 16, 75, 75, 21, clPurple},
+        {L'0', 1, 6, 75, 21, clBtnText},   {L'9', 10, 52, 6, 21, clBtnText},  {L'_', 11, 52, 75, 21, clBtnText},
+        {L'.', 12, 29, 75, 21, clBtnText}, {L'/', 13, 75, 6, 21, clPurple},   {L'+', 16, 75, 75, 21, clPurple},
         {L'=', 20, 52, 98, 44, clPurple},  {L'\b', 21, 29, 98, 21, clMaroon}, {L'C', 22, 6, 98, 21, clMaroon},
     };
     for (const Case& c : cases) {
@@ -82,7 +82,7 @@ TEST(LxCalculatorPanel, PopupLayoutKeysAndColours)
         EXPECT_TRUE(b->Font()->Style().Contains(fsBold));
     }
     EXPECT_EQ(f.panel->ButtonForKey(L'.')->Caption(), ",");
-    EXPECT_EQ(f.panel->ButtonForKey(L'Q'), nullptr);   // no square root key in the popup layout
+    EXPECT_EQ(f.panel->ButtonForKey(L'Q'), nullptr); // no square root key in the popup layout
     // The parent font taken over again keeps the colours by kind.
     f.panel->Font()->SetSize(12);
     EXPECT_EQ(f.panel->ButtonForKey(L'*')->Font()->Color(), clPurple);
@@ -94,11 +94,12 @@ TEST(LxCalculatorPanel, TypedKeysAndClicksReachTheEngine)
     PanelFixture f;
     int results = 0;
     f.panel->OnResult = [&](TObject*) { ++results; };
-    f.Type(L"12,5*2\r");   // "," is the separator, Enter is "="
+    f.Type(L"12,5*2\r"); // "," is the separator, Enter is "="
     EXPECT_EQ(f.panel->DisplayText(), "25");
     EXPECT_EQ(f.label->Caption(), "25");
     EXPECT_EQ(results, 1);
-    f.Type(L"\x1b" L"9q");   // Escape clears; Q has no key and goes straight to the engine
+    f.Type(L"\x1b"
+           L"9q"); // Escape clears; Q has no key and goes straight to the engine
     EXPECT_EQ(f.panel->DisplayText(), "3");
 
     f.Click(L'C');
@@ -130,7 +131,7 @@ TEST(LxCalculatorPanel, CopyAndPasteThroughTheClipboard)
     f.Type(L"42,5");
     f.panel->CalcKey(TCalcEngine::kCopy);
     EXPECT_EQ(Clipboard()->AsText(), "42,5");
-    Clipboard()->SetAsText("1\u00A0Kč");   // no grouping: the no-break space is not a digit
+    Clipboard()->SetAsText("1\u00A0Kč"); // no grouping: the no-break space is not a digit
     f.panel->CalcKey(TCalcEngine::kPaste);
     EXPECT_EQ(f.panel->DisplayText(), "0");
     Clipboard()->SetAsText(" 12,5 Kč ");
@@ -207,4 +208,4 @@ TEST(LxPopupCalculator, ValueExchangeAndCloseOnResultWithoutTakingTheFocus)
     delete form;
 }
 
-}  // namespace
+} // namespace

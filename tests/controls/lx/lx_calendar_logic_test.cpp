@@ -16,22 +16,22 @@ std::string Text(TDateTime d)
     return std::to_string(day) + "." + std::to_string(m) + "." + std::to_string(y);
 }
 
-}  // namespace
+} // namespace
 
 TEST(LxCalendarLogic, DayCellsForMonthsStartingOnEveryWeekday)
 {
     struct Case {
-        int month;   // of 2026
+        int month; // of 2026
         TDayOfWeekName start;
         int firstCol, lastCol, lastRow;
     } cases[] = {
-        {2, Mon, 6, 5, 5}, {2, Sun, 0, 6, 4},   // 1 February 2026 is a Sunday
-        {6, Mon, 0, 1, 5}, {6, Sun, 1, 2, 5},   // Monday
-        {9, Mon, 1, 2, 5}, {9, Sun, 2, 3, 5},   // Tuesday
-        {4, Mon, 2, 3, 5}, {4, Sun, 3, 4, 5},   // Wednesday
-        {1, Mon, 3, 5, 5}, {1, Sun, 4, 6, 5},   // Thursday
-        {5, Mon, 4, 6, 5}, {5, Sun, 5, 0, 6},   // Friday
-        {8, Mon, 5, 0, 6}, {8, Sun, 6, 1, 6},   // Saturday
+        {2, Mon, 6, 5, 5}, {2, Sun, 0, 6, 4}, // 1 February 2026 is a Sunday
+        {6, Mon, 0, 1, 5}, {6, Sun, 1, 2, 5}, // Monday
+        {9, Mon, 1, 2, 5}, {9, Sun, 2, 3, 5}, // Tuesday
+        {4, Mon, 2, 3, 5}, {4, Sun, 3, 4, 5}, // Wednesday
+        {1, Mon, 3, 5, 5}, {1, Sun, 4, 6, 5}, // Thursday
+        {5, Mon, 4, 6, 5}, {5, Sun, 5, 0, 6}, // Friday
+        {8, Mon, 5, 0, 6}, {8, Sun, 6, 1, 6}, // Saturday
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.month) + (c.start == Mon ? " from Monday" : " from Sunday"));
@@ -57,7 +57,7 @@ TEST(LxCalendarLogic, DayCellsForMonthsStartingOnEveryWeekday)
                     EXPECT_EQ(CalendarColumnDay(c.start, k) + 1, DayOfWeek(EncodeDate(2026, c.month, d)));
                 }
         EXPECT_EQ(shown, days);
-        EXPECT_EQ(CalendarCellDay(offset, days, 0, 0), 0);   // the weekday row has no day
+        EXPECT_EQ(CalendarCellDay(offset, days, 0, 0), 0); // the weekday row has no day
     }
 }
 
@@ -68,17 +68,12 @@ TEST(LxCalendarLogic, StepsKeepTheDayWithinTheMonth)
         int months, years;
         const char* want;
     } cases[] = {
-        {EncodeDate(2000, 1, 31), 1, 0, "29.2.2000"},
-        {EncodeDate(2001, 1, 31), 1, 0, "28.2.2001"},
-        {EncodeDate(2001, 3, 31), -1, 0, "28.2.2001"},
-        {EncodeDate(2026, 12, 31), 1, 0, "31.1.2027"},
-        {EncodeDate(2026, 1, 15), -1, 0, "15.12.2025"},
-        {EncodeDate(2000, 2, 29), 0, 1, "28.2.2001"},
-        {EncodeDate(2000, 2, 29), 0, -1, "28.2.1999"},
-        {EncodeDate(1996, 2, 29), 0, 4, "29.2.2000"},
-        {EncodeDate(9999, 12, 31), 1, 0, "31.12.9999"},   // no step out of the years 1..9999
-        {EncodeDate(9999, 6, 1), 0, 1, "1.6.9999"},
-        {EncodeDate(1, 1, 1), -1, 0, "1.1.1"},
+        {EncodeDate(2000, 1, 31), 1, 0, "29.2.2000"},        {EncodeDate(2001, 1, 31), 1, 0, "28.2.2001"},
+        {EncodeDate(2001, 3, 31), -1, 0, "28.2.2001"},       {EncodeDate(2026, 12, 31), 1, 0, "31.1.2027"},
+        {EncodeDate(2026, 1, 15), -1, 0, "15.12.2025"},      {EncodeDate(2000, 2, 29), 0, 1, "28.2.2001"},
+        {EncodeDate(2000, 2, 29), 0, -1, "28.2.1999"},       {EncodeDate(1996, 2, 29), 0, 4, "29.2.2000"},
+        {EncodeDate(9999, 12, 31), 1, 0, "31.12.9999"}, // no step out of the years 1..9999
+        {EncodeDate(9999, 6, 1), 0, 1, "1.6.9999"},          {EncodeDate(1, 1, 1), -1, 0, "1.1.1"},
         {EncodeDate(2026, 5, 10) + 0.75, 1, 0, "10.6.2026"},
     };
     for (const Case& c : cases) {
@@ -92,7 +87,7 @@ TEST(LxCalendarLogic, StepsKeepTheDayWithinTheMonth)
 TEST(LxCalendarLogic, ReplacingPartsClampsTheDayAndRefusesBadValues)
 {
     TDateTime d = EncodeDate(2024, 2, 29);
-    EXPECT_TRUE(ReplaceYear(d, 2023));   // a leap day in a common year becomes the 28th
+    EXPECT_TRUE(ReplaceYear(d, 2023)); // a leap day in a common year becomes the 28th
     EXPECT_EQ(Text(d), "28.2.2023");
     EXPECT_FALSE(ReplaceYear(d, 10000));
     EXPECT_FALSE(ReplaceYear(d, 0));

@@ -7,16 +7,19 @@
 
 #include <string>
 
+#include "controls/lx/lx_date_utils.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
-#include "controls/lx/lx_date_utils.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
 
-std::string Text(TDateTime d) { return FormatDateTime("d.m.yyyy", d); }
+std::string Text(TDateTime d)
+{
+    return FormatDateTime("d.m.yyyy", d);
+}
 
 struct CalendarFixture {
     ScopedFormatSettings czech{CzechFormatSettings()};
@@ -51,7 +54,7 @@ struct CalendarFixture {
 TEST(LxCalendar, WeekdayRowDaysAndClicks)
 {
     CalendarFixture f;
-    EXPECT_EQ(Text(f.cal->CalendarDate()), "20.5.2026");   // today, without the time
+    EXPECT_EQ(Text(f.cal->CalendarDate()), "20.5.2026"); // today, without the time
     EXPECT_EQ(f.cal->CellText(0, 0), "po");
     EXPECT_EQ(f.cal->CellText(6, 0), "ne");
     // 1 May 2026 is a Friday: column 4 from Monday; the selected cell is the 20th, a Wednesday.
@@ -65,11 +68,11 @@ TEST(LxCalendar, WeekdayRowDaysAndClicks)
     EXPECT_EQ(f.cal->Col(), 3);
     f.cal->SetStartOfWeek(Mon);
 
-    f.ClickCell(f.cal, 6, 2);   // Sunday the 10th
+    f.ClickCell(f.cal, 6, 2); // Sunday the 10th
     EXPECT_EQ(Text(f.cal->CalendarDate()), "10.5.2026");
     EXPECT_EQ(f.changes, 1);
     EXPECT_FALSE(f.cal->UseCurrentDate());
-    f.ClickCell(f.cal, 0, 1);   // empty: nothing changes
+    f.ClickCell(f.cal, 0, 1); // empty: nothing changes
     EXPECT_EQ(Text(f.cal->CalendarDate()), "10.5.2026");
     EXPECT_EQ(f.changes, 1);
     f.cal->SetReadOnly(true);
@@ -89,9 +92,9 @@ TEST(LxCalendar, KeysStepAcrossMonthEdges)
         WORD key;
         const char* want;
     } cases[] = {
-        {EncodeDate(2026, 5, 31), VK_RIGHT, "1.6.2026"},  {EncodeDate(2026, 6, 1), VK_LEFT, "31.5.2026"},
-        {EncodeDate(2026, 12, 31), VK_ADD, "1.1.2027"},   {EncodeDate(2024, 3, 1), VK_SUBTRACT, "29.2.2024"},
-        {EncodeDate(2026, 5, 6), VK_DOWN, "13.5.2026"},   {EncodeDate(2026, 5, 27), VK_DOWN, "27.5.2026"},
+        {EncodeDate(2026, 5, 31), VK_RIGHT, "1.6.2026"}, {EncodeDate(2026, 6, 1), VK_LEFT, "31.5.2026"},
+        {EncodeDate(2026, 12, 31), VK_ADD, "1.1.2027"},  {EncodeDate(2024, 3, 1), VK_SUBTRACT, "29.2.2024"},
+        {EncodeDate(2026, 5, 6), VK_DOWN, "13.5.2026"},  {EncodeDate(2026, 5, 27), VK_DOWN, "27.5.2026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(c.from) + " key " + std::to_string(c.key));
@@ -111,7 +114,7 @@ TEST(LxCalendar, YearMonthAndDaySetters)
 {
     CalendarFixture f;
     f.cal->SetCalendarDate(EncodeDate(2024, 2, 29));
-    f.cal->SetYear(2023);   // the leap day is cut, never an invalid date
+    f.cal->SetYear(2023); // the leap day is cut, never an invalid date
     EXPECT_EQ(Text(f.cal->CalendarDate()), "28.2.2023");
     f.cal->SetYear(10000);
     f.cal->SetYear(0);
@@ -120,7 +123,7 @@ TEST(LxCalendar, YearMonthAndDaySetters)
     f.cal->NextMonth();
     EXPECT_EQ(Text(f.cal->CalendarDate()), "28.2.2026");
     f.cal->SetMonth(13);
-    f.cal->SetDay(30);   // beyond February
+    f.cal->SetDay(30); // beyond February
     EXPECT_EQ(Text(f.cal->CalendarDate()), "28.2.2026");
     f.cal->SetCalendarDate(EncodeDate(2000, 2, 29));
     f.cal->NextYear();
@@ -148,8 +151,8 @@ TEST(LxPopupCalendar, ValuesKeysAndCloseOnAReleasedDayWithoutTakingTheFocus)
         const char* value;
         const char* want;
     } values[] = {
-        {"", "20.5.2026"}, {"  .  .    ", "20.5.2026"}, {"nesmysl", "20.5.2026"}, {"31.2.2026", "20.5.2026"},
-        {"3.1.2027", "3.1.2027"}, {"29.2.2024", "29.2.2024"},
+        {"", "20.5.2026"},          {"  .  .    ", "20.5.2026"}, {"nesmysl", "20.5.2026"},
+        {"31.2.2026", "20.5.2026"}, {"3.1.2027", "3.1.2027"},    {"29.2.2024", "29.2.2024"},
     };
     for (const Case& c : values) {
         SCOPED_TRACE(c.value);
@@ -157,7 +160,7 @@ TEST(LxPopupCalendar, ValuesKeysAndCloseOnAReleasedDayWithoutTakingTheFocus)
         EXPECT_EQ(Text(popup->GetDate()), c.want);
     }
     EXPECT_EQ(popup->Title()->Caption(), "únor, 2024");
-    popup->SetValue(TPopupValue{});   // null
+    popup->SetValue(TPopupValue{}); // null
     EXPECT_EQ(Text(popup->GetDate()), "20.5.2026");
     popup->SetValue(EncodeDate(2024, 2, 29));
     popup->SetValue(NullDate);
@@ -168,7 +171,9 @@ TEST(LxPopupCalendar, ValuesKeysAndCloseOnAReleasedDayWithoutTakingTheFocus)
         WORD key;
         bool ctrl;
         const char* want;
-    } steps[] = {{VK_NEXT, false, "29.3.2024"}, {VK_NEXT, true, "29.3.2025"}, {VK_PRIOR, false, "28.2.2025"},
+    } steps[] = {{VK_NEXT, false, "29.3.2024"},
+                 {VK_NEXT, true, "29.3.2025"},
+                 {VK_PRIOR, false, "28.2.2025"},
                  {VK_PRIOR, true, "28.2.2024"}};
     for (const Step& s : steps) {
         WORD key = s.key;
@@ -207,4 +212,4 @@ TEST(LxPopupCalendar, ValuesKeysAndCloseOnAReleasedDayWithoutTakingTheFocus)
     delete form;
 }
 
-}  // namespace
+} // namespace

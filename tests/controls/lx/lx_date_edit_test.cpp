@@ -18,7 +18,10 @@
 
 namespace {
 
-std::string Text(TDateTime d) { return d == NullDate ? "null" : FormatDateTime("d.m.yyyy", d); }
+std::string Text(TDateTime d)
+{
+    return d == NullDate ? "null" : FormatDateTime("d.m.yyyy", d);
+}
 
 TEST(LxComboEdit, PopupPlacementStaysOnTheScreen)
 {
@@ -66,9 +69,11 @@ TEST(LxComboEdit, AlignedTextOfAnUnfocusedEdit)
         bool button, popup;
         int want;
     } cases[] = {
-        {taLeftJustify, true, false, 3}, {taRightJustify, true, false, 100 - 21 - 41 - 3 - 2},
-        {taRightJustify, false, false, 100 - 21 - 40 - 3 - 2}, {taCenter, true, false, (100 - 21 - 41) / 2},
-        {taRightJustify, true, true, 3},   // with the popup shown: at the margin
+        {taLeftJustify, true, false, 3},
+        {taRightJustify, true, false, 100 - 21 - 41 - 3 - 2},
+        {taRightJustify, false, false, 100 - 21 - 40 - 3 - 2},
+        {taCenter, true, false, (100 - 21 - 41) / 2},
+        {taRightJustify, true, true, 3}, // with the popup shown: at the margin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.align));
@@ -162,10 +167,7 @@ struct DateFixture {
         for (char c : chars)
             SendMessageW(edit->Handle(), WM_CHAR, static_cast<unsigned char>(c), 0);
     }
-    void Key(WORD key, TShiftState shift = {})
-    {
-        edit->DoKeyDown(key, shift);
-    }
+    void Key(WORD key, TShiftState shift = {}) { edit->DoKeyDown(key, shift); }
 };
 
 TEST(LxDateEdit, TypedDatesThroughTheMask)
@@ -181,9 +183,9 @@ TEST(LxDateEdit, TypedDatesThroughTheMask)
     } cases[] = {
         {"05092001", false, "5.9.2001", true},
         {"29022024", false, "29.2.2024", true},
-        {"31022001", false, "null", false},       // no such day
-        {"31022001", true, "20.5.2026", false},   // the default hides it: CheckOnExit must tell the user
-        {"1302", false, "null", false},          // incomplete
+        {"31022001", false, "null", false}, // no such day
+        {"31022001", true, "20.5.2026", false}, // the default hides it: CheckOnExit must tell the user
+        {"1302", false, "null", false}, // incomplete
         {"", false, "null", true},
         {"", true, "20.5.2026", true},
     };
@@ -204,7 +206,7 @@ TEST(LxDateEdit, TypedDatesThroughTheMask)
             } catch (const EConvertError& e) {
                 EXPECT_NE(std::string(e.what()).find("is not a valid date"), std::string::npos);
             }
-            EXPECT_EQ(f.edit->Text(), before);   // the text stays for the user to mend
+            EXPECT_EQ(f.edit->Text(), before); // the text stays for the user to mend
         }
     }
 
@@ -243,12 +245,12 @@ TEST(LxDateEdit, DateProperty)
     EXPECT_EQ(f.edit->Text(), "05.09.2001");
     EXPECT_TRUE(f.edit->Modified());
     f.edit->SetModified(false);
-    f.edit->SetDate(EncodeDate(2001, 9, 5) + 0.5);   // the same day: not modified
+    f.edit->SetDate(EncodeDate(2001, 9, 5) + 0.5); // the same day: not modified
     EXPECT_FALSE(f.edit->Modified());
     f.edit->SetDate(NullDate);
     EXPECT_TRUE(f.edit->TextIsEmpty());
     EXPECT_EQ(Text(f.edit->GetDate()), "null");
-    f.edit->SetDate(-800000);   // no valid date
+    f.edit->SetDate(-800000); // no valid date
     EXPECT_TRUE(f.edit->TextIsEmpty());
     f.edit->SetDefaultToday(true);
     f.edit->SetDate(NullDate);
@@ -273,20 +275,20 @@ TEST(LxDateEdit, DateProperty)
     f.edit->SetCalendarHints({"a", "b", "", "d", "e"});
     EXPECT_EQ(f.edit->CalendarHints().size(), 4u);
     EXPECT_EQ(f.edit->PopupCalendar()->Button(1)->Hint(), "b");
-    EXPECT_EQ(f.edit->PopupCalendar()->Button(2)->Hint(), "Další měsíc|");   // an empty line keeps the default
+    EXPECT_EQ(f.edit->PopupCalendar()->Button(2)->Hint(), "Další měsíc|"); // an empty line keeps the default
 }
 
 TEST(LxDateEdit, KeysStepTheDateAndEnterGoesToTheForm)
 {
     DateFixture f;
-    f.Key(VK_ADD);   // on an empty edit: tomorrow
+    f.Key(VK_ADD); // on an empty edit: tomorrow
     EXPECT_EQ(f.edit->Text(), "21.05.2026");
     f.Key(VK_SUBTRACT);
     f.Key(VK_SUBTRACT);
     EXPECT_EQ(f.edit->Text(), "19.05.2026");
     f.Type("t");
     EXPECT_EQ(f.edit->Text(), "20.05.2026");
-    f.Type("+");   // swallowed: no character lands in the mask
+    f.Type("+"); // swallowed: no character lands in the mask
     EXPECT_EQ(f.edit->Text(), "20.05.2026");
     f.Type("\r");
     EXPECT_EQ(f.form->dialogKeys, 1);
@@ -301,38 +303,38 @@ TEST(LxDateEdit, CalendarOpensAndClosesWithoutTakingTheFocus)
     int changes = 0;
     f.edit->OnChange = [&](TObject*) { ++changes; };
 
-    f.Key(VK_DOWN, {ssAlt});   // the click key
+    f.Key(VK_DOWN, {ssAlt}); // the click key
     ASSERT_TRUE(f.edit->PopupVisible());
     EXPECT_TRUE(f.edit->PopupCalendar()->PoppedUp());
     EXPECT_EQ(Text(f.edit->PopupCalendar()->GetDate()), "31.1.2026");
     EXPECT_EQ(GetFocus(), f.edit->Handle());
-    f.Key(VK_NEXT);    // to the calendar: a month on, cut to February
+    f.Key(VK_NEXT); // to the calendar: a month on, cut to February
     f.Key(VK_RIGHT);
     EXPECT_EQ(Text(f.edit->PopupCalendar()->GetDate()), "1.3.2026");
     EXPECT_EQ(f.edit->Text(), "31.01.2026");
-    f.Type("\x1b");    // Escape: closed, nothing taken
+    f.Type("\x1b"); // Escape: closed, nothing taken
     EXPECT_FALSE(f.edit->PopupVisible());
     EXPECT_FALSE(f.edit->PopupCalendar()->PoppedUp());
     EXPECT_EQ(f.edit->Text(), "31.01.2026");
     EXPECT_EQ(changes, 0);
 
-    f.edit->Button()->SimulateClick();   // the glued button opens it again
+    f.edit->Button()->SimulateClick(); // the glued button opens it again
     ASSERT_TRUE(f.edit->PopupVisible());
     f.Key(VK_LEFT);
     // Enter through the message loop, as typed: the popup takes it before the form sees a dialog key.
-    PostMessageW(f.edit->Handle(), WM_KEYDOWN, VK_RETURN, 1);   // the loop makes its character
+    PostMessageW(f.edit->Handle(), WM_KEYDOWN, VK_RETURN, 1); // the loop makes its character
     Application()->ProcessMessages();
     EXPECT_FALSE(f.edit->PopupVisible());
     EXPECT_EQ(f.edit->Text(), "30.01.2026");
     EXPECT_TRUE(f.edit->Modified());
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(f.form->dialogKeys, 0);    // the popup used Enter up
+    EXPECT_EQ(f.form->dialogKeys, 0); // the popup used Enter up
     EXPECT_EQ(GetFocus(), f.edit->Handle());
 
     // A released day in the calendar takes it.
     f.edit->DropDown();
     TLocCalendar* cal = f.edit->PopupCalendar()->Calendar();
-    const TRect r = cal->CellRect(3, 1);   // 1 January 2026, a Thursday
+    const TRect r = cal->CellRect(3, 1); // 1 January 2026, a Thursday
     cal->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.Left + 2, r.Top + 2));
     cal->Perform(WM_LBUTTONUP, 0, MAKELPARAM(r.Left + 2, r.Top + 2));
     EXPECT_FALSE(f.edit->PopupVisible());
@@ -399,11 +401,11 @@ TEST(LxDateEdit, LoadsFromFormData)
     EXPECT_TRUE(date->DefaultToday());
     EXPECT_EQ(date->DialogTitle(), "Vyberte datum");
     EXPECT_EQ(date->EditMask(), "!99/99/9999;1; ");
-    EXPECT_EQ(Text(date->GetDate()), "20.5.2026");   // empty, so today
+    EXPECT_EQ(Text(date->GetDate()), "20.5.2026"); // empty, so today
     EXPECT_TRUE(date->PopupCalendar()->Calendar()->Weekends().Contains(Sat));
     EXPECT_EQ(combo->GlyphKind(), gkEllipsis);
     EXPECT_FALSE(combo->DirectInput());
     static_cast<TForm*>(form.release())->Free();
 }
 
-}  // namespace
+} // namespace
