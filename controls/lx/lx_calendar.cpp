@@ -339,20 +339,20 @@ TPopupCalendar::TPopupCalendar(TComponent* AOwner) : TPopupWindow(AOwner)
     };
 
     const int w = top_->Width();
-    struct Spec {
+    struct ButtonDef {
         int left;
         bool back, twice;
         const char* hint;
-    } specs[] = {{-1, true, true, LxPickerTexts::PrevYear},
-                 {12, true, false, LxPickerTexts::PrevMonth},
-                 {w - 26, false, false, LxPickerTexts::NextMonth},
-                 {w - 13, false, true, LxPickerTexts::NextYear}};
+    } defs[] = {{-1, true, true, LxPickerTexts::PrevYear},
+                {12, true, false, LxPickerTexts::PrevMonth},
+                {w - 26, false, false, LxPickerTexts::NextMonth},
+                {w - 13, false, true, LxPickerTexts::NextYear}};
     for (int i = 0; i < 4; ++i) {
         auto* b = new TLxTimerSpeedButton(this);
         b->SetParent(top_);
-        b->SetBounds(specs[i].left, -1, 14, 14);
-        b->SetGlyph(ArrowGlyph(specs[i].back, specs[i].twice).get());
-        b->SetHint(specs[i].hint);
+        b->SetBounds(defs[i].left, -1, 14, 14);
+        b->SetGlyph(ArrowGlyph(defs[i].back, defs[i].twice).get());
+        b->SetHint(defs[i].hint);
         if (i >= 2)
             b->SetAnchors({akTop, akRight});
         buttons_[i] = b;
