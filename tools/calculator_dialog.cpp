@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_placement.h"
 #include "controls/zkv/ini_entry.h"
 #include "platform/classes/inifile.h"
 #include "platform/controls/application.h"
@@ -53,7 +54,7 @@ TdlgCalculator::TdlgCalculator(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the dialog.
     RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TButton::StaticClass(), TPopupMenu::StaticClass(),
-                     TMenuItem::StaticClass(), TLxGradientCaption::StaticClass()});
+                     TMenuItem::StaticClass(), TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
 }
 
 void TdlgCalculator::Publish(TPublisher<TdlgCalculator>& p)

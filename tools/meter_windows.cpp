@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_placement.h"
 #include "controls/zkv/ini_entry.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
@@ -42,7 +43,8 @@ TMeterWindow::TMeterWindow(TComponent* AOwner) : TForm(AOwner)
     // The classes the form data names, linked in with the windows.
     RegisterClasses({TLabel::StaticClass(), TButton::StaticClass(), TTable::StaticClass(), TStringField::StaticClass(),
                      TFloatField::StaticClass(), TDataSource::StaticClass(), TDBGrid::StaticClass(),
-                     TDBEdit::StaticClass(), TDBNavigator::StaticClass(), TLxGradientCaption::StaticClass()});
+                     TDBEdit::StaticClass(), TDBNavigator::StaticClass(), TLxGradientCaption::StaticClass(),
+                     TFormPlacement::StaticClass()});
 }
 
 void TMeterWindow::Publish(TPublisher<TMeterWindow>& p)
