@@ -85,7 +85,7 @@ TEST_P(StreamKinds, SeekReadWrite)
     EXPECT_EQ(MessageOf<EReadError>([&] { s->ReadBuffer(buf, 4); }), "Stream read error");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stream, StreamKinds, ::testing::Values("memory", "string", "file"));
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamKinds, ::testing::Values("memory", "string", "file"));
 
 TEST(Stream, CopyFrom)
 {
