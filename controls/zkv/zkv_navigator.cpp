@@ -449,39 +449,7 @@ void TZKVDBNavigator::BtnClick(TZKVNavigateBtn Index)
     if (ds && link_->Active() && ds->Active()) {
         if (running && BeforeAction)
             BeforeAction(this, Index);
-        switch (Index) {
-            case nbFirst:
-                ds->First();
-                break;
-            case nbPrior:
-                ds->Prior();
-                break;
-            case nbNext:
-                ds->Next();
-                break;
-            case nbLast:
-                ds->Last();
-                break;
-            case nbInsert:
-                ds->Insert();
-                break;
-            case nbDelete:
-                if (!confirmDelete_ || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) != mrCancel)
-                    ds->Delete();
-                break;
-            case nbEdit:
-                ds->Edit();
-                break;
-            case nbPost:
-                ds->Post();
-                break;
-            case nbCancel:
-                ds->Cancel();
-                break;
-            case nbRefresh:
-                ds->Refresh();
-                break;
-        }
+        NavigateAction(ds, Index, confirmDelete_);
     }
     if (running && OnClick)
         OnClick(this, Index);

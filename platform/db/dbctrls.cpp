@@ -1202,6 +1202,43 @@ void TDBNavigator::EditingChanged()
     buttons_[nbRefresh]->SetEnabled(canModify);
 }
 
+void NavigateAction(TDataSet* DataSet, TNavigateBtn Index, bool ConfirmDelete)
+{
+    switch (Index) {
+        case nbFirst:
+            DataSet->First();
+            break;
+        case nbPrior:
+            DataSet->Prior();
+            break;
+        case nbNext:
+            DataSet->Next();
+            break;
+        case nbLast:
+            DataSet->Last();
+            break;
+        case nbInsert:
+            DataSet->Insert();
+            break;
+        case nbDelete:
+            if (!ConfirmDelete || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) != mrCancel)
+                DataSet->Delete();
+            break;
+        case nbEdit:
+            DataSet->Edit();
+            break;
+        case nbPost:
+            DataSet->Post();
+            break;
+        case nbCancel:
+            DataSet->Cancel();
+            break;
+        case nbRefresh:
+            DataSet->Refresh();
+            break;
+    }
+}
+
 void TDBNavigator::BtnClick(TNavigateBtn Index)
 {
     const bool running = !ComponentState().Contains(csDesigning);
@@ -1209,39 +1246,7 @@ void TDBNavigator::BtnClick(TNavigateBtn Index)
     if (ds && link_->Active() && ds->State() != dsInactive) {
         if (running && BeforeAction)
             BeforeAction(this, Index);
-        switch (Index) {
-            case nbFirst:
-                ds->First();
-                break;
-            case nbPrior:
-                ds->Prior();
-                break;
-            case nbNext:
-                ds->Next();
-                break;
-            case nbLast:
-                ds->Last();
-                break;
-            case nbInsert:
-                ds->Insert();
-                break;
-            case nbDelete:
-                if (!confirmDelete_ || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) != mrCancel)
-                    ds->Delete();
-                break;
-            case nbEdit:
-                ds->Edit();
-                break;
-            case nbPost:
-                ds->Post();
-                break;
-            case nbCancel:
-                ds->Cancel();
-                break;
-            case nbRefresh:
-                ds->Refresh();
-                break;
-        }
+        NavigateAction(ds, Index, confirmDelete_);
     }
     if (running && OnClick)
         OnClick(this, Index);

@@ -258,6 +258,9 @@ private:
 enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
 DECLARE_ENUM_NAMES(TNavigateBtn, "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete", "nbEdit", "nbPost",
                    "nbCancel", "nbRefresh")
+
+// What a navigator button does to an active dataset; Delete asks "Delete record?" first when ConfirmDelete is set.
+void NavigateAction(TDataSet* DataSet, TNavigateBtn Index, bool ConfirmDelete);
 using TNavButtonSet = TSet<TNavigateBtn>;
 inline constexpr TNavButtonSet kAllNavButtons{nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
                                               nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
