@@ -156,6 +156,7 @@ private:
     bool editorEnabled_ = true;
     TAlignment alignment_ = taLeftJustify;
     bool changing_ = false;
+    int wheelDelta_ = 0; // wheel turning not yet a whole notch
     TCustomControl* host_ = nullptr;
     TLxSpinButton* button_ = nullptr;
     TLxUpDown* upDown_ = nullptr;
