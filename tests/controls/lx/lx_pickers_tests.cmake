@@ -9,6 +9,7 @@ kasomat_test(NAME lx_pickers_window_tests AREA controls.lx SOURCES ${CMAKE_CURRE
   ${CMAKE_CURRENT_LIST_DIR}/lx_calendar_test.cpp
   LIBS controls_lx_pickers)
 kasomat_test(NAME lx_date_edit_tests AREA controls.lx SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_date_edit_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lx_date_dialog_test.cpp
   LIBS controls_lx_pickers)
 
 # An edit with its open calculator, a panel in error, a date edit with its open calendar and the glyph kinds,
