@@ -1,4 +1,5 @@
-// TLxSpinEdit: a number edit with a diagonal up/down button (TLxSpinButton) that auto-repeats while held.
+// TLxSpinEdit: a number edit with a diagonal up/down button (TLxSpinButton) that auto-repeats while held, or
+// standard up-down arrows; the arrow keys and the mouse wheel step it too.
 #pragma once
 
 #include <memory>
