@@ -203,6 +203,13 @@ TEST(LxCalcEdit, NumberEditsKeepTheirRulesOnTheComboEdit)
     EXPECT_FALSE(num->PopupVisible());
     EXPECT_EQ(moneyClicks, 0);
 
+    // The editing text stands left, unless it is grouped while typed: then it keeps the published alignment.
+    EXPECT_EQ(GetWindowLongW(num->Handle(), GWL_STYLE) & ES_RIGHT, 0);
+    num->SetFormatOnEditing(true);
+    EXPECT_NE(GetWindowLongW(num->Handle(), GWL_STYLE) & ES_RIGHT, 0);
+    num->SetFormatOnEditing(false);
+    EXPECT_EQ(GetWindowLongW(num->Handle(), GWL_STYLE) & ES_RIGHT, 0);
+
     // DirectInput off: neither typing nor pasting reaches the text.
     num->SetDirectInput(false);
     num->SetValue(5);
