@@ -16,6 +16,7 @@
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/ledger_report.h"
+#include "ledger/question_box.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
 #include "platform/controls/application.h"
@@ -53,6 +54,7 @@ void RegisterFormClasses()
     RegisterClasses({TZKVButton::StaticClass()});
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
+    RegisterQuestionBoxClasses();
     RegisterToolsClasses();
 }
 
