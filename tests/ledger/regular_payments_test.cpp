@@ -243,6 +243,18 @@ TEST_F(RegularPayments, APostKeepsTheRowAndRelistsTheExpiredPayments)
     form->Table1->FieldByName("Castka")->SetAsFloat(-550);
     Choose(1);
     EXPECT_EQ(Stored(1), (std::vector<std::string>{"Nájem -8000", "Internet -550", "Plyn -900"}));
+
+    // An edit that cannot be posted keeps both the table and the choice where the edit belongs.
+    Choose(0);
+    form->Table1->Edit();
+    form->Table1->FieldByName("Castka")->SetAsFloat(-1);
+    form->Table1->BeforePost = [](TDataSet*) { throw EDatabaseError("refused"); };
+    EXPECT_THROW(Choose(2), EDatabaseError);
+    EXPECT_EQ(form->JmDat->ItemIndex(), 0);
+    EXPECT_EQ(form->Table1->TableName(), "PravPl1.db");
+    EXPECT_EQ(form->Table1->State(), dsEdit);
+    form->Table1->BeforePost = nullptr;
+    form->Table1->Cancel();
 }
 
 TEST_F(RegularPayments, TheMarksShowAndSetTheInsertedFlagsOfTheCurrentPayment)
