@@ -56,7 +56,8 @@ public:
     // ---- Cached updates
     // With CachedUpdates on, the dataset works on a copy of the rows taken when the table opens (or when
     // the switch goes on): posts and deletes change only that copy, nothing reaches the file and other
-    // handles see nothing of them, until ApplyUpdates. The copy holds every row: meant for small tables.
+    // handles see nothing of them, until ApplyUpdates; nor does the dataset see their changes until an apply
+    // or CancelUpdates takes the copy again. The copy holds every row: meant for small tables.
     // Switching on or off posts a pending edit first; switching off with changes not yet applied raises
     // EDatabaseError and leaves the switch on. Closing the table drops the changes not yet applied.
     // Inside a batch, changes still go to the copy.
@@ -67,15 +68,17 @@ public:
     TUpdateMode UpdateMode() const { return updateMode_; }
     void SetUpdateMode(TUpdateMode Value) { updateMode_ = Value; }
     // Posts a pending edit, then writes the cached inserts, edits and deletes, in the order they were made,
-    // as one grouped write. Rows are found by their position (these tables have no key). When the table was
-    // changed through another handle since the cache was taken, each edited or deleted row is checked first
-    // by UpdateMode: upWhereAll, every field must still hold what the copy read; upWhereChanged, the fields
-    // the edit changes must (a delete checks every field), and an edit then writes only those fields, keeping
-    // the other handle's changes; upWhereKeyOnly has no key to find a row by, so any such change is refused.
+    // as one grouped write. Rows are found by their position (these tables have no key), and an edit writes
+    // only the fields it changed. When the table was changed through another handle since the copy was
+    // taken, each edited or deleted row is checked first by UpdateMode: upWhereAll, every field must still
+    // hold what the copy read; upWhereChanged, the fields the edit changes must (a delete checks every field),
+    // so the other handle's changes to other fields are kept; upWhereKeyOnly has no key to find a row by, so
+    // any such edit or delete is refused.
     // On success the copy is taken again from the file and the current row stays where it was. On any
     // failure (a refused check, a write error) OnUpdateError hears of it (uaAbort makes it a silent EAbort),
     // the file stays byte-identical, the copy keeps every change for another try or CancelUpdates, and the
-    // error is raised.
+    // error is raised. Inside a batch, the applied changes join the batch's write, and a failure cancels the
+    // batch as well.
     void ApplyUpdates();
     // Drops a pending edit and every change not yet applied; the copy is taken again from the file.
     void CancelUpdates();
