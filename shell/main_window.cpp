@@ -10,6 +10,7 @@
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
 #include "ledger/item_names_module.h"
+#include "ledger/regular_payments.h"
 #include "ledger/status_text.h"
 #include "platform/controls/application.h"
 #include "platform/controls/buttons.h"
@@ -18,6 +19,7 @@
 #include "platform/controls/menus.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "shell/password_prompt.h"
@@ -101,6 +103,7 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("INISetError", &THlavni_Formular::INISetError);
     p.Method("Konec1Click", &THlavni_Formular::Konec1Click);
     p.Method("XClick", &THlavni_Formular::XClick);
+    p.Method("PrPlatbyClick", &THlavni_Formular::PrPlatbyClick);
 }
 
 void THlavni_Formular::Loaded()
@@ -404,6 +407,13 @@ void THlavni_Formular::INISetError(TObject*) {}
 void THlavni_Formular::Konec1Click(TObject*)
 {
     Close();
+}
+
+void THlavni_Formular::PrPlatbyClick(TObject*)
+{
+    TForm17* editor = NewForm<TForm17>(this);
+    TScopeGuard free([editor] { editor->Free(); });
+    editor->ShowModal();
 }
 
 void THlavni_Formular::XClick(TObject*)

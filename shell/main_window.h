@@ -72,6 +72,8 @@ public:
     void INISetError(TObject* Sender);
     void Konec1Click(TObject* Sender);
     void XClick(TObject* Sender);
+    // "Pravidelné platby": the regular payments editor, modal, freed when it closes.
+    void PrPlatbyClick(TObject* Sender);
 
     // Called by the ledger window on activation and on close.
     void DtVisTrue();

@@ -16,6 +16,8 @@
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/ledger_report.h"
+#include "ledger/question_box.h"
+#include "ledger/regular_payments.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
 #include "platform/controls/application.h"
@@ -53,6 +55,8 @@ void RegisterFormClasses()
     RegisterClasses({TZKVButton::StaticClass()});
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
+    RegisterQuestionBoxClasses();
+    RegisterRegularPaymentsClasses();
     RegisterToolsClasses();
 }
 
