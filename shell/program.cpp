@@ -15,6 +15,7 @@
 #include "ledger/item_names_window.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
+#include "ledger/ledger_window.h"
 #include "ledger/ledger_report.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
@@ -53,6 +54,7 @@ void RegisterFormClasses()
     RegisterClasses({TZKVButton::StaticClass()});
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
+    RegisterLedgerWindowClasses();
     RegisterToolsClasses();
 }
 
