@@ -7,7 +7,8 @@ target_include_directories(ledger_window_resources PRIVATE ${CMAKE_CURRENT_LIST_
 add_library(ledger_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ledger_window.cpp ${CMAKE_CURRENT_LIST_DIR}/ledger_window_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ledger_window_rules.cpp)
-target_link_libraries(ledger_window PUBLIC ledger ledger_modules controls_lx controls_zkv controls_misc platform_ui
+target_link_libraries(ledger_window PUBLIC ledger ledger_modules controls_lx controls_lx_buttons controls_lx_placement
+                      controls_lx_timer controls_zkv controls_zkv_indicators controls_zkv_navigator controls_misc platform_ui
                       platform_db)
 # The payment question is the program's question box once it is in the tree.
 if(TARGET ledger_question_box)
