@@ -17,6 +17,7 @@
 #include "ledger/ledger_reader_module.h"
 #include "ledger/ledger_window.h"
 #include "ledger/ledger_report.h"
+#include "ledger/question_box.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
 #include "platform/controls/application.h"
@@ -55,6 +56,7 @@ void RegisterFormClasses()
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
     RegisterLedgerWindowClasses();
+    RegisterQuestionBoxClasses();
     RegisterToolsClasses();
 }
 
