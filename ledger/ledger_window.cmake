@@ -10,8 +10,6 @@ add_library(ledger_window STATIC
 target_link_libraries(ledger_window PUBLIC ledger ledger_modules controls_lx controls_lx_buttons controls_lx_placement
                       controls_lx_timer controls_zkv controls_zkv_indicators controls_zkv_navigator controls_misc platform_ui
                       platform_db)
-# The payment question is the program's question box once it is in the tree.
-if(TARGET ledger_question_box)
-  target_link_libraries(ledger_window PUBLIC ledger_question_box)
-endif()
+# The payment question.
+target_link_libraries(ledger_window PUBLIC ledger_question_box)
 target_sources(ledger_window INTERFACE $<TARGET_OBJECTS:ledger_window_resources>)

@@ -19,6 +19,7 @@
 #include "controls/zkv/zkv_navigator.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_window_rules.h"
+#include "ledger/question_box.h"
 #include "ledger/status_text.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/classes/inifile.h"
@@ -38,11 +39,6 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
-
-#if __has_include("ledger/question_box.h")
-#include "ledger/question_box.h"
-#define KASOMAT_LEDGER_QUESTION_BOX 1
-#endif
 
 IMPLEMENT_CLASS(TForm3)
 
@@ -79,11 +75,7 @@ bool Ask(const std::string& Caption, const std::string& Text, int Kind)
 {
     if (Question())
         return Question()(Caption, Text, Kind);
-#ifdef KASOMAT_LEDGER_QUESTION_BOX
     return ZobrazDotaz(Caption, Text, Kind);
-#else
-    return Application()->MessageBox(Text, Caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
-#endif
 }
 
 void DefaultCursor()

@@ -29,10 +29,6 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/working_folder.h"
 
-#if __has_include("ledger/question_box.h")
-#define QUESTION_IS_BOX 1
-#endif
-
 namespace {
 
 // ---- Rules ------------------------------------------------------------------------------------------------
@@ -512,11 +508,7 @@ TEST_F(LedgerWindowFixture, ShownModallyPaysOnceAsksTheUserAndKeepsTheRunFlag)
     reg.WriteBool("RunFrm", false);
 
     TScriptedUser user;
-#ifdef QUESTION_IS_BOX
     user.ClickButton("Pravidelné platby", "Ano");
-#else
-    user.AnswerMessageBox("Pravidelné platby", IDYES);
-#endif
     bool flagWhileShown = false;
     user.Act("Měsíc březen", [&](TCustomForm* f) {
         PumpUntil([&] { return form_->RunFrmWritten(); });
@@ -525,7 +517,7 @@ TEST_F(LedgerWindowFixture, ShownModallyPaysOnceAsksTheUserAndKeepsTheRunFlag)
     });
     form_->ShowModal();
     EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_TRUE(user.Unexpected().empty()) << (user.Unexpected().empty() ? "" : user.Unexpected().front());
     EXPECT_TRUE(flagWhileShown);
     // The question's closing re-activated the window without running the routine inside itself.
     EXPECT_EQ(Stored("Brezen.db", "Text 80"), (std::vector<std::string>{"Nájem", "a"}));
