@@ -260,8 +260,11 @@ void TForm3::FitToWidth(int W, int BarWidth)
 
 void TForm3::FormResize(TObject*)
 {
-    // Fitted here only while the placement is remembered; otherwise the activation fits the layout.
-    if (!FPlace || !FPlace->Active() || !ToolTxt)
+    if (!FPlace || !ToolTxt)
         return;
-    FitToWidth(Width(), Width() - 16);
+    if (FPlace->Active())
+        FitToWidth(Width(), Width() - 16);
+    else if (activations_ > 0)
+        // The maximised window gets its size only after its first activation: fitted by the activation's rule.
+        FitToWidth(Width(), Width() - 14);
 }
