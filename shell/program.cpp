@@ -16,6 +16,7 @@
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/ledger_report.h"
+#include "ledger/ledger_window.h"
 #include "ledger/question_box.h"
 #include "ledger/regular_payments.h"
 #include "ledger/stock_texts_module.h"
@@ -55,6 +56,7 @@ void RegisterFormClasses()
     RegisterClasses({TZKVButton::StaticClass()});
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
+    RegisterLedgerWindowClasses();
     RegisterQuestionBoxClasses();
     RegisterRegularPaymentsClasses();
     RegisterToolsClasses();
