@@ -18,10 +18,14 @@
 #include "platform/controls/menus.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
+#include "tools/alarm_windows.h"
+#include "tools/calendar_window.h"
+#include "tools/screen_saver_window.h"
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
@@ -76,6 +80,15 @@ void SetItemVisible(TComponent* Owner, const char* Name, bool Visible)
     }
 }
 
+// A tool window made, shown modally and freed.
+template <class T>
+void ShowModalAndFree(TComponent* Owner)
+{
+    T* form = NewForm<T>(Owner);
+    TScopeGuard free([&] { form->Free(); });
+    form->ShowModal();
+}
+
 } // namespace
 
 int DesktopOriginX(int ClientWidth)
@@ -101,6 +114,12 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("INISetError", &THlavni_Formular::INISetError);
     p.Method("Konec1Click", &THlavni_Formular::Konec1Click);
     p.Method("XClick", &THlavni_Formular::XClick);
+    p.Method("KalendarClick", &THlavni_Formular::KalendarClick);
+    p.Method("Budik1Click", &THlavni_Formular::Budik1Click);
+    p.Method("ZKVButton8Click", &THlavni_Formular::ZKVButton8Click);
+    p.Method("Alarm2Alarm", &THlavni_Formular::Alarm2Alarm);
+    p.Method("ZobrazitBudikClick", &THlavni_Formular::ZobrazitBudikClick);
+    p.Method("DeaktivovatClick", &THlavni_Formular::DeaktivovatClick);
 }
 
 void THlavni_Formular::Loaded()
@@ -409,6 +428,36 @@ void THlavni_Formular::Konec1Click(TObject*)
 void THlavni_Formular::XClick(TObject*)
 {
     Close();
+}
+
+void THlavni_Formular::KalendarClick(TObject*)
+{
+    ShowModalAndFree<TForm5>(this);
+}
+
+void THlavni_Formular::Budik1Click(TObject*)
+{
+    ShowAlarmSetting(this, false);
+}
+
+void THlavni_Formular::ZKVButton8Click(TObject*)
+{
+    ShowModalAndFree<TSporic>(this);
+}
+
+void THlavni_Formular::Alarm2Alarm(TObject*)
+{
+    AlarmRings(TAlarmParts::Of(this));
+}
+
+void THlavni_Formular::ZobrazitBudikClick(TObject*)
+{
+    ShowAlarmSetting(this, true);
+}
+
+void THlavni_Formular::DeaktivovatClick(TObject*)
+{
+    AlarmOff(TAlarmParts::Of(this));
 }
 
 void THlavni_Formular::DtVisTrue()

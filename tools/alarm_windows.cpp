@@ -37,15 +37,20 @@ int EditValue(const TLxSpinEdit* Edit, int Low, int High)
 
 } // namespace
 
-TAlarmParts TAlarmParts::OfMainForm()
+TAlarmParts TAlarmParts::Of(TComponent* MainWindow)
 {
     TAlarmParts p;
-    if (TCustomForm* main = Application()->MainForm()) {
-        p.INISet = dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet"));
-        p.Alarm = dynamic_cast<TLxClock*>(main->FindComponent("Alarm"));
-        p.AlarmIco = dynamic_cast<TLxTrayIcon*>(main->FindComponent("AlarmIco"));
+    if (MainWindow) {
+        p.INISet = dynamic_cast<TZKVINIEntry*>(MainWindow->FindComponent("INISet"));
+        p.Alarm = dynamic_cast<TLxClock*>(MainWindow->FindComponent("Alarm"));
+        p.AlarmIco = dynamic_cast<TLxTrayIcon*>(MainWindow->FindComponent("AlarmIco"));
     }
     return p;
+}
+
+TAlarmParts TAlarmParts::OfMainForm()
+{
+    return Of(Application()->MainForm());
 }
 
 // ---- TFrmBudik ----

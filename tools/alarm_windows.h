@@ -21,7 +21,9 @@ struct TAlarmParts {
     TLxClock* Alarm = nullptr;
     TLxTrayIcon* AlarmIco = nullptr;
 
-    // Null parts where the main form lacks them (or there is no main form).
+    // The parts of MainWindow; null where it lacks them.
+    static TAlarmParts Of(TComponent* MainWindow);
+    // The parts of the application's main form (none while there is no main form).
     static TAlarmParts OfMainForm();
 };
 
