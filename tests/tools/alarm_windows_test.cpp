@@ -18,6 +18,7 @@
 #include "platform/controls/testing.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "tools/alarm_windows.h"
@@ -196,6 +197,22 @@ TEST_F(Alarm, AnHourOrMinuteOutOfRangeIsBroughtIntoItAndArmingSucceeds)
         f->Vypinac->SetStateOn(false);
         f->Free();
     }
+}
+
+TEST_F(Alarm, AMessageThatCannotBeStoredArmsNothing)
+{
+    TFrmBudik* f = OpenSetting();
+    f->Zprava->SetText("Nový text");
+    // A settings file in a folder that is gone cannot be written.
+    parts_.INISet->SetFilename((folder_ / "gone" / "Kasomat.ini").string());
+    EXPECT_THROW(f->Vypinac->SetStateOn(true), Exception);
+    parts_.INISet->SetFilename(ini_);
+    EXPECT_FALSE(f->Vypinac->StateOn());
+    EXPECT_FALSE(parts_.Alarm->AlarmEnabled());
+    EXPECT_FALSE(parts_.AlarmIco->Active());
+    EXPECT_TRUE(f->Hodina->Enabled());
+    EXPECT_TRUE(f->Zprava->Enabled());
+    f->Free();
 }
 
 TEST_F(Alarm, AMissingOrEmptyMessageShowsEmptyInBothWindows)
