@@ -24,6 +24,9 @@
 #include "platform/rtl/winapi.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
+#include "tools/alarm_windows.h"
+#include "tools/calendar_window.h"
+#include "tools/screen_saver_window.h"
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
@@ -78,6 +81,15 @@ void SetItemVisible(TComponent* Owner, const char* Name, bool Visible)
     }
 }
 
+// A tool window made, shown modally and freed.
+template <class T>
+void ShowModalAndFree(TComponent* Owner)
+{
+    T* form = NewForm<T>(Owner);
+    TScopeGuard free([&] { form->Free(); });
+    form->ShowModal();
+}
+
 } // namespace
 
 int DesktopOriginX(int ClientWidth)
@@ -104,6 +116,12 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("Konec1Click", &THlavni_Formular::Konec1Click);
     p.Method("XClick", &THlavni_Formular::XClick);
     p.Method("PrPlatbyClick", &THlavni_Formular::PrPlatbyClick);
+    p.Method("KalendarClick", &THlavni_Formular::KalendarClick);
+    p.Method("Budik1Click", &THlavni_Formular::Budik1Click);
+    p.Method("ZKVButton8Click", &THlavni_Formular::ZKVButton8Click);
+    p.Method("Alarm2Alarm", &THlavni_Formular::Alarm2Alarm);
+    p.Method("ZobrazitBudikClick", &THlavni_Formular::ZobrazitBudikClick);
+    p.Method("DeaktivovatClick", &THlavni_Formular::DeaktivovatClick);
 }
 
 void THlavni_Formular::Loaded()
@@ -419,6 +437,36 @@ void THlavni_Formular::PrPlatbyClick(TObject*)
 void THlavni_Formular::XClick(TObject*)
 {
     Close();
+}
+
+void THlavni_Formular::KalendarClick(TObject*)
+{
+    ShowModalAndFree<TForm5>(this);
+}
+
+void THlavni_Formular::Budik1Click(TObject*)
+{
+    ShowAlarmSetting(this, false);
+}
+
+void THlavni_Formular::ZKVButton8Click(TObject*)
+{
+    ShowModalAndFree<TSporic>(this);
+}
+
+void THlavni_Formular::Alarm2Alarm(TObject*)
+{
+    AlarmRings(TAlarmParts::Of(this));
+}
+
+void THlavni_Formular::ZobrazitBudikClick(TObject*)
+{
+    ShowAlarmSetting(this, true);
+}
+
+void THlavni_Formular::DeaktivovatClick(TObject*)
+{
+    AlarmOff(TAlarmParts::Of(this));
 }
 
 void THlavni_Formular::DtVisTrue()

@@ -74,6 +74,15 @@ public:
     void XClick(TObject* Sender);
     // "Pravidelné platby": the regular payments editor, modal, freed when it closes.
     void PrPlatbyClick(TObject* Sender);
+    // The calendar, the alarm setting and the program's screen saver, each modal.
+    void KalendarClick(TObject* Sender);
+    void Budik1Click(TObject* Sender);
+    void ZKVButton8Click(TObject* Sender);
+    // The clock "Alarm" rang: the ringing window, then the alarm is over.
+    void Alarm2Alarm(TObject* Sender);
+    // The alarm icon's menu (and its double click).
+    void ZobrazitBudikClick(TObject* Sender);
+    void DeaktivovatClick(TObject* Sender);
 
     // Called by the ledger window on activation and on close.
     void DtVisTrue();

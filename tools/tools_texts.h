@@ -12,4 +12,8 @@ inline constexpr const char* DeleteRefused = "Zde nemůžete mazat položky !";
 inline constexpr const char* ErrorPosition = " (pozice %d)";
 inline constexpr const char* ExpressionTooLong = "výraz je delší než 255 znaků";
 
+// Alarm clock: what its picture tells when clicked.
+inline constexpr const char* AlarmOnlyWhileRunning =
+    "Budík je aktivní pouze při zapnutém programu Kasomat. Po vypnutí tohoto proramu se vypne !";
+
 } // namespace ToolsTexts
