@@ -22,6 +22,7 @@
 #include "platform/rtl/winapi.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
+#include "shell/settings_dialog.h"
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
@@ -101,6 +102,7 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("INISetError", &THlavni_Formular::INISetError);
     p.Method("Konec1Click", &THlavni_Formular::Konec1Click);
     p.Method("XClick", &THlavni_Formular::XClick);
+    p.Method("Vlastnosti1Click", &THlavni_Formular::Vlastnosti1Click);
 }
 
 void THlavni_Formular::Loaded()
@@ -201,6 +203,29 @@ void THlavni_Formular::FormCreate(TObject*)
 
 void THlavni_Formular::ApplySettings()
 {
+    ApplyMenuSettings();
+
+    // Positions the file does not hold fall back to the default layout instead of leaving the button
+    // unreachable off the window.
+    TZKVINIEntry& s = *INISet;
+    const int x0 = DesktopOriginX(ClientWidth());
+    for (int i = 0; i < 12; ++i) {
+        const int left = s.ReadInteger(ButtonKey(i, 'L'));
+        const int top = s.ReadInteger(ButtonKey(i, 'T'));
+        TZKVButton* b = ZKVButton[static_cast<size_t>(i)];
+        const auto& place = DefaultPlaces[static_cast<size_t>(i)];
+        b->SetLeft(IsMissing(left) ? x0 + place.first : left);
+        b->SetTop(IsMissing(top) ? place.second : top);
+    }
+
+    StatusBar1->SetVisible(s.ReadBool("StatusBar1"));
+    ApplyCaptionSettings();
+    FillBckg1->SetVisible(s.ReadBool("GradientBckg1"));
+    ApplyLookSettings();
+}
+
+void THlavni_Formular::ApplyMenuSettings()
+{
     TZKVINIEntry& s = *INISet;
     const bool mesic = s.ReadBool("DatabazeMesic");
     const bool uzv = s.ReadBool("DatabazeUzv");
@@ -220,18 +245,23 @@ void THlavni_Formular::ApplySettings()
 
     CoRychloTl(s.ReadBool("RychloTl"));
 
-    // Positions the file does not hold fall back to the default layout instead of leaving the button
-    // unreachable off the window.
-    const int x0 = DesktopOriginX(ClientWidth());
-    for (int i = 0; i < 12; ++i) {
-        const int left = s.ReadInteger(ButtonKey(i, 'L'));
-        const int top = s.ReadInteger(ButtonKey(i, 'T'));
-        TZKVButton* b = ZKVButton[static_cast<size_t>(i)];
-        const auto& place = DefaultPlaces[static_cast<size_t>(i)];
-        b->SetLeft(IsMissing(left) ? x0 + place.first : left);
-        b->SetTop(IsMissing(top) ? place.second : top);
-    }
+    SetItemVisible(this, "ESp", s.ReadBool("Esp"));
+    SetItemVisible(this, "voda", s.ReadBool("Voda"));
+    SetItemVisible(this, "elekt", s.ReadBool("Elekt"));
+    SetItemVisible(this, "plyn", s.ReadBool("Plyn"));
+    SetItemVisible(this, "X", s.ReadBool("X"));
+}
 
+void THlavni_Formular::ApplyCaptionSettings()
+{
+    look_.GradientCaption = INISet->ReadBool("GradientCaption1");
+    look_.GradientColor = INISet->ReadInteger("GradientColor");
+    ApplyGradientCaptionSettings(this, look_.GradientCaption, look_.GradientColor);
+}
+
+void THlavni_Formular::ApplyLookSettings()
+{
+    TZKVINIEntry& s = *INISet;
     // The style table runs 0..12; any other value leaves the style as it was.
     auto style = [](int Value, int& Style) {
         if (Value >= 0 && Value <= 12)
@@ -249,18 +279,6 @@ void THlavni_Formular::ApplySettings()
     if (frmZobr == 0 || frmZobr == 1)
         look_.FrmZobr = frmZobr;
     look_.Textura = s.ReadString("Textura");
-
-    SetItemVisible(this, "ESp", s.ReadBool("Esp"));
-    SetItemVisible(this, "voda", s.ReadBool("Voda"));
-    SetItemVisible(this, "elekt", s.ReadBool("Elekt"));
-    SetItemVisible(this, "plyn", s.ReadBool("Plyn"));
-    SetItemVisible(this, "X", s.ReadBool("X"));
-
-    StatusBar1->SetVisible(s.ReadBool("StatusBar1"));
-    look_.GradientCaption = s.ReadBool("GradientCaption1");
-    look_.GradientColor = s.ReadInteger("GradientColor");
-    ApplyGradientCaptionSettings(this, look_.GradientCaption, look_.GradientColor);
-    FillBckg1->SetVisible(s.ReadBool("GradientBckg1"));
     look_.BkgStartColor = s.ReadInteger("BkgStartColor");
     look_.BkgEndColor = s.ReadInteger("BkgEndColor");
     look_.BckgColors = s.ReadInteger("BckgColors");
@@ -409,6 +427,12 @@ void THlavni_Formular::Konec1Click(TObject*)
 void THlavni_Formular::XClick(TObject*)
 {
     Close();
+}
+
+void THlavni_Formular::Vlastnosti1Click(TObject*)
+{
+    if (Form11)
+        Form11->Show();
 }
 
 void THlavni_Formular::DtVisTrue()
