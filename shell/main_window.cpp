@@ -24,6 +24,7 @@
 #include "platform/rtl/winapi.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
+#include "shell/settings_dialog.h"
 #include "tools/alarm_windows.h"
 #include "tools/calendar_window.h"
 #include "tools/screen_saver_window.h"
@@ -122,6 +123,7 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("Alarm2Alarm", &THlavni_Formular::Alarm2Alarm);
     p.Method("ZobrazitBudikClick", &THlavni_Formular::ZobrazitBudikClick);
     p.Method("DeaktivovatClick", &THlavni_Formular::DeaktivovatClick);
+    p.Method("Vlastnosti1Click", &THlavni_Formular::Vlastnosti1Click);
 }
 
 void THlavni_Formular::Loaded()
@@ -222,6 +224,29 @@ void THlavni_Formular::FormCreate(TObject*)
 
 void THlavni_Formular::ApplySettings()
 {
+    ApplyMenuSettings();
+
+    // Positions the file does not hold fall back to the default layout instead of leaving the button
+    // unreachable off the window.
+    TZKVINIEntry& s = *INISet;
+    const int x0 = DesktopOriginX(ClientWidth());
+    for (int i = 0; i < 12; ++i) {
+        const int left = s.ReadInteger(ButtonKey(i, 'L'));
+        const int top = s.ReadInteger(ButtonKey(i, 'T'));
+        TZKVButton* b = ZKVButton[static_cast<size_t>(i)];
+        const auto& place = DefaultPlaces[static_cast<size_t>(i)];
+        b->SetLeft(IsMissing(left) ? x0 + place.first : left);
+        b->SetTop(IsMissing(top) ? place.second : top);
+    }
+
+    StatusBar1->SetVisible(s.ReadBool("StatusBar1"));
+    ApplyCaptionSettings();
+    FillBckg1->SetVisible(s.ReadBool("GradientBckg1"));
+    ApplyLookSettings();
+}
+
+void THlavni_Formular::ApplyMenuSettings()
+{
     TZKVINIEntry& s = *INISet;
     const bool mesic = s.ReadBool("DatabazeMesic");
     const bool uzv = s.ReadBool("DatabazeUzv");
@@ -241,18 +266,23 @@ void THlavni_Formular::ApplySettings()
 
     CoRychloTl(s.ReadBool("RychloTl"));
 
-    // Positions the file does not hold fall back to the default layout instead of leaving the button
-    // unreachable off the window.
-    const int x0 = DesktopOriginX(ClientWidth());
-    for (int i = 0; i < 12; ++i) {
-        const int left = s.ReadInteger(ButtonKey(i, 'L'));
-        const int top = s.ReadInteger(ButtonKey(i, 'T'));
-        TZKVButton* b = ZKVButton[static_cast<size_t>(i)];
-        const auto& place = DefaultPlaces[static_cast<size_t>(i)];
-        b->SetLeft(IsMissing(left) ? x0 + place.first : left);
-        b->SetTop(IsMissing(top) ? place.second : top);
-    }
+    SetItemVisible(this, "ESp", s.ReadBool("Esp"));
+    SetItemVisible(this, "voda", s.ReadBool("Voda"));
+    SetItemVisible(this, "elekt", s.ReadBool("Elekt"));
+    SetItemVisible(this, "plyn", s.ReadBool("Plyn"));
+    SetItemVisible(this, "X", s.ReadBool("X"));
+}
 
+void THlavni_Formular::ApplyCaptionSettings()
+{
+    look_.GradientCaption = INISet->ReadBool("GradientCaption1");
+    look_.GradientColor = INISet->ReadInteger("GradientColor");
+    ApplyGradientCaptionSettings(this, look_.GradientCaption, look_.GradientColor);
+}
+
+void THlavni_Formular::ApplyLookSettings()
+{
+    TZKVINIEntry& s = *INISet;
     // The style table runs 0..12; any other value leaves the style as it was.
     auto style = [](int Value, int& Style) {
         if (Value >= 0 && Value <= 12)
@@ -270,18 +300,6 @@ void THlavni_Formular::ApplySettings()
     if (frmZobr == 0 || frmZobr == 1)
         look_.FrmZobr = frmZobr;
     look_.Textura = s.ReadString("Textura");
-
-    SetItemVisible(this, "ESp", s.ReadBool("Esp"));
-    SetItemVisible(this, "voda", s.ReadBool("Voda"));
-    SetItemVisible(this, "elekt", s.ReadBool("Elekt"));
-    SetItemVisible(this, "plyn", s.ReadBool("Plyn"));
-    SetItemVisible(this, "X", s.ReadBool("X"));
-
-    StatusBar1->SetVisible(s.ReadBool("StatusBar1"));
-    look_.GradientCaption = s.ReadBool("GradientCaption1");
-    look_.GradientColor = s.ReadInteger("GradientColor");
-    ApplyGradientCaptionSettings(this, look_.GradientCaption, look_.GradientColor);
-    FillBckg1->SetVisible(s.ReadBool("GradientBckg1"));
     look_.BkgStartColor = s.ReadInteger("BkgStartColor");
     look_.BkgEndColor = s.ReadInteger("BkgEndColor");
     look_.BckgColors = s.ReadInteger("BckgColors");
@@ -467,92 +485,96 @@ void THlavni_Formular::ZobrazitBudikClick(TObject*)
 void THlavni_Formular::DeaktivovatClick(TObject*)
 {
     AlarmOff(TAlarmParts::Of(this));
-}
-
-void THlavni_Formular::DtVisTrue()
-{
-    DatabazeViditelna = "True";
-}
-
-void THlavni_Formular::DtVisFalse()
-{
-    DatabazeViditelna = "False";
-}
-
-void THlavni_Formular::SetLedgerStatusBar(TStatusBar* Value)
-{
-    if (ledgerStatusBar_ == Value)
-        return;
-    if (ledgerStatusBar_)
-        ledgerStatusBar_->RemoveFreeNotification(this);
-    ledgerStatusBar_ = Value;
-    if (Value)
-        Value->FreeNotification(this);
-}
-
-void THlavni_Formular::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == ledgerStatusBar_)
-        ledgerStatusBar_ = nullptr;
-}
-
-void THlavni_Formular::ShowHint(TObject*)
-{
-    // The flag alone could point at a ledger window that is gone: the live status bar decides.
-    TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
-    if (target && target->Panels()->Count() > 1)
-        target->Panels()->Items(1)->SetText(Application()->Hint());
-}
-// ---- Backgrounds ----------------------------------------------------------------------------------------------
-void THlavni_Formular::ApplyBackgrounds()
-{
-    // Read values are applied as they are: the descriptions themselves refuse what they cannot take.
-    auto gradient = [](TZKVBackground* Target, int Style, int Colors, int Begin, int End) {
-        TZKVGradient* g = Target->Gradient();
-        TZKVFillStyle fill;
-        if (FillStyleFromSetting(Style, fill))
-            g->SetFillStyle(fill);
-        g->SetNoOfColors(Colors);
-        g->SetBeginColor(static_cast<TColor>(Begin));
-        g->SetEndColor(static_cast<TColor>(End));
-    };
-    gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
-    gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
-    switch (INISet->ReadInteger("FrmZobr")) {
-        case 0:
-            PozadiOkna->SetBackgroundStyle(bGradient);
-            break;
-        case 1:
-            PozadiOkna->SetBackgroundStyle(bTexture);
-            LoadWindowTexture();
-            break;
-        default:
-            break;
+    void THlavni_Formular::Vlastnosti1Click(TObject*)
+    {
+        if (Form11)
+            Form11->Show();
     }
-    Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
-    Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));
-    Background1->Gradient()->SetNoOfColors(look_.BckgColors);
-}
 
-void THlavni_Formular::LoadWindowTexture()
-{
-    // Names without a folder are the working folder's.
-    auto path = [this](const std::string& Name) {
-        const bool absolute =
-            !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
-        return absolute ? Name : workingFolder_ + "\\" + Name;
-    };
-    TBitmap* image = PozadiOkna->Texture()->Image();
-    try {
-        image->LoadFromFile(path(look_.Textura));
-        return;
-    } catch (const std::exception&) {
-        // The picture the working folder comes with takes over, and the setting follows it.
+    void THlavni_Formular::DtVisTrue()
+    {
+        DatabazeViditelna = "True";
     }
-    image->LoadFromFile(path("Textura.bmp"));
-    look_.Textura = "Textura.bmp";
-    INISet->WriteString("Textura", look_.Textura);
-}
 
-IMPLEMENT_CLASS(THlavni_Formular)
+    void THlavni_Formular::DtVisFalse()
+    {
+        DatabazeViditelna = "False";
+    }
+
+    void THlavni_Formular::SetLedgerStatusBar(TStatusBar * Value)
+    {
+        if (ledgerStatusBar_ == Value)
+            return;
+        if (ledgerStatusBar_)
+            ledgerStatusBar_->RemoveFreeNotification(this);
+        ledgerStatusBar_ = Value;
+        if (Value)
+            Value->FreeNotification(this);
+    }
+
+    void THlavni_Formular::Notification(TComponent * AComponent, TOperation Operation)
+    {
+        TForm::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == ledgerStatusBar_)
+            ledgerStatusBar_ = nullptr;
+    }
+
+    void THlavni_Formular::ShowHint(TObject*)
+    {
+        // The flag alone could point at a ledger window that is gone: the live status bar decides.
+        TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
+        if (target && target->Panels()->Count() > 1)
+            target->Panels()->Items(1)->SetText(Application()->Hint());
+    }
+    // ---- Backgrounds ----------------------------------------------------------------------------------------------
+    void THlavni_Formular::ApplyBackgrounds()
+    {
+        // Read values are applied as they are: the descriptions themselves refuse what they cannot take.
+        auto gradient = [](TZKVBackground* Target, int Style, int Colors, int Begin, int End) {
+            TZKVGradient* g = Target->Gradient();
+            TZKVFillStyle fill;
+            if (FillStyleFromSetting(Style, fill))
+                g->SetFillStyle(fill);
+            g->SetNoOfColors(Colors);
+            g->SetBeginColor(static_cast<TColor>(Begin));
+            g->SetEndColor(static_cast<TColor>(End));
+        };
+        gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
+        gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
+        switch (INISet->ReadInteger("FrmZobr")) {
+            case 0:
+                PozadiOkna->SetBackgroundStyle(bGradient);
+                break;
+            case 1:
+                PozadiOkna->SetBackgroundStyle(bTexture);
+                LoadWindowTexture();
+                break;
+            default:
+                break;
+        }
+        Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
+        Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));
+        Background1->Gradient()->SetNoOfColors(look_.BckgColors);
+    }
+
+    void THlavni_Formular::LoadWindowTexture()
+    {
+        // Names without a folder are the working folder's.
+        auto path = [this](const std::string& Name) {
+            const bool absolute =
+                !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
+            return absolute ? Name : workingFolder_ + "\\" + Name;
+        };
+        TBitmap* image = PozadiOkna->Texture()->Image();
+        try {
+            image->LoadFromFile(path(look_.Textura));
+            return;
+        } catch (const std::exception&) {
+            // The picture the working folder comes with takes over, and the setting follows it.
+        }
+        image->LoadFromFile(path("Textura.bmp"));
+        look_.Textura = "Textura.bmp";
+        INISet->WriteString("Textura", look_.Textura);
+    }
+
+    IMPLEMENT_CLASS(THlavni_Formular)
