@@ -20,6 +20,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/imglist.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/fields.h"
@@ -142,6 +143,7 @@ void TForm4::Publish(TPublisher<TForm4>& p)
     p.Method("ZustatekClick", &TForm4::ZustatekClick);
     p.Method("DBChart1DblClick", &TForm4::DBChart1DblClick);
     p.Method("DBChart1Zoom", &TForm4::DBChart1Zoom);
+    p.Method("LxPopupMenu1GetImageIndex", &TForm4::LxPopupMenu1GetImageIndex);
 }
 
 void TForm4::Graf(const std::string& Kind)
@@ -175,6 +177,7 @@ void TForm4::Loaded()
     BtnOrig = Find<TButton>(this, "BtnOrig");
     Zavrit = Find<TButton>(this, "Zavrit");
     LxPopupMenu1 = Find<TLxPopupMenu>(this, "LxPopupMenu1");
+    GrPop = Find<TImageList>(this, "GrPop");
     PresCele = Find<TMenuItem>(this, "PresCele");
     ZobrazMono = Find<TMenuItem>(this, "ZobrazMono");
     Skrtpanel1 = Find<TMenuItem>(this, "Skrtpanel1");
@@ -205,6 +208,7 @@ void TForm4::SetLedger(const std::string& TableName, const std::string& ChartNam
 void TForm4::FormCreate(TObject*)
 {
     INISet->SetFilename(CurrentFolder() + "\\Kasomat.ini");
+    GrPop->ResourceLoad("GRPOP", clFuchsia);
     ApplyGradientCaptionSettings(this, INISet->ReadBool("GradientCaption1"), INISet->ReadInteger("GradientColor"));
     if (INISet->ReadBool("Scr"))
         GraphScr->Execute();
@@ -490,6 +494,13 @@ void TForm4::DBChart1Zoom(TObject*)
     if (!ZobrazMono->Checked())
         ZobrazMono->SetEnabled(false);
     DBChart1->SetMonochrome(false);
+}
+
+void TForm4::LxPopupMenu1GetImageIndex(TObject*, TMenuItem* Item, int& ImageIndex)
+{
+    const int tag = Item->Tag();
+    if (tag >= 1 && tag <= 12)
+        ImageIndex = tag - 1;
 }
 
 void TForm4::UpdateCheckMarks()

@@ -12,6 +12,7 @@ class TButton;
 class TDBChart;
 class TChartSeries;
 class TFrmSpec;
+class TImageList;
 class TLxPopupMenu;
 class TMenuItem;
 class TPanel;
@@ -77,6 +78,7 @@ public:
     TButton* BtnOrig = nullptr;
     TButton* Zavrit = nullptr;
     TLxPopupMenu* LxPopupMenu1 = nullptr;
+    TImageList* GrPop = nullptr;
     TMenuItem* PresCele = nullptr;
     TMenuItem* ZobrazMono = nullptr;
     TMenuItem* Skrtpanel1 = nullptr;
@@ -111,6 +113,7 @@ public:
     void ZustatekClick(TObject* Sender);
     void DBChart1DblClick(TObject* Sender);
     void DBChart1Zoom(TObject* Sender);
+    void LxPopupMenu1GetImageIndex(TObject* Sender, TMenuItem* Item, int& ImageIndex);
 
     // ---- The work table
     // Deletes every work row.

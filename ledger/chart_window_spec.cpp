@@ -18,6 +18,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/imglist.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/fields.h"

@@ -1,14 +1,17 @@
 // The chart window over real ledgers of a working folder made by the installer, for the screenshots under
-// Xvfb: "line" July's running balance, "bar3d" July's rows as 3D bars, "yearpie" the twelve months as a pie.
+// Xvfb: "line" July's running balance ("menu" with the chart's pop-up menu open), "bar" and "bar3d" July's rows
+// as bars, "yearpie" the twelve months as a pie.
 // Writes the file named by KASOMAT_READY_FILE once the chart is drawn and ends when the window is closed.
 #include <string>
 #include <vector>
 
+#include "controls/lx/lx_popup_menu.h"
 #include "controls/zkv/reg_entry.h"
 #include "ledger/chart_window.h"
 #include "ledger/chart_window_spec.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
+#include "platform/chart/chart.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
 #include "platform/db/fields.h"
@@ -60,6 +63,31 @@ const std::vector<TRow> July = {
     {30, "Drogerie", -615},
 };
 
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    EndMenu();
+}
+
+// Runs while the menu's own loop runs: the ready signal, then the menu is closed again.
+void CALLBACK MenuShown(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    SignalReady();
+    SetTimer(nullptr, 0, 1500, CloseMenu);
+}
+
+// The chart's pop-up menu, as a right click in the middle of the chart opens it.
+void OpenChartMenu()
+{
+    auto* chart = dynamic_cast<TForm4*>(Screen()->ActiveForm());
+    if (!chart)
+        return;
+    TPoint p = chart->DBChart1->ClientToScreen(TPoint{chart->DBChart1->Width() / 3, chart->DBChart1->Height() / 4});
+    SetTimer(nullptr, 0, 800, MenuShown);
+    chart->LxPopupMenu1->Popup(p.X, p.Y);
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -100,8 +128,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     TTimer timer(nullptr);
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
-        if (++step == 4)
+        if (++step != 4)
+            return;
+        if (what == "menu") {
+            timer.SetEnabled(false);
+            OpenChartMenu();
+        } else {
             SignalReady();
+        }
     });
     const char* kind = what == "bar3d" ? "Sl3D" : what == "yearpie" ? "RKOLAC" : what == "bar" ? "" : "Krivkovy";
     ZobrazGraf({kind, "Cervenec.db", "Červenec"});
