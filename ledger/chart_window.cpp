@@ -329,7 +329,7 @@ void TForm4::FormActivate(TObject*)
                 }
             }
         }
-    } catch (const Exception& E) {
+    } catch (const std::exception& E) {
         // A ledger that cannot be read: told once, and the window goes instead of asking again at every
         // activation.
         Application()->ShowException(E);

@@ -3,6 +3,7 @@
 // limits, and a ledger open in the ledger window left exactly as it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -507,4 +508,72 @@ TEST_F(ChartWindow, TheOpenLedgerStaysAsItWas)
     check.Open();
     check.Last();
     EXPECT_EQ(check.FieldByName("Text 80")->AsString(), "rozepsáno");
+}
+
+TEST_F(ChartWindow, ExportCopyAndPrint)
+{
+    FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});
+    TForm4* f = Open("Sl3D");
+    // The picture dialog offers the preset name; the chart is written under the name chosen.
+    const std::string file = (work_.Path() / "graf.bmp").string();
+    {
+        TScriptedUser user;
+        user.AnswerFileDialog("", file);
+        f->ExportClick(nullptr);
+        EXPECT_TRUE(user.Done());
+    }
+    std::ifstream in(file, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    f->BtnClipbrdClick(nullptr);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+
+    // Printer setup cancelled: nothing is printed. Without a printer (as in the test prefix) the setup says so
+    // in Czech through the application's handler.
+    {
+        TScriptedUser user;
+        user.PressSystemButton("", IDCANCEL);
+        try {
+            f->BtnTiskClick(nullptr);
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Není nainstalována žádná tiskárna.");
+        }
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
+}
+
+TEST_F(ChartWindow, PieBalanceItem)
+{
+    FillLedger("Unor.db", {{100, "a", 1}, {-30, "b", 5}, {50, "c", 9}});
+    TForm4* f = Open("KOLAC");
+    f->ZustatekClick(nullptr);
+    const TDateTime last = EncodeDate(2031, 2, 9);
+    EXPECT_EQ(WorkTable(), (std::vector<WorkRow>{{100, "a", EncodeDate(2031, 2, 1)},
+                                                 {-30, "b", EncodeDate(2031, 2, 5)},
+                                                 {50, "c", last},
+                                                 {120, "Zůstatek", last}}));
+    EXPECT_EQ(YValues(f->Series4), (std::vector<double>{100, -30, 50, 120}));
+}
+
+TEST_F(ChartWindow, SpecialFunctionsKeys)
+{
+    FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});
+    TForm4* f = Open("Krivkovy");
+    f->SpecFunClick(nullptr);
+    TFrmSpec* s = f->Spec();
+    ASSERT_TRUE(PumpUntil([&] { return Screen()->ActiveForm() == s; }));
+    s->Vydaje->SetChecked(true);
+    SimulateKey(s->Vydaje, VK_RETURN); // "Použít"
+    PumpUntil([] { return WorkTable().size() == 1; }, 2000);
+    EXPECT_EQ(WorkTable().size(), 1u);
+    SimulateKey(s->Vydaje, VK_ESCAPE); // "OK": closes
+    EXPECT_TRUE(PumpUntil([&] { return f->Spec() == nullptr; }));
+    // The chart window is active again and draws the ledger anew.
+    EXPECT_TRUE(PumpUntil([&] { return Flag(); }));
+    EXPECT_EQ(YValues(f->Series1), (std::vector<double>{100, 70}));
 }
