@@ -320,6 +320,15 @@ TEST_F(ChartWindow, YearlyChartWithAMissingMonthSaysSoAndCloses)
     EXPECT_TRUE(WorkTable().empty());
 }
 
+TEST_F(ChartWindow, WithoutItsWorkTableTheWindowIsNotMade)
+{
+    std::filesystem::remove(work_.Path() / "Data" / "NGraf.db");
+    const int forms = Screen()->FormCount();
+    EXPECT_THROW(ZobrazGraf({"Krivkovy", "Unor.db", "Únor"}), Exception);
+    EXPECT_EQ(Screen()->FormCount(), forms);
+    EXPECT_FALSE(Flag());
+}
+
 TEST_F(ChartWindow, SpecialFunctions)
 {
     struct Case {
