@@ -14,6 +14,7 @@
 #include "controls/zkv/reg_entry.h"
 #include "controls/zkv/splash_screen.h"
 #include "ledger/chart_window_spec.h"
+#include "ledger/chart_window_texts.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "platform/chart/chart.h"
@@ -56,10 +57,10 @@ struct TYearlyKind {
     int Series;
 };
 const TYearlyKind YearlyKinds[] = {
-    {"RKrivkovy", "Křivkový roční Graf", "KRGraf.bmp", 1},
-    {"RSloupcovy", "Sloupcový roční Graf", "SlRGraf.bmp", 2},
-    {"RSloupcovy3D", "Sloupcový roční Graf 3D", "Sl3DRGraf.bmp", 3},
-    {"RKOLAC", "Koláčový roční Graf", "KlRGraf.bmp", 4},
+    {"RKrivkovy", ChartTexts::YearLine, "KRGraf.bmp", 1},
+    {"RSloupcovy", ChartTexts::YearBar, "SlRGraf.bmp", 2},
+    {"RSloupcovy3D", ChartTexts::YearBar3D, "Sl3DRGraf.bmp", 3},
+    {"RKOLAC", ChartTexts::YearPie, "KlRGraf.bmp", 4},
 };
 
 const TYearlyKind* FindYearly(const std::string& Kind)
@@ -92,14 +93,14 @@ T* Find(TComponent* Owner, const char* Name)
 {
     auto* c = dynamic_cast<T*>(Owner->FindComponent(Name));
     if (!c)
-        throw EComponentError(std::string("Graf: chybí součást ") + Name);
+        throw EComponentError(std::string(ChartTexts::ChartMissingPart) + Name);
     return c;
 }
 
 double MonthSum(const std::string& File)
 {
     if (!DataModule23 || !DataModule23->Table1)
-        throw Exception("Graf: modul pro čtení databází není vytvořen");
+        throw Exception(ChartTexts::NoReaderModule);
     DataModule23->Soubor(File);
     double sum = SumLedgerField(DataModule23->Table1, "Castka");
     DataModule23->Table1->First();
@@ -302,7 +303,7 @@ void TForm4::FormActivate(TObject*)
                 Databaze->Open();
             }
             if (kind == "Krivkovy") {
-                JmenoGrafu("Křivkový Graf - ", "KGraf_");
+                JmenoGrafu(ChartTexts::LineCaption, "KGraf_");
                 if (INISet->ReadBool("GrPol")) {
                     // The ledger's own rows, read through the chart's cursor.
                     Series1->SetDataSource(Databaze);
@@ -317,14 +318,14 @@ void TForm4::FormActivate(TObject*)
                 FillFromLedger(TChartFill::Rows);
                 SetSpecialVisible(true);
                 if (kind == "Sl3D") {
-                    JmenoGrafu("Sloupcový Graf - ", "SGraf_");
+                    JmenoGrafu(ChartTexts::BarCaption, "SGraf_");
                     OnlySeries(Series3);
                 } else if (kind == "KOLAC") {
-                    JmenoGrafu("Koláčový Graf - ", "KlGraf_");
+                    JmenoGrafu(ChartTexts::PieCaption, "KlGraf_");
                     OnlySeries(Series4);
                     Zustatek->SetVisible(true);
                 } else {
-                    JmenoGrafu("Sloupcový Graf - ", "SGraf_");
+                    JmenoGrafu(ChartTexts::BarCaption, "SGraf_");
                     OnlySeries(Series2);
                 }
             }
@@ -449,7 +450,7 @@ void TForm4::ZustatekClick(TObject*)
         last = datum->IsNull() ? 0 : datum->AsDateTime();
         AddWorkRow(last, castka->IsNull() ? std::nullopt : std::optional<double>(castka->AsFloat()), text->AsString());
     }
-    AddWorkRow(last, balance, "Zůstatek");
+    AddWorkRow(last, balance, ChartTexts::Balance);
     batch.Commit();
 }
 

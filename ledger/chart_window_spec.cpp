@@ -14,6 +14,7 @@
 #include "controls/zkv/reg_entry.h"
 #include "controls/zkv/splash_screen.h"
 #include "ledger/chart_window.h"
+#include "ledger/chart_window_texts.h"
 #include "platform/chart/chart.h"
 #include "platform/controls/application.h"
 #include "platform/controls/dialogs.h"
@@ -27,11 +28,6 @@
 
 IMPLEMENT_CLASS(TFrmSpec)
 
-namespace Texts {
-const char* const EmptyLedger = "Pravděpodobně je prázdná databáze, operaci nelze provést !";
-const char* const VirtualItem = "Virtuální položka";
-} // namespace Texts
-
 namespace {
 
 constexpr TColor EditOff = 0x808080;
@@ -41,7 +37,7 @@ T* Find(TComponent* Owner, const char* Name)
 {
     auto* c = dynamic_cast<T*>(Owner->FindComponent(Name));
     if (!c)
-        throw EComponentError(std::string("Speciální funkce grafu: chybí součást ") + Name);
+        throw EComponentError(std::string(ChartTexts::SpecMissingPart) + Name);
     return c;
 }
 
@@ -117,7 +113,7 @@ void TFrmSpec::PouzitClick(TObject*)
         return;
     TTable* ledger = chart->Databaze;
     if (!ledger->Active() || ledger->RecordCount() == 0) {
-        Application()->MessageBox(Texts::EmptyLedger, Caption(), MB_OK | MB_ICONWARNING);
+        Application()->MessageBox(ChartTexts::EmptyLedger, Caption(), MB_OK | MB_ICONWARNING);
         return;
     }
     TChartFill fill = TChartFill::Rows;
@@ -131,7 +127,7 @@ void TFrmSpec::PouzitClick(TObject*)
     if (VP->Checked()) {
         // On its own, not added to a balance.
         const TDateTime date = DateEdit->GetDate();
-        chart->AddWorkRow(date, PO->Value(), Texts::VirtualItem);
+        chart->AddWorkRow(date, PO->Value(), ChartTexts::VirtualItem);
     }
 }
 
