@@ -1,6 +1,6 @@
 // The chart window over real ledgers of a working folder made by the installer, for the screenshots under
-// Xvfb: "line" July's running balance ("menu" with the chart's pop-up menu open), "bar" and "bar3d" July's rows
-// as bars, "yearpie" the twelve months as a pie.
+// Xvfb: "line" July's running balance ("menu" with the chart's pop-up menu open, "spec" with the special
+// functions), "bar" and "bar3d" July's rows as bars, "yearpie" the twelve months as a pie.
 // Writes the file named by KASOMAT_READY_FILE once the chart is drawn and ends when the window is closed.
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "ledger/ledger_reader_module.h"
 #include "platform/chart/chart.h"
 #include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
@@ -128,12 +129,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     TTimer timer(nullptr);
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
-        if (++step != 4)
-            return;
-        if (what == "menu") {
+        ++step;
+        if (step == 4 && what == "menu") {
             timer.SetEnabled(false);
             OpenChartMenu();
-        } else {
+        } else if (step == 4 && what == "spec") {
+            if (auto* chart = dynamic_cast<TForm4*>(Screen()->ActiveForm())) {
+                chart->SpecFunClick(nullptr);
+                chart->Spec()->VP->SetChecked(true);
+                chart->Spec()->VPClick(nullptr);
+            }
+        } else if (step == (what == "spec" ? 6 : 4)) {
             SignalReady();
         }
     });

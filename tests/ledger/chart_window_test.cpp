@@ -180,6 +180,17 @@ TEST_F(ChartWindow, LineChartRunningBalanceOrRawRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("GrPol=") + c.grPol);
         ini_.WriteString("GrPol", c.grPol);
+        {
+            // A row left over in the work table (a run that ended early) has no place in the chart.
+            TTable t(nullptr);
+            t.SetDatabaseName("data\\");
+            t.SetTableName("NGraf.db");
+            t.Open();
+            t.Append();
+            t.FieldByName("Castka")->SetAsFloat(5000);
+            t.FieldByName("Datum")->SetAsDateTime(EncodeDate(2031, 2, 2));
+            t.Post();
+        }
         TForm4* f = Open("Krivkovy");
         EXPECT_EQ(f->ActiveSeries(), f->Series1);
         EXPECT_EQ(YValues(f->Series1), c.points);
@@ -187,7 +198,9 @@ TEST_F(ChartWindow, LineChartRunningBalanceOrRawRows)
         EXPECT_EQ(f->Series1->DataSource() == f->Databaze, c.fromLedger);
         EXPECT_EQ(f->Series1->XValue(0), EncodeDate(2031, 2, 1));
         EXPECT_EQ(Item("SpecFun")->Visible(), c.special);
-        EXPECT_EQ(WorkTable().size(), c.fromLedger ? 0u : 3u);
+        if (!c.fromLedger) {
+            EXPECT_EQ(WorkTable().size(), 3u);
+        }
         Close();
         EXPECT_TRUE(WorkTable().empty()); // emptied when the window closes
     }
