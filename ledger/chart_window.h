@@ -31,8 +31,10 @@ struct TChartRequest {
     std::string ChartName; // the caption's and title's name, the file name's part
 };
 
-// Opens the chart window for Request, modally, and frees it when it closes. The ledger is read through the
-// window's own table: a ledger open in the ledger window keeps its row, filter and pending edit.
+// Opens the chart window for Request, modally, and frees it when it closes; the ledger and main windows' chart
+// commands call it. The ledger is read through the window's own table, so the caller leaves TDataModule2 as
+// it is: a ledger open in the ledger window keeps its table, row, filter and pending edit. A ledger that cannot
+// be read is told and the window closes; a missing work table raises before the window is made.
 void ZobrazGraf(const TChartRequest& Request, TComponent* Owner = nullptr);
 
 // The month ledgers of the current year, January first, and the names that label them in the yearly charts.
