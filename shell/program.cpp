@@ -10,6 +10,7 @@
 #include "controls/zkv/reg_entry.h"
 #include "controls/zkv/tip_dialog.h"
 #include "install/folder_layout.h"
+#include "ledger/chart_window_spec.h"
 #include "ledger/insert_wizard.h"
 #include "ledger/item_names_module.h"
 #include "ledger/item_names_window.h"
@@ -59,6 +60,7 @@ void RegisterFormClasses()
     RegisterLedgerWindowClasses();
     RegisterQuestionBoxClasses();
     RegisterRegularPaymentsClasses();
+    RegisterChartWindowClasses();
     RegisterToolsClasses();
 }
 
