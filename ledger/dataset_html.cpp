@@ -145,7 +145,7 @@ void TKDataSetToHTML::BuildLines(TStrings* Lines)
                 continue;
             std::string text;
             if (f->DataType() == ftCurrency)
-                text = f->IsNull() ? std::string() : CurrToStrF(f->AsCurrency(), ffCurrency, 2);
+                text = CurrToStrF(f->AsCurrency(), ffCurrency, 2); // an empty amount reads 0
             else
                 text = f->Text();
             text = text.empty() ? std::string("&nbsp;") : EscapeHTML(text);

@@ -314,8 +314,8 @@ TEST(ZKVLabel, TextFilledWithABackgroundShowsItOnlyInTheLetters)
     EXPECT_EQ(other, 0);
 }
 
-struct DbLabelForm : ::testing::Test {
-    DbLabelForm()
+struct ZKVDBLabel : ::testing::Test {
+    ZKVDBLabel()
     {
         std::random_device rd;
         folder = std::filesystem::temp_directory_path() / ("kasomat-zkvlabel-" + std::to_string(rd()));
@@ -335,7 +335,7 @@ struct DbLabelForm : ::testing::Test {
         source = new TDataSource(f.form);
         source->SetDataSet(table);
     }
-    ~DbLabelForm() override
+    ~ZKVDBLabel() override
     {
         table->Close();
         std::error_code ec;
@@ -347,7 +347,7 @@ struct DbLabelForm : ::testing::Test {
     TDataSource* source;
 };
 
-TEST_F(DbLabelForm, CaptionFollowsTheFieldThroughScrollPostAndClose)
+TEST_F(ZKVDBLabel, CaptionFollowsTheFieldThroughScrollPostAndClose)
 {
     auto* l = f.Add<TZKVDBLabel>(10, 10);
     EXPECT_FALSE(l->ShowAccelChar());
@@ -518,8 +518,8 @@ void AddPictureSlide(TZKVPresentation* Show, TColor Color, int Effect)
     s->SetBitmap(&b);
 }
 
-struct ShowFixture : ::testing::Test {
-    ShowFixture()
+struct ZKVPresentation : ::testing::Test {
+    ZKVPresentation()
     {
         show = f.Add<TZKVPresentation>(0, 0);
         show->SetBounds(0, 0, 60, 30);
@@ -544,7 +544,7 @@ struct ShowFixture : ::testing::Test {
     int slidesDone = 0, loopsDone = 0;
 };
 
-TEST_F(ShowFixture, ShowsEachSlideAndStopsAfterOneLoopUnlessKeptLooping)
+TEST_F(ZKVPresentation, ShowsEachSlideAndStopsAfterOneLoopUnlessKeptLooping)
 {
     AddPictureSlide(show, clRed, 7);
     AddPictureSlide(show, clLime, 0); // a random effect
@@ -578,7 +578,7 @@ TEST_F(ShowFixture, ShowsEachSlideAndStopsAfterOneLoopUnlessKeptLooping)
     EXPECT_EQ(slidesDone, 7) << "each advance ends the transition before it";
 }
 
-TEST_F(ShowFixture, FreedInTheMiddleOfATransitionLeavesNothingRunning)
+TEST_F(ZKVPresentation, FreedInTheMiddleOfATransitionLeavesNothingRunning)
 {
     AddPictureSlide(show, clRed, 31); // pixel by pixel: many steps
     AddPictureSlide(show, clBlue, 31);
