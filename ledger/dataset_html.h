@@ -41,20 +41,21 @@ public:
     void SetFooter(const TStrings* Value) { footer_->Assign(Value); }
     TKHTMLFormatCellEvent OnFormatCell;
 
-    // The file's lines: header, the table of the visible fields over every row (walked from the first, left
-    // after the last), footer. Raises EDatabaseError without a dataset.
-    void BuildLines(TStrings* Lines);
-    // Writes BuildLines to FileName (see the top of this file).
+    // Writes the header, the table of the visible fields over every row (walked from the first, left after the
+    // last) and the footer to FileName (see the top of this file). Raises EDatabaseError without a dataset.
     void SaveToHTMLFile(const std::string& FileName);
 
     // The head's element that declares the file's charset.
     static std::string CharsetMetaTag();
-    // Text as HTML: & < > " escaped, characters outside code page 1250 as numeric references.
+    // Text as HTML: & < > " escaped, characters outside code page 1250 as numeric references (for an owner's
+    // header, such as a title made of the window caption).
     static std::string EscapeHTML(const std::string& Text);
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    void BuildLines(TStrings* Lines);
+
     TDataSet* dataSet_ = nullptr;
     std::unique_ptr<TStringList> header_;
     std::unique_ptr<TStringList> footer_;
