@@ -345,9 +345,9 @@ void TForm4::FormActivate(TObject*)
 void TForm4::FormClose(TObject*, TCloseAction&)
 {
     if (spec_) {
-        TFrmSpec* spec = spec_;
+        TFrmSpec* special = spec_;
         spec_ = nullptr;
-        spec->Free();
+        special->Free();
     }
     SetFlag(false);
     Graf("");

@@ -131,7 +131,7 @@ public:
     // ---- State
     int ZoomPercent() const { return zoomPercent_; }
     TChartSeries* ActiveSeries() const;
-    TFrmSpec* Spec() const { return spec_; }
+    TFrmSpec* SpecialWindow() const { return spec_; }
     // The special functions window closed: its data go, and the next activation builds the chart again.
     void SpecClosed();
     static constexpr int MinZoom = 20;

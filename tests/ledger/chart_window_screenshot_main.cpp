@@ -1,5 +1,5 @@
 // The chart window over real ledgers of a working folder made by the installer, for the screenshots under
-// Xvfb: "line" July's running balance ("menu" with the chart's pop-up menu open, "spec" with the special
+// Xvfb: "line" July's running balance ("menu" with the chart's pop-up menu open, "special" with the special
 // functions), "bar" and "bar3d" July's rows as bars, "yearpie" the twelve months as a pie.
 // Writes the file named by KASOMAT_READY_FILE once the chart is drawn and ends when the window is closed.
 #include <string>
@@ -133,13 +133,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         if (step == 4 && what == "menu") {
             timer.SetEnabled(false);
             OpenChartMenu();
-        } else if (step == 4 && what == "spec") {
+        } else if (step == 4 && what == "special") {
             if (auto* chart = dynamic_cast<TForm4*>(Screen()->ActiveForm())) {
                 chart->SpecFunClick(nullptr);
-                chart->Spec()->VP->SetChecked(true);
-                chart->Spec()->VPClick(nullptr);
+                chart->SpecialWindow()->VP->SetChecked(true);
+                chart->SpecialWindow()->VPClick(nullptr);
             }
-        } else if (step == (what == "spec" ? 6 : 4)) {
+        } else if (step == (what == "special" ? 6 : 4)) {
             SignalReady();
         }
     });

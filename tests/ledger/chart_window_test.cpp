@@ -367,7 +367,7 @@ TEST_F(ChartWindow, SpecialFunctions)
         FillLedger("Unor.db", c.ledger);
         TForm4* f = Open(c.kind);
         f->SpecFunClick(nullptr);
-        TFrmSpec* s = f->Spec();
+        TFrmSpec* s = f->SpecialWindow();
         ASSERT_NE(s, nullptr);
         EXPECT_TRUE(s->Visible());
         s->Prijmy->SetChecked(c.incomes);
@@ -401,9 +401,9 @@ TEST_F(ChartWindow, SpecialFunctionsCheckBoxesAndAnEmptyLedger)
     FillLedger("Unor.db", {});
     TForm4* f = Open("Sl3D");
     f->SpecFunClick(nullptr);
-    TFrmSpec* s = f->Spec();
+    TFrmSpec* s = f->SpecialWindow();
     f->SpecFunClick(nullptr);
-    EXPECT_EQ(f->Spec(), s); // one window at most
+    EXPECT_EQ(f->SpecialWindow(), s); // one window at most
     EXPECT_EQ(s->Owner(), f);
     EXPECT_EQ(s->FormStyle(), fsStayOnTop);
     EXPECT_EQ(s->DateEdit->GetDate(), EncodeDate(2031, 6, 15)); // today
@@ -446,7 +446,7 @@ TEST_F(ChartWindow, FlagLifecycleAcrossTheTwoWindows)
 
     // Activation works once per opening: later ones change nothing.
     f->SpecFunClick(nullptr);
-    TFrmSpec* s = f->Spec();
+    TFrmSpec* s = f->SpecialWindow();
     s->Prijmy->SetChecked(true);
     s->PouzitClick(nullptr);
     EXPECT_EQ(WorkTable().size(), 2u);
@@ -455,7 +455,7 @@ TEST_F(ChartWindow, FlagLifecycleAcrossTheTwoWindows)
 
     // Closing the special functions empties the work table and lets the next activation build it again.
     s->Close();
-    EXPECT_EQ(f->Spec(), nullptr);
+    EXPECT_EQ(f->SpecialWindow(), nullptr);
     EXPECT_FALSE(Flag());
     EXPECT_TRUE(WorkTable().empty());
     f->FormActivate(nullptr);
@@ -464,9 +464,9 @@ TEST_F(ChartWindow, FlagLifecycleAcrossTheTwoWindows)
 
     // Closing the chart window closes its special functions too.
     f->SpecFunClick(nullptr);
-    ASSERT_NE(f->Spec(), nullptr);
+    ASSERT_NE(f->SpecialWindow(), nullptr);
     f->Close();
-    EXPECT_EQ(f->Spec(), nullptr);
+    EXPECT_EQ(f->SpecialWindow(), nullptr);
     EXPECT_FALSE(Flag());
     EXPECT_EQ(TForm4::GetTyp(), "");
     EXPECT_FALSE(f->Table1->Active());
@@ -587,14 +587,14 @@ TEST_F(ChartWindow, SpecialFunctionsKeys)
     FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});
     TForm4* f = Open("Krivkovy");
     f->SpecFunClick(nullptr);
-    TFrmSpec* s = f->Spec();
+    TFrmSpec* s = f->SpecialWindow();
     ASSERT_TRUE(PumpUntil([&] { return Screen()->ActiveForm() == s; }));
     s->Vydaje->SetChecked(true);
     SimulateKey(s->Vydaje, VK_RETURN); // "Použít"
     PumpUntil([] { return WorkTable().size() == 1; }, 2000);
     EXPECT_EQ(WorkTable().size(), 1u);
     SimulateKey(s->Vydaje, VK_ESCAPE); // "OK": closes
-    EXPECT_TRUE(PumpUntil([&] { return f->Spec() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return f->SpecialWindow() == nullptr; }));
     // The chart window is active again and draws the ledger anew.
     EXPECT_TRUE(PumpUntil([&] { return Flag(); }));
     EXPECT_EQ(YValues(f->Series1), (std::vector<double>{100, 70}));
