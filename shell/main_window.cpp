@@ -485,96 +485,98 @@ void THlavni_Formular::ZobrazitBudikClick(TObject*)
 void THlavni_Formular::DeaktivovatClick(TObject*)
 {
     AlarmOff(TAlarmParts::Of(this));
-    void THlavni_Formular::Vlastnosti1Click(TObject*)
-    {
-        if (Form11)
-            Form11->Show();
-    }
+}
 
-    void THlavni_Formular::DtVisTrue()
-    {
-        DatabazeViditelna = "True";
-    }
+void THlavni_Formular::Vlastnosti1Click(TObject*)
+{
+    if (Form11)
+        Form11->Show();
+}
 
-    void THlavni_Formular::DtVisFalse()
-    {
-        DatabazeViditelna = "False";
-    }
+void THlavni_Formular::DtVisTrue()
+{
+    DatabazeViditelna = "True";
+}
 
-    void THlavni_Formular::SetLedgerStatusBar(TStatusBar * Value)
-    {
-        if (ledgerStatusBar_ == Value)
-            return;
-        if (ledgerStatusBar_)
-            ledgerStatusBar_->RemoveFreeNotification(this);
-        ledgerStatusBar_ = Value;
-        if (Value)
-            Value->FreeNotification(this);
-    }
+void THlavni_Formular::DtVisFalse()
+{
+    DatabazeViditelna = "False";
+}
 
-    void THlavni_Formular::Notification(TComponent * AComponent, TOperation Operation)
-    {
-        TForm::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == ledgerStatusBar_)
-            ledgerStatusBar_ = nullptr;
-    }
+void THlavni_Formular::SetLedgerStatusBar(TStatusBar* Value)
+{
+    if (ledgerStatusBar_ == Value)
+        return;
+    if (ledgerStatusBar_)
+        ledgerStatusBar_->RemoveFreeNotification(this);
+    ledgerStatusBar_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
 
-    void THlavni_Formular::ShowHint(TObject*)
-    {
-        // The flag alone could point at a ledger window that is gone: the live status bar decides.
-        TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
-        if (target && target->Panels()->Count() > 1)
-            target->Panels()->Items(1)->SetText(Application()->Hint());
-    }
-    // ---- Backgrounds ----------------------------------------------------------------------------------------------
-    void THlavni_Formular::ApplyBackgrounds()
-    {
-        // Read values are applied as they are: the descriptions themselves refuse what they cannot take.
-        auto gradient = [](TZKVBackground* Target, int Style, int Colors, int Begin, int End) {
-            TZKVGradient* g = Target->Gradient();
-            TZKVFillStyle fill;
-            if (FillStyleFromSetting(Style, fill))
-                g->SetFillStyle(fill);
-            g->SetNoOfColors(Colors);
-            g->SetBeginColor(static_cast<TColor>(Begin));
-            g->SetEndColor(static_cast<TColor>(End));
-        };
-        gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
-        gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
-        switch (INISet->ReadInteger("FrmZobr")) {
-            case 0:
-                PozadiOkna->SetBackgroundStyle(bGradient);
-                break;
-            case 1:
-                PozadiOkna->SetBackgroundStyle(bTexture);
-                LoadWindowTexture();
-                break;
-            default:
-                break;
-        }
-        Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
-        Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));
-        Background1->Gradient()->SetNoOfColors(look_.BckgColors);
-    }
+void THlavni_Formular::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == ledgerStatusBar_)
+        ledgerStatusBar_ = nullptr;
+}
 
-    void THlavni_Formular::LoadWindowTexture()
-    {
-        // Names without a folder are the working folder's.
-        auto path = [this](const std::string& Name) {
-            const bool absolute =
-                !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
-            return absolute ? Name : workingFolder_ + "\\" + Name;
-        };
-        TBitmap* image = PozadiOkna->Texture()->Image();
-        try {
-            image->LoadFromFile(path(look_.Textura));
-            return;
-        } catch (const std::exception&) {
-            // The picture the working folder comes with takes over, and the setting follows it.
-        }
-        image->LoadFromFile(path("Textura.bmp"));
-        look_.Textura = "Textura.bmp";
-        INISet->WriteString("Textura", look_.Textura);
+void THlavni_Formular::ShowHint(TObject*)
+{
+    // The flag alone could point at a ledger window that is gone: the live status bar decides.
+    TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
+    if (target && target->Panels()->Count() > 1)
+        target->Panels()->Items(1)->SetText(Application()->Hint());
+}
+// ---- Backgrounds ----------------------------------------------------------------------------------------------
+void THlavni_Formular::ApplyBackgrounds()
+{
+    // Read values are applied as they are: the descriptions themselves refuse what they cannot take.
+    auto gradient = [](TZKVBackground* Target, int Style, int Colors, int Begin, int End) {
+        TZKVGradient* g = Target->Gradient();
+        TZKVFillStyle fill;
+        if (FillStyleFromSetting(Style, fill))
+            g->SetFillStyle(fill);
+        g->SetNoOfColors(Colors);
+        g->SetBeginColor(static_cast<TColor>(Begin));
+        g->SetEndColor(static_cast<TColor>(End));
+    };
+    gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
+    gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
+    switch (INISet->ReadInteger("FrmZobr")) {
+        case 0:
+            PozadiOkna->SetBackgroundStyle(bGradient);
+            break;
+        case 1:
+            PozadiOkna->SetBackgroundStyle(bTexture);
+            LoadWindowTexture();
+            break;
+        default:
+            break;
     }
+    Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
+    Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));
+    Background1->Gradient()->SetNoOfColors(look_.BckgColors);
+}
 
-    IMPLEMENT_CLASS(THlavni_Formular)
+void THlavni_Formular::LoadWindowTexture()
+{
+    // Names without a folder are the working folder's.
+    auto path = [this](const std::string& Name) {
+        const bool absolute =
+            !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
+        return absolute ? Name : workingFolder_ + "\\" + Name;
+    };
+    TBitmap* image = PozadiOkna->Texture()->Image();
+    try {
+        image->LoadFromFile(path(look_.Textura));
+        return;
+    } catch (const std::exception&) {
+        // The picture the working folder comes with takes over, and the setting follows it.
+    }
+    image->LoadFromFile(path("Textura.bmp"));
+    look_.Textura = "Textura.bmp";
+    INISet->WriteString("Textura", look_.Textura);
+}
+
+IMPLEMENT_CLASS(THlavni_Formular)
