@@ -13,9 +13,11 @@
 #include "ledger/insert_wizard.h"
 #include "ledger/item_names_module.h"
 #include "ledger/item_names_window.h"
+#include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/ledger_report.h"
+#include "ledger/ledger_search.h"
 #include "ledger/question_box.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
@@ -55,6 +57,9 @@ void RegisterFormClasses()
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
     RegisterQuestionBoxClasses();
+    RegisterLedgerDialogClasses();
+    RegisterLedgerSearchClasses();
+    RegisterStockTextsWindowClasses();
     RegisterToolsClasses();
 }
 
