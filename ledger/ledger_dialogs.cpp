@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr const char* kNull = "\x01";
-
 struct TFreeForm {
     void operator()(TCustomForm* f) const { f->Free(); }
 };
@@ -104,7 +102,7 @@ TPendingEditRestore::TPendingEditRestore(TDataSet* Table, const std::vector<std:
     if (wasEditing_)
         for (const std::string& name : Fields) {
             TField* f = Table->FieldByName(name);
-            values_.emplace_back(name, f->IsNull() ? std::string(kNull) : f->AsString());
+            values_.emplace_back(name, f->IsNull() ? std::nullopt : std::optional<std::string>(f->AsString()));
         }
 }
 
@@ -118,10 +116,10 @@ void TPendingEditRestore::Restore()
     }
     for (const auto& [name, value] : values_) {
         TField* f = table_->FieldByName(name);
-        if (value == kNull)
-            f->Clear();
+        if (value)
+            f->SetAsString(*value);
         else
-            f->SetAsString(value);
+            f->Clear();
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,7 @@ public:
 private:
     TDataSet* table_ = nullptr;
     bool wasEditing_ = false;
-    std::vector<std::pair<std::string, std::string>> values_; // field, value ("\x01" null)
+    std::vector<std::pair<std::string, std::optional<std::string>>> values_; // field, value (none: null)
 };
 
 // Replaces the supplement ("Text 2 100") of every row whose supplement is exactly From (case and length) by To,
