@@ -385,6 +385,14 @@ TEST_F(LedgerSearch, StartContinuesAfterTheHitAndBeginsAgainAfterTheEnd)
         EXPECT_EQ(Table()->RecNo(), n ? n : 1);
         EXPECT_EQ(gauge.MaxValue(), 4);
     }
+    // After the end the next search starts with the first row again, so a hit there is not skipped.
+    TLedgerSearch again;
+    Table()->First();
+    for (int n : {1, 0, 1}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(again.Find(Table(), "Text 80", "nákup"), n != 0);
+        EXPECT_EQ(Table()->RecNo(), 1);
+    }
     // From row 2 the walk passed rows 3 and 4 to the second hit: two steps of the gauge.
     GoTo(1);
     search.Reset();
