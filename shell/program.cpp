@@ -14,9 +14,11 @@
 #include "ledger/insert_wizard.h"
 #include "ledger/item_names_module.h"
 #include "ledger/item_names_window.h"
+#include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/ledger_report.h"
+#include "ledger/ledger_search.h"
 #include "ledger/ledger_window.h"
 #include "ledger/question_box.h"
 #include "ledger/regular_payments.h"
@@ -61,6 +63,9 @@ void RegisterFormClasses()
     RegisterQuestionBoxClasses();
     RegisterRegularPaymentsClasses();
     RegisterChartWindowClasses();
+    RegisterLedgerDialogClasses();
+    RegisterLedgerSearchClasses();
+    RegisterStockTextsWindowClasses();
     RegisterToolsClasses();
 }
 
