@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_popup_menu.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/fill_background.h"
@@ -22,6 +23,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "shell/ledger_commands.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
@@ -124,6 +126,10 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("ZobrazitBudikClick", &THlavni_Formular::ZobrazitBudikClick);
     p.Method("DeaktivovatClick", &THlavni_Formular::DeaktivovatClick);
     p.Method("Vlastnosti1Click", &THlavni_Formular::Vlastnosti1Click);
+    for (const TLedgerCommand& c : LedgerCommands())
+        p.Method(c.Handler, &THlavni_Formular::LedgerCommandClick);
+    p.Method("CommandMenuPopup", &THlavni_Formular::CommandMenuPopup);
+    p.Method("CommandMenuGetImageIndex", &THlavni_Formular::CommandMenuGetImageIndex);
 }
 
 void THlavni_Formular::Loaded()
@@ -215,6 +221,7 @@ void THlavni_Formular::FormCreate(TObject*)
     PlaceBottomStrip();
     SetHint("Verze " + VerzeProgramu);
     Application()->OnHint = TNotifyEvent(this, &THlavni_Formular::ShowHint);
+    InstallLedgerCommandHooks(this);
     // The ledger modules report "Otevírám databázi..." and the like in panel 1 of the status bar.
     SetLedgerStatusText([this](const std::string& Text) {
         if (StatusBar1->Panels()->Count() > 1)
@@ -429,6 +436,7 @@ void THlavni_Formular::FormDestroy(TObject*)
     if (Application()->OnHint.Assigned())
         Application()->OnHint = nullptr;
     SetLedgerStatusText(nullptr);
+    InstallLedgerCommandHooks(nullptr);
     // A window whose form data failed part-way has no buttons to remember.
     if (!INISet || std::any_of(ZKVButton.begin(), ZKVButton.end(), [](const auto* b) { return b == nullptr; }))
         return;
@@ -450,6 +458,24 @@ void THlavni_Formular::PrPlatbyClick(TObject*)
     TForm17* editor = NewForm<TForm17>(this);
     TScopeGuard free([editor] { editor->Free(); });
     editor->ShowModal();
+}
+
+void THlavni_Formular::LedgerCommandClick(TObject* Sender)
+{
+    RunLedgerCommand(ClickHandlerOf(Sender), this);
+}
+
+void THlavni_Formular::CommandMenuPopup(TObject* Sender)
+{
+    if (auto* menu = dynamic_cast<TPopupMenu*>(Sender))
+        CopyGroupCaptions(menu->Items());
+}
+
+void THlavni_Formular::CommandMenuGetImageIndex(TObject* Sender, TMenuItem* Item, int& ImageIndex)
+{
+    auto* menu = dynamic_cast<TLxPopupMenu*>(Sender);
+    const int count = menu && menu->Images() ? menu->Images()->Count() : 0;
+    ImageIndex = ItemImageByTag(Item, std::min(count, 16));
 }
 
 void THlavni_Formular::XClick(TObject*)
@@ -485,96 +511,98 @@ void THlavni_Formular::ZobrazitBudikClick(TObject*)
 void THlavni_Formular::DeaktivovatClick(TObject*)
 {
     AlarmOff(TAlarmParts::Of(this));
-    void THlavni_Formular::Vlastnosti1Click(TObject*)
-    {
-        if (Form11)
-            Form11->Show();
-    }
+}
 
-    void THlavni_Formular::DtVisTrue()
-    {
-        DatabazeViditelna = "True";
-    }
+void THlavni_Formular::Vlastnosti1Click(TObject*)
+{
+    if (Form11)
+        Form11->Show();
+}
 
-    void THlavni_Formular::DtVisFalse()
-    {
-        DatabazeViditelna = "False";
-    }
+void THlavni_Formular::DtVisTrue()
+{
+    DatabazeViditelna = "True";
+}
 
-    void THlavni_Formular::SetLedgerStatusBar(TStatusBar * Value)
-    {
-        if (ledgerStatusBar_ == Value)
-            return;
-        if (ledgerStatusBar_)
-            ledgerStatusBar_->RemoveFreeNotification(this);
-        ledgerStatusBar_ = Value;
-        if (Value)
-            Value->FreeNotification(this);
-    }
+void THlavni_Formular::DtVisFalse()
+{
+    DatabazeViditelna = "False";
+}
 
-    void THlavni_Formular::Notification(TComponent * AComponent, TOperation Operation)
-    {
-        TForm::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == ledgerStatusBar_)
-            ledgerStatusBar_ = nullptr;
-    }
+void THlavni_Formular::SetLedgerStatusBar(TStatusBar* Value)
+{
+    if (ledgerStatusBar_ == Value)
+        return;
+    if (ledgerStatusBar_)
+        ledgerStatusBar_->RemoveFreeNotification(this);
+    ledgerStatusBar_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
 
-    void THlavni_Formular::ShowHint(TObject*)
-    {
-        // The flag alone could point at a ledger window that is gone: the live status bar decides.
-        TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
-        if (target && target->Panels()->Count() > 1)
-            target->Panels()->Items(1)->SetText(Application()->Hint());
-    }
-    // ---- Backgrounds ----------------------------------------------------------------------------------------------
-    void THlavni_Formular::ApplyBackgrounds()
-    {
-        // Read values are applied as they are: the descriptions themselves refuse what they cannot take.
-        auto gradient = [](TZKVBackground* Target, int Style, int Colors, int Begin, int End) {
-            TZKVGradient* g = Target->Gradient();
-            TZKVFillStyle fill;
-            if (FillStyleFromSetting(Style, fill))
-                g->SetFillStyle(fill);
-            g->SetNoOfColors(Colors);
-            g->SetBeginColor(static_cast<TColor>(Begin));
-            g->SetEndColor(static_cast<TColor>(End));
-        };
-        gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
-        gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
-        switch (INISet->ReadInteger("FrmZobr")) {
-            case 0:
-                PozadiOkna->SetBackgroundStyle(bGradient);
-                break;
-            case 1:
-                PozadiOkna->SetBackgroundStyle(bTexture);
-                LoadWindowTexture();
-                break;
-            default:
-                break;
-        }
-        Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
-        Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));
-        Background1->Gradient()->SetNoOfColors(look_.BckgColors);
-    }
+void THlavni_Formular::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == ledgerStatusBar_)
+        ledgerStatusBar_ = nullptr;
+}
 
-    void THlavni_Formular::LoadWindowTexture()
-    {
-        // Names without a folder are the working folder's.
-        auto path = [this](const std::string& Name) {
-            const bool absolute =
-                !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
-            return absolute ? Name : workingFolder_ + "\\" + Name;
-        };
-        TBitmap* image = PozadiOkna->Texture()->Image();
-        try {
-            image->LoadFromFile(path(look_.Textura));
-            return;
-        } catch (const std::exception&) {
-            // The picture the working folder comes with takes over, and the setting follows it.
-        }
-        image->LoadFromFile(path("Textura.bmp"));
-        look_.Textura = "Textura.bmp";
-        INISet->WriteString("Textura", look_.Textura);
+void THlavni_Formular::ShowHint(TObject*)
+{
+    // The flag alone could point at a ledger window that is gone: the live status bar decides.
+    TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
+    if (target && target->Panels()->Count() > 1)
+        target->Panels()->Items(1)->SetText(Application()->Hint());
+}
+// ---- Backgrounds ----------------------------------------------------------------------------------------------
+void THlavni_Formular::ApplyBackgrounds()
+{
+    // Read values are applied as they are: the descriptions themselves refuse what they cannot take.
+    auto gradient = [](TZKVBackground* Target, int Style, int Colors, int Begin, int End) {
+        TZKVGradient* g = Target->Gradient();
+        TZKVFillStyle fill;
+        if (FillStyleFromSetting(Style, fill))
+            g->SetFillStyle(fill);
+        g->SetNoOfColors(Colors);
+        g->SetBeginColor(static_cast<TColor>(Begin));
+        g->SetEndColor(static_cast<TColor>(End));
+    };
+    gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
+    gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
+    switch (INISet->ReadInteger("FrmZobr")) {
+        case 0:
+            PozadiOkna->SetBackgroundStyle(bGradient);
+            break;
+        case 1:
+            PozadiOkna->SetBackgroundStyle(bTexture);
+            LoadWindowTexture();
+            break;
+        default:
+            break;
     }
+    Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
+    Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));
+    Background1->Gradient()->SetNoOfColors(look_.BckgColors);
+}
 
-    IMPLEMENT_CLASS(THlavni_Formular)
+void THlavni_Formular::LoadWindowTexture()
+{
+    // Names without a folder are the working folder's.
+    auto path = [this](const std::string& Name) {
+        const bool absolute =
+            !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
+        return absolute ? Name : workingFolder_ + "\\" + Name;
+    };
+    TBitmap* image = PozadiOkna->Texture()->Image();
+    try {
+        image->LoadFromFile(path(look_.Textura));
+        return;
+    } catch (const std::exception&) {
+        // The picture the working folder comes with takes over, and the setting follows it.
+    }
+    image->LoadFromFile(path("Textura.bmp"));
+    look_.Textura = "Textura.bmp";
+    INISet->WriteString("Textura", look_.Textura);
+}
+
+IMPLEMENT_CLASS(THlavni_Formular)
