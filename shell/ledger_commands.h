@@ -49,8 +49,8 @@ std::string MonthLedgerFile(int Month);
 std::string MonthTitle(int Month);
 // File N of a record group: "Zaznam1.db" .. "Zaznam12.db" for group 1, "Zaznam01.db" .. "Zaznam012.db" for 2.
 std::string RecordLedgerFile(int Group, int Number);
-// The name of record ledger Number of Group (1 or 2) in the previous year's names table ("Data\Data01\
-// Položky1.db" or "Položky2.db" under the current folder), with the placeholder when empty.
+// The name of record ledger Number of Group (1 or 2) in the previous year's names table (Položky1.db or
+// Položky2.db in Data\Data01 under the current folder), with the placeholder when empty.
 std::string PreviousYearItemName(int Group, int Number);
 
 // ---- The one-window guard
