@@ -2,6 +2,7 @@
 #include "shell/ledger_commands.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "controls/lx/lx_placement.h"
@@ -281,9 +282,16 @@ void TCommandBusyScope::SetWindow(TCustomForm* Window)
     BusyStack().back().window = Window;
 }
 
+// A message box or a system dialog over the main window runs a modal loop of its own: the window is disabled.
+bool MainWindowDisabled()
+{
+    TCustomForm* main = Application()->MainForm();
+    return main && main->HandleAllocated() && !IsWindowEnabled(main->WindowHandle());
+}
+
 bool LedgerCommandsAllowed()
 {
-    return BusyStack().empty() && !TModalLoopScope::Top();
+    return BusyStack().empty() && !TModalLoopScope::Top() && !MainWindowDisabled();
 }
 
 bool ChartCommandsAllowed()
@@ -296,7 +304,7 @@ bool ChartCommandsAllowed()
         return false;
     TCustomForm* top = TModalLoopScope::Top();
     if (!top)
-        return true;
+        return !MainWindowDisabled();
     // The ledger window's chart button, or the tray while only that window runs.
     return !s.empty() && s.back().what == TBusyWith::Ledger && s.back().window == top;
 }
@@ -335,26 +343,56 @@ std::string ClickHandlerOf(TObject* Sender)
 
 // ---- Menus
 
+namespace {
+
+// The record group (0 the months) whose ledgers of the current year are all a submenu holds; -1 for any other.
+int LedgerGroupOf(const TMenuItem* Submenu)
+{
+    int group = -1;
+    for (int i = 0; i < Submenu->Count(); ++i) {
+        const TMenuItem* item = Submenu->Items(i);
+        if (item->IsLine())
+            continue;
+        const TLedgerCommand* c = FindLedgerCommand(item->OnClick.MethodName());
+        if (!c || c->Family != TCommandFamily::Ledger || (group != -1 && c->Group != group))
+            return -1;
+        group = c->Group;
+    }
+    return group;
+}
+
+} // namespace
+
 void CopyGroupCaptions(TMenuItem* Parent)
 {
     if (!Parent)
         return;
-    int group = -1; // the one group whose ledgers the submenu holds; 0 none or mixed
     for (int i = 0; i < Parent->Count(); ++i) {
         TMenuItem* item = Parent->Items(i);
-        if (item->Count() > 0)
+        if (item->Count() > 0) {
             CopyGroupCaptions(item);
-        if (item->IsLine())
+            const int group = LedgerGroupOf(item);
+            if (group > 0 && DataModule12)
+                item->SetCaption(MenuCaptionOf(DataModule12->Names(group - 1).Group));
             continue;
+        }
         const TLedgerCommand* c = FindLedgerCommand(item->OnClick.MethodName());
-        const bool groupLedger = c && c->Family == TCommandFamily::Ledger && c->Group > 0;
-        if (c && c->Group > 0 && c->Family != TCommandFamily::YearlyChart && c->Family != TCommandFamily::PreviousYear)
+        if (c && c->Group > 0 && c->Family != TCommandFamily::PreviousYear)
             item->SetCaption(MenuCaptionOf(GroupItemName(c->Group, c->Number)));
-        const int g = groupLedger ? c->Group : 0;
-        group = group == -1 ? g : (group == g ? g : 0);
     }
-    if (group > 0 && DataModule12 && Parent->Parent())
-        Parent->SetCaption(MenuCaptionOf(DataModule12->Names(group - 1).Group));
+}
+
+void ShowLedgerSubmenus(TMenuItem* Parent, const std::function<bool(const std::string& Key)>& Setting)
+{
+    static const char* const keys[3] = {"DatabazeMesic", "DatabazeUzv", "DatabazeUzv2"};
+    if (!Parent)
+        return;
+    for (int i = 0; i < Parent->Count(); ++i) {
+        TMenuItem* item = Parent->Items(i);
+        const int group = item->Count() > 0 ? LedgerGroupOf(item) : -1;
+        if (group >= 0)
+            item->SetVisible(Setting(keys[group]));
+    }
 }
 
 int ItemImageByTag(const TMenuItem* Item, int Count)

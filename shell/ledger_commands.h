@@ -2,6 +2,7 @@
 // for at the moment it runs, the opener that runs it, and the one-window guard.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ std::string ClickHandlerOf(TObject* Sender);
 // Items bound to a record-group command take that item's name from the names model; a submenu holding only
 // one group's ledgers takes the group's name. Runs over Parent's whole tree.
 void CopyGroupCaptions(TMenuItem* Parent);
+// Of Parent's submenus, those holding only the ledgers of one group (the months, group 1 or group 2) are shown
+// by the setting "DatabazeMesic", "DatabazeUzv" or "DatabazeUzv2".
+void ShowLedgerSubmenus(TMenuItem* Parent, const std::function<bool(const std::string& Key)>& Setting);
 // The picture of an item with tag 1..Count: index tag - 1; -1 for any other tag.
 int ItemImageByTag(const TMenuItem* Item, int Count);
 

@@ -467,8 +467,11 @@ void THlavni_Formular::LedgerCommandClick(TObject* Sender)
 
 void THlavni_Formular::CommandMenuPopup(TObject* Sender)
 {
-    if (auto* menu = dynamic_cast<TPopupMenu*>(Sender))
-        CopyGroupCaptions(menu->Items());
+    auto* menu = dynamic_cast<TPopupMenu*>(Sender);
+    if (!menu)
+        return;
+    CopyGroupCaptions(menu->Items());
+    ShowLedgerSubmenus(menu->Items(), [this](const std::string& Key) { return INISet->ReadBool(Key); });
 }
 
 void THlavni_Formular::CommandMenuGetImageIndex(TObject* Sender, TMenuItem* Item, int& ImageIndex)

@@ -295,9 +295,19 @@ TEST_F(LedgerCommandsTest, GuardRefusesLedgerAndChartDuringARestore)
         tray->Click();
         trayChart->Click();
     }
-    ExpectNoSurprises(user);
     EXPECT_EQ(Form3, nullptr);
     EXPECT_TRUE(LedgerCommandsAllowed());
+
+    // A message box or a system dialog over the main window (it is disabled meanwhile) refuses them too.
+    user.AnswerMessageBox(DatabaseBusyText, IDOK).AnswerMessageBox(DatabaseBusyText, IDOK);
+    HWND main = Hlavni_Formular->Handle();
+    EnableWindow(main, FALSE);
+    tray->Click();
+    trayChart->Click();
+    EnableWindow(main, TRUE);
+    ExpectNoSurprises(user);
+    EXPECT_EQ(Form3, nullptr);
+    EXPECT_TRUE(ChartCommandsAllowed());
 }
 
 // The ledger window's chart button offers the main window's chart commands: they open over the ledger, which
@@ -379,7 +389,7 @@ TEST_F(LedgerCommandsTest, RenamedGroupItemOpensByItsNewName)
 }
 
 // Pop-up menus of the desktop buttons and the tray copy the group names into the items bound to group commands
-// when they open, and a submenu of one group's ledgers takes the group's name.
+// when they open; a submenu of one group's ledgers takes the group's name and is shown by its setting.
 TEST_F(LedgerCommandsTest, PopupCopiesGroupNamesAndPicturesGoByTag)
 {
     NameItem(1, kGroupNameSlot, "Koníčky");
@@ -404,7 +414,17 @@ TEST_F(LedgerCommandsTest, PopupCopiesGroupNamesAndPicturesGoByTag)
     TMenuItem* line = add(charts, "Leden4Click");
     TMenuItem* line5 = add(charts, "Kvten2Click");
     TMenuItem* month = add(menu.Items(), "Leden1Click");
+    auto* months = new TMenuItem(&menu);
+    months->SetCaption("Databáze");
+    menu.Items()->Add(months);
+    add(months, "Leden1Click");
+    add(months, "Unor1Click");
+    folder_->Ini().WriteBool("DatabazeMesic", false);
+    folder_->Ini().WriteBool("DatabazeUzv2", true);
     Hlavni_Formular->CommandMenuPopup(&menu);
+    EXPECT_FALSE(months->Visible());
+    EXPECT_TRUE(group2->Visible());
+    EXPECT_TRUE(charts->Visible());
     EXPECT_EQ(group2->Caption(), "Koníčky");
     EXPECT_EQ(ledger->Caption(), "Kolo && lyže");
     EXPECT_EQ(charts->Caption(), "Křivkový graf");
