@@ -7,14 +7,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ledger/chart_window.h"
 #include "ledger/item_names_module.h"
 #include "ledger/ledger_module.h"
+#include "ledger/ledger_preview.h"
 #include "ledger/ledger_window.h"
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/report/report_preview.h"
 #include "platform/rtl/clock.h"
 #include "shell/ledger_commands.h"
 #include "shell_test_support.h"
@@ -386,6 +389,37 @@ TEST_F(LedgerCommandsTest, RenamedGroupItemOpensByItsNewName)
     EXPECT_EQ(ledgerCaption, "Dům & zahrada");
     EXPECT_EQ(chartCaption, "Koláčový Graf - Dům & zahrada");
     EXPECT_EQ(ResolveLedgerCommand(*FindLedgerCommand("ST4Click")).PrintTitle, "Dům & zahrada");
+}
+
+// A print command shows the preview of its ledger under the title the family gives it, without waiting.
+TEST_F(LedgerCommandsTest, PrintShowsThePreviewUnderTheItemsName)
+{
+    NameItem(1, 3, "Chata");
+    {
+        TTable t(nullptr);
+        t.SetDatabaseName("Data\\");
+        t.SetTableName("Zaznam03.db");
+        t.Open();
+        t.Append();
+        t.FieldByName("Text 80")->SetAsString("Dřevo na topení");
+        t.FieldByName("Castka")->SetAsFloat(-6200);
+        t.Post();
+    }
+    auto previews = [] {
+        std::vector<TFrmPrw*> found;
+        for (int i = 0; i < Screen()->FormCount(); ++i)
+            if (auto* p = dynamic_cast<TFrmPrw*>(Screen()->Forms(i)))
+                found.push_back(p);
+        return found;
+    };
+    started_->Item("S2T3")->Click();
+    ASSERT_EQ(previews().size(), 1u);
+    TFrmPrw* preview = previews()[0];
+    ASSERT_GE(preview->QRPreview1->PageCount(), 1);
+    EXPECT_EQ(preview->QRPreview1->Pages()->FindText(0, "Chata").size(), 1u);
+    EXPECT_EQ(preview->QRPreview1->Pages()->FindText(0, "Dřevo na topení").size(), 1u);
+    preview->ZavritClick(nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return previews().empty(); }));
 }
 
 // Pop-up menus of the desktop buttons and the tray copy the group names into the items bound to group commands
