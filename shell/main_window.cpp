@@ -20,8 +20,10 @@
 #include "platform/db/table.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "shell/backup_window.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
+#include "shell/restore_window.h"
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
@@ -101,6 +103,8 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("INISetError", &THlavni_Formular::INISetError);
     p.Method("Konec1Click", &THlavni_Formular::Konec1Click);
     p.Method("XClick", &THlavni_Formular::XClick);
+    p.Method("ZalohaClick", &THlavni_Formular::ZalohaClick);
+    p.Method("Natenzlohy1Click", &THlavni_Formular::Natenzlohy1Click);
 }
 
 void THlavni_Formular::Loaded()
@@ -404,6 +408,16 @@ void THlavni_Formular::INISetError(TObject*) {}
 void THlavni_Formular::Konec1Click(TObject*)
 {
     Close();
+}
+
+void THlavni_Formular::ZalohaClick(TObject*)
+{
+    ShowBackupWindow(this);
+}
+
+void THlavni_Formular::Natenzlohy1Click(TObject*)
+{
+    ShowRestoreWindow(this);
 }
 
 void THlavni_Formular::XClick(TObject*)

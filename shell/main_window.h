@@ -72,6 +72,9 @@ public:
     void INISetError(TObject* Sender);
     void Konec1Click(TObject* Sender);
     void XClick(TObject* Sender);
+    // "Zálohování": the floppy backup and restore windows.
+    void ZalohaClick(TObject* Sender);
+    void Natenzlohy1Click(TObject* Sender);
 
     // Called by the ledger window on activation and on close.
     void DtVisTrue();
