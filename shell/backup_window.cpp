@@ -81,6 +81,11 @@ void StepDone(TLabel* Label)
     SetStep(Label, clBlack, {fsStrikeOut});
 }
 
+void StepPending(TLabel* Label)
+{
+    SetStep(Label, clGray, {});
+}
+
 void StepBold(TLabel* Label)
 {
     SetStep(Label, clBlack, {fsBold});
@@ -145,9 +150,10 @@ void TFrmZaloha::UpozorneniClick(TObject*)
 
 void TFrmZaloha::ResetSteps()
 {
-    for (TLabel* l : {TxtKon, TxtKopSoub, TxtFinDat, TxtPrDat, TxtNast, TxtKonec})
+    for (TLabel* l : {TxtKon, TxtKopSoub, TxtFinDat, TxtPrDat, TxtNast})
         StepPlain(l);
     TxtKonec->SetCaption(BackupTexts::BackupDone);
+    StepPending(TxtKonec);
 }
 
 TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()

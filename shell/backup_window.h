@@ -15,6 +15,8 @@ class TZKVFileOperator;
 void StepPlain(TLabel* Label);
 void StepActive(TLabel* Label);
 void StepDone(TLabel* Label);
+// The closing step before it is reached: grey, so that it does not read as done.
+void StepPending(TLabel* Label);
 // The closing step: black and bold.
 void StepBold(TLabel* Label);
 

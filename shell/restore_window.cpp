@@ -134,8 +134,9 @@ void TFrmOpenZaloha::DoporuceniClick(TObject*)
 
 void TFrmOpenZaloha::ResetSteps()
 {
-    for (TLabel* l : {SoubNaA, CilDir, Kopiruji, KopirujiPD, KopirujiN, Hotovo})
+    for (TLabel* l : {SoubNaA, CilDir, Kopiruji, KopirujiPD, KopirujiN})
         StepPlain(l);
+    StepPending(Hotovo);
 }
 
 bool TFrmOpenZaloha::ReadFolder(const std::string& Root, const std::string& Sub, const std::string& W,
