@@ -10,6 +10,7 @@ inline constexpr const char* BackupFailed = "Záloha se nezdařila";
 inline constexpr const char* BackupFailedText =
     "%s\n\nZáloha se nezdařila a byla zastavena. Data v počítači zůstala beze změny, ale záloha na disketě není "
     "úplná: k obnovení dat ji nepoužívejte a zálohu opakujte na jiné disketě.";
+inline constexpr const char* BackupNotMade = "%s\n\nZáloha nebyla vytvořena. Data v počítači zůstala beze změny.";
 inline constexpr const char* EraseFailed =
     "Obsah diskety v jednotce %s se nepodařilo smazat. Záloha nebyla vytvořena; vložte jinou disketu.";
 inline constexpr const char* Warning =

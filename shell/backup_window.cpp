@@ -179,6 +179,7 @@ TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()
 
     ResetSteps();
     outcome_ = TOutcome::None;
+    bool written = false; // the disk holds part of this backup
     const std::string w = BackupWorkingFolder();
     TRemovableMedia& media = RemovableMedia();
     try {
@@ -210,6 +211,7 @@ TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()
             }
         }
         StepDone(TxtKon);
+        written = true;
         CopyBackup(w, root);
         StepDone(TxtNast);
         StepDone(TxtKopSoub);
@@ -219,8 +221,9 @@ TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()
     } catch (const std::exception& e) {
         TxtKonec->SetCaption(BackupTexts::BackupFailed);
         SetStep(TxtKonec, clRed, {fsBold});
-        Application()->MessageBox(Format(BackupTexts::BackupFailedText, std::string(e.what())), Caption(),
-                                  MB_OK | MB_ICONERROR);
+        Application()->MessageBox(
+            Format(written ? BackupTexts::BackupFailedText : BackupTexts::BackupNotMade, std::string(e.what())),
+            Caption(), MB_OK | MB_ICONERROR);
         return outcome_ = TOutcome::Failed;
     }
 }

@@ -335,6 +335,27 @@ TEST_F(BackupToFloppy, DamagedTableOnTheDiskIsRefusedBeforeAnythingIsReplaced)
     EXPECT_EQ(OpenTables(), tables); // nothing changed, so everything works on
 }
 
+TEST_F(BackupToFloppy, NoDiskInTheDriveIsToldAndChangesNothing)
+{
+    media_.SetNoDisk(true);
+    const TData before = WorkingData();
+    {
+        TScriptedUser user;
+        user.AnswerMessageBox("Vložte disketu do jednotky A:", IDOK).AnswerMessageBox("Záloha nebyla vytvořena", IDOK);
+        EXPECT_EQ(RunBackup(user), TFrmZaloha::TOutcome::Failed);
+        ASSERT_EQ(user.MessageBoxes().size(), 2u);
+        EXPECT_NE(user.MessageBoxes()[1].second.find("není disketa"), std::string::npos);
+    }
+    {
+        TScriptedUser user;
+        user.AnswerMessageBox("Vložte disketu se zálohou", IDOK)
+            .AnswerMessageBox("Obnovení zálohy bylo zastaveno", IDOK);
+        EXPECT_EQ(RunRestore(user), TFrmOpenZaloha::TOutcome::Failed);
+    }
+    EXPECT_EQ(WorkingData(), before);
+    EXPECT_FALSE(fs::exists(PathOf(w_ + "~Obnova")));
+}
+
 TEST_F(BackupToFloppy, MainMenuOpensBothWindows)
 {
     struct Case {
