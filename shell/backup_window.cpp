@@ -232,6 +232,7 @@ void TFrmZaloha::CopyBackup(const std::string& W, const std::string& Root)
 {
     // The files hold everything the program has written, and no table changes while it is copied.
     TClosedTables closed;
+    TBusyCursor hourglass;
     const HWND wnd = HandleAllocated() ? Handle() : nullptr;
 
     StepBold(TxtKopSoub);

@@ -24,7 +24,17 @@ void CollectOpenTables(TComponent* Owner, std::vector<TTable*>& Out)
 TClosedTables::TClosedTables()
 {
     std::vector<TTable*> open;
-    CollectOpenTables(Application(), open);
+    TScreen* screen = Screen();
+    for (int i = 0; i < screen->DataModuleCount(); ++i)
+        CollectOpenTables(screen->DataModules(i), open);
+    for (int i = 0; i < screen->FormCount(); ++i)
+        CollectOpenTables(screen->Forms(i), open);
+    // A form owned by another one is walked with both.
+    std::vector<TTable*> unique;
+    for (TTable* t : open)
+        if (std::find(unique.begin(), unique.end(), t) == unique.end())
+            unique.push_back(t);
+    open.swap(unique);
     // A table that fails to post or close stays open; the others are opened again by the destructor.
     struct TReopenOnFailure {
         TClosedTables* Self;

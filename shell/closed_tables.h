@@ -6,7 +6,7 @@
 class TComponent;
 class TTable;
 
-// Closes every open table of the application's forms and data modules (a row being edited is posted first, so
+// Closes every open table of the program's forms and data modules (a row being edited is posted first, so
 // nothing typed is lost and the files hold everything) and opens again, in the order they were opened, those it
 // closed, when Reopen is called or the object goes. A table that cannot be opened again is reported through the
 // application's exception handler and the others still open.

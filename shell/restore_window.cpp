@@ -143,6 +143,7 @@ bool TFrmOpenZaloha::ReadFolder(const std::string& Root, const std::string& Sub,
                                 const TRestoreStaging& Staging, TLabel* Step)
 {
     const std::string from = Root + Sub;
+    TBusyCursor hourglass;
     const bool present = DirectoryExists(ExcludeTrailingBackslash(from)) && FolderHasEntries(from);
     StepActive(SoubNaA);
     Soubory->SetFileMask("*.*");
@@ -175,6 +176,7 @@ bool TFrmOpenZaloha::ReadFolder(const std::string& Root, const std::string& Sub,
 bool TFrmOpenZaloha::ReadSettings(const std::string& Root, const TRestoreStaging& Staging)
 {
     // Only the program's own settings file: other INI files on the disk are none of its business.
+    TBusyCursor hourglass;
     StepActive(SoubNaA);
     const bool present = FileExists(Root + "Kasomat.ini");
     StepPlain(SoubNaA);
@@ -221,7 +223,9 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
     try {
         // Closed before anything is copied; on any way out but success they all open again as they were.
         TClosedTables closed;
+        auto hourglass = std::make_unique<TBusyCursor>();
         TRestoreStaging staging(w);
+        hourglass.reset();
         bool found = false;
         for (;;) {
             Application()->MessageBox(Format(BackupTexts::InsertBackupDisk, media.Name()), Caption(),
@@ -242,11 +246,13 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
             return outcome_ = TOutcome::NothingFound;
         }
         // The settings name the folders of the machine the backup was made on.
+        hourglass = std::make_unique<TBusyCursor>();
         RewriteFolderSettings(staging.Folder() + "Kasomat.ini", w);
         staging.Commit();
         SetCurrentDirectoryW(Utf8ToUtf16(w).c_str());
         // The ledger and the stock texts work again at once; the other tables wait for the restart.
         closed.Reopen({DataModule6, DataModule2, DataModule23});
+        hourglass.reset();
         Hotovo->SetCaption(BackupTexts::RestoreDone);
         StepBold(Hotovo);
         return outcome_ = TOutcome::Done;
