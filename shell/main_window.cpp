@@ -23,9 +23,11 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "shell/backup_window.h"
 #include "shell/ledger_commands.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
+#include "shell/restore_window.h"
 #include "shell/settings_dialog.h"
 #include "tools/alarm_windows.h"
 #include "tools/calendar_window.h"
@@ -130,6 +132,8 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
         p.Method(c.Handler, &THlavni_Formular::LedgerCommandClick);
     p.Method("CommandMenuPopup", &THlavni_Formular::CommandMenuPopup);
     p.Method("CommandMenuGetImageIndex", &THlavni_Formular::CommandMenuGetImageIndex);
+    p.Method("ZalohaClick", &THlavni_Formular::ZalohaClick);
+    p.Method("Natenzlohy1Click", &THlavni_Formular::Natenzlohy1Click);
 }
 
 void THlavni_Formular::Loaded()
@@ -479,6 +483,22 @@ void THlavni_Formular::CommandMenuGetImageIndex(TObject* Sender, TMenuItem* Item
     auto* menu = dynamic_cast<TLxPopupMenu*>(Sender);
     const int count = menu && menu->Images() ? menu->Images()->Count() : 0;
     ImageIndex = ItemImageByTag(Item, std::min(count, 16));
+}
+
+void THlavni_Formular::ZalohaClick(TObject*)
+{
+    ShowBackupWindow(this);
+}
+
+void THlavni_Formular::Natenzlohy1Click(TObject*)
+{
+    // A restore replaces the tables a ledger or chart window works on: one at a time.
+    if (!LedgerCommandsAllowed()) {
+        Application()->MessageBox(DatabaseBusyText, Application()->Title(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    TCommandBusyScope busy(TBusyWith::Restore);
+    ShowRestoreWindow(this);
 }
 
 void THlavni_Formular::XClick(TObject*)

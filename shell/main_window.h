@@ -92,6 +92,9 @@ public:
     void LedgerCommandClick(TObject* Sender);
     void CommandMenuPopup(TObject* Sender);
     void CommandMenuGetImageIndex(TObject* Sender, TMenuItem* Item, int& ImageIndex);
+    // "Zálohování": the floppy backup and restore windows.
+    void ZalohaClick(TObject* Sender);
+    void Natenzlohy1Click(TObject* Sender);
 
     // Called by the ledger window on activation and on close.
     void DtVisTrue();

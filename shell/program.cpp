@@ -36,6 +36,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "shell/backup_window.h"
 #include "shell/intro_card.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
@@ -67,6 +68,7 @@ void RegisterFormClasses()
     RegisterLedgerSearchClasses();
     RegisterStockTextsWindowClasses();
     RegisterToolsClasses();
+    RegisterBackupClasses();
 }
 
 namespace {
