@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "controls/lx/lx_calc_edit.h"
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_num_edit.h"
 #include "controls/zkv/background.h"
@@ -244,7 +245,7 @@ void TFrmSkrCst::Publish(TPublisher<TFrmSkrCst>& p)
 
 void TFrmSkrCst::FormCreate(TObject*)
 {
-    CastkaX = Find<TCurrencyEdit>(this, "CastkaX");
+    CastkaX = Find<TCustomNumEdit>(this, "CastkaX");
     SkrCstTxt = Find<TLabel>(this, "SkrCstTxt");
     Vysledek = Find<TLabel>(this, "Vysledek");
     Memo = Find<TDBMemo>(this, "SktTxt");
@@ -415,7 +416,7 @@ void RegisterLedgerDialogClasses()
     RegisterClasses({TDotazMazani::StaticClass(), TZmenaMesice::StaticClass(), TFrmSkrCst::StaticClass(),
                      TFrmAutDop::StaticClass(), TFrmNahraditD::StaticClass(), TLabel::StaticClass(),
                      TEdit::StaticClass(), TDBText::StaticClass(), TDBEdit::StaticClass(), TDBMemo::StaticClass(),
-                     TCurrencyEdit::StaticClass(), TZKVButton::StaticClass(), TZKVFillBackground::StaticClass(),
+                     TLxCalcEdit::StaticClass(), TZKVButton::StaticClass(), TZKVFillBackground::StaticClass(),
                      TLxGradientCaption::StaticClass()});
 }
 

@@ -12,7 +12,7 @@
 
 #include "platform/controls/forms.h"
 
-class TCurrencyEdit;
+class TCustomNumEdit;
 class TDataSet;
 class TDBMemo;
 class TEdit;
@@ -86,7 +86,7 @@ public:
     explicit TFrmSkrCst(TComponent* AOwner);
     static void Publish(TPublisher<TFrmSkrCst>& p);
 
-    TCurrencyEdit* CastkaX = nullptr;
+    TCustomNumEdit* CastkaX = nullptr; // a calculator edit
     TLabel* SkrCstTxt = nullptr;
     TLabel* Vysledek = nullptr;
     TDBMemo* Memo = nullptr;

@@ -231,7 +231,7 @@ TEST_F(LedgerDialogs, HiddenAmount)
         int hook = 0;
         TScriptedUser user;
         user.Act(caption, [&](TCustomForm* f) {
-            auto* x = Part<TCurrencyEdit>(f, "CastkaX");
+            auto* x = Part<TCustomNumEdit>(f, "CastkaX");
             startValue = FormatFloat("0.00", x->Value());
             x->SetFocus();
             Type(x, "250,5");
