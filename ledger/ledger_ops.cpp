@@ -165,7 +165,8 @@ void InsertCarriedRow(TDataSet* Table, const TCarriedRow& Row)
 
 bool FindForward(TDataSet* Table, TField* Field, const std::string& SearchText, const std::function<void()>& Advance)
 {
-    const std::string wanted = UpperCase(SearchText);
+    // Accented letters are upper-cased too, or "mléko" would never find itself.
+    const std::string wanted = AnsiUpperCase(SearchText);
     if (!wanted.empty()) {
         while (!Table->Eof()) {
             if (AnsiUpperCase(Field->DisplayText()).find(wanted) != std::string::npos)

@@ -65,7 +65,7 @@ void InsertCarriedRow(TDataSet* Table, const TCarriedRow& Row);
 // ---- Search ---------------------------------------------------------------------------------------------------
 
 // From the current row onwards: stops on the first row whose Field, as its display text in upper case, holds
-// SearchText upper-cased in a to z only; Advance runs for every row passed. Without a match (an empty text
+// SearchText in upper case; Advance runs for every row passed. Without a match (an empty text
 // matches nothing) Table goes back to its first row and the result is false.
 bool FindForward(TDataSet* Table, TField* Field, const std::string& SearchText, const std::function<void()>& Advance);
 
