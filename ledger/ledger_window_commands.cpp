@@ -207,7 +207,10 @@ void TForm3::DbGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TCo
         if (value >= 0 && value <= 0xFFFFFF)
             colour = static_cast<TColor>(static_cast<int>(value));
     }
-    canvas->Font()->SetColor(State.Contains(gdFocused) ? clWhite : colour);
+    // White stands out on the highlight; a focused cell drawn on the grid's own colour keeps the row colour, or
+    // its text would vanish.
+    const bool highlighted = canvas->Brush()->Color() == clHighlight;
+    canvas->Font()->SetColor(State.Contains(gdFocused) && highlighted ? clWhite : colour);
     DbGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
 }
 

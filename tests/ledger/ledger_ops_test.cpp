@@ -447,15 +447,20 @@ TEST_F(LedgerOpsFixture, RowColourIsStoredAndDrawn)
     struct Case {
         int row;
         TGridDrawState state;
+        TColor background;
         TColor font;
     };
-    const Case cases[] = {{1, {}, static_cast<TColor>(255)},
-                          {1, {gdFocused}, clWhite},
-                          {2, {}, clBlack},
-                          {3, {}, clBlack}}; // not a plain colour
+    const Case cases[] = {
+        {1, {}, clWindow, static_cast<TColor>(255)},
+        {1, {gdFocused}, clHighlight, clWhite},
+        {1, {gdFocused}, clWindow, static_cast<TColor>(255)}, // white on the grid's colour would vanish
+        {2, {}, clWindow, clBlack},
+        {3, {}, clWindow, clBlack}, // not a plain colour
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         t->SetRecNo(c.row);
+        form_->DbGrid1->Canvas()->Brush()->SetColor(c.background);
         form_->DbGrid1DrawColumnCell(form_->DbGrid1, cell, 1, column, c.state);
         EXPECT_EQ(form_->DbGrid1->Canvas()->Font()->Color(), c.font);
     }
