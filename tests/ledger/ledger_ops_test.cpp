@@ -526,6 +526,18 @@ TEST_F(LedgerOpsFixture, CommandsOnRowsAndTheirHooks)
     form_->Telpdvolby1Click(form_);
     form_->Cas1Click(form_);
     EXPECT_EQ(tools, (std::vector<std::string>{"1", "karta Kalk", "0", "karta Tel", "4", "5"}));
+    // The pop-up menus' shortcuts reach their commands.
+    tools.clear();
+    int searches = 0, hidden = 0;
+    d.Hledani = [&](TForm3*, int) { ++searches; };
+    d.SkrytaCastka = [&](TForm3*) { ++hidden; };
+    SetLedgerWindowDialogs(d);
+    EXPECT_TRUE(form_->IsShortCut('F', {ssCtrl}));
+    EXPECT_TRUE(form_->IsShortCut('S', {ssCtrl}));
+    EXPECT_TRUE(form_->IsShortCut('A', {ssCtrl}));
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(tools, (std::vector<std::string>{"karta Adr", "2"}));
 }
 
 // ---- The insert wizard ---------------------------------------------------------------------------------------
