@@ -43,7 +43,6 @@ TFrmPruvodce::TFrmPruvodce(TComponent* AOwner) : TForm(AOwner) {}
 void TFrmPruvodce::Publish(TPublisher<TFrmPruvodce>& p)
 {
     p.Method("FormCreate", &TFrmPruvodce::FormCreate);
-    p.Method("FormActivate", &TFrmPruvodce::FormActivate);
     p.Method("VlPreClick", &TFrmPruvodce::VlPreClick);
     p.Method("VlPosClick", &TFrmPruvodce::VlPosClick);
     p.Method("VlNadClick", &TFrmPruvodce::VlNadClick);
@@ -69,12 +68,6 @@ void TFrmPruvodce::FormCreate(TObject*)
     BtnDalsi = Part<TSpeedButton>(this, "BtnDalsi");
     BtnPredchozi = Part<TSpeedButton>(this, "BtnPredchozi");
     Wiz->SetPageIndex(0);
-}
-
-void TFrmPruvodce::FormActivate(TObject*)
-{
-    // The colour starts at "0" once per run: the window is activated again when the colour dialog closes,
-    // and the chosen colour must survive that.
 }
 
 void TFrmPruvodce::VlPreClick(TObject*)

@@ -37,7 +37,6 @@ public:
     TSpeedButton *BtnDalsi = nullptr, *BtnPredchozi = nullptr;
 
     void FormCreate(TObject* Sender);
-    void FormActivate(TObject* Sender);
     void VlPreClick(TObject* Sender);
     void VlPosClick(TObject* Sender);
     void VlNadClick(TObject* Sender);
@@ -48,7 +47,8 @@ public:
     // The colour chosen in the colour dialog.
     void SetColour(TColor Colour);
 
-    // The position code ("Pre", "Nad", "Pos") and the colour as decimal text.
+    // The position code ("Pre", "Nad", "Pos") and the colour as decimal text. The colour starts at "0" once per
+    // run, not at every activation: closing the colour dialog activates the wizard again.
     const std::string& Position() const { return position_; }
     const std::string& Colour() const { return colour_; }
     // The amount as the amount field takes it: a plain number with the locale's decimal separator.
