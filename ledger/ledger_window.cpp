@@ -17,6 +17,7 @@
 #include "controls/zkv/splash_screen.h"
 #include "controls/zkv/zkv_indicators.h"
 #include "controls/zkv/zkv_navigator.h"
+#include "ledger/insert_wizard.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_window_rules.h"
 #include "ledger/question_box.h"
@@ -69,13 +70,6 @@ TLedgerQuestion& Question()
 {
     static TLedgerQuestion question;
     return question;
-}
-
-bool Ask(const std::string& Caption, const std::string& Text, int Kind)
-{
-    if (Question())
-        return Question()(Caption, Text, Kind);
-    return ZobrazDotaz(Caption, Text, Kind);
 }
 
 void DefaultCursor()
@@ -155,6 +149,13 @@ void SetLedgerQuestion(TLedgerQuestion Value)
     Question() = std::move(Value);
 }
 
+bool AskLedgerQuestion(const std::string& Caption, const std::string& Text, int Kind)
+{
+    if (Question())
+        return Question()(Caption, Text, Kind);
+    return ZobrazDotaz(Caption, Text, Kind);
+}
+
 TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {}
 
 TForm3::~TForm3()
@@ -186,6 +187,45 @@ void TForm3::Publish(TPublisher<TForm3>& p)
     p.Method("ZpetClick", &TForm3::ZpetClick);
     p.Method("DbGrid1CheckRow", &TForm3::DbGrid1CheckRow);
     p.Method("DBGrid1Enter", &TForm3::DBGrid1Enter);
+    p.Method("S1Click", &TForm3::S1Click);
+    p.Method("S3Click", &TForm3::S3Click);
+    p.Method("S2Click", &TForm3::S2Click);
+    p.Method("S4Click", &TForm3::S4Click);
+    p.Method("PridatNad1Click", &TForm3::PridatNad1Click);
+    p.Method("Pruvodce1Click", &TForm3::Pruvodce1Click);
+    p.Method("SmazatClick", &TForm3::SmazatClick);
+    p.Method("E3Click", &TForm3::E3Click);
+    p.Method("E4Click", &TForm3::E4Click);
+    p.Method("itaTBButton13Click", &TForm3::itaTBButton13Click);
+    p.Method("BtnFiltraceClick", &TForm3::BtnFiltraceClick);
+    p.Method("BtnHledaniClick", &TForm3::BtnHledaniClick);
+    p.Method("MesicDblClick", &TForm3::MesicDblClick);
+    p.Method("SkrytCastkaClick", &TForm3::SkrytCastkaClick);
+    p.Method("Led1Click", &TForm3::Led1Click);
+    p.Method("Automatickvkldndoplku1Click", &TForm3::Automatickvkldndoplku1Click);
+    p.Method("VlLedenClick", &TForm3::VlLedenClick);
+    p.Method("VlUnorClick", &TForm3::VlUnorClick);
+    p.Method("VlBrezenClick", &TForm3::VlBrezenClick);
+    p.Method("VlDubenClick", &TForm3::VlDubenClick);
+    p.Method("VlKvetenClick", &TForm3::VlKvetenClick);
+    p.Method("VlCervenClick", &TForm3::VlCervenClick);
+    p.Method("VlCervenecClick", &TForm3::VlCervenecClick);
+    p.Method("VlSrpenClick", &TForm3::VlSrpenClick);
+    p.Method("VlZariClick", &TForm3::VlZariClick);
+    p.Method("VlRijenClick", &TForm3::VlRijenClick);
+    p.Method("VlListopadClick", &TForm3::VlListopadClick);
+    p.Method("UlozTXTClick", &TForm3::UlozTXTClick);
+    p.Method("ExportovatdoHTML1Click", &TForm3::ExportovatdoHTML1Click);
+    p.Method("OkBtnClick", &TForm3::OkBtnClick);
+    p.Method("DBNavigator2Click", &TForm3::DBNavigator2Click);
+    p.Method("DbGrid1DrawColumnCell", &TForm3::DbGrid1DrawColumnCell);
+    p.Method("Kalkulacka1Click", &TForm3::Kalkulacka1Click);
+    p.Method("BtnCalcClick", &TForm3::BtnCalcClick);
+    p.Method("Kalend1Click", &TForm3::Kalend1Click);
+    p.Method("Adresy1Click", &TForm3::Adresy1Click);
+    p.Method("Telseznam1Click", &TForm3::Telseznam1Click);
+    p.Method("Telpdvolby1Click", &TForm3::Telpdvolby1Click);
+    p.Method("Cas1Click", &TForm3::Cas1Click);
 }
 
 bool TForm3::Setting(const std::string& Key) const
@@ -263,6 +303,8 @@ void TForm3::FormCreate(TObject*)
     TlKal = Part<TMenuItem>(this, "TlKal");
     Cas = Part<TMenuItem>(this, "Cas");
     ColorDialog1 = Part<TColorDialog>(this, "ColorDialog1");
+    SaveTxt = Part<TSaveDialog>(this, "SaveTxt");
+    SaveHTML = Part<TSaveDialog>(this, "SaveHTML");
     FPlace = Part<TFormPlacement>(this, "FPlace");
     DtbScr = Part<TZKVSplashScreen>(this, "DtbScr");
     designedGridColor_ = DbGrid1->Color();
@@ -320,8 +362,10 @@ void TForm3::FormPaint(TObject*)
 
 void TForm3::FormClose(TObject*, TCloseAction&)
 {
-    if (DataModule2 && DataModule2->Table1->Active())
+    if (DataModule2 && DataModule2->Table1->Active()) {
         DataModule2->Table1->CheckBrowseMode();
+        KontrolaDatumu();
+    }
     if (Host().DtVisFalse)
         Host().DtVisFalse();
 }
@@ -353,7 +397,7 @@ void TForm3::FormDestroy(TObject*)
 void TForm3::FormActivate(TObject*)
 {
     // A dialog opened from the routine itself (the payment question) re-activates the window when it closes.
-    if (inActivation_)
+    if (inActivation_ || checkingDates_)
         return;
     inActivation_ = true;
     TScopeGuard done([this] { inActivation_ = false; });
@@ -583,7 +627,7 @@ void TForm3::OfferPayments()
             if (!PaymentDue(p, Date(), PlatbaVlozena(monthNumber_)))
                 continue;
             const std::string title = name->AsString();
-            if (!Ask(Texts::PaymentsCaption, Texts::PaymentQuestion + title + "\"", 1))
+            if (!AskLedgerQuestion(Texts::PaymentsCaption, Texts::PaymentQuestion + title + "\"", 1))
                 continue;
             InsertPayment(title, amount->AsFloat());
             OznacPlatbu(monthNumber_);
@@ -648,15 +692,36 @@ void TForm3::DBGrid1Enter(TObject*)
 
 void RegisterLedgerWindowClasses()
 {
-    RegisterClasses(
-        {TLabel::StaticClass(),         TBevel::StaticClass(),           TStatusBar::StaticClass(),
-         TPopupMenu::StaticClass(),     TMenuItem::StaticClass(),        TColorDialog::StaticClass(),
-         TTable::StaticClass(),         TStringField::StaticClass(),     TDateField::StaticClass(),
-         TCurrencyField::StaticClass(), TBooleanField::StaticClass(),    TDataSource::StaticClass(),
-         TDBEdit::StaticClass(),        TDBMemo::StaticClass(),          TDBText::StaticClass(),
-         TZKVINIEntry::StaticClass(),   TZKVRegEntry::StaticClass(),     TZKVDBNavigator::StaticClass(),
-         TZKVLed::StaticClass(),        TZKVSplashScreen::StaticClass(), TitaDock::StaticClass(),
-         TitaToolBar::StaticClass(),    TitaTBButton::StaticClass(),     TitaTBPopup::StaticClass(),
-         TDbGridSinea::StaticClass(),   TKeyStatus::StaticClass(),       TLxClock::StaticClass(),
-         TLxPopupMenu::StaticClass(),   TFormPlacement::StaticClass(),   TLxGradientCaption::StaticClass()});
+    RegisterInsertWizardClasses();
+    RegisterClasses({TLabel::StaticClass(),
+                     TBevel::StaticClass(),
+                     TStatusBar::StaticClass(),
+                     TPopupMenu::StaticClass(),
+                     TMenuItem::StaticClass(),
+                     TColorDialog::StaticClass(),
+                     TSaveDialog::StaticClass(),
+                     TTable::StaticClass(),
+                     TStringField::StaticClass(),
+                     TDateField::StaticClass(),
+                     TCurrencyField::StaticClass(),
+                     TBooleanField::StaticClass(),
+                     TDataSource::StaticClass(),
+                     TDBEdit::StaticClass(),
+                     TDBMemo::StaticClass(),
+                     TDBText::StaticClass(),
+                     TZKVINIEntry::StaticClass(),
+                     TZKVRegEntry::StaticClass(),
+                     TZKVDBNavigator::StaticClass(),
+                     TZKVLed::StaticClass(),
+                     TZKVSplashScreen::StaticClass(),
+                     TitaDock::StaticClass(),
+                     TitaToolBar::StaticClass(),
+                     TitaTBButton::StaticClass(),
+                     TitaTBPopup::StaticClass(),
+                     TDbGridSinea::StaticClass(),
+                     TKeyStatus::StaticClass(),
+                     TLxClock::StaticClass(),
+                     TLxPopupMenu::StaticClass(),
+                     TFormPlacement::StaticClass(),
+                     TLxGradientCaption::StaticClass()});
 }

@@ -5,12 +5,18 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "ledger/ledger_window_dialogs.h"
 #include "ledger/ledger_window_rules.h"
 #include "platform/controls/forms.h"
+#include "platform/db/dbctrls.h"
+#include "platform/grids/grids.h"
 
 class TBevel;
 class TColorDialog;
+class TColumn;
+class TSaveDialog;
 class TDataSource;
 class TDbGridSinea;
 class TDBEdit;
@@ -56,6 +62,8 @@ int LedgerKind();
 // answers without a window).
 using TLedgerQuestion = std::function<bool(const std::string& Caption, const std::string& Question, int Kind)>;
 void SetLedgerQuestion(TLedgerQuestion Question);
+// Asks through the replacement when one is set, else through the question box.
+bool AskLedgerQuestion(const std::string& Caption, const std::string& Question, int Kind);
 
 class TForm3 : public TForm {
     DECLARE_CLASS(TForm3, TForm)
@@ -96,6 +104,7 @@ public:
     TMenuItem *Doplnek = nullptr, *CastkaCelkem = nullptr, *Hledani = nullptr, *Sipky = nullptr, *Editace = nullptr;
     TMenuItem *TlGrafy = nullptr, *TlKal = nullptr, *Cas = nullptr;
     TColorDialog* ColorDialog1 = nullptr;
+    TSaveDialog *SaveTxt = nullptr, *SaveHTML = nullptr;
     TFormPlacement* FPlace = nullptr;
     TZKVSplashScreen* DtbScr = nullptr;
 
@@ -143,6 +152,66 @@ public:
     // The grid gains the focus: the total is recomputed.
     void DBGrid1Enter(TObject* Sender);
 
+    // ---- Commands ----
+    void S1Click(TObject* Sender); // first row
+    void S3Click(TObject* Sender); // previous row
+    void S2Click(TObject* Sender); // next row
+    void S4Click(TObject* Sender); // last row
+    void PridatNad1Click(TObject* Sender);
+    void Pruvodce1Click(TObject* Sender);
+    void SmazatClick(TObject* Sender);
+    // Deletes the current row without a question (the delete question's "Ano"); the total follows.
+    void PDelete();
+    void E3Click(TObject* Sender);
+    void E4Click(TObject* Sender);
+    void itaTBButton13Click(TObject* Sender);
+    // The row colour chosen: the row gets Colour in "Cislo" and is posted.
+    void SetRowColour(TColor Colour);
+    void BtnFiltraceClick(TObject* Sender);
+    void BtnHledaniClick(TObject* Sender);
+    // The search dialog's step: from the current row on, through the field the hidden edit HlText is bound to;
+    // Advance runs per row passed. True when a row holds the text (it becomes current); else the first row.
+    bool FindDialog1Find(const std::string& SearchText, const std::function<void()>& Advance);
+    void MesicDblClick(TObject* Sender);
+    void SkrytCastkaClick(TObject* Sender);
+    void Led1Click(TObject* Sender);
+    void Automatickvkldndoplku1Click(TObject* Sender);
+    void VlLedenClick(TObject* Sender);
+    void VlUnorClick(TObject* Sender);
+    void VlBrezenClick(TObject* Sender);
+    void VlDubenClick(TObject* Sender);
+    void VlKvetenClick(TObject* Sender);
+    void VlCervenClick(TObject* Sender);
+    void VlCervenecClick(TObject* Sender);
+    void VlSrpenClick(TObject* Sender);
+    void VlZariClick(TObject* Sender);
+    void VlRijenClick(TObject* Sender);
+    void VlListopadClick(TObject* Sender);
+    // Carries the result of another month's ledger (File in "Data\") as the first row, dated on that
+    // month's last day in the ledger's year.
+    void VlozitMesic(const std::string& MonthName, const std::string& File);
+    void UlozTXTClick(TObject* Sender);
+    void ExportovatdoHTML1Click(TObject* Sender);
+    // The two exports to a chosen file; a failure leaves an earlier file as it was.
+    void ExportTxt(const std::string& FileName);
+    void ExportHtml(const std::string& FileName);
+    // The header lines of the HTML export for the window's caption.
+    std::vector<std::string> HtmlHeader() const;
+    void OkBtnClick(TObject* Sender);
+    void DBNavigator2Click(TObject* Sender, TNavigateBtn Button);
+    void DbGrid1DrawColumnCell(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
+    void Kalkulacka1Click(TObject* Sender);
+    void BtnCalcClick(TObject* Sender);
+    void Kalend1Click(TObject* Sender);
+    void Adresy1Click(TObject* Sender);
+    void Telseznam1Click(TObject* Sender);
+    void Telpdvolby1Click(TObject* Sender);
+    void Cas1Click(TObject* Sender);
+    // Offers today's date for every undated row (run when the window closes).
+    void KontrolaDatumu();
+    // The year of the open ledger: this year, last year for a previous year's ledger.
+    int LedgerYear() const;
+
     // ---- State the tests and the later commands read ----
     int MonthNumber() const { return monthNumber_; }
     const std::string& DefaultSupplement() const { return defaultSupplement_; }
@@ -154,6 +223,8 @@ public:
 
 private:
     void Activation();
+    void LaunchTool(TLedgerTool Tool, const char* Picture);
+    void Navigate(TNavigateBtn Button);
     void FillPickLists();
     void ApplyGridColour();
     void FitToWidth(int W, int BarWidth);
@@ -178,6 +249,7 @@ private:
     std::string defaultSupplement_;
     bool dbSetMissing_ = false; // the last read of DbSet found no key
     bool inActivation_ = false;
+    bool checkingDates_ = false;
     bool runFrmWritten_ = false;
     int activations_ = 0;
     TColor designedGridColor_ = 13434879;

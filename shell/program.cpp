@@ -11,7 +11,6 @@
 #include "controls/zkv/tip_dialog.h"
 #include "install/folder_layout.h"
 #include "ledger/chart_window_spec.h"
-#include "ledger/insert_wizard.h"
 #include "ledger/item_names_module.h"
 #include "ledger/item_names_window.h"
 #include "ledger/ledger_dialogs.h"
@@ -204,8 +203,6 @@ void CreateStartUpModules(TFormLoad* Load)
     step();
     app->CreateForm(DataModule2);
     step();
-    app->CreateForm(FrmPruvodce);
-    step();
     app->CreateForm(FrmHeslo);
     step();
     app->CreateForm(Form45);
@@ -234,7 +231,6 @@ void FreeStartUpModules()
     DataModule23 = nullptr;
     Form26 = nullptr;
     DataModule2 = nullptr;
-    FrmPruvodce = nullptr;
     FrmHeslo = nullptr;
     Form45 = nullptr;
 }

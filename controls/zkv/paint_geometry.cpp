@@ -87,7 +87,7 @@ std::vector<TColor> GradientColorList(TColor Begin, const std::vector<TColor>& I
     return list;
 }
 
-TColor GradientStepColor(TColor C1, TColor C2, int J, int N)
+TColor ZKVGradientStepColor(TColor C1, TColor C2, int J, int N)
 {
     return StepColor(C1, C2, J, N, true);
 }
@@ -117,7 +117,7 @@ void GradientShapes(TZKVFillStyle Style, const std::vector<TColor>& Colors, int 
         const int oY = sH * i;
         const int oX = sW * i;
         for (int j = 0; j < N; ++j) {
-            Emitter e{Sink, GradientStepColor(c1, c2, j, N)};
+            Emitter e{Sink, ZKVGradientStepColor(c1, c2, j, N)};
             switch (Style) {
                 case Circle:
                 case Spectral: {

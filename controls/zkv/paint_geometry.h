@@ -78,7 +78,7 @@ using TZKVShapeSink = std::function<void(const TZKVShape&)>;
 std::vector<TColor> GradientColorList(TColor Begin, const std::vector<TColor>& Inbetween, TColor End, bool Forward);
 // Step j of N between C1 and C2 per channel: C1 + MulDiv(J, C2 - C1, N - 1); the mirror step counts from
 // the other end. A channel that comes out 0 in the step colour is drawn as 1.
-TColor GradientStepColor(TColor C1, TColor C2, int J, int N);
+TColor ZKVGradientStepColor(TColor C1, TColor C2, int J, int N);
 TColor GradientMirrorColor(TColor C1, TColor C2, int J, int N);
 // Every shape of a gradient over W x H with N steps per colour pair, in drawing order, starting with the fill
 // in the first colour. Colors holds at least two plain RGB values; N lies in 2..255.

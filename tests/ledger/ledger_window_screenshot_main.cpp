@@ -1,6 +1,6 @@
 // The ledger window in a working folder made by the installer, for the screenshots under Xvfb: "month" a month
 // ledger with marked rows, "record" a record ledger, "payment" the question about a due regular payment at
-// activation. Writes the file named by KASOMAT_READY_FILE once the picture stands and ends when the window (or,
+// activation, "colours" a month ledger whose rows have font colours of their own. Writes the file named by KASOMAT_READY_FILE once the picture stands and ends when the window (or,
 // for "payment", the question) is closed.
 #include <cstdlib>
 #include <string>
@@ -28,8 +28,10 @@ struct TRow {
     double cena;
 };
 
-void Fill(const std::string& file, bool month)
+void Fill(const std::string& file, bool month, bool colours)
 {
+    // Font colours of the rows, as the row colour command stores them.
+    const int colourOf[] = {0x008000, 0x0000C0, 0, 0x800000, 0, 0x008080, 0x008080, 0x800080, 0x008000, 0x0000C0, 0, 0};
     const TRow monthRows[] = {
         {1, "Výplata za červen", 38250, "Příjem", 0},
         {1, "Nájem a zálohy na služby", -14500, "Bydlení", 0},
@@ -61,6 +63,8 @@ void Fill(const std::string& file, bool month)
         t.FieldByName("Castka")->SetAsFloat(r.castka);
         t.FieldByName("Text 2 100")->SetAsString(r.supplement);
         t.FieldByName("Cena")->SetAsFloat(r.cena);
+        if (colours)
+            t.FieldByName("Cislo")->SetAsFloat(colourOf[n % 12]);
         t.FieldByName("Kratky - Short")->SetAsInteger(++n);
         t.Post();
     };
@@ -90,9 +94,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     TScratchWorkingFolder folder("kasomat-ledger-window-shot");
     const std::string mode = __argc > 1 ? __argv[1] : "month";
+    RegisterLedgerWindowClasses();
     const bool record = mode == "record";
     const std::string file = record ? "Zaznam1.db" : "Cervenec.db";
-    Fill(file, !record);
+    Fill(file, !record, mode == "colours");
     if (mode == "payment")
         AddPayment();
 

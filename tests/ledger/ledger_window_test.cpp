@@ -513,8 +513,11 @@ TEST_F(LedgerWindowFixture, ShownModallyPaysOnceAsksTheUserAndKeepsTheRunFlag)
     user.Act("Měsíc březen", [&](TCustomForm* f) {
         PumpUntil([&] { return form_->RunFrmWritten(); });
         flagWhileShown = reg.ReadBool("RunFrm");
-        f->Close();
+        // Closed from the window's own loop, so the date question on closing is a step of its own.
+        PostMessageW(f->WindowHandle(), WM_CLOSE, 0, 0);
     });
+    // Closing offers today's date for the undated row.
+    user.ClickButton("Chybí datum", "Ano");
     form_->ShowModal();
     EXPECT_TRUE(user.Done());
     EXPECT_TRUE(user.Unexpected().empty()) << (user.Unexpected().empty() ? "" : user.Unexpected().front());

@@ -68,12 +68,12 @@ TEST(ZkvGradientColors, ListPairsAndSteps)
     EXPECT_EQ(GradientColorList(1, {5, 6}, 2, false), (std::vector<TColor>{2, 6, 5, 1}));
 
     // Black to white in three steps: a channel of 0 is drawn as 1, the middle rounds 127.5 up.
-    EXPECT_EQ(GradientStepColor(0x000000, 0xFFFFFF, 0, 3), 0x010101);
-    EXPECT_EQ(GradientStepColor(0x000000, 0xFFFFFF, 1, 3), 0x808080);
-    EXPECT_EQ(GradientStepColor(0x000000, 0xFFFFFF, 2, 3), 0xFFFFFF);
+    EXPECT_EQ(ZKVGradientStepColor(0x000000, 0xFFFFFF, 0, 3), 0x010101);
+    EXPECT_EQ(ZKVGradientStepColor(0x000000, 0xFFFFFF, 1, 3), 0x808080);
+    EXPECT_EQ(ZKVGradientStepColor(0x000000, 0xFFFFFF, 2, 3), 0xFFFFFF);
     // Falling channels round away from zero too: 200 + MulDiv(1, -200, 2) = 100; blue 10 -> 0 -> 5 -> 1.
-    EXPECT_EQ(GradientStepColor(0x0A00C8, 0x000000, 1, 3), 0x050164);
-    EXPECT_EQ(GradientStepColor(0x0A00C8, 0x000000, 2, 3), 0x010101);
+    EXPECT_EQ(ZKVGradientStepColor(0x0A00C8, 0x000000, 1, 3), 0x050164);
+    EXPECT_EQ(ZKVGradientStepColor(0x0A00C8, 0x000000, 2, 3), 0x010101);
     // The mirror step counts from the far end and keeps its zeros.
     EXPECT_EQ(GradientMirrorColor(0x000000, 0xFFFFFF, 0, 3), 0xFFFFFF);
     EXPECT_EQ(GradientMirrorColor(0x000000, 0xFFFFFF, 2, 3), 0x000000);

@@ -1,0 +1,678 @@
+// The ledger window's commands and the insert wizard over a working folder laid out by the installer: the text
+// export's columns and file, the carried month result, the date check on closing, search, row colours, and the
+// wizard's positions and "Storno". Today is fixed, the locale is Czech and the user's answers are scripted.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/lx/lx_date_edit.h"
+#include "controls/lx/lx_num_edit.h"
+#include "controls/misc/db_grid_sinea.h"
+#include "controls/misc/gauge95.h"
+#include "controls/misc/ita_buttons.h"
+#include "controls/misc/wizard.h"
+#include "controls/zkv/zkv_indicators.h"
+#include "ledger/insert_wizard.h"
+#include "ledger/ledger_module.h"
+#include "ledger/ledger_ops.h"
+#include "ledger/ledger_reader_module.h"
+#include "ledger/ledger_window.h"
+#include "ledger/stock_texts_module.h"
+#include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/db/dbgrids.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/paradox/paradox_table.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
+#include "tests/support/working_folder.h"
+
+namespace {
+
+// ---- Rules without a window ------------------------------------------------------------------------------------
+
+TEST(LedgerOps, TxtLineTable)
+{
+    ScopedFormatSettings czech(CzechFormatSettings());
+    const std::string longText(70, 'x');
+    struct Case {
+        const char* what;
+        TLedgerTxtRow row;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"8-character date, negative amount: one blank less after the text",
+         {"5.3.2002", "Nákup", -1500, "Za leden"},
+         "5.3.2002" + std::string(3, ' ') + "Nákup" + std::string(54, ' ') + "-1500Kč" + std::string(25, ' ') +
+             "Za leden"},
+        {"positive amount",
+         {"15.12.2002", "Plat", 25000, ""},
+         "15.12.2002 " + std::string("Plat") + std::string(56, ' ') + "25000Kč" + std::string(25, ' ')},
+        {"-0,5 rounds to 0: not negative",
+         {"1.1.2002", "a", -0.5, "b"},
+         "1.1.2002   a" + std::string(59, ' ') + "-0,5Kč" + std::string(26, ' ') + "b"},
+        {"-1,5 rounds to -2: negative",
+         {"1.1.2002", "a", -1.5, ""},
+         "1.1.2002   a" + std::string(58, ' ') + "-1,5Kč" + std::string(26, ' ')},
+        {"decimal comma, no trailing zeros",
+         {"1.1.2002", "a", 1234.5, ""},
+         "1.1.2002   a" + std::string(59, ' ') + "1234,5Kč" + std::string(24, ' ')},
+        {"a text longer than its column pushes the rest right",
+         {"1.1.2002", longText, 7, "d"},
+         "1.1.2002   " + longText + "7Kč" + std::string(29, ' ') + "d"},
+        {"no date", {"", "a", 1, ""}, std::string(11, ' ') + "a" + std::string(59, ' ') + "1Kč" + std::string(29, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LedgerTxtLine(c.row), c.line);
+    }
+}
+
+TEST(LedgerOps, CarriedResultTable)
+{
+    ScopedFormatSettings czech(CzechFormatSettings());
+    struct Case {
+        int month, year;
+        TDateTime date;
+    };
+    const Case cases[] = {
+        {1, 2026, EncodeDate(2026, 1, 31)},   {2, 2026, EncodeDate(2026, 2, 28)},   {2, 2028, EncodeDate(2028, 2, 29)},
+        {2, 2100, EncodeDate(2100, 2, 28)},   {2, 2000, EncodeDate(2000, 2, 29)},   {4, 2026, EncodeDate(2026, 4, 30)},
+        {11, 2026, EncodeDate(2026, 11, 30)}, {12, 2026, EncodeDate(2026, 12, 31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year));
+        EXPECT_EQ(CarriedResultRow("Únor", c.month, c.year, 0).Date, c.date);
+    }
+    const TCarriedRow row = CarriedResultRow("Únor", 2, 2026, -1234.5);
+    EXPECT_EQ(row.Amount, "-1234,50");
+    EXPECT_EQ(row.Text, "Celková částka z měsíce Únor");
+    EXPECT_EQ(row.Supplement, "Za Únor");
+    ASSERT_EQ(CarriedMonths().size(), 11u);
+    EXPECT_STREQ(CarriedMonths()[1].File, "Unor.db");
+    EXPECT_STREQ(CarriedMonths()[10].Name, "Listopad");
+}
+
+TEST(LedgerOps, SearchGaugeNeverBelowZero)
+{
+    EXPECT_EQ(SearchGaugeMax(0), 0);
+    EXPECT_EQ(SearchGaugeMax(1), 0);
+    EXPECT_EQ(SearchGaugeMax(7), 6);
+}
+
+// ---- The window ---------------------------------------------------------------------------------------------
+
+struct Row {
+    std::string text;
+    double castka = 100;
+    TDateTime date = 0; // 0: none
+    std::string supplement = "";
+    double cislo = 0;
+    double cena = 0;
+};
+
+class LedgerOpsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module_ = new TDataModule2(nullptr);
+        module_->AfterConstruction();
+        DataModule2 = module_;
+        reader_ = new TDataModule23(nullptr);
+        reader_->AfterConstruction();
+        DataModule23 = reader_;
+        texts_ = new TDataModule6(nullptr);
+        texts_->AfterConstruction();
+        DataModule6 = texts_;
+        RegisterLedgerWindowClasses();
+        SetLedgerWindowHost({});
+        SetLedgerWindowDialogs({});
+        SetLedgerQuestion([this](const std::string& caption, const std::string& question, int kind) {
+            asked_.push_back(question);
+            EXPECT_EQ(caption, "Chybí datum");
+            EXPECT_EQ(kind, 2);
+            if (answers_.empty()) {
+                ADD_FAILURE() << "unexpected question " << question;
+                return false;
+            }
+            const bool a = answers_.front();
+            answers_.erase(answers_.begin());
+            return a;
+        });
+    }
+    void TearDown() override
+    {
+        if (form_)
+            form_->Free();
+        SetLedgerQuestion(nullptr);
+        SetLedgerWindowHost({});
+        SetLedgerWindowDialogs({});
+        TypDatabaze(0);
+        DataModule2 = nullptr;
+        DataModule23 = nullptr;
+        DataModule6 = nullptr;
+        module_->Free();
+        reader_->Free();
+        texts_->Free();
+        Screen()->SetCursor(crDefault);
+    }
+
+    std::string Path(const std::string& rel) const { return (folder_ / rel).string(); }
+
+    void FillLedger(const std::string& file, const std::vector<Row>& rows)
+    {
+        TParadoxTable t(Path("Data/" + file));
+        for (const Row& r : rows) {
+            TParadoxRecord rec = t.NewRecord();
+            rec[t.FieldIndex("Text 80")] = TParadoxValue::Text(r.text);
+            rec[t.FieldIndex("Castka")] = TParadoxValue::Float(r.castka);
+            rec[t.FieldIndex("Cena")] = TParadoxValue::Float(r.cena);
+            rec[t.FieldIndex("Cislo")] = TParadoxValue::Float(r.cislo);
+            if (r.date)
+                rec[t.FieldIndex("Datum")] = TParadoxValue::Integer(static_cast<std::int32_t>(r.date) + PxDateDelta);
+            if (!r.supplement.empty())
+                rec[t.FieldIndex("Text 2 100")] = TParadoxValue::Text(r.supplement);
+            t.Append(rec);
+        }
+    }
+    void FillStockTexts(const std::vector<std::string>& texts)
+    {
+        TParadoxTable t(Path("VlDb Data/TextData.db"));
+        for (const std::string& s : texts) {
+            TParadoxRecord rec = t.NewRecord();
+            rec[t.FieldIndex("Text")] = TParadoxValue::Text(s);
+            t.Append(rec);
+        }
+    }
+
+    TForm3* Open(const std::string& file, int kind = 0)
+    {
+        TypDatabaze(kind);
+        module_->Soubor(file);
+        texts_->Table1->Close();
+        texts_->Table1->Open();
+        form_ = NewForm<TForm3>(nullptr, &Form3);
+        return form_;
+    }
+
+    // One field of every row as the ledger now holds them.
+    std::vector<std::string> Column(const std::string& field)
+    {
+        TTable* t = module_->Table1;
+        t->CheckBrowseMode();
+        std::vector<std::string> out;
+        for (t->First(); !t->Eof(); t->Next()) {
+            TField* f = t->FieldByName(field);
+            out.push_back(f->IsNull() ? "-" : f->AsString());
+        }
+        return out;
+    }
+
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    TScratchWorkingFolder work_{"kasomat-ledger-ops"};
+    const std::filesystem::path& folder_ = work_.Path();
+    ScopedFormatSettings czech_{CzechFormatSettings()};
+    FakeClock clock_{EncodeDate(2026, 5, 15) + 0.5};
+    ScopedClock useClock_{clock_};
+    TDataModule2* module_ = nullptr;
+    TDataModule23* reader_ = nullptr;
+    TDataModule6* texts_ = nullptr;
+    TForm3* form_ = nullptr;
+    std::vector<std::string> asked_;
+    std::vector<bool> answers_;
+};
+
+TEST_F(LedgerOpsFixture, TxtExportWritesEveryRowInCp1250WithCrLfAndTheSameTwice)
+{
+    FillLedger("Brezen.db", {{"Nákup potravin", -1500, EncodeDate(2002, 3, 5), "Žluťoučký kůň"},
+                             {"Výplata", 25000.5, EncodeDate(2002, 3, 15)},
+                             {"Bez data", 3}});
+    Open("Brezen.db");
+    module_->Table1->Last();
+    const std::string a = Path("export-a.txt"), b = Path("export-b.txt");
+    form_->ExportTxt(a);
+    form_->ExportTxt(b);
+    const std::string bytes = ReadFile(a);
+    EXPECT_EQ(bytes, ReadFile(b));
+    const std::string expected = Utf8ToCp1250(LedgerTxtLine({"5.3.2002", "Nákup potravin", -1500, "Žluťoučký kůň"})) +
+                                 "\r\n" + Utf8ToCp1250(LedgerTxtLine({"15.3.2002", "Výplata", 25000.5, ""})) + "\r\n" +
+                                 Utf8ToCp1250(LedgerTxtLine({"", "Bez data", 3, ""})) + "\r\n";
+    EXPECT_EQ(bytes, expected);
+    EXPECT_NE(bytes.find("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2"), std::string::npos); // "Žluťoučký kůň" in cp1250
+    // The ledger is back on its first row with its controls live.
+    EXPECT_EQ(module_->Table1->RecNo(), 1);
+    EXPECT_FALSE(module_->Table1->ControlsDisabled());
+}
+
+TEST_F(LedgerOpsFixture, FailedTxtExportKeepsTheEarlierFileAndTheGridLive)
+{
+    FillLedger("Brezen.db", {{"a", 1, EncodeDate(2026, 3, 1)}});
+    Open("Brezen.db");
+    const std::string target = Path("export.txt");
+    form_->ExportTxt(target);
+    const std::string good = ReadFile(target);
+    FillLedger("Brezen.db", {{"b", 2, EncodeDate(2026, 3, 2)}});
+    module_->Soubor("Brezen.db");
+    // Another program holds the file open without sharing: the new export cannot take its place.
+    HANDLE held = CreateFileW(Utf8ToUtf16(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(form_->ExportTxt(target), Exception);
+    CloseHandle(held);
+    EXPECT_EQ(ReadFile(target), good);
+    for (const auto& e : std::filesystem::directory_iterator(folder_))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+    EXPECT_FALSE(module_->Table1->ControlsDisabled());
+    // A folder that does not exist: a clear error, nothing written.
+    EXPECT_THROW(form_->ExportTxt(Path("chybi/export.txt")), Exception);
+}
+
+TEST_F(LedgerOpsFixture, HtmlExportGoesThroughTheWriterAndReplacesTheFileWhole)
+{
+    FillLedger("Brezen.db", {{"a", 1, EncodeDate(2026, 3, 1)}});
+    Open("Brezen.db");
+    form_->SetCaption("Měsíc <březen> & \"spol\"");
+    std::vector<std::vector<std::string>> headers;
+    bool fail = false;
+    TLedgerWindowDialogs d;
+    d.ExportHtml = [&](TForm3* w, const std::string& file, const std::vector<std::string>& header) {
+        EXPECT_EQ(w, form_);
+        headers.push_back(header);
+        std::ofstream(std::filesystem::u8path(file), std::ios::binary) << "<table>";
+        if (fail)
+            throw Exception("Disk je plný.");
+    };
+    SetLedgerWindowDialogs(d);
+    const std::string target = Path("export.htm");
+    form_->ExportHtml(target);
+    form_->ExportHtml(target);
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0], headers[1]);
+    EXPECT_EQ(headers[0].front(), "<HTML>");
+    EXPECT_NE(std::find(headers[0].begin(), headers[0].end(),
+                        "<TITLE>Kasomat : Měsíc &lt;březen&gt; &amp; &quot;spol&quot;</TITLE>"),
+              headers[0].end());
+    EXPECT_EQ(headers[0].back(), "<BR>");
+    EXPECT_EQ(ReadFile(target), "<table>");
+    std::ofstream(std::filesystem::u8path(target), std::ios::binary) << "good";
+    fail = true;
+    EXPECT_THROW(form_->ExportHtml(target), Exception);
+    EXPECT_EQ(ReadFile(target), "good");
+    for (const auto& e : std::filesystem::directory_iterator(folder_))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+TEST_F(LedgerOpsFixture, CarriedResultGoesOnTopDatedOnTheMonthsLastDay)
+{
+    FillLedger("Unor.db", {{"x", 100}, {"y", -30.5, 0, "", 0, 999}, {"z", 10.25}});
+    FillLedger("Brezen.db", {{"a", 5, EncodeDate(2026, 3, 1)}});
+    struct Case {
+        TDateTime today;
+        std::string date;
+    };
+    for (const Case& c : {Case{EncodeDate(2026, 5, 15), "28.2.2026"}, Case{EncodeDate(2028, 5, 15), "29.2.2028"}}) {
+        SCOPED_TRACE(c.date);
+        clock_.SetNow(c.today);
+        Open("Brezen.db");
+        form_->VlUnorClick(form_);
+        EXPECT_EQ(Column("Text 80").front(), "Celková částka z měsíce Únor");
+        EXPECT_EQ(Column("Text 2 100").front(), "Za Únor");
+        EXPECT_EQ(Column("Datum").front(), c.date);
+        // Hidden amounts are not part of the result.
+        module_->Table1->First();
+        EXPECT_DOUBLE_EQ(module_->Table1->FieldByName("Castka")->AsFloat(), 79.75);
+        EXPECT_EQ(Column("Text 80").back(), "a");
+        EXPECT_EQ(Screen()->Cursor(), crDefault);
+        form_->Free();
+        form_ = nullptr;
+    }
+    // A month file that is missing fails with the data layer's error and writes nothing.
+    Open("Brezen.db");
+    std::filesystem::remove(Path("Data/Leden.db"));
+    const size_t before = Column("Text 80").size();
+    EXPECT_ANY_THROW(form_->VlLedenClick(form_));
+    EXPECT_EQ(Column("Text 80").size(), before);
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+}
+
+TEST_F(LedgerOpsFixture, DateCheckSequences)
+{
+    const TDateTime d = EncodeDate(2026, 5, 1);
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        std::vector<bool> answers;
+        std::vector<std::string> asked; // the rows asked about, in order
+        int warnings;
+        std::vector<std::string> dates;
+    };
+    const Case cases[] = {
+        {"every row dated: no question", {{"A", 1, d}, {"B", 1, d}}, {}, {}, 0, {"1.5.2026", "1.5.2026"}},
+        {"the only undated row refused: one warning", {{"A", 1}}, {false}, {"A"}, 1, {"-"}},
+        {"accepted: today's date, then a pass with nothing to ask",
+         {{"A", 1}, {"B", 1, d}},
+         {true},
+         {"A"},
+         0,
+         {"15.5.2026", "1.5.2026"}},
+        {"A refused, B accepted: A asked again, refused again, end",
+         {{"A", 1}, {"B", 1}},
+         {false, true, false},
+         {"A", "B", "A"},
+         2,
+         {"-", "15.5.2026"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path("Data/Duben.db"));
+        std::filesystem::copy_file(Path("Data/Brezen.db"), Path("Data/Duben.db"));
+        FillLedger("Duben.db", c.rows);
+        Open("Duben.db");
+        asked_.clear();
+        answers_ = c.answers;
+        TScriptedUser user;
+        for (int i = 0; i < c.warnings; ++i)
+            user.AnswerMessageBox("Chybějící datum způsobí chybné zobrazení v grafu !", IDOK);
+        TCloseAction action = caHide;
+        form_->FormClose(form_, action);
+        std::vector<std::string> expected;
+        for (const std::string& t : c.asked)
+            expected.push_back("V položce \"" + t + "\" chybí datum ! Vložit dnešní datum ?");
+        EXPECT_EQ(asked_, expected);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_EQ(Column("Datum"), c.dates);
+        EXPECT_FALSE(module_->Table1->ControlsDisabled());
+        form_->Free();
+        form_ = nullptr;
+        module_->Table1->Close();
+    }
+}
+
+TEST_F(LedgerOpsFixture, SearchStopsOnTheNextMatchAndWrapsToTheFirstRow)
+{
+    FillLedger("Brezen.db", {{"Chléb"}, {"mléko"}, {"Čaj"}, {"MLÉKO a máslo"}});
+    Open("Brezen.db");
+    int gaugeMax = -1;
+    TLedgerWindowDialogs d;
+    d.Hledani = [&](TForm3*, int max) { gaugeMax = max; };
+    SetLedgerWindowDialogs(d);
+    module_->Table1->Last();
+    form_->BtnHledaniClick(form_);
+    EXPECT_EQ(gaugeMax, 3);
+    EXPECT_EQ(module_->Table1->RecNo(), 1);
+    int passed = 0;
+    auto advance = [&] { ++passed; };
+    EXPECT_TRUE(form_->FindDialog1Find("mlé", advance)); // accented letters match in either case
+    EXPECT_EQ(module_->Table1->RecNo(), 2);
+    EXPECT_EQ(passed, 1);
+    module_->Table1->Next();
+    EXPECT_TRUE(form_->FindDialog1Find("mlé", advance));
+    EXPECT_EQ(module_->Table1->RecNo(), 4);
+    module_->Table1->Next();
+    EXPECT_FALSE(form_->FindDialog1Find("mlé", advance));
+    EXPECT_EQ(module_->Table1->RecNo(), 1);
+    EXPECT_FALSE(form_->FindDialog1Find("", advance));
+    // An empty ledger: the gauge's maximum is 0, not -1.
+    form_->Free();
+    form_ = nullptr;
+    Open("Duben.db");
+    form_->BtnHledaniClick(form_);
+    EXPECT_EQ(gaugeMax, 0);
+}
+
+TEST_F(LedgerOpsFixture, RowColourIsStoredAndDrawn)
+{
+    FillLedger("Brezen.db", {{"a", 1, EncodeDate(2026, 3, 1), "", 255}, {"b"}, {"c", 1, 0, "", -5}});
+    Open("Brezen.db");
+    form_->Show();
+    TTable* t = module_->Table1;
+    TColumn* column = static_cast<TColumn*>(form_->DbGrid1->Columns()->Items(1));
+    const TRect cell{0, 0, 100, 18};
+    struct Case {
+        int row;
+        TGridDrawState state;
+        TColor background;
+        TColor font;
+    };
+    const Case cases[] = {
+        {1, {}, clWindow, static_cast<TColor>(255)},
+        {1, {gdFocused}, clHighlight, clWhite},
+        {1, {gdFocused}, clWindow, static_cast<TColor>(255)}, // white on the grid's colour would vanish
+        {2, {}, clWindow, clBlack},
+        {3, {}, clWindow, clBlack}, // not a plain colour
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        t->SetRecNo(c.row);
+        form_->DbGrid1->Canvas()->Brush()->SetColor(c.background);
+        form_->DbGrid1DrawColumnCell(form_->DbGrid1, cell, 1, column, c.state);
+        EXPECT_EQ(form_->DbGrid1->Canvas()->Font()->Color(), c.font);
+    }
+    // The colour command writes the row's colour.
+    t->SetRecNo(2);
+    form_->SetRowColour(static_cast<TColor>(0x008000));
+    EXPECT_EQ(Column("Cislo"), (std::vector<std::string>{"255", "32768", "-5"}));
+    EXPECT_EQ(t->State(), dsBrowse);
+}
+
+TEST_F(LedgerOpsFixture, CommandsOnRowsAndTheirHooks)
+{
+    FillLedger(
+        "Brezen.db",
+        {{"a", 10, EncodeDate(2026, 3, 1)}, {"b", 20, EncodeDate(2026, 3, 2)}, {"c", 30, EncodeDate(2026, 3, 3)}});
+    Open("Brezen.db");
+    TTable* t = module_->Table1;
+    form_->S4Click(form_);
+    EXPECT_EQ(t->RecNo(), 3);
+    form_->S3Click(form_);
+    EXPECT_EQ(t->RecNo(), 2);
+    form_->S1Click(form_);
+    EXPECT_EQ(t->RecNo(), 1);
+    form_->S2Click(form_);
+    EXPECT_EQ(t->RecNo(), 2);
+    EXPECT_EQ(form_->S1->Hint(), "Na první položku");
+    EXPECT_EQ(form_->S4->Hint(), "Na poslední položku");
+    // Edit and cancel, edit and post.
+    t->Edit();
+    t->FieldByName("Text 80")->SetAsString("zrušeno");
+    form_->E4Click(form_);
+    t->Edit();
+    t->FieldByName("Text 80")->SetAsString("B");
+    form_->E3Click(form_);
+    EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a", "B", "c"}));
+    // The delete question deletes through the hidden navigator; the total follows.
+    int deletes = 0;
+    std::vector<std::string> tools;
+    TLedgerWindowDialogs d;
+    d.DotazMazani = [&](TForm3* w) {
+        ++deletes;
+        w->PDelete();
+    };
+    d.IntroCard = [&](const std::string& picture) { tools.push_back("karta " + picture); };
+    d.Tool = [&](TLedgerTool tool) { tools.push_back(std::to_string(tool)); };
+    SetLedgerWindowDialogs(d);
+    t->SetRecNo(2);
+    form_->SmazatClick(form_);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a", "c"}));
+    EXPECT_DOUBLE_EQ(module_->Total(), 40);
+    // Insert above the current row.
+    t->SetRecNo(2);
+    form_->PridatNad1Click(form_);
+    EXPECT_EQ(t->State(), dsInsert);
+    t->Cancel();
+    // Tools: the intro card only when "Scr" is on; the clock without one.
+    form_->Kalend1Click(form_);
+    TLedgerWindowHost host;
+    host.Setting = [](const std::string& key) { return key == "Scr"; };
+    SetLedgerWindowHost(host);
+    form_->Kalkulacka1Click(form_);
+    form_->Telpdvolby1Click(form_);
+    form_->Cas1Click(form_);
+    EXPECT_EQ(tools, (std::vector<std::string>{"1", "karta Kalk", "0", "karta Tel", "4", "5"}));
+    // The pop-up menus' shortcuts reach their commands.
+    tools.clear();
+    int searches = 0, hidden = 0;
+    d.Hledani = [&](TForm3*, int) { ++searches; };
+    d.SkrytaCastka = [&](TForm3*) { ++hidden; };
+    SetLedgerWindowDialogs(d);
+    EXPECT_TRUE(form_->IsShortCut('F', {ssCtrl}));
+    EXPECT_TRUE(form_->IsShortCut('S', {ssCtrl}));
+    EXPECT_TRUE(form_->IsShortCut('A', {ssCtrl}));
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(tools, (std::vector<std::string>{"karta Adr", "2"}));
+}
+
+// ---- The insert wizard ---------------------------------------------------------------------------------------
+
+class InsertWizardFixture : public LedgerOpsFixture {
+protected:
+    // Runs the wizard's three pages without showing it: position, values, then the colour.
+    void RunWizard(const std::string& position, const std::string& text, double amount, TColor colour = -1)
+    {
+        TFrmPruvodce* w = NewForm<TFrmPruvodce>(nullptr);
+        (position == "Pre" ? w->VlPre : position == "Nad" ? w->VlNad : w->VlPos)->SetChecked(true);
+        w->DalsiClick(w);
+        w->Text->SetText(text);
+        w->Doplnek->SetText("dopl");
+        w->CelCastka->SetValue(amount);
+        w->DalsiClick(w);
+        if (colour >= 0)
+            w->SetColour(colour);
+        w->DalsiClick(w);
+        EXPECT_EQ(w->ModalResult(), mrOk);
+        w->Free();
+    }
+};
+
+TEST_F(InsertWizardFixture, PositionTable)
+{
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        int current;
+        std::string position;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"overwrite the current row", {{"a"}, {"b"}, {"c"}}, 2, "Pre", {"a", "X", "c"}},
+        {"above the current row", {{"a"}, {"b"}, {"c"}}, 2, "Nad", {"a", "X", "b", "c"}},
+        {"after the last row", {{"a"}, {"b"}, {"c"}}, 1, "Pos", {"a", "b", "c", "X"}},
+        {"after the last row of an empty ledger", {}, 0, "Pos", {"X"}},
+        {"above in an empty ledger", {}, 0, "Nad", {"X"}},
+        {"overwrite in an empty ledger adds the row", {}, 0, "Pre", {"X"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path("Data/Duben.db"));
+        std::filesystem::copy_file(Path("Data/Brezen.db"), Path("Data/Duben.db"));
+        FillLedger("Duben.db", c.rows);
+        Open("Duben.db");
+        if (c.current)
+            module_->Table1->SetRecNo(c.current);
+        RunWizard(c.position, "X", -12.5);
+        EXPECT_EQ(Column("Text 80"), c.texts);
+        module_->Table1->First();
+        while (module_->Table1->FieldByName("Text 80")->AsString() != "X")
+            module_->Table1->Next();
+        EXPECT_EQ(module_->Table1->FieldByName("Datum")->AsString(), "15.5.2026");
+        EXPECT_EQ(module_->Table1->FieldByName("Castka")->AsFloat(), -12.5);
+        EXPECT_EQ(module_->Table1->FieldByName("Text 2 100")->AsString(), "dopl");
+        EXPECT_EQ(module_->Table1->FieldByName("Cislo")->AsFloat(), 0); // no colour chosen: black
+        EXPECT_DOUBLE_EQ(module_->Total(), 100.0 * (c.texts.size() - 1) - 12.5);
+        form_->Free();
+        form_ = nullptr;
+        module_->Table1->Close();
+    }
+}
+
+TEST_F(InsertWizardFixture, KeepsTheChosenColourAndListsStockTextsOnce)
+{
+    FillStockTexts({"Nájem", "Elektřina"});
+    FillLedger("Brezen.db", {{"a"}});
+    Open("Brezen.db");
+    TFrmPruvodce* w = NewForm<TFrmPruvodce>(nullptr);
+    w->DalsiClick(w);
+    w->PredchoziClick(w);
+    EXPECT_EQ(w->Wiz->PageIndex(), 0);
+    EXPECT_EQ(w->Gauge->Progress(), 0);
+    w->DalsiClick(w);
+    ASSERT_EQ(w->Text->Items()->Count(), 2);
+    EXPECT_EQ(w->Text->Items()->Strings(0), "Nájem");
+    w->Text->SetText("Elektřina");
+    w->DalsiClick(w);
+    w->SetColour(static_cast<TColor>(4227327));
+    w->PredchoziClick(w);
+    EXPECT_EQ(w->Gauge->Progress(), 1);
+    w->DalsiClick(w);
+    EXPECT_EQ(w->Digit->Number(), 4227327);
+    EXPECT_EQ(w->TestBarev->Font()->Color(), static_cast<TColor>(4227327));
+    w->DalsiClick(w);
+    w->Free();
+    EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a", "Elektřina"}));
+    EXPECT_EQ(Column("Cislo"), (std::vector<std::string>{"0", "4227327"}));
+}
+
+TEST_F(InsertWizardFixture, StornoOnEveryPageWritesNothing)
+{
+    FillLedger("Brezen.db", {{"a"}, {"b"}});
+    Open("Brezen.db");
+    const auto before = Column("Text 80");
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        TScriptedUser user;
+        int shownPage = -1;
+        user.Act("Průvodce přidáním položky", [&](TCustomForm* f) {
+            auto* w = static_cast<TFrmPruvodce*>(f);
+            for (int i = 0; i < page; ++i)
+                w->DalsiClick(w);
+            w->Text->SetText("nic");
+            shownPage = w->Wiz->PageIndex();
+        });
+        user.ClickButton("Průvodce přidáním položky", "Storno");
+        form_->Pruvodce1Click(form_);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_EQ(shownPage, page);
+        EXPECT_EQ(Column("Text 80"), before);
+        EXPECT_EQ(module_->Table1->State(), dsBrowse);
+    }
+    // The wizard is made per run only: nothing of it stays after a run.
+    EXPECT_EQ(FrmPruvodce, nullptr);
+}
+
+TEST_F(InsertWizardFixture, AnInvalidDateWritesNoRow)
+{
+    FillLedger("Brezen.db", {{"a"}});
+    Open("Brezen.db");
+    TFrmPruvodce* w = NewForm<TFrmPruvodce>(nullptr);
+    w->DalsiClick(w);
+    w->Datum->SetText("32.13.2026");
+    w->Text->SetText("X");
+    w->DalsiClick(w);
+    TScriptedUser user;
+    user.AnswerMessageBox("Chyba v potvrzování", IDOK);
+    EXPECT_ANY_THROW(w->DalsiClick(w));
+    w->Free();
+    EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(module_->Table1->State(), dsBrowse);
+}
+
+} // namespace
