@@ -22,6 +22,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "shell/intro_card.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
@@ -124,6 +125,7 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("ZobrazitBudikClick", &THlavni_Formular::ZobrazitBudikClick);
     p.Method("DeaktivovatClick", &THlavni_Formular::DeaktivovatClick);
     p.Method("Vlastnosti1Click", &THlavni_Formular::Vlastnosti1Click);
+    PublishDesktop(p);
 }
 
 void THlavni_Formular::Loaded()
@@ -150,6 +152,7 @@ void THlavni_Formular::Loaded()
     find(Table1, "Table1");
     for (int i = 0; i < 12; ++i)
         find(ZKVButton[static_cast<size_t>(i)], "ZKVButton" + std::to_string(i + 1));
+    FindDesktopParts();
 }
 
 void THlavni_Formular::FormCreate(TObject*)
@@ -418,9 +421,7 @@ void THlavni_Formular::FormPaint(TObject*)
             return;
         }
     }
-    // The tip of the day and the tray icon come with their components; their settings are read now.
-    tipyAtStart_ = INISet->ReadBool("Tipy");
-    trayIconActive_ = INISet->ReadBool("TrayIcon1");
+    DesktopFirstPaint();
     firstPaintDone_ = true;
 }
 
@@ -459,6 +460,7 @@ void THlavni_Formular::XClick(TObject*)
 
 void THlavni_Formular::KalendarClick(TObject*)
 {
+    ShowIntroCard(this, "Cal");
     ShowModalAndFree<TForm5>(this);
 }
 
@@ -469,7 +471,7 @@ void THlavni_Formular::Budik1Click(TObject*)
 
 void THlavni_Formular::ZKVButton8Click(TObject*)
 {
-    ShowModalAndFree<TSporic>(this);
+    DesktopButtonClick(8);
 }
 
 void THlavni_Formular::Alarm2Alarm(TObject*)
@@ -485,96 +487,99 @@ void THlavni_Formular::ZobrazitBudikClick(TObject*)
 void THlavni_Formular::DeaktivovatClick(TObject*)
 {
     AlarmOff(TAlarmParts::Of(this));
-    void THlavni_Formular::Vlastnosti1Click(TObject*)
-    {
-        if (Form11)
-            Form11->Show();
-    }
+}
 
-    void THlavni_Formular::DtVisTrue()
-    {
-        DatabazeViditelna = "True";
-    }
+void THlavni_Formular::Vlastnosti1Click(TObject*)
+{
+    ShowIntroCard(this, "Nast");
+    if (Form11)
+        Form11->Show();
+}
 
-    void THlavni_Formular::DtVisFalse()
-    {
-        DatabazeViditelna = "False";
-    }
+void THlavni_Formular::DtVisTrue()
+{
+    DatabazeViditelna = "True";
+}
 
-    void THlavni_Formular::SetLedgerStatusBar(TStatusBar * Value)
-    {
-        if (ledgerStatusBar_ == Value)
-            return;
-        if (ledgerStatusBar_)
-            ledgerStatusBar_->RemoveFreeNotification(this);
-        ledgerStatusBar_ = Value;
-        if (Value)
-            Value->FreeNotification(this);
-    }
+void THlavni_Formular::DtVisFalse()
+{
+    DatabazeViditelna = "False";
+}
 
-    void THlavni_Formular::Notification(TComponent * AComponent, TOperation Operation)
-    {
-        TForm::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == ledgerStatusBar_)
-            ledgerStatusBar_ = nullptr;
-    }
+void THlavni_Formular::SetLedgerStatusBar(TStatusBar* Value)
+{
+    if (ledgerStatusBar_ == Value)
+        return;
+    if (ledgerStatusBar_)
+        ledgerStatusBar_->RemoveFreeNotification(this);
+    ledgerStatusBar_ = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
 
-    void THlavni_Formular::ShowHint(TObject*)
-    {
-        // The flag alone could point at a ledger window that is gone: the live status bar decides.
-        TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
-        if (target && target->Panels()->Count() > 1)
-            target->Panels()->Items(1)->SetText(Application()->Hint());
-    }
-    // ---- Backgrounds ----------------------------------------------------------------------------------------------
-    void THlavni_Formular::ApplyBackgrounds()
-    {
-        // Read values are applied as they are: the descriptions themselves refuse what they cannot take.
-        auto gradient = [](TZKVBackground* Target, int Style, int Colors, int Begin, int End) {
-            TZKVGradient* g = Target->Gradient();
-            TZKVFillStyle fill;
-            if (FillStyleFromSetting(Style, fill))
-                g->SetFillStyle(fill);
-            g->SetNoOfColors(Colors);
-            g->SetBeginColor(static_cast<TColor>(Begin));
-            g->SetEndColor(static_cast<TColor>(End));
-        };
-        gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
-        gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
-        switch (INISet->ReadInteger("FrmZobr")) {
-            case 0:
-                PozadiOkna->SetBackgroundStyle(bGradient);
-                break;
-            case 1:
-                PozadiOkna->SetBackgroundStyle(bTexture);
-                LoadWindowTexture();
-                break;
-            default:
-                break;
-        }
-        Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
-        Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));
-        Background1->Gradient()->SetNoOfColors(look_.BckgColors);
-    }
+void THlavni_Formular::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == ledgerStatusBar_)
+        ledgerStatusBar_ = nullptr;
+}
 
-    void THlavni_Formular::LoadWindowTexture()
-    {
-        // Names without a folder are the working folder's.
-        auto path = [this](const std::string& Name) {
-            const bool absolute =
-                !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
-            return absolute ? Name : workingFolder_ + "\\" + Name;
-        };
-        TBitmap* image = PozadiOkna->Texture()->Image();
-        try {
-            image->LoadFromFile(path(look_.Textura));
-            return;
-        } catch (const std::exception&) {
-            // The picture the working folder comes with takes over, and the setting follows it.
-        }
-        image->LoadFromFile(path("Textura.bmp"));
-        look_.Textura = "Textura.bmp";
-        INISet->WriteString("Textura", look_.Textura);
+void THlavni_Formular::ShowHint(TObject*)
+{
+    // The flag alone could point at a ledger window that is gone: the live status bar decides.
+    TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
+    if (target && target->Panels()->Count() > 1)
+        target->Panels()->Items(1)->SetText(Application()->Hint());
+}
+// ---- Backgrounds ----------------------------------------------------------------------------------------------
+void THlavni_Formular::ApplyBackgrounds()
+{
+    // Read values are applied as they are: the descriptions themselves refuse what they cannot take.
+    auto gradient = [](TZKVBackground* Target, int Style, int Colors, int Begin, int End) {
+        TZKVGradient* g = Target->Gradient();
+        TZKVFillStyle fill;
+        if (FillStyleFromSetting(Style, fill))
+            g->SetFillStyle(fill);
+        g->SetNoOfColors(Colors);
+        g->SetBeginColor(static_cast<TColor>(Begin));
+        g->SetEndColor(static_cast<TColor>(End));
+    };
+    gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
+    gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
+    switch (INISet->ReadInteger("FrmZobr")) {
+        case 0:
+            PozadiOkna->SetBackgroundStyle(bGradient);
+            break;
+        case 1:
+            PozadiOkna->SetBackgroundStyle(bTexture);
+            LoadWindowTexture();
+            break;
+        default:
+            break;
     }
+    Background1->Gradient()->SetBeginColor(static_cast<TColor>(look_.BkgStartColor));
+    Background1->Gradient()->SetEndColor(static_cast<TColor>(look_.BkgEndColor));
+    Background1->Gradient()->SetNoOfColors(look_.BckgColors);
+}
 
-    IMPLEMENT_CLASS(THlavni_Formular)
+void THlavni_Formular::LoadWindowTexture()
+{
+    // Names without a folder are the working folder's.
+    auto path = [this](const std::string& Name) {
+        const bool absolute =
+            !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
+        return absolute ? Name : workingFolder_ + "\\" + Name;
+    };
+    TBitmap* image = PozadiOkna->Texture()->Image();
+    try {
+        image->LoadFromFile(path(look_.Textura));
+        return;
+    } catch (const std::exception&) {
+        // The picture the working folder comes with takes over, and the setting follows it.
+    }
+    image->LoadFromFile(path("Textura.bmp"));
+    look_.Textura = "Textura.bmp";
+    INISet->WriteString("Textura", look_.Textura);
+}
+
+IMPLEMENT_CLASS(THlavni_Formular)

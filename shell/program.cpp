@@ -62,6 +62,7 @@ void RegisterFormClasses()
     RegisterRegularPaymentsClasses();
     RegisterChartWindowClasses();
     RegisterToolsClasses();
+    RegisterDesktopClasses();
 }
 
 namespace {
@@ -200,8 +201,7 @@ void CreateStartUpModules(TFormLoad* Load)
     app->CreateForm(FrmPruvodce);
     step();
     app->CreateForm(FrmHeslo);
-    step();
-    app->CreateForm(Form45);
+    step(); // the intro card's place: it is made per use now, so that its ticks count from when it shows
     step();
 }
 

@@ -68,7 +68,7 @@ TEST(StartUp, CreatesTheModulesAndFormsInOrderWithOneStepBeforeEach)
     }
     EXPECT_EQ(order, (std::vector<std::string>{"TDataModule12", "THlavni_Formular", "TForm11", "TDataModule14",
                                                "TDataModule6", "TDataModule19", "TForm8", "TDataModule23", "TForm26",
-                                               "TDataModule2", "TFrmPruvodce", "TFrmHeslo", "TForm45"}));
+                                               "TDataModule2", "TFrmPruvodce", "TFrmHeslo"}));
     EXPECT_EQ(load->Gauge2->Max(), 14);
     EXPECT_EQ(load->Gauge2->Position(), 14);
     EXPECT_EQ(load->Gauge->Progress(), 14);
