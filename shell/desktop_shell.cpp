@@ -137,6 +137,8 @@ void THlavni_Formular::FindDesktopParts()
     find(PopupMenu1, "PopupMenu1");
     find(AnoNePohyb, "AnoNePohyb");
     find(Pohyb, "Pohyb");
+    // The handles take a parent when they are put on a button.
+    Pohyb->SetParent(nullptr);
     find(LxTrayIcon1, "LxTrayIcon1");
     find(LxPopupMenu3, "LxPopupMenu3");
     find(Zobrazeni, "Zobrazeni");
