@@ -7,6 +7,7 @@
 
 #include "controls/lx/lx_gif_animator.h"
 #include "controls/lx/lx_popup_menu.h"
+#include "controls/lx/lx_speed_button.h"
 #include "controls/lx/lx_tray_icon.h"
 #include "controls/misc/countdown_alarm.h"
 #include "controls/misc/dither_overlay.h"
@@ -182,6 +183,43 @@ TEST(DesktopStartMenu, TheStartButtonFollowsTheMouseAndTheMenuItsButtons)
     dynamic_cast<TSpeedButton*>(s.Find("StornoMenu"))->Click();
     EXPECT_FALSE(m->StartMenu->Visible());
     EXPECT_FALSE(m->StartBtn->Visible());
+}
+
+// Closes whatever menu is open once its loop runs.
+void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    EndMenu();
+}
+
+TEST(DesktopPopupButtons, AMenuButtonDropsItsMenuWhereItStandsWithTheGroupsNames)
+{
+    TWorkingFolder w("popup-buttons");
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    m->Show();
+    s.Item("VlDt2")->SetCaption("Chata");
+    TZKVButton* group1 = m->ZKVButton[3];
+    bool popped = false;
+    auto* menu = dynamic_cast<TPopupMenu*>(s.Find("LxPopupMenu1"));
+    menu->OnPopup = [&](TObject*) { popped = true; };
+    SetTimer(nullptr, 0, 200, &EndMenuSoon);
+    group1->Click();
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(m->PopupButton(4)->BoundsRect(), group1->BoundsRect());
+    EXPECT_FALSE(m->PopupButton(4)->Visible());
+    EXPECT_EQ(menu->Items()->Items(1)->Caption(), "Chata");
+
+    // The start menu's button opens the same menu, its hidden button moved to it.
+    m->StartBtnClick(m->StartBtn);
+    auto* mnSkup1 = dynamic_cast<TControl*>(s.Find("MnSkup1"));
+    popped = false;
+    SetTimer(nullptr, 0, 200, &EndMenuSoon);
+    mnSkup1->Click();
+    EXPECT_TRUE(popped);
+    const TPoint at = m->ScreenToClient(m->StartMenu->ClientToScreen(Point(mnSkup1->Left(), mnSkup1->Top())));
+    EXPECT_EQ(m->PopupButton(4)->Left(), at.X);
+    EXPECT_EQ(m->PopupButton(4)->Top(), at.Y);
 }
 
 TEST(DesktopTray, MinimisingHidesIntoTheTrayAndItsMenuBringsTheWindowBack)
