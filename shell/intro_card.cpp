@@ -1,8 +1,87 @@
-// TForm45: the intro card shown before a tool window (its pictures and timer come with their step).
+// TForm45: the intro card, made per use, closing itself at the third tick of its timer after it is shown.
 #include "shell/intro_card.h"
+
+#include "controls/lx/lx_gif_image.h"
+#include "controls/zkv/ini_entry.h"
+#include "platform/classes/resource_stream.h"
+#include "platform/controls/application.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/timer.h"
+#include "platform/rtl/scope_guard.h"
+#include "platform/rtl/winapi.h"
 
 TForm45* Form45 = nullptr;
 
 TForm45::TForm45(TComponent* AOwner) : TForm(AOwner) {}
+
+void TForm45::Publish(TPublisher<TForm45>& p)
+{
+    p.Method("FormShow", &TForm45::FormShow);
+    p.Method("FormDestroy", &TForm45::FormDestroy);
+    p.Method("Timer1Timer", &TForm45::Timer1Timer);
+}
+
+void TForm45::Loaded()
+{
+    TForm::Loaded();
+    Timer1 = dynamic_cast<TTimer*>(FindComponent("Timer1"));
+    if (!Timer1)
+        throw EComponentError("Úvodní karta: chybí součást Timer1");
+    for (size_t i = 0; i < PictureNames.size(); ++i) {
+        auto* image = dynamic_cast<TImage*>(FindComponent(PictureNames[i]));
+        if (!image)
+            throw EComponentError(std::string("Úvodní karta: chybí součást ") + PictureNames[i]);
+        pictures_[i] = image;
+        // The pictures are resources of the program ("INTRO_" + name), not inline form data.
+        TResourceStream stream(GetModuleHandleW(nullptr), std::string("INTRO_") + PictureNames[i]);
+        TGIFImage gif;
+        gif.LoadFromStream(stream);
+        image->Picture()->SetGraphic(&gif);
+    }
+}
+
+TImage* TForm45::Picture(const std::string& Name) const
+{
+    for (size_t i = 0; i < PictureNames.size(); ++i)
+        if (Name == PictureNames[i])
+            return pictures_[i];
+    return nullptr;
+}
+
+void TForm45::FormShow(TObject*)
+{
+    // Counting starts when the user can see the card, not when it was made.
+    ticks_ = 0;
+    Timer1->SetEnabled(false);
+    Timer1->SetEnabled(true);
+}
+
+void TForm45::Timer1Timer(TObject*)
+{
+    if (++ticks_ >= 3) {
+        Timer1->SetEnabled(false);
+        Close();
+    }
+}
+
+void TForm45::FormDestroy(TObject*)
+{
+    for (TImage* image : pictures_)
+        if (image)
+            image->SetVisible(false);
+}
+
+void ShowIntroCard(TComponent* Owner, const std::string& Name)
+{
+    TCustomForm* main = Application()->MainForm();
+    auto* settings = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr;
+    if (!settings || !settings->ReadBool("Scr"))
+        return;
+    TForm45* card = NewForm<TForm45>(Owner);
+    TScopeGuard free([card] { card->Free(); });
+    if (TImage* picture = card->Picture(Name))
+        picture->SetVisible(true);
+    card->ShowModal();
+}
 
 IMPLEMENT_CLASS(TForm45)

@@ -23,11 +23,10 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
-#include "shell/backup_window.h"
+#include "shell/intro_card.h"
 #include "shell/ledger_commands.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
-#include "shell/restore_window.h"
 #include "shell/settings_dialog.h"
 #include "tools/alarm_windows.h"
 #include "tools/calendar_window.h"
@@ -132,8 +131,7 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
         p.Method(c.Handler, &THlavni_Formular::LedgerCommandClick);
     p.Method("CommandMenuPopup", &THlavni_Formular::CommandMenuPopup);
     p.Method("CommandMenuGetImageIndex", &THlavni_Formular::CommandMenuGetImageIndex);
-    p.Method("ZalohaClick", &THlavni_Formular::ZalohaClick);
-    p.Method("Natenzlohy1Click", &THlavni_Formular::Natenzlohy1Click);
+    PublishDesktop(p);
 }
 
 void THlavni_Formular::Loaded()
@@ -160,6 +158,7 @@ void THlavni_Formular::Loaded()
     find(Table1, "Table1");
     for (int i = 0; i < 12; ++i)
         find(ZKVButton[static_cast<size_t>(i)], "ZKVButton" + std::to_string(i + 1));
+    FindDesktopParts();
 }
 
 void THlavni_Formular::FormCreate(TObject*)
@@ -429,9 +428,7 @@ void THlavni_Formular::FormPaint(TObject*)
             return;
         }
     }
-    // The tip of the day and the tray icon come with their components; their settings are read now.
-    tipyAtStart_ = INISet->ReadBool("Tipy");
-    trayIconActive_ = INISet->ReadBool("TrayIcon1");
+    DesktopFirstPaint();
     firstPaintDone_ = true;
 }
 
@@ -485,22 +482,6 @@ void THlavni_Formular::CommandMenuGetImageIndex(TObject* Sender, TMenuItem* Item
     ImageIndex = ItemImageByTag(Item, std::min(count, 16));
 }
 
-void THlavni_Formular::ZalohaClick(TObject*)
-{
-    ShowBackupWindow(this);
-}
-
-void THlavni_Formular::Natenzlohy1Click(TObject*)
-{
-    // A restore replaces the tables a ledger or chart window works on: one at a time.
-    if (!LedgerCommandsAllowed()) {
-        Application()->MessageBox(DatabaseBusyText, Application()->Title(), MB_OK | MB_ICONWARNING);
-        return;
-    }
-    TCommandBusyScope busy(TBusyWith::Restore);
-    ShowRestoreWindow(this);
-}
-
 void THlavni_Formular::XClick(TObject*)
 {
     Close();
@@ -508,6 +489,7 @@ void THlavni_Formular::XClick(TObject*)
 
 void THlavni_Formular::KalendarClick(TObject*)
 {
+    ShowIntroCard(this, "Cal");
     ShowModalAndFree<TForm5>(this);
 }
 
@@ -518,7 +500,7 @@ void THlavni_Formular::Budik1Click(TObject*)
 
 void THlavni_Formular::ZKVButton8Click(TObject*)
 {
-    ShowModalAndFree<TSporic>(this);
+    DesktopButtonClick(8);
 }
 
 void THlavni_Formular::Alarm2Alarm(TObject*)
@@ -538,6 +520,7 @@ void THlavni_Formular::DeaktivovatClick(TObject*)
 
 void THlavni_Formular::Vlastnosti1Click(TObject*)
 {
+    ShowIntroCard(this, "Nast");
     if (Form11)
         Form11->Show();
 }

@@ -7,8 +7,18 @@
 
 #include "platform/controls/forms.h"
 
+class TAAlarm;
+class TAppEvents;
+class TDitherMP;
 class TImage;
+class TLxPopupMenu;
+class TLxSpeedButton;
+class TLxTrayIcon;
 class TMainMenu;
+class TPopupMenu;
+class TStretchHandle;
+class TZKVScreenSaver;
+class TZKVTipTricks;
 class TMenuItem;
 class TPanel;
 class TSpeedButton;
@@ -92,9 +102,82 @@ public:
     void LedgerCommandClick(TObject* Sender);
     void CommandMenuPopup(TObject* Sender);
     void CommandMenuGetImageIndex(TObject* Sender, TMenuItem* Item, int& ImageIndex);
-    // "Zálohování": the floppy backup and restore windows.
+    // ---- The desktop (desktop_shell.cpp) ------------------------------------------------------------------------
+    TPopupMenu* PopupMenu1 = nullptr; // the right-click menu
+    TMenuItem* AnoNePohyb = nullptr; // move mode, a check item
+    TStretchHandle* Pohyb = nullptr;
+    TLxTrayIcon* LxTrayIcon1 = nullptr;
+    TLxPopupMenu* LxPopupMenu3 = nullptr; // the tray menu
+    TMenuItem* Zobrazeni = nullptr;
+    TDitherMP* DoredEre = nullptr;
+    TZKVScreenSaver* ScreenSaver1 = nullptr;
+    TZKVTipTricks* Tipy = nullptr;
+    TAppEvents* App1 = nullptr;
+    TAAlarm* Alarm2 = nullptr;
+
+    // The desktop buttons: the action of each, or in move mode the handles put on the button.
+    void ZKVButton1Click(TObject* Sender);
+    void ZKVButton2Click(TObject* Sender);
+    void ZKVButton3Click(TObject* Sender);
+    void ZKVButton4Click(TObject* Sender);
+    void ZKVButton5Click(TObject* Sender);
+    void ZKVButton6Click(TObject* Sender);
+    void ZKVButton7Click(TObject* Sender);
+    void ZKVButton9Click(TObject* Sender);
+    void ZKVButton10Click(TObject* Sender);
+    void ZKVButton11Click(TObject* Sender);
+    void ZKVButton12Click(TObject* Sender);
+    // The caption-bar buttons: the program's screen saver and the system's.
+    void Widget1Click(TObject* Sender);
+    void Widget2Click(TObject* Sender);
+    // The right-click menu.
+    void KonecClick(TObject* Sender);
+    void AnoNePohybClick(TObject* Sender);
+    void DefaultPohybClick(TObject* Sender);
+    // The bottom strip and the start menu.
+    void PozadiClick(TObject* Sender);
+    void PozadiMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ActiveMenuMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void StartBtnClick(TObject* Sender);
+    void StornoMenuClick(TObject* Sender);
+    void StartMenuButtonClick(TObject* Sender);
+    // Minimising to the tray and back; the tray menu's visibility and captions.
+    void App1Minimize(TObject* Sender);
+    void ZobrazeniClick(TObject* Sender);
+    void LxPopupMenu3Popup(TObject* Sender);
+    // Tool windows, each after the intro card when "Scr" is on.
+    void Telefonnseznam1Click(TObject* Sender);
+    void PedvolbyvR1Click(TObject* Sender);
+    void Adresy2Click(TObject* Sender);
+    void Kalkulacka1Click(TObject* Sender);
+    void vodaClick(TObject* Sender);
+    void elektClick(TObject* Sender);
+    void plynClick(TObject* Sender);
+    void Teplstudenvoda1Click(TObject* Sender);
+    void Elektina1Click(TObject* Sender);
+    void Plyn1Click(TObject* Sender);
+    void Informace_O1Click(TObject* Sender);
+    void VlDtNastavClick(TObject* Sender);
+    void VlDNastavClick(TObject* Sender);
+    void BkMatyClick(TObject* Sender);
     void ZalohaClick(TObject* Sender);
     void Natenzlohy1Click(TObject* Sender);
+    // The tip of the day and its check box.
+    void PracovnTipy1Click(TObject* Sender);
+    void TipyCheckClick(TObject* Sender);
+    // The background picture: "Žádné" and "Otevřít...".
+    void Zadne1Click(TObject* Sender);
+    void Otevrit1Click(TObject* Sender);
+
+    bool MoveMode() const { return moveMode_; }
+    // Shows the popup menu of desktop button Number (3, 4, 5, 6, 9, 10) at the control At, through its hidden
+    // popup button moved there first.
+    void PopupAtButton(int Number, TControl* At);
+    // The hidden popup button of desktop button Number.
+    TLxSpeedButton* PopupButton(int Number) const;
+    // A picture file for the background: loaded first, and only then shown and stored. False (with a message)
+    // when it cannot be loaded; the old picture and the settings stay.
+    bool SetBackgroundPicture(const std::string& FileName);
 
     // Called by the ledger window on activation and on close.
     void DtVisTrue();
@@ -115,8 +198,8 @@ public:
     void ApplyMenuSettings();
     void ApplyCaptionSettings();
     void ApplyLookSettings();
-    // The tray icon's state, kept until the tray component takes it over.
-    void SetTrayIconActive(bool Value) { trayIconActive_ = Value; }
+    // "TrayIcon1" as the settings dialog just wrote it: the tray icon follows it unless the window is in the tray.
+    void SetTrayIconActive(bool Value);
 
     // The working folder fixed at creation, without a trailing separator.
     const std::string& WorkingFolder() const { return workingFolder_; }
@@ -124,7 +207,7 @@ public:
     // The password prompt refused the user: the program is ending.
     bool PasswordRefused() const { return passwordRefused_; }
     const TDesktopLook& Look() const { return look_; }
-    // Kept for the tip of the day and the tray icon, which later steps add.
+    // "Tipy" and "TrayIcon1" as the first paint read them (the tray icon's later by the settings dialog).
     bool TipyAtStart() const { return tipyAtStart_; }
     bool TrayIconActive() const { return trayIconActive_; }
 
@@ -133,6 +216,14 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    // The desktop's parts of the form data, its publication and its share of the first paint.
+    void FindDesktopParts();
+    static void PublishDesktop(TPublisher<THlavni_Formular>& p);
+    void DesktopFirstPaint();
+    void DesktopButtonClick(int Number);
+    void DesktopAction(int Number);
+    void StartSystemScreenSaver();
+
     void ApplySettings();
     void PlaceBottomStrip();
     // The three shared backgrounds from the settings; the window background's texture with its fallback.
@@ -147,9 +238,14 @@ private:
     bool passwordRefused_ = false;
     bool tipyAtStart_ = false;
     bool trayIconActive_ = false;
+    bool moveMode_ = false;
+    bool inTray_ = false; // minimised into the tray
 };
 
 extern THlavni_Formular* Hlavni_Formular;
+
+// The classes only the desktop's form data names (the main window's, the about box's, the switch-off question's).
+void RegisterDesktopClasses();
 
 // x of the default desktop layout's first column: (ClientWidth - 26) div 2 - 373, truncated toward zero.
 int DesktopOriginX(int ClientWidth);

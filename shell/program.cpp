@@ -68,6 +68,7 @@ void RegisterFormClasses()
     RegisterStockTextsWindowClasses();
     RegisterToolsClasses();
     RegisterBackupClasses();
+    RegisterDesktopClasses();
 }
 
 namespace {
@@ -204,8 +205,6 @@ void CreateStartUpModules(TFormLoad* Load)
     app->CreateForm(DataModule2);
     step();
     app->CreateForm(FrmHeslo);
-    step();
-    app->CreateForm(Form45);
     step();
 }
 

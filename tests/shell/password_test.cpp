@@ -72,6 +72,9 @@ TEST(PasswordPrompt, OnlyTheRightPasswordLetsTheProgramGoOn)
 
         TScriptedUser user;
         c.answer(user);
+        // Past the prompt the first paint shows the tip of the day ("Tipy" is on).
+        if (c.goesOn)
+            user.ClickButton("tipy pro Kasomat", "OK");
         const UINT_PTR timer = SetTimer(nullptr, 0, 50, &Watch);
         EXPECT_EQ(RunKasomat(), 0);
         KillTimer(nullptr, timer);

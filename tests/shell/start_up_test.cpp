@@ -68,10 +68,10 @@ TEST(StartUp, CreatesTheModulesAndFormsInOrderWithOneStepBeforeEach)
     }
     EXPECT_EQ(order, (std::vector<std::string>{"TDataModule12", "THlavni_Formular", "TForm11", "TDataModule14",
                                                "TDataModule6", "TDataModule19", "TForm8", "TDataModule23", "TForm26",
-                                               "TDataModule2", "TFrmHeslo", "TForm45"}));
-    EXPECT_EQ(load->Gauge2->Max(), 13);
-    EXPECT_EQ(load->Gauge2->Position(), 13);
-    EXPECT_EQ(load->Gauge->Progress(), 13);
+                                               "TDataModule2", "TFrmHeslo"}));
+    EXPECT_EQ(load->Gauge2->Max(), 12);
+    EXPECT_EQ(load->Gauge2->Position(), 12);
+    EXPECT_EQ(load->Gauge->Progress(), 12);
     load->Free();
 
     EXPECT_EQ(Application()->MainForm(), Hlavni_Formular);

@@ -1,0 +1,25 @@
+// The desktop shell's own texts a user can see (texts the form data carries stay there).
+#pragma once
+
+namespace DesktopTexts {
+
+inline constexpr const char* Caption = "Kasomat";
+// A tool whose window this build does not have yet.
+inline constexpr const char* ToolMissing = "Tato část programu v této verzi zatím není k dispozici: ";
+inline constexpr const char* ScreenSaverOff =
+    "Spořič obrazovky Windows není zapnut. Zapnete ho v Ovládacích panelech (Zobrazení - Spořič obrazovky).";
+inline constexpr const char* PictureTitle = "Obrázek pro pozadí Hlavního okna";
+inline constexpr const char* PictureFilter =
+    "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|DIB (*.dib)|*.dib|GIF (*.gif)|*.gif|Bitmapa (*.bmp)|*.bmp|"
+    "Rozšířený metasoubor (*.emf)|*.emf|Metasoubor (*.wmf)|*.wmf|Všechny soubory (*.*)|*.*";
+inline constexpr const char* PictureSetPrefix = "Soubor se bude načítat ze ";
+inline constexpr const char* PictureSetSuffix = "\n Cesta Nastavena...";
+inline constexpr const char* PictureRefused = "Obrázek se nepodařilo načíst, pozadí zůstává beze změny.\nSoubor: ";
+inline constexpr const char* PictureRefusedHint = "\nVyberte obrázek JPEG, GIF, BMP, DIB, EMF nebo WMF.";
+inline constexpr const char* ShutdownRefused = "Windows počítač nevypnuly. ";
+
+// The maker's pages behind the about box's links (one place, for the lead to set).
+inline constexpr const char* WebPage = "www.kasomat.cz";
+inline constexpr const char* MailAddress = "kasomat@kasomat.cz";
+
+} // namespace DesktopTexts

@@ -1,0 +1,77 @@
+// TForm25 and the switch-off sequence: overlay, question, wait panel, exit component.
+#include "shell/switch_off.h"
+
+#include "controls/misc/dither_overlay.h"
+#include "controls/zkv/exit_windows.h"
+#include "platform/controls/application.h"
+#include "platform/controls/msgbox.h"
+#include "platform/rtl/scope_guard.h"
+#include "shell/desktop_look.h"
+#include "shell/desktop_texts.h"
+#include "shell/main_window.h"
+#include "shell/shutdown_wait.h"
+
+TForm25::TForm25(TComponent* AOwner) : TForm(AOwner) {}
+
+void TForm25::Publish(TPublisher<TForm25>& p)
+{
+    p.Method("FormCreate", &TForm25::FormCreate);
+    p.Method("AnoClick", &TForm25::AnoClick);
+    p.Method("NeClick", &TForm25::NeClick);
+}
+
+void TForm25::FormCreate(TObject*)
+{
+    ApplyProgramCaptionLook(this);
+}
+
+void TForm25::AnoClick(TObject*)
+{
+    SetModalResult(mrYes);
+}
+
+void TForm25::NeClick(TObject*)
+{
+    SetModalResult(mrNo);
+}
+
+bool SwitchOffComputer(THlavni_Formular* Main)
+{
+    TModalResult answer = mrNo;
+    {
+        auto* overlay = dynamic_cast<TDitherMP*>(Main->FindComponent("DoredEre"));
+        if (overlay)
+            overlay->Show();
+        TScopeGuard hide([overlay] {
+            if (overlay)
+                overlay->Hide();
+        });
+        TForm25* question = NewForm<TForm25>(Main);
+        TScopeGuard free([question] { question->Free(); });
+        answer = question->ShowModal();
+    }
+    if (answer != mrYes)
+        return false;
+
+    // The wait panel lives for the whole run; one is made here only when the start-up did not make it.
+    TForm26* wait = Form26;
+    TForm26* own = wait ? nullptr : (wait = NewForm<TForm26>(Main));
+    TScopeGuard freeOwn([own] {
+        if (own)
+            own->Free();
+    });
+    auto* exit = dynamic_cast<TZKVExitWindows*>(wait->FindComponent("ExitWindows1"));
+    if (!exit)
+        throw EComponentError("Vypínání: chybí součást ExitWindows1");
+    wait->Show();
+    wait->Update();
+    exit->SetConfirm(false);
+    if (exit->Execute())
+        return true;
+    wait->Hide();
+    Application()->MessageBox(DesktopTexts::ShutdownRefused + exit->LastError(), DesktopTexts::Caption,
+                              MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+IMPLEMENT_CLASS(TForm25)

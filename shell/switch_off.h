@@ -1,0 +1,22 @@
+// TForm25: the switch-off question, and the switch-off of the computer from the desktop.
+#pragma once
+
+#include "platform/controls/forms.h"
+
+class THlavni_Formular;
+
+class TForm25 : public TForm {
+    DECLARE_CLASS(TForm25, TForm)
+public:
+    explicit TForm25(TComponent* AOwner);
+    static void Publish(TPublisher<TForm25>& p);
+
+    void FormCreate(TObject* Sender);
+    void AnoClick(TObject* Sender);
+    void NeClick(TObject* Sender);
+};
+
+// "Vypnout ": the main window greyed by its overlay while the question is up; on "Ano" the wait panel and the
+// exit component's shutdown without a further question. A shutdown Windows refuses is reported and the program
+// goes on. True when Windows took the request (the application is then ending).
+bool SwitchOffComputer(THlavni_Formular* Main);

@@ -1,0 +1,490 @@
+// The main window as a desktop: the default layout, move mode, the start menu, the tray, the intro card, the
+// switch-off, the background picture, the tip of the day and the screen saver, driven as a user would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "controls/lx/lx_gif_animator.h"
+#include "controls/lx/lx_popup_menu.h"
+#include "controls/lx/lx_speed_button.h"
+#include "controls/lx/lx_tray_icon.h"
+#include "controls/misc/countdown_alarm.h"
+#include "controls/misc/dither_overlay.h"
+#include "controls/misc/stretch_handle.h"
+#include "controls/zkv/background.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/command_label.h"
+#include "controls/zkv/fill_background.h"
+#include "controls/zkv/tip_dialog.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/controls/timer.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/services/recording_fakes.h"
+#include "shell/about_box.h"
+#include "shell/intro_card.h"
+#include "shell/shutdown_wait.h"
+#include "shell_test_support.h"
+
+namespace {
+
+std::string CurrentFolder()
+{
+    wchar_t folder[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    return Utf16ToUtf8(folder);
+}
+
+bool Has(const std::vector<std::string>& Calls, const std::string& Prefix)
+{
+    for (const auto& c : Calls)
+        if (c.rfind(Prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// Whether the program was told to end. Its quit message is taken off the queue, so that the modal loops of the
+// tests after it run.
+bool QuitPosted()
+{
+    MSG msg;
+    bool posted = false;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        posted = true;
+    Application()->ResetTerminated();
+    return posted;
+}
+
+// Left and top of the twelve buttons of the default layout, from the table of places.
+const int Places[12][2] = {{128, 40}, {544, 40}, {272, 40},  {272, 96},  {408, 40},  {408, 96},
+                           {544, 96}, {128, 96}, {272, 152}, {408, 152}, {272, 208}, {408, 208}};
+
+TEST(DesktopLayout, DefaultPlacesFollowTheClientWidthTruncatingTowardZero)
+{
+    // (ClientWidth - 26) div 2 - 373: at 25 the quotient of -1 by 2 is 0, not -1.
+    const struct {
+        int width, x0;
+    } cases[] = {{1024, 126}, {800, 14}, {772, 0}, {500, -136}, {27, -373}, {25, -373}, {24, -374}, {0, -386}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(DesktopOriginX(c.width), c.x0);
+    }
+
+    TWorkingFolder w("layout");
+    {
+        TStarted s;
+        THlavni_Formular* m = Hlavni_Formular;
+        // A narrow window: the default layout puts buttons at negative lefts, and they are stored so.
+        m->SetWindowState(wsNormal);
+        m->SetClientWidth(300);
+        ASSERT_EQ(m->ClientWidth(), 300);
+        s.Item("DefaultPohyb")->Click();
+        const int x0 = DesktopOriginX(300);
+        ASSERT_LT(x0, 0);
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(m->ZKVButton[static_cast<size_t>(i)]->Left(), x0 + Places[i][0]);
+            EXPECT_EQ(m->ZKVButton[static_cast<size_t>(i)]->Top(), Places[i][1]);
+        }
+    }
+    EXPECT_EQ(w.Ini().ReadInteger("But1.L"), DesktopOriginX(300) + 128);
+    EXPECT_EQ(w.Ini().ReadInteger("But12.T"), 208);
+}
+
+TEST(DesktopMoveMode, AButtonIsTakenUpDraggedAndItsPlaceStoredAtTheEnd)
+{
+    TWorkingFolder w("move-mode");
+    w.Ini().WriteBool("GradientBckg1", false);
+    int left = 0, top = 0;
+    {
+        TStarted s;
+        THlavni_Formular* m = Hlavni_Formular;
+        m->Show();
+        TZKVButton* konec = m->ZKVButton[6];
+        EXPECT_FALSE(m->FillBckg1->Visible());
+
+        s.Item("AnoNePohyb")->Click();
+        EXPECT_TRUE(m->MoveMode());
+        EXPECT_TRUE(s.Item("AnoNePohyb")->Checked());
+        EXPECT_TRUE(dynamic_cast<TLxPopupMenu*>(m->PopupMenu1)->ShowCheckMarks());
+        EXPECT_TRUE(m->Pohyb->Enabled());
+        EXPECT_EQ(m->Background1->BackgroundStyle(), bBrushFillUseCurrent);
+        EXPECT_TRUE(m->FillBckg1->Visible());
+
+        // "Konec " takes the handles and does not close the program.
+        konec->Click();
+        EXPECT_EQ(m->Pohyb->AttachedControl(), konec);
+        EXPECT_TRUE(m->Visible());
+        EXPECT_FALSE(QuitPosted());
+
+        // Dragged by the body of the handles, 37 right and 21 down.
+        const int startLeft = konec->Left(), startTop = konec->Top();
+        auto mouse = [&](UINT msg, int x, int y, WPARAM keys = 0) { m->Pohyb->Perform(msg, keys, MAKELPARAM(x, y)); };
+        mouse(WM_MOUSEMOVE, 30, 20);
+        mouse(WM_LBUTTONDOWN, 30, 20, MK_LBUTTON);
+        mouse(WM_MOUSEMOVE, 50, 30, MK_LBUTTON);
+        mouse(WM_MOUSEMOVE, 67, 41, MK_LBUTTON);
+        mouse(WM_LBUTTONUP, 67, 41);
+        EXPECT_EQ(konec->Left(), startLeft + 37);
+        EXPECT_EQ(konec->Top(), startTop + 21);
+        left = konec->Left();
+        top = konec->Top();
+
+        // Off again: the handles go, the gradient comes back and the fill follows "GradientBckg1".
+        s.Item("AnoNePohyb")->Click();
+        EXPECT_FALSE(m->MoveMode());
+        EXPECT_FALSE(s.Item("AnoNePohyb")->Checked());
+        EXPECT_FALSE(m->Pohyb->Attached());
+        EXPECT_FALSE(m->Pohyb->Enabled());
+        EXPECT_EQ(m->Background1->BackgroundStyle(), bGradient);
+        EXPECT_FALSE(m->FillBckg1->Visible());
+        // Positions reach the settings only at the end of the run.
+        EXPECT_NE(w.Ini().ReadInteger("But7.L"), left);
+    }
+    EXPECT_EQ(w.Ini().ReadInteger("But7.L"), left);
+    EXPECT_EQ(w.Ini().ReadInteger("But7.T"), top);
+}
+
+TEST(DesktopStartMenu, TheStartButtonFollowsTheMouseAndTheMenuItsButtons)
+{
+    TWorkingFolder w("start-menu");
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    m->Show();
+    const HWND wnd = m->Handle();
+    auto moveTo = [&](int x, int y) { SendMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); };
+    ASSERT_FALSE(m->StartBtn->Visible());
+
+    // Over the bottom strip: the start button shows; over the desktop it goes again.
+    moveTo(m->ActiveMenu->Left() + 200, m->ActiveMenu->Top() + 10);
+    EXPECT_TRUE(m->StartBtn->Visible());
+    moveTo(m->ClientWidth() - 5, 5);
+    EXPECT_FALSE(m->StartBtn->Visible());
+    // Over the status bar as over the strip.
+    if (m->StatusBar1->Visible()) {
+        SendMessageW(m->StatusBar1->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 5));
+        EXPECT_TRUE(m->StartBtn->Visible());
+    }
+
+    m->ZKVButton[3]->SetCaption("Domácnost");
+    m->StartBtn->Click();
+    EXPECT_TRUE(m->StartMenu->Visible());
+    EXPECT_EQ(dynamic_cast<TControl*>(s.Find("MnSkup1"))->Caption(), "Domácnost");
+    // A click on the desktop closes the menu; "Storno" closes it and hides the start button.
+    SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(m->ClientWidth() - 5, 5));
+    SendMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(m->ClientWidth() - 5, 5));
+    EXPECT_FALSE(m->StartMenu->Visible());
+    m->StartBtn->SetVisible(true);
+    m->StartBtn->Click();
+    dynamic_cast<TSpeedButton*>(s.Find("StornoMenu"))->Click();
+    EXPECT_FALSE(m->StartMenu->Visible());
+    EXPECT_FALSE(m->StartBtn->Visible());
+}
+
+// Closes whatever menu is open once its loop runs.
+void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    EndMenu();
+}
+
+TEST(DesktopPopupButtons, AMenuButtonDropsItsMenuWhereItStandsWithTheGroupsNames)
+{
+    TWorkingFolder w("popup-buttons");
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    m->Show();
+    s.Item("VlDt2")->SetCaption("Chata");
+    TZKVButton* group1 = m->ZKVButton[3];
+    bool popped = false;
+    auto* menu = dynamic_cast<TPopupMenu*>(s.Find("LxPopupMenu1"));
+    menu->OnPopup = [&](TObject*) { popped = true; };
+    SetTimer(nullptr, 0, 200, &EndMenuSoon);
+    group1->Click();
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(m->PopupButton(4)->BoundsRect(), group1->BoundsRect());
+    EXPECT_FALSE(m->PopupButton(4)->Visible());
+    EXPECT_EQ(menu->Items()->Items(1)->Caption(), "Chata");
+
+    // The start menu's button opens the same menu, its hidden button moved to it.
+    m->StartBtnClick(m->StartBtn);
+    auto* mnSkup1 = dynamic_cast<TControl*>(s.Find("MnSkup1"));
+    popped = false;
+    SetTimer(nullptr, 0, 200, &EndMenuSoon);
+    mnSkup1->Click();
+    EXPECT_TRUE(popped);
+    const TPoint at = m->ScreenToClient(m->StartMenu->ClientToScreen(Point(mnSkup1->Left(), mnSkup1->Top())));
+    EXPECT_EQ(m->PopupButton(4)->Left(), at.X);
+    EXPECT_EQ(m->PopupButton(4)->Top(), at.Y);
+}
+
+TEST(DesktopTray, MinimisingHidesIntoTheTrayAndItsMenuBringsTheWindowBack)
+{
+    TRecordingShell shell;
+    TScopedShellService scoped(shell);
+    TWorkingFolder w("tray");
+    w.Ini().WriteBool("TrayIcon1", false);
+    w.Ini().WriteBool("DatabazeUzv", false);
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    m->Show();
+    ASSERT_FALSE(m->LxTrayIcon1->Active());
+
+    // Minimised with "TrayIcon1" off the window still goes into the tray.
+    Application()->Minimize();
+    EXPECT_FALSE(m->Visible());
+    EXPECT_TRUE(m->LxTrayIcon1->Active());
+    EXPECT_EQ(shell.Icons().size(), 1u);
+    EXPECT_TRUE(m->Zobrazeni->Visible());
+
+    // The menu as it opens: the group-1 submenu by its key, the group-2 names from the main menu.
+    s.Item("VlD3")->SetCaption("Chata");
+    m->LxTrayIcon1->PopupMenu()->OnPopup(m->LxTrayIcon1->PopupMenu());
+    EXPECT_TRUE(s.Item("TrDatabaze")->Visible());
+    EXPECT_FALSE(s.Item("TrUziv1")->Visible());
+    EXPECT_TRUE(s.Item("TrUziv2")->Visible());
+    EXPECT_EQ(s.Item("TrS2_3")->Caption(), "Chata");
+    EXPECT_EQ(s.Item("TrUziv2")->Caption(), s.Item("VlD0")->Caption());
+
+    // "Zobrazení": the window is back and the icon follows "TrayIcon1" again.
+    s.Item("Zobrazeni")->Click();
+    EXPECT_TRUE(m->Visible());
+    EXPECT_FALSE(m->Zobrazeni->Visible());
+    EXPECT_FALSE(m->LxTrayIcon1->Active());
+    EXPECT_TRUE(shell.Icons().empty());
+    EXPECT_TRUE(Has(shell.Calls(), "NotifyIcon delete"));
+
+    // The settings dialog switching the icon on shows it at once; "Konec" in its menu ends the program.
+    m->SetTrayIconActive(true);
+    EXPECT_EQ(shell.Icons().size(), 1u);
+    s.Item("TrKonec")->Click();
+    EXPECT_TRUE(QuitPosted());
+}
+
+TEST(DesktopIntroCard, ClosesAtTheThirdTickCountedFromWhenItShows)
+{
+    TWorkingFolder w("intro-card");
+    TStarted s;
+    // Made long before it shows: no tick is counted while it waits.
+    TForm45* card = NewForm<TForm45>(Hlavni_Formular);
+    EXPECT_FALSE(card->Timer1->Enabled());
+    EXPECT_EQ(card->Timer1->Interval(), 700u);
+    card->Timer1Timer(card->Timer1);
+    card->Timer1Timer(card->Timer1);
+    card->Picture("Cal")->SetVisible(true);
+    EXPECT_EQ(card->ShowModal(), mrCancel);
+    EXPECT_EQ(card->Ticks(), 3);
+    card->Free();
+
+    // Before a tool window only while "Scr" is on, with that tool's picture.
+    TScriptedUser user;
+    user.ClickButton("Kalendář", "Zavřít ");
+    s.Item("Kalendar")->Click();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+
+    w.Ini().WriteBool("Scr", true);
+    std::vector<std::string> shown;
+    user.Act("TForm45",
+             [&](TCustomForm* f) {
+                 for (const char* name : TForm45::PictureNames)
+                     if (static_cast<TForm45*>(f)->Picture(name)->Visible())
+                         shown.push_back(name);
+             })
+        .ClickButton("Kalendář", "Zavřít ");
+    s.Item("Kalendar")->Click();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(shown, std::vector<std::string>{"Cal"});
+}
+
+TEST(DesktopSwitchOff, TheQuestionOverTheOverlayThenTheExitComponentThroughTheFake)
+{
+    TRecordingSystem system;
+    TScopedSystemService scoped(system);
+    TWorkingFolder w("switch-off");
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    m->Show();
+    auto* overlay = dynamic_cast<TDitherMP*>(s.Find("DoredEre"));
+    ASSERT_TRUE(overlay);
+
+    // "Ne": nothing happens and the overlay goes.
+    bool covered = false;
+    TScriptedUser user;
+    user.Act("Okamžitě vypne", [&](TCustomForm*) { covered = overlay->Overlay() != nullptr; })
+        .ClickButton("Okamžitě vypne", "Ne   ");
+    m->ZKVButton[1]->Click();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(covered);
+    EXPECT_EQ(overlay->Overlay(), nullptr);
+    EXPECT_FALSE(Has(system.Calls(), "ExitSession"));
+
+    // Windows refusing: the user is told, the wait panel goes and the program stays.
+    system.SetExitSessionError(ERROR_PRIVILEGE_NOT_HELD);
+    user.ClickButton("Okamžitě vypne", "Ano     ").AnswerMessageBox("Windows počítač nevypnuly", IDOK);
+    m->ZKVButton[1]->Click();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(Has(system.Calls(), "ExitSession 0x1"));
+    EXPECT_FALSE(Form26->Visible());
+    EXPECT_FALSE(QuitPosted());
+
+    // "Ano": the wait panel, then the shutdown without a further question; the program ends.
+    system.SetExitSessionError(0);
+    bool waiting = false;
+    user.ClickButton("Okamžitě vypne", "Ano     ");
+    Form26->OnShow = [&](TObject*) { waiting = true; };
+    m->ZKVButton[1]->Click();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(std::count(system.Calls().begin(), system.Calls().end(), "ExitSession 0x1"), 2);
+    EXPECT_TRUE(QuitPosted());
+}
+
+TEST(DesktopBackground, ChoiceWritesItsKeysAndADamagedPictureIsRefused)
+{
+    TWorkingFolder w("background");
+    // Windows paths, as the file dialog takes them.
+    const std::string good = CurrentFolder() + "\\good.bmp", broken = CurrentFolder() + "\\broken.jpg";
+    {
+        TBitmap b;
+        b.SetWidth(40);
+        b.SetHeight(30);
+        b.SaveToFile(good);
+        std::ofstream(broken, std::ios::binary) << "\xFF\xD8\xFF\xE0 not really a JPEG";
+    }
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    const std::string folder = CurrentFolder();
+
+    TScriptedUser user;
+    user.AnswerFileDialog("Obrázek pro pozadí Hlavního okna", good)
+        .AnswerMessageBox("Soubor se bude načítat ze " + good + "\n Cesta Nastavena...", IDOK);
+    s.Item("Otevrit1")->Click();
+    EXPECT_TRUE(user.Done());
+    for (const auto& u : user.Unexpected())
+        ADD_FAILURE() << u;
+    EXPECT_EQ(w.Ini().ReadString("PozadiPath"), good);
+    EXPECT_TRUE(w.Ini().ReadBool("PozadiBckg1"));
+    EXPECT_FALSE(w.Ini().ReadBool("GradientBckg1"));
+    EXPECT_TRUE(m->Pozadi->Visible());
+    EXPECT_EQ(m->Pozadi->Picture()->Width(), 40);
+    EXPECT_EQ(CurrentFolder(), folder);
+
+    // A damaged picture: a message, and the picture, the keys and the folder stay as they were.
+    user.AnswerFileDialog("Obrázek pro pozadí Hlavního okna", broken)
+        .AnswerMessageBox("Obrázek se nepodařilo načíst", IDOK);
+    s.Item("Otevrit1")->Click();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_EQ(w.Ini().ReadString("PozadiPath"), good);
+    EXPECT_EQ(m->Pozadi->Picture()->Width(), 40);
+    EXPECT_TRUE(m->Pozadi->Visible());
+    EXPECT_EQ(CurrentFolder(), folder);
+
+    s.Item("Zadne1")->Click();
+    EXPECT_FALSE(m->Pozadi->Visible());
+    EXPECT_FALSE(w.Ini().ReadBool("PozadiBckg1"));
+}
+
+TEST(DesktopTips, TheCheckBoxWritesTipyAsTheUserLeftIt)
+{
+    TWorkingFolder w("tips");
+    w.Ini().WriteBool("Tipy", true);
+    TStarted s;
+    const struct {
+        const char* name;
+        int clicks;
+        bool tipy;
+    } cases[] = {{"unchecked", 1, false}, {"unchecked and checked again", 2, true}, {"left alone", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.Ini().WriteBool("Tipy", true);
+        bool checkedAtStart = false;
+        TScriptedUser user;
+        user.Act("tipy pro Kasomat",
+                 [&](TCustomForm* f) {
+                     TCheckBox* box = static_cast<TTipDialog*>(f)->SetupCheck;
+                     checkedAtStart = box->Checked();
+                     for (int i = 0; i < c.clicks; ++i)
+                         box->SetChecked(!box->Checked());
+                 })
+            .ClickButton("tipy pro Kasomat", "OK");
+        s.Item("PracovnTipy1")->Click();
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(checkedAtStart);
+        EXPECT_EQ(w.Ini().ReadBool("Tipy"), c.tipy);
+    }
+}
+
+TEST(DesktopSystem, StartingChangesNoSystemSettingAndTheSaverStartsOnRequest)
+{
+    TRecordingSystem system;
+    TScopedSystemService scoped(system);
+    TWorkingFolder w("system");
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    EXPECT_TRUE(system.Calls().empty()) << system.Calls().front();
+    // The countdown nobody set does not run.
+    EXPECT_FALSE(m->Alarm2->Counting());
+
+    // No saver switched on in Windows: the user is told, nothing is switched.
+    TScriptedUser user;
+    user.AnswerMessageBox("Spořič obrazovky Windows není zapnut", IDOK);
+    m->ZKVButton[0]->Click();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(system.Calls().empty());
+
+    system.SetScreenSaverActive(true);
+    m->ZKVButton[0]->Click();
+    EXPECT_EQ(system.Calls().back(), "StartScreenSaver");
+}
+
+TEST(DesktopAbout, VersionLinesPicturesAndLinks)
+{
+    TRecordingShell shell;
+    TScopedShellService scoped(shell);
+    TWorkingFolder w("about");
+    TStarted s;
+    std::string verze, winVer;
+    bool animated = false, still = true;
+    TScriptedUser user;
+    user.Act("Informace",
+             [&](TCustomForm* f) {
+                 auto* box = static_cast<TInfoBox*>(f);
+                 verze = box->Verze->Caption();
+                 winVer = box->WinVer->Caption();
+                 animated = box->LxGIFAnimator2->Animate() && box->LxGIFAnimator2->Image()->Count() > 1;
+                 still = !box->LxGIFAnimator1->Animate();
+                 box->MailLink->Run();
+             })
+        .ClickButton("Informace", "OK");
+    s.Item("Informace_O1")->Click();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(verze, "Verze 4.6");
+    EXPECT_EQ(winVer, "Windows Verze 2.6");
+    EXPECT_TRUE(animated);
+    EXPECT_TRUE(still);
+    EXPECT_TRUE(Has(shell.Calls(), "ShellExecute open mailto:"));
+}
+
+TEST(DesktopTools, WindowsNotInThisBuildAreAnnounced)
+{
+    TWorkingFolder w("missing-tools");
+    w.Ini().WriteBool("Scr", true);
+    TStarted s;
+    for (const char* item : {"Telefonnseznam1", "PedvolbyvR1", "Adresy2", "Zaloha", "Natenzlohy1"}) {
+        SCOPED_TRACE(item);
+        TScriptedUser user;
+        user.AnswerMessageBox("Tato část programu v této verzi zatím není k dispozici", IDOK);
+        s.Item(item)->Click();
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
+}
+
+} // namespace
