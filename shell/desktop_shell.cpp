@@ -104,7 +104,6 @@ void THlavni_Formular::PublishDesktop(TPublisher<THlavni_Formular>& p)
     p.Method("StartMenuButtonClick", &F::StartMenuButtonClick);
     p.Method("App1Minimize", &F::App1Minimize);
     p.Method("ZobrazeniClick", &F::ZobrazeniClick);
-    p.Method("LxPopupMenu3Popup", &F::LxPopupMenu3Popup);
     p.Method("Telefonnseznam1Click", &F::Telefonnseznam1Click);
     p.Method("PedvolbyvR1Click", &F::PedvolbyvR1Click);
     p.Method("Adresy2Click", &F::Adresy2Click);
@@ -407,35 +406,6 @@ void THlavni_Formular::SetTrayIconActive(bool Value)
     trayIconActive_ = Value;
     if (!inTray_ && LxTrayIcon1)
         LxTrayIcon1->SetActive(Value);
-}
-
-void THlavni_Formular::LxPopupMenu3Popup(TObject*)
-{
-    auto item = [this](const std::string& Name) { return dynamic_cast<TMenuItem*>(FindComponent(Name)); };
-    struct TGroup {
-        const char* tray;
-        const char* key;
-        const char* source; // the main menu's group
-        const char* items; // the tray's items
-    };
-    for (const TGroup& g :
-         {TGroup{"TrDatabaze", "DatabazeMesic", nullptr, nullptr}, TGroup{"TrUziv1", "DatabazeUzv", "VlDt", "TrS1_"},
-          TGroup{"TrUziv2", "DatabazeUzv2", "VlD", "TrS2_"}}) {
-        TMenuItem* tray = item(g.tray);
-        if (!tray)
-            continue;
-        tray->SetVisible(INISet->ReadBool(g.key));
-        if (!g.source)
-            continue;
-        if (TMenuItem* group = item(std::string(g.source) + "0"))
-            tray->SetCaption(group->Caption());
-        for (int i = 1; i <= 12; ++i) {
-            TMenuItem* from = item(g.source + std::to_string(i));
-            TMenuItem* to = item(g.items + std::to_string(i));
-            if (from && to)
-                to->SetCaption(from->Caption());
-        }
-    }
 }
 
 // ---- Tool windows -------------------------------------------------------------------------------------------------

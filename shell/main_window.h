@@ -141,10 +141,9 @@ public:
     void StartBtnClick(TObject* Sender);
     void StornoMenuClick(TObject* Sender);
     void StartMenuButtonClick(TObject* Sender);
-    // Minimising to the tray and back; the tray menu's visibility and captions.
+    // Minimising to the tray and back.
     void App1Minimize(TObject* Sender);
     void ZobrazeniClick(TObject* Sender);
-    void LxPopupMenu3Popup(TObject* Sender);
     // Tool windows, each after the intro card when "Scr" is on.
     void Telefonnseznam1Click(TObject* Sender);
     void PedvolbyvR1Click(TObject* Sender);

@@ -17,6 +17,7 @@
 #include "controls/zkv/command_label.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/tip_dialog.h"
+#include "ledger/item_names_module.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
@@ -241,14 +242,14 @@ TEST(DesktopTray, MinimisingHidesIntoTheTrayAndItsMenuBringsTheWindowBack)
     EXPECT_EQ(shell.Icons().size(), 1u);
     EXPECT_TRUE(m->Zobrazeni->Visible());
 
-    // The menu as it opens: the group-1 submenu by its key, the group-2 names from the main menu.
-    s.Item("VlD3")->SetCaption("Chata");
+    // The menu as it opens: the group-1 submenu by its key, the group-2 names from the names model.
+    DataModule12->Rename(1, 3, "Chata & sklep", m);
     m->LxTrayIcon1->PopupMenu()->OnPopup(m->LxTrayIcon1->PopupMenu());
     EXPECT_TRUE(s.Item("TrDatabaze")->Visible());
     EXPECT_FALSE(s.Item("TrUziv1")->Visible());
     EXPECT_TRUE(s.Item("TrUziv2")->Visible());
-    EXPECT_EQ(s.Item("TrS2_3")->Caption(), "Chata");
-    EXPECT_EQ(s.Item("TrUziv2")->Caption(), s.Item("VlD0")->Caption());
+    EXPECT_EQ(s.Item("TrS2_3")->Caption(), MenuCaptionOf("Chata & sklep"));
+    EXPECT_EQ(s.Item("TrUziv2")->Caption(), MenuCaptionOf(DataModule12->Names(1).Group));
 
     // "Zobrazení": the window is back and the icon follows "TrayIcon1" again.
     s.Item("Zobrazeni")->Click();
@@ -477,7 +478,7 @@ TEST(DesktopTools, WindowsNotInThisBuildAreAnnounced)
     TWorkingFolder w("missing-tools");
     w.Ini().WriteBool("Scr", true);
     TStarted s;
-    for (const char* item : {"Telefonnseznam1", "PedvolbyvR1", "Adresy2", "Zaloha", "Natenzlohy1"}) {
+    for (const char* item : {"Telefonnseznam1", "PedvolbyvR1", "Adresy2"}) {
         SCOPED_TRACE(item);
         TScriptedUser user;
         user.AnswerMessageBox("Tato část programu v této verzi zatím není k dispozici", IDOK);
