@@ -15,3 +15,4 @@ target_link_libraries(ledger_window PUBLIC ledger ledger_modules controls_lx con
 # The payment and date questions.
 target_link_libraries(ledger_window PUBLIC ledger_question_box)
 target_sources(ledger_window INTERFACE $<TARGET_OBJECTS:ledger_window_resources>)
+include(${CMAKE_CURRENT_LIST_DIR}/ledger_window_glyphs.cmake)

@@ -19,6 +19,7 @@
 #include "controls/zkv/zkv_navigator.h"
 #include "ledger/insert_wizard.h"
 #include "ledger/ledger_module.h"
+#include "ledger/ledger_window_glyphs.h"
 #include "ledger/ledger_window_rules.h"
 #include "ledger/question_box.h"
 #include "ledger/status_text.h"
@@ -341,6 +342,7 @@ void TForm3::FormCreate(TObject*)
     }
     if (Host().LedgerStatusBar)
         Host().LedgerStatusBar(StatusBar1);
+    ApplyLedgerWindowGlyphs(this);
     Screen()->SetCursor(crDefault);
     cursor.Dismiss();
 }
