@@ -26,7 +26,7 @@ set(KASOMAT_HEADLESS_AREAS smoke hash install platform.rtl platform.classes plat
 function(kasomat_test)
   cmake_parse_arguments(T "" "NAME;AREA" "SOURCES;LIBS;ARGS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kasomat_test_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE KASOMAT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              KASOMAT_BINARY_DIR="${CMAKE_BINARY_DIR}")
   kasomat_gtest_suites(suites ${T_SOURCES})

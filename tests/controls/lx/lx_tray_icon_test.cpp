@@ -77,8 +77,20 @@ void PumpFor(DWORD Milliseconds)
     }
 }
 
+// Notes the icon that each change of the taskbar icon shows, in order.
+class TFrameRecordingShell : public TRecordingShell {
+public:
+    std::vector<HICON> shown;
+    bool NotifyIcon(DWORD Message, const NOTIFYICONDATAW& Data) override
+    {
+        if (Message == NIM_MODIFY && (Data.uFlags & NIF_ICON) != 0)
+            shown.push_back(Data.hIcon);
+        return TRecordingShell::NotifyIcon(Message, Data);
+    }
+};
+
 struct TrayFixture : ::testing::Test {
-    TRecordingShell shell;
+    TFrameRecordingShell shell;
     TScopedShellService installed{shell};
     std::unique_ptr<TIcon> red = MakeIcon(0x40);
     std::unique_ptr<TIcon> blue = MakeIcon(0xC0);
@@ -271,17 +283,24 @@ TEST_F(TrayFixture, AnimationPlaysTheIconsOnTheMainThread)
     EXPECT_EQ(tray.FrameIndex(), 0);
     EXPECT_EQ(shell.Icons().at(0).hIcon, tray.Icons()->Get(0)->Handle());
     shell.ClearCalls();
-    std::vector<int> frames;
-    for (int i = 0; i < 100 && frames.size() < 4; ++i) {
+    shell.shown.clear();
+    // Every tick shows the next frame; what the taskbar was given tells, however late the pump runs.
+    for (int i = 0; i < 1000 && shell.shown.size() < 4; ++i) {
         PumpFor(5);
-        if (frames.empty() || frames.back() != tray.FrameIndex())
-            frames.push_back(tray.FrameIndex());
         threads.push_back(GetCurrentThreadId());
     }
-    ASSERT_GE(frames.size(), 4u);
-    EXPECT_EQ(frames[0], 0);
-    for (size_t i = 1; i < frames.size(); ++i)
-        EXPECT_EQ(frames[i], (frames[i - 1] + 1) % 3) << "one frame at a time, wrapping after the last";
+    ASSERT_GE(shell.shown.size(), 4u);
+    auto frameOf = [&](HICON Icon) {
+        for (int k = 0; k < tray.Icons()->Count(); ++k)
+            if (tray.Icons()->Get(k)->Handle() == Icon)
+                return k;
+        return -1;
+    };
+    int previous = 0;
+    for (HICON icon : shell.shown) {
+        EXPECT_EQ(frameOf(icon), (previous + 1) % 3) << "one frame at a time, wrapping after the last";
+        previous = frameOf(icon);
+    }
     EXPECT_FALSE(shell.Calls().empty());
     for (const std::string& call : shell.Calls())
         EXPECT_EQ(call, "NotifyIcon modify 0 icon");

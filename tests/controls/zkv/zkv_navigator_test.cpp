@@ -99,11 +99,32 @@ protected:
     TTable* table = nullptr;
 };
 
-// What the dataset reports while one button acts, between the navigator's two events.
+// What the dataset reports while one button acts, between the navigator's two events. The hooks go with the log:
+// an event after it is gone (a Cancel before the next case hooks its own log) reaches no dead log.
 struct ClickLog {
     std::vector<std::string> entries;
+    ClickLog() = default;
+    ClickLog(const ClickLog&) = delete;
+    ClickLog& operator=(const ClickLog&) = delete;
+    ~ClickLog()
+    {
+        if (nav_ != nullptr) {
+            nav_->BeforeAction = {};
+            nav_->OnClick = {};
+        }
+        if (table_ != nullptr) {
+            table_->AfterScroll = {};
+            table_->AfterInsert = {};
+            table_->AfterDelete = {};
+            table_->AfterEdit = {};
+            table_->AfterPost = {};
+            table_->AfterCancel = {};
+        }
+    }
     void Hook(TZKVDBNavigator* nav, TTable* table)
     {
+        nav_ = nav;
+        table_ = table;
         nav->BeforeAction = [this](TObject*, TNavigateBtn b) { entries.push_back("before " + std::to_string(b)); };
         nav->OnClick = [this](TObject*, TNavigateBtn b) { entries.push_back("click " + std::to_string(b)); };
         if (!table)
@@ -116,6 +137,10 @@ struct ClickLog {
         table->AfterPost = note("post");
         table->AfterCancel = note("cancel");
     }
+
+private:
+    TZKVDBNavigator* nav_ = nullptr;
+    TTable* table_ = nullptr;
 };
 
 TEST_F(NavigatorFixture, EveryButtonOnAnOpenTableActsBetweenBeforeActionAndOnClick)
