@@ -170,6 +170,8 @@ private:
 
 TEST(ZKVFlashLabel, EachTickTurnsItsVisibilityOverWhileFlashIsOn)
 {
+    SteppedClock clock; // never stepped: only the test ticks
+    ScopedClock installed(clock);
     Form f;
     auto* label = f.Add<TZVKFlashLabel>(10, 10);
     label->SetCaption("Pozor");
