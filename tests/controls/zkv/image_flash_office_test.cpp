@@ -227,10 +227,19 @@ TEST(ZKVFlashLabel, TimerBlinksItAndStopsWhenItIsFreed)
     label->SetCaption("Pozor");
     label->SetInterval(100);
     f.form->Show();
-    clock.Step(100);
-    ASSERT_TRUE(PumpUntil([&] { return !label->Visible(); }));
-    clock.Step(100);
-    ASSERT_TRUE(PumpUntil([&] { return label->Visible(); }));
+    // The clock moves on in small steps until the tick has come: the worker starts each interval on its own
+    // time, which a single step could overtake.
+    auto blinkTo = [&](bool Visible) {
+        return PumpUntil([&] {
+            if (label->Visible() == Visible)
+                return true;
+            clock.Step(10);
+            return false;
+        });
+    };
+    ASSERT_TRUE(blinkTo(false));
+    ASSERT_TRUE(blinkTo(true));
+    ASSERT_TRUE(blinkTo(false));
 
     // A tick handed to the main thread but not run yet is dropped with the label.
     clock.Step(100);
