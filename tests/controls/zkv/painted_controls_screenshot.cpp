@@ -1,14 +1,18 @@
 // A dialog of painted push buttons (plain, pressed, disabled, with a glyph), check boxes and radio buttons in
-// their three looks, bevels, labels, panels and a slide show, for the screenshot under Xvfb. Writes
-// KASOMAT_READY_FILE once painted.
+// their three looks, bevels, labels, panels, a slide show, pictures with raised and sunken edges, a blinking
+// label and rounded buttons with lamps, for the screenshot under Xvfb. Writes KASOMAT_READY_FILE once painted.
 #include "controls/zkv/background.h"
 #include "controls/zkv/bevel.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
+#include "controls/zkv/flash_label.h"
+#include "controls/zkv/image3d.h"
 #include "controls/zkv/label.h"
+#include "controls/zkv/office_button.h"
 #include "controls/zkv/panel.h"
 #include "controls/zkv/presentation.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/messages.h"
 #include "platform/controls/timer.h"
 #include "platform/graphics/bitmap.h"
 #include "tests/support/screenshot_program.h"
@@ -32,7 +36,7 @@ void GlyphPicture(TBitmap* b)
 void BuildDialog(TForm* form)
 {
     form->SetCaption("Tlačítka");
-    form->SetBounds(40, 40, 520, 520);
+    form->SetBounds(40, 40, 520, 600);
     form->SetColor(clBtnFace);
 
     const char* captions[] = {"OK", "Storno", "Nelze", "Se značkou"};
@@ -156,6 +160,48 @@ void BuildDialog(TForm* form)
     slide->SetText("Prezentace: první snímek");
     slide->SetEffect(46);
     show->Advance();
+
+    // Pictures with a raised and a sunken edge, the second centred; a blinking label; rounded buttons whose
+    // lamps show the three states.
+    TBitmap tile;
+    tile.SetPixelFormat(pf24bit);
+    tile.SetSize(40, 40);
+    tile.Canvas()->Brush()->SetColor(clSkyBlue);
+    tile.Canvas()->FillRect(Rect(0, 0, 40, 40));
+    tile.Canvas()->Brush()->SetColor(clNavy);
+    tile.Canvas()->Ellipse(10, 10, 30, 30);
+    for (int i = 0; i < 2; ++i) {
+        auto* image = new TZKVImage(form);
+        image->SetParent(form);
+        image->SetBounds(12 + i * 56, 486, 50, 50);
+        image->SetBorderwidth(4);
+        image->SetIntensity(120);
+        image->SetBorder3DIn(i == 1);
+        image->SetCenter(i == 1);
+        image->SetPicture(&tile);
+    }
+    auto* blinking = new TZVKFlashLabel(form);
+    blinking->SetParent(form);
+    blinking->SetLeft(130);
+    blinking->SetTop(500);
+    blinking->Font()->SetSize(12);
+    blinking->Font()->SetColor(clMaroon);
+    blinking->SetCaption("Bliká");
+    blinking->SetFlash(false); // still for the picture
+    const char* officeCaptions[] = {"Klidné", "Nad", "Stisknuté"};
+    for (int i = 0; i < 3; ++i) {
+        auto* office = new TZKVOfficeButton(form);
+        office->SetParent(form);
+        office->SetBounds(200 + i * 100, 490, 94, 25);
+        office->SetCaption(officeCaptions[i]);
+        if (i == 2)
+            office->SetBackground(shaded);
+        // The lamp's states through the messages the mouse sends.
+        if (i >= 1)
+            office->Perform(CM_MOUSEENTER);
+        if (i == 2)
+            office->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    }
 }
 
 } // namespace
