@@ -12,6 +12,9 @@ class TForm;
 // settings; without a main window (or its settings) the caption stays off.
 void ApplyContactWindowLook(TForm* Form);
 
+// Registers the windows and every class their form data names (and the data modules' tables and fields).
+void RegisterContactWindowClasses();
+
 // The component of the form data named Name; broken form data when it is missing or of another class.
 template <class T>
 T* ContactWindowPart(TComponent* Owner, const std::string& Name)
