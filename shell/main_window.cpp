@@ -18,10 +18,14 @@
 #include "platform/controls/menus.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
+#include "tools/address_book_window.h"
+#include "tools/area_codes_window.h"
+#include "tools/phone_book_window.h"
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
@@ -101,6 +105,11 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("INISetError", &THlavni_Formular::INISetError);
     p.Method("Konec1Click", &THlavni_Formular::Konec1Click);
     p.Method("XClick", &THlavni_Formular::XClick);
+    p.Method("Telefonnseznam1Click", &THlavni_Formular::Telefonnseznam1Click);
+    p.Method("ZKVButton12Click", &THlavni_Formular::Telefonnseznam1Click);
+    p.Method("PedvolbyvR1Click", &THlavni_Formular::PedvolbyvR1Click);
+    p.Method("Adresy2Click", &THlavni_Formular::Adresy2Click);
+    p.Method("ZKVButton11Click", &THlavni_Formular::Adresy2Click);
 }
 
 void THlavni_Formular::Loaded()
@@ -409,6 +418,34 @@ void THlavni_Formular::Konec1Click(TObject*)
 void THlavni_Formular::XClick(TObject*)
 {
     Close();
+}
+
+namespace {
+
+// A tool window: made, shown modally and freed.
+template <class T>
+void ShowToolWindow(TComponent* Owner)
+{
+    T* window = NewForm<T>(Owner);
+    TScopeGuard free([window] { window->Free(); });
+    window->ShowModal();
+}
+
+} // namespace
+
+void THlavni_Formular::Telefonnseznam1Click(TObject*)
+{
+    ShowToolWindow<TForm15>(this);
+}
+
+void THlavni_Formular::PedvolbyvR1Click(TObject*)
+{
+    ShowToolWindow<TForm18>(this);
+}
+
+void THlavni_Formular::Adresy2Click(TObject*)
+{
+    ShowToolWindow<TAdresy>(this);
 }
 
 void THlavni_Formular::DtVisTrue()

@@ -72,6 +72,10 @@ public:
     void INISetError(TObject* Sender);
     void Konec1Click(TObject* Sender);
     void XClick(TObject* Sender);
+    // The telephone book (also desktop button 12), the area codes and the address book (also button 11).
+    void Telefonnseznam1Click(TObject* Sender);
+    void PedvolbyvR1Click(TObject* Sender);
+    void Adresy2Click(TObject* Sender);
 
     // Called by the ledger window on activation and on close.
     void DtVisTrue();

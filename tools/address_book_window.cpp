@@ -50,7 +50,17 @@ void TAdresy::FormCreate(TObject*)
 
 void TAdresy::FormActivate(TObject*)
 {
-    Table1->Open(); // nothing when it is open
+    // Nothing when it is open. A table that cannot be opened is told once and the window closes: the
+    // activation that follows the message must not open and tell again.
+    if (Table1->Active() || openFailed_)
+        return;
+    try {
+        Table1->Open();
+    } catch (const Exception&) {
+        openFailed_ = true;
+        Close();
+        throw;
+    }
 }
 
 void TAdresy::FormDestroy(TObject*)

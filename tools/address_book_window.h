@@ -44,4 +44,5 @@ protected:
 
 private:
     std::unique_ptr<TContactSearch> search_;
+    bool openFailed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -416,6 +417,35 @@ TEST_F(ContactWindows, AddressBookSearchesAndItsEditorAddsAndDeletes)
     }
     EXPECT_EQ(StoredValue(file, "Prijmeni", ShownColumn(t, "Prijmeni")[0], "Ulice"), "Dlouhá 5");
     w.reset();
+}
+
+TEST_F(ContactWindows, AMissingTableFailsCreationWithTheEnginesMessage)
+{
+    DataModule14->Table1->Close();
+    std::filesystem::remove(folder_.Path() / "VlDb Data" / "TelSez.DB");
+    std::filesystem::remove(folder_.Path() / "VlDb Data" / "Adresy.db");
+    const int forms = Screen()->FormCount();
+    std::string message;
+    try {
+        NewForm<TForm15>(Application());
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_NE(message.find("TelSez.DB"), std::string::npos) << message;
+    EXPECT_EQ(Screen()->FormCount(), forms);
+    EXPECT_FALSE(DataModule14->Table1->Filtered());
+
+    // The address book opens its table when it becomes active: told once, and the window closes.
+    Owned<TAdresy> w(NewForm<TAdresy>(Application()));
+    message.clear();
+    try {
+        w->FormActivate(w.get());
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_NE(message.find("Adresy.db"), std::string::npos) << message;
+    EXPECT_FALSE(w->Table1->Active());
+    EXPECT_NO_THROW(w->FormActivate(w.get()));
 }
 
 } // namespace
