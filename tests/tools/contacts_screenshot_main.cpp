@@ -1,6 +1,7 @@
 // The contact windows for the screenshots under Xvfb: "phone-book" (the telephone book after a name search),
-// "address-book" (the address book) and "area-codes" (the area codes after a town search), each over a few
-// entries. Writes the file named by KASOMAT_READY_FILE once the window is painted and ends when it is closed.
+// "address-book" (the address book), "area-codes" (the area codes after a town search), and the editors
+// "phone-editor" and "address-editor", each over a few entries. Writes the file named by KASOMAT_READY_FILE
+// once the window is painted and ends when it is closed.
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,10 +14,12 @@
 #include "platform/db/table.h"
 #include "tests/support/screenshot_program.h"
 #include "tests/support/working_folder.h"
+#include "tools/address_book_editor.h"
 #include "tools/address_book_window.h"
 #include "tools/area_codes_module.h"
 #include "tools/area_codes_window.h"
 #include "tools/contact_window_parts.h"
+#include "tools/phone_book_editor.h"
 #include "tools/phone_book_module.h"
 #include "tools/phone_book_window.h"
 
@@ -47,7 +50,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     Application()->CreateForm(DataModule19);
 
     TForm* form = nullptr;
-    if (what == "address-book") {
+    TForm* behind = nullptr; // the window an editor edits for
+    if (what == "address-book" || what == "address-editor") {
         auto* w = NewForm<TAdresy>(Application());
         w->FormActivate(w);
         AddRows(w->Table1, {{{"Prijmeni", "Dvořák"},
@@ -68,6 +72,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                              {"Mesto", "České Budějovice"},
                              {"PSC", "370 01"}}});
         form = w;
+        if (what == "address-editor") {
+            auto* e = NewForm<TFrmEditAdres>(w);
+            e->SetDataSet(w->Table1);
+            behind = w;
+            form = e;
+        }
     } else if (what == "area-codes") {
         TTable* codes = DataModule19->Table1;
         codes->Open();
@@ -97,6 +107,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         w->Edit1->SetText("nov");
         w->Hledat->Click();
         form = w;
+        if (what == "phone-editor") {
+            behind = w;
+            form = NewForm<TForm16>(w);
+        }
     }
     form->Show();
 
@@ -111,6 +125,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     });
     Application()->Run();
     form->Free();
+    if (behind)
+        behind->Free();
     DataModule14->Free();
     DataModule19->Free();
     return 0;

@@ -8,14 +8,19 @@ if(KASOMAT_WIN32)
 endif()
 
 if(KASOMAT_WIN32)
-  # The telephone book after a search, the address book and the area codes after a search, under Xvfb.
+  # The telephone book after a search, the address book, the area codes after a search and the two editors,
+  # under Xvfb.
   add_executable(tools_contacts_screenshot WIN32 ${CMAKE_CURRENT_LIST_DIR}/contacts_screenshot_main.cpp)
   target_link_libraries(tools_contacts_screenshot PRIVATE tools_contacts kasomat_install_layout)
-  foreach(shot IN ITEMS phone-book address-book area-codes)
+  foreach(shot IN ITEMS phone-book address-book area-codes phone-editor address-editor)
     if(shot STREQUAL "phone-book")
       set(title "Databáze telefonního seznamu")
     elseif(shot STREQUAL "address-book")
       set(title "Adresy")
+    elseif(shot STREQUAL "phone-editor")
+      set(title "Upravení/Přidání telefonního záznamu")
+    elseif(shot STREQUAL "address-editor")
+      set(title "Editor Adres")
     else()
       set(title "Předvolby telefonních čísel pro Českou Republiku")
     endif()
