@@ -30,3 +30,9 @@ if(KASOMAT_WIN32)
               $<TARGET_FILE:tools_contacts_screenshot> ${shot})
   endforeach()
 endif()
+
+if(KASOMAT_WIN32)
+  # The main window's openers of the three windows.
+  kasomat_test(NAME tools_contact_openers_tests AREA tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/contact_openers_test.cpp
+    LIBS shell_forms kasomat_install_layout)
+endif()
