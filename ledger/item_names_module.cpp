@@ -152,8 +152,10 @@ void TDataModule12::Soubor(const std::string& Name)
         SetStatus("");
     });
     Table1->Close();
+    Table1->SetCachedUpdates(false);
     Table1->SetExclusive(false);
     Table1->SetReadOnly(false);
+    Table1->SetUpdateMode(upWhereAll);
     Table1->SetTableName(Name);
     group_ = GroupOfTable(Name);
     Table1->Open();

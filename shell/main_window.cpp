@@ -10,6 +10,7 @@
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
 #include "ledger/item_names_module.h"
+#include "ledger/regular_payments.h"
 #include "ledger/status_text.h"
 #include "platform/controls/application.h"
 #include "platform/controls/buttons.h"
@@ -23,9 +24,13 @@
 #include "platform/rtl/winapi.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
+#include "shell/settings_dialog.h"
 #include "tools/address_book_window.h"
+#include "tools/alarm_windows.h"
 #include "tools/area_codes_window.h"
+#include "tools/calendar_window.h"
 #include "tools/phone_book_window.h"
+#include "tools/screen_saver_window.h"
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
@@ -80,6 +85,15 @@ void SetItemVisible(TComponent* Owner, const char* Name, bool Visible)
     }
 }
 
+// A tool window made, shown modally and freed.
+template <class T>
+void ShowModalAndFree(TComponent* Owner)
+{
+    T* form = NewForm<T>(Owner);
+    TScopeGuard free([&] { form->Free(); });
+    form->ShowModal();
+}
+
 } // namespace
 
 int DesktopOriginX(int ClientWidth)
@@ -110,6 +124,14 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("PedvolbyvR1Click", &THlavni_Formular::PedvolbyvR1Click);
     p.Method("Adresy2Click", &THlavni_Formular::Adresy2Click);
     p.Method("ZKVButton11Click", &THlavni_Formular::Adresy2Click);
+    p.Method("PrPlatbyClick", &THlavni_Formular::PrPlatbyClick);
+    p.Method("KalendarClick", &THlavni_Formular::KalendarClick);
+    p.Method("Budik1Click", &THlavni_Formular::Budik1Click);
+    p.Method("ZKVButton8Click", &THlavni_Formular::ZKVButton8Click);
+    p.Method("Alarm2Alarm", &THlavni_Formular::Alarm2Alarm);
+    p.Method("ZobrazitBudikClick", &THlavni_Formular::ZobrazitBudikClick);
+    p.Method("DeaktivovatClick", &THlavni_Formular::DeaktivovatClick);
+    p.Method("Vlastnosti1Click", &THlavni_Formular::Vlastnosti1Click);
 }
 
 void THlavni_Formular::Loaded()
@@ -210,6 +232,29 @@ void THlavni_Formular::FormCreate(TObject*)
 
 void THlavni_Formular::ApplySettings()
 {
+    ApplyMenuSettings();
+
+    // Positions the file does not hold fall back to the default layout instead of leaving the button
+    // unreachable off the window.
+    TZKVINIEntry& s = *INISet;
+    const int x0 = DesktopOriginX(ClientWidth());
+    for (int i = 0; i < 12; ++i) {
+        const int left = s.ReadInteger(ButtonKey(i, 'L'));
+        const int top = s.ReadInteger(ButtonKey(i, 'T'));
+        TZKVButton* b = ZKVButton[static_cast<size_t>(i)];
+        const auto& place = DefaultPlaces[static_cast<size_t>(i)];
+        b->SetLeft(IsMissing(left) ? x0 + place.first : left);
+        b->SetTop(IsMissing(top) ? place.second : top);
+    }
+
+    StatusBar1->SetVisible(s.ReadBool("StatusBar1"));
+    ApplyCaptionSettings();
+    FillBckg1->SetVisible(s.ReadBool("GradientBckg1"));
+    ApplyLookSettings();
+}
+
+void THlavni_Formular::ApplyMenuSettings()
+{
     TZKVINIEntry& s = *INISet;
     const bool mesic = s.ReadBool("DatabazeMesic");
     const bool uzv = s.ReadBool("DatabazeUzv");
@@ -229,18 +274,23 @@ void THlavni_Formular::ApplySettings()
 
     CoRychloTl(s.ReadBool("RychloTl"));
 
-    // Positions the file does not hold fall back to the default layout instead of leaving the button
-    // unreachable off the window.
-    const int x0 = DesktopOriginX(ClientWidth());
-    for (int i = 0; i < 12; ++i) {
-        const int left = s.ReadInteger(ButtonKey(i, 'L'));
-        const int top = s.ReadInteger(ButtonKey(i, 'T'));
-        TZKVButton* b = ZKVButton[static_cast<size_t>(i)];
-        const auto& place = DefaultPlaces[static_cast<size_t>(i)];
-        b->SetLeft(IsMissing(left) ? x0 + place.first : left);
-        b->SetTop(IsMissing(top) ? place.second : top);
-    }
+    SetItemVisible(this, "ESp", s.ReadBool("Esp"));
+    SetItemVisible(this, "voda", s.ReadBool("Voda"));
+    SetItemVisible(this, "elekt", s.ReadBool("Elekt"));
+    SetItemVisible(this, "plyn", s.ReadBool("Plyn"));
+    SetItemVisible(this, "X", s.ReadBool("X"));
+}
 
+void THlavni_Formular::ApplyCaptionSettings()
+{
+    look_.GradientCaption = INISet->ReadBool("GradientCaption1");
+    look_.GradientColor = INISet->ReadInteger("GradientColor");
+    ApplyGradientCaptionSettings(this, look_.GradientCaption, look_.GradientColor);
+}
+
+void THlavni_Formular::ApplyLookSettings()
+{
+    TZKVINIEntry& s = *INISet;
     // The style table runs 0..12; any other value leaves the style as it was.
     auto style = [](int Value, int& Style) {
         if (Value >= 0 && Value <= 12)
@@ -258,18 +308,6 @@ void THlavni_Formular::ApplySettings()
     if (frmZobr == 0 || frmZobr == 1)
         look_.FrmZobr = frmZobr;
     look_.Textura = s.ReadString("Textura");
-
-    SetItemVisible(this, "ESp", s.ReadBool("Esp"));
-    SetItemVisible(this, "voda", s.ReadBool("Voda"));
-    SetItemVisible(this, "elekt", s.ReadBool("Elekt"));
-    SetItemVisible(this, "plyn", s.ReadBool("Plyn"));
-    SetItemVisible(this, "X", s.ReadBool("X"));
-
-    StatusBar1->SetVisible(s.ReadBool("StatusBar1"));
-    look_.GradientCaption = s.ReadBool("GradientCaption1");
-    look_.GradientColor = s.ReadInteger("GradientColor");
-    ApplyGradientCaptionSettings(this, look_.GradientCaption, look_.GradientColor);
-    FillBckg1->SetVisible(s.ReadBool("GradientBckg1"));
     look_.BkgStartColor = s.ReadInteger("BkgStartColor");
     look_.BkgEndColor = s.ReadInteger("BkgEndColor");
     look_.BckgColors = s.ReadInteger("BckgColors");
@@ -415,37 +453,67 @@ void THlavni_Formular::Konec1Click(TObject*)
     Close();
 }
 
+void THlavni_Formular::PrPlatbyClick(TObject*)
+{
+    TForm17* editor = NewForm<TForm17>(this);
+    TScopeGuard free([editor] { editor->Free(); });
+    editor->ShowModal();
+}
+
 void THlavni_Formular::XClick(TObject*)
 {
     Close();
 }
 
-namespace {
-
-// A tool window: made, shown modally and freed.
-template <class T>
-void ShowToolWindow(TComponent* Owner)
-{
-    T* window = NewForm<T>(Owner);
-    TScopeGuard free([window] { window->Free(); });
-    window->ShowModal();
-}
-
-} // namespace
-
 void THlavni_Formular::Telefonnseznam1Click(TObject*)
 {
-    ShowToolWindow<TForm15>(this);
+    ShowModalAndFree<TForm15>(this);
 }
 
 void THlavni_Formular::PedvolbyvR1Click(TObject*)
 {
-    ShowToolWindow<TForm18>(this);
+    ShowModalAndFree<TForm18>(this);
 }
 
 void THlavni_Formular::Adresy2Click(TObject*)
 {
-    ShowToolWindow<TAdresy>(this);
+    ShowModalAndFree<TAdresy>(this);
+}
+
+void THlavni_Formular::KalendarClick(TObject*)
+{
+    ShowModalAndFree<TForm5>(this);
+}
+
+void THlavni_Formular::Budik1Click(TObject*)
+{
+    ShowAlarmSetting(this, false);
+}
+
+void THlavni_Formular::ZKVButton8Click(TObject*)
+{
+    ShowModalAndFree<TSporic>(this);
+}
+
+void THlavni_Formular::Alarm2Alarm(TObject*)
+{
+    AlarmRings(TAlarmParts::Of(this));
+}
+
+void THlavni_Formular::ZobrazitBudikClick(TObject*)
+{
+    ShowAlarmSetting(this, true);
+}
+
+void THlavni_Formular::DeaktivovatClick(TObject*)
+{
+    AlarmOff(TAlarmParts::Of(this));
+}
+
+void THlavni_Formular::Vlastnosti1Click(TObject*)
+{
+    if (Form11)
+        Form11->Show();
 }
 
 void THlavni_Formular::DtVisTrue()

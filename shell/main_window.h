@@ -76,6 +76,19 @@ public:
     void Telefonnseznam1Click(TObject* Sender);
     void PedvolbyvR1Click(TObject* Sender);
     void Adresy2Click(TObject* Sender);
+    // "Pravidelné platby": the regular payments editor, modal, freed when it closes.
+    void PrPlatbyClick(TObject* Sender);
+    // The calendar, the alarm setting and the program's screen saver, each modal.
+    void KalendarClick(TObject* Sender);
+    void Budik1Click(TObject* Sender);
+    void ZKVButton8Click(TObject* Sender);
+    // The clock "Alarm" rang: the ringing window, then the alarm is over.
+    void Alarm2Alarm(TObject* Sender);
+    // The alarm icon's menu (and its double click).
+    void ZobrazitBudikClick(TObject* Sender);
+    void DeaktivovatClick(TObject* Sender);
+    // "&Vlastnosti": the settings dialog, modeless.
+    void Vlastnosti1Click(TObject* Sender);
 
     // Called by the ledger window on activation and on close.
     void DtVisTrue();
@@ -90,6 +103,14 @@ public:
     void CoRychloTl(bool Show);
     // Puts the twelve desktop buttons at their default places for the current client width.
     void DefaultButtonLayout();
+    // Each applies its keys as the file holds them now (the settings dialog calls them after a write):
+    // menus 1-3 with their start-menu controls and desktop buttons, the consumption menus and "X";
+    // the gradient caption; the three shared backgrounds with the window texture.
+    void ApplyMenuSettings();
+    void ApplyCaptionSettings();
+    void ApplyLookSettings();
+    // The tray icon's state, kept until the tray component takes it over.
+    void SetTrayIconActive(bool Value) { trayIconActive_ = Value; }
 
     // The working folder fixed at creation, without a trailing separator.
     const std::string& WorkingFolder() const { return workingFolder_; }

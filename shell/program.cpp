@@ -10,12 +10,16 @@
 #include "controls/zkv/reg_entry.h"
 #include "controls/zkv/tip_dialog.h"
 #include "install/folder_layout.h"
+#include "ledger/chart_window_spec.h"
 #include "ledger/insert_wizard.h"
 #include "ledger/item_names_module.h"
 #include "ledger/item_names_window.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/ledger_report.h"
+#include "ledger/ledger_window.h"
+#include "ledger/question_box.h"
+#include "ledger/regular_payments.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
 #include "platform/controls/application.h"
@@ -53,6 +57,10 @@ void RegisterFormClasses()
     RegisterClasses({TZKVButton::StaticClass()});
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
+    RegisterLedgerWindowClasses();
+    RegisterQuestionBoxClasses();
+    RegisterRegularPaymentsClasses();
+    RegisterChartWindowClasses();
     RegisterToolsClasses();
 }
 

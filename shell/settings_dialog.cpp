@@ -1,29 +1,199 @@
 // TForm11: the settings dialog, created at start and kept for the run.
 #include "shell/settings_dialog.h"
 
+#include <array>
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include "controls/lx/lx_color_combo.h"
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_spin_edit.h"
+#include "controls/zkv/background.h"
+#include "controls/zkv/check_buttons.h"
+#include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/paint_objects.h"
+#include "controls/zkv/zkv_indicators.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/msgbox.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 #include "shell/main_window.h"
 
 TForm11* Form11 = nullptr;
+
+namespace {
+
+struct TStyleName {
+    const char* text;
+    int value;
+};
+
+// List order of the combo boxes; the stored number goes with each text.
+constexpr std::array<TStyleName, 13> Styles = {{
+    {"Kruh", 2},
+    {"Zrdcadlový", 3},
+    {"Horizontalní", 0},
+    {"Horizontální Zrdcadlový", 4},
+    {"LevoHorní", 5},
+    {"Přepážka H", 6},
+    {"Přepážka V", 7},
+    {"Jemný Kruh", 8},
+    {"Rohový", 9},
+    {"Spektrum", 10},
+    {"Trojůhelníkový", 11},
+    {"Vertikální", 1},
+    {"Vertikální Zrdcadlový", 12},
+}};
+
+enum class TApply { None, Menus, RychloTl, StaraDat, StatusBar, Tray, Caption, MainFill };
+
+struct TCheckKey {
+    const char* control;
+    const char* key;
+    TApply apply;
+};
+
+constexpr TCheckKey CheckKeys[] = {
+    {"DADCheckbox5", "DatabazeMesic", TApply::Menus},
+    {"DADCheckbox6", "DatabazeUzv", TApply::Menus},
+    {"DADCheckbox7", "DatabazeUzv2", TApply::Menus},
+    {"AdrTel", "RAdrTel", TApply::RychloTl},
+    {"MenOkn", "MenOkn", TApply::None},
+    {"Esp", "Esp", TApply::Menus},
+    {"Voda", "Voda", TApply::Menus},
+    {"elekt", "Elekt", TApply::Menus},
+    {"Plyn", "Plyn", TApply::Menus},
+    {"X", "X", TApply::Menus},
+    {"StaraDat1", "StaraDat01", TApply::StaraDat},
+    {"DADCheckbox1", "StatusBar1", TApply::StatusBar},
+    {"DADCheckbox2", "TrayIcon1", TApply::Tray},
+    {"RychloTl", "RychloTl", TApply::RychloTl},
+    {"Tipy", "Tipy", TApply::None},
+    {"DADCheckbox3", "GradientCaption1", TApply::Caption},
+    {"DADCheckbox4", "GradientBckg1", TApply::MainFill},
+    {"GrPol", "GrPol", TApply::None},
+    {"Scr", "Scr", TApply::None},
+};
+
+struct TColorKey {
+    const char* control;
+    const char* key;
+    bool caption; // the main window's caption rather than one of the backgrounds
+};
+
+constexpr TColorKey ColorKeys[] = {
+    {"ColorComboBox1", "GradientColor", true}, {"ColorComboBox2", "BkgStartColor", false},
+    {"ColorComboBox3", "BkgEndColor", false},  {"ColorComboBox4", "BtnColor1", false},
+    {"ColorComboBox5", "BtnColor2", false},    {"ColorComboBox6", "OknoCl1", false},
+    {"ColorComboBox7", "OknoCl2", false},
+};
+
+// Each "Nastav barvy" button writes the number of colours of its spin edit.
+struct TCountKey {
+    const char* button;
+    const char* spin;
+    const char* key;
+};
+
+constexpr TCountKey CountKeys[] = {
+    {"NastavBarvy", "DADSpinEdit1", "BckgColors"},
+    {"NastavitBarvyBtn", "SpinEdit1", "BtnColor"},
+    {"NastavitBarvyOkna", "SpinEdit2", "OknoClx"},
+};
+
+bool DirectoryExists(const std::string& Path)
+{
+    const DWORD a = GetFileAttributesW(Utf8ToUtf16(Path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+int SettingsStyleCount()
+{
+    return static_cast<int>(Styles.size());
+}
+
+const char* SettingsStyleText(int Index)
+{
+    return Styles.at(static_cast<size_t>(Index)).text;
+}
+
+int SettingsStyleValue(int Index)
+{
+    return Styles.at(static_cast<size_t>(Index)).value;
+}
+
+int SettingsStyleIndex(int Value)
+{
+    for (size_t i = 0; i < Styles.size(); ++i)
+        if (Styles[i].value == Value)
+            return static_cast<int>(i);
+    return -1;
+}
 
 TForm11::TForm11(TComponent* AOwner) : TForm(AOwner) {}
 
 void TForm11::Publish(TPublisher<TForm11>& p)
 {
     p.Method("FormCreate", &TForm11::FormCreate);
+    p.Method("FormActivate", &TForm11::FormActivate);
     p.Method("INISetError", &TForm11::INISetError);
+    p.Method("CheckboxClick", &TForm11::CheckboxClick);
+    p.Method("ColorChange", &TForm11::ColorChange);
+    p.Method("ColorsButtonClick", &TForm11::ColorsButtonClick);
+    p.Method("StyleChange", &TForm11::StyleChange);
+    p.Method("FormaChange", &TForm11::FormaChange);
+    p.Method("OtevritBMPClick", &TForm11::OtevritBMPClick);
+    p.Method("UlozitHesloClick", &TForm11::UlozitHesloClick);
+    p.Method("ZrusitHesloClick", &TForm11::ZrusitHesloClick);
+    p.Method("OKBtnClick", &TForm11::OKBtnClick);
 }
 
 void TForm11::Loaded()
 {
     TForm::Loaded();
-    INISet = dynamic_cast<TZKVINIEntry*>(FindComponent("INISet"));
-    if (!INISet)
-        throw EComponentError("Nastavení: chybí součást INISet");
+    auto find = [this]<class T>(T*& Field, const std::string& Name) {
+        Field = dynamic_cast<T*>(FindComponent(Name));
+        if (!Field)
+            throw EComponentError("Nastavení: chybí součást " + Name);
+    };
+    find(INISet, "INISet");
+    find(ComboBox1, "ComboBox1");
+    find(ComboBox2, "ComboBox2");
+    find(ComboBox3, "ComboBox3");
+    find(DADSpinEdit1, "DADSpinEdit1");
+    find(SpinEdit1, "SpinEdit1");
+    find(SpinEdit2, "SpinEdit2");
+    find(Heslo, "Heslo");
+    find(Heslo2, "Heslo2");
+    find(AHes, "AHes");
+    find(OpenPictureDialog1, "OpenPictureDialog1");
+    for (const TCheckKey& c : CheckKeys)
+        if (!dynamic_cast<TZKVCheckbox*>(FindComponent(c.control)))
+            throw EComponentError(std::string("Nastavení: chybí součást ") + c.control);
+    for (const TColorKey& c : ColorKeys)
+        if (!dynamic_cast<TColorComboBox*>(FindComponent(c.control)))
+            throw EComponentError(std::string("Nastavení: chybí součást ") + c.control);
 }
 
 void TForm11::FormCreate(TObject*)
+{
+    ApplyOwnCaption();
+    // The sample shows the shared window background as the dialogs paint it.
+    if (Hlavni_Formular)
+        if (auto* sample = dynamic_cast<TZKVFillBackground*>(FindComponent("Vzorek")))
+            sample->SetBackground(Hlavni_Formular->PozadiOkna);
+}
+
+void TForm11::ApplyOwnCaption()
 {
     if (Hlavni_Formular && Hlavni_Formular->INISet) {
         gradientCaption_ = Hlavni_Formular->INISet->ReadBool("GradientCaption1");
@@ -32,6 +202,223 @@ void TForm11::FormCreate(TObject*)
     ApplyGradientCaptionSettings(this, gradientCaption_, gradientColor_);
 }
 
+void TForm11::FormActivate(TObject*)
+{
+    if (!Hlavni_Formular)
+        return;
+    // Both entries address the one file the main window fixed at its creation.
+    INISet->SetFilename(Hlavni_Formular->INISet->ReadString("Directory"));
+    LoadTexture();
+    LoadControls();
+}
+
+void TForm11::LoadTexture()
+{
+    // The window background as the file says, the texture falling back to "Textura.bmp"; the main window
+    // owns that rule.
+    Hlavni_Formular->ApplyLookSettings();
+}
+
+void TForm11::LoadControls()
+{
+    loading_ = true;
+    TScopeGuard quiet([this] { loading_ = false; });
+    TZKVINIEntry& s = *INISet;
+
+    // A stored number outside the table leaves the combo box as it was.
+    auto style = [&s](TComboBox* Combo, const char* Key) {
+        const int index = SettingsStyleIndex(s.ReadInteger(Key));
+        if (index >= 0)
+            Combo->SetItemIndex(index);
+    };
+    style(ComboBox1, "BtnStyl");
+    style(ComboBox2, "OknoStyl");
+    const int frmZobr = s.ReadInteger("FrmZobr");
+    if (frmZobr == 0 || frmZobr == 1)
+        ComboBox3->SetItemIndex(frmZobr);
+
+    SpinEdit1->SetValue(s.ReadInteger("BtnColor"));
+    SpinEdit2->SetValue(s.ReadInteger("OknoClx"));
+    DADSpinEdit1->SetValue(s.ReadInteger("BckgColors"));
+
+    for (const TColorKey& c : ColorKeys)
+        static_cast<TColorComboBox*>(FindComponent(c.control))
+            ->SetColorValue(static_cast<TColor>(s.ReadInteger(c.key)));
+    for (const TCheckKey& c : CheckKeys)
+        static_cast<TZKVCheckbox*>(FindComponent(c.control))->SetChecked(s.ReadBool(c.key));
+    AHes->SetLedisOn(s.ReadBool("HAct"));
+}
+
 void TForm11::INISetError(TObject*) {}
+
+void TForm11::CheckboxClick(TObject* Sender)
+{
+    auto* box = dynamic_cast<TZKVCheckbox*>(Sender);
+    if (loading_ || !box || !Hlavni_Formular)
+        return;
+    const TCheckKey* entry = nullptr;
+    for (const TCheckKey& c : CheckKeys)
+        if (box->Name() == c.control)
+            entry = &c;
+    if (!entry)
+        return;
+    const bool on = box->Checked();
+    INISet->WriteBool(entry->key, on);
+
+    THlavni_Formular& main = *Hlavni_Formular;
+    switch (entry->apply) {
+        case TApply::None:
+            break;
+        case TApply::Menus:
+            main.ApplyMenuSettings();
+            break;
+        case TApply::RychloTl:
+            main.CoRychloTl(INISet->ReadBool("RychloTl"));
+            break;
+        case TApply::StaraDat:
+            if (on && DirectoryExists(main.WorkingFolder() + "\\Data\\Data01")) {
+                main.NastavJmenaStareDatabaze();
+                main.StaraDat->SetVisible(true);
+            } else {
+                main.StaraDat->SetVisible(false);
+            }
+            break;
+        case TApply::StatusBar:
+            main.StatusBar1->SetVisible(on);
+            break;
+        case TApply::Tray:
+            main.SetTrayIconActive(on);
+            break;
+        case TApply::Caption:
+            main.ApplyCaptionSettings();
+            ApplyOwnCaption();
+            break;
+        case TApply::MainFill:
+            // The gradient and the picture take turns: one key each, always opposite.
+            INISet->WriteBool("PozadiBckg1", !on);
+            main.FillBckg1->SetVisible(on);
+            main.Pozadi->SetVisible(!on);
+            break;
+    }
+}
+
+void TForm11::ColorChange(TObject* Sender)
+{
+    auto* combo = dynamic_cast<TColorComboBox*>(Sender);
+    if (loading_ || !combo || !Hlavni_Formular)
+        return;
+    for (const TColorKey& c : ColorKeys) {
+        if (combo->Name() != c.control)
+            continue;
+        INISet->WriteInteger(c.key, static_cast<int>(combo->ColorValue()));
+        if (c.caption) {
+            Hlavni_Formular->ApplyCaptionSettings();
+            ApplyOwnCaption();
+        } else {
+            Hlavni_Formular->ApplyLookSettings();
+        }
+    }
+}
+
+void TForm11::ColorsButtonClick(TObject* Sender)
+{
+    auto* button = dynamic_cast<TComponent*>(Sender);
+    if (!button || !Hlavni_Formular)
+        return;
+    for (const TCountKey& c : CountKeys) {
+        if (button->Name() != c.button)
+            continue;
+        auto* spin = static_cast<TLxSpinEdit*>(FindComponent(c.spin));
+        INISet->WriteInteger(c.key, static_cast<int>(std::lround(spin->Value())));
+        Hlavni_Formular->ApplyLookSettings();
+    }
+}
+
+void TForm11::StyleChange(TObject* Sender)
+{
+    auto* combo = dynamic_cast<TComboBox*>(Sender);
+    if (loading_ || !combo || !Hlavni_Formular)
+        return;
+    const int index = combo->ItemIndex();
+    if (index < 0 || index >= SettingsStyleCount())
+        return;
+    INISet->WriteInteger(combo == ComboBox1 ? "BtnStyl" : "OknoStyl", SettingsStyleValue(index));
+    Hlavni_Formular->ApplyLookSettings();
+}
+
+void TForm11::FormaChange(TObject*)
+{
+    if (loading_ || !Hlavni_Formular)
+        return;
+    const int index = ComboBox3->ItemIndex();
+    if (index != 0 && index != 1)
+        return;
+    INISet->WriteInteger("FrmZobr", index);
+    Hlavni_Formular->ApplyLookSettings();
+}
+
+void TForm11::OtevritBMPClick(TObject*)
+{
+    if (!Hlavni_Formular)
+        return;
+    // Table paths are relative to the working folder: whatever happens, the current folder comes back.
+    wchar_t folder[MAX_PATH + 1] = {};
+    const bool haveFolder = GetCurrentDirectoryW(MAX_PATH, folder) > 0;
+    TScopeGuard restore([&] {
+        if (haveFolder)
+            SetCurrentDirectoryW(folder);
+    });
+    if (!OpenPictureDialog1->Execute())
+        return;
+    const std::string file = OpenPictureDialog1->FileName();
+    ShowMessage("Soubor se bude otevírat z " + file);
+    // Loaded aside first, so a bad picture leaves the old texture and the setting as they were.
+    auto picture = std::make_unique<TBitmap>();
+    try {
+        picture->LoadFromFile(file);
+    } catch (const std::exception& e) {
+        MessageDlg("Obrázek \"" + file + "\" nelze použít jako texturu:\n" + e.what(), mtError, {mbOK});
+        return;
+    }
+    Hlavni_Formular->PozadiOkna->Texture()->Image()->Assign(picture.get());
+    INISet->WriteString("Textura", file);
+    Hlavni_Formular->ApplyLookSettings();
+}
+
+void TForm11::UlozitHesloClick(TObject*)
+{
+    const std::string password = Heslo->Text();
+    if (password != Heslo2->Text()) {
+        // A mistyped confirmation changes nothing: the password in force stays in force.
+        ShowMessage("KONTROLA: Hesla nejsou stejná !");
+        return;
+    }
+    // Some characters do not survive the settings file; such a password would lock the user out at the
+    // next start, so it is refused and the stored one put back.
+    const std::string stored = INISet->ReadString("Pas");
+    INISet->WriteCoded("Pas", password);
+    if (INISet->ReadCoded("Pas") != password) {
+        if (stored != TZKVINIEntry::MissingString)
+            INISet->WriteString("Pas", stored);
+        MessageDlg("Toto heslo nelze uložit: obsahuje znaky, které soubor nastavení neuchová beze změny.\n"
+                   "Zvolte prosím jiné heslo.",
+                   mtWarning, {mbOK});
+        return;
+    }
+    INISet->WriteBool("HAct", true);
+    AHes->SetLedisOn(true);
+    ShowMessage("Od této chvíle při každém spuštění Kasomatu bude program žádat heslo !");
+}
+
+void TForm11::ZrusitHesloClick(TObject*)
+{
+    INISet->WriteBool("HAct", false);
+    AHes->SetLedisOn(false);
+}
+
+void TForm11::OKBtnClick(TObject*)
+{
+    Close();
+}
 
 IMPLEMENT_CLASS(TForm11)

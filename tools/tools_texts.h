@@ -19,4 +19,8 @@ inline constexpr const char* DeleteAddressQuestion = "Smazat tento záznam z dat
 inline constexpr const char* DialTooLong =
     "Číslo k vytočení má %d znaků, telefonní služba jich přijme nejvýše %d. Zkraťte je a vytočte znovu.";
 
+// Alarm clock: what its picture tells when clicked.
+inline constexpr const char* AlarmOnlyWhileRunning =
+    "Budík je aktivní pouze při zapnutém programu Kasomat. Po vypnutí tohoto proramu se vypne !";
+
 } // namespace ToolsTexts

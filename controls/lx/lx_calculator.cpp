@@ -31,6 +31,20 @@ const TKeyPlace kPopupKeys[] = {
     {16, 75, 75, 21}, {20, 52, 98, 44}, {21, 29, 98, 21}, {22, 6, 98, 21},
 };
 
+// The dialog layout: 36 x 22 keys; backspace and clear 44 wide. Glyph: the cell of the key's picture, or -1.
+struct TDialogKeyPlace {
+    int kind, x, y, width, glyph;
+};
+const TDialogKeyPlace kDialogKeys[] = {
+    {1, 47, 104, 36, -1},  {2, 47, 80, 36, -1},    {3, 85, 80, 36, -1},   {4, 123, 80, 36, -1},  {5, 47, 56, 36, -1},
+    {6, 85, 56, 36, -1},   {7, 123, 56, 36, -1},   {8, 47, 32, 36, -1},   {9, 85, 32, 36, -1},   {10, 123, 32, 36, -1},
+    {11, 85, 104, 36, 2},  {12, 123, 104, 36, -1}, {13, 161, 32, 36, -1}, {14, 161, 56, 36, 3},  {15, 161, 80, 36, 4},
+    {16, 161, 104, 36, 5}, {17, 199, 32, 36, -1},  {18, 199, 56, 36, -1}, {19, 199, 80, 36, -1}, {20, 199, 104, 36, -1},
+    {21, 145, 6, 44, -1},  {22, 191, 6, 44, -1},   {23, 5, 104, 36, -1},  {24, 5, 80, 36, -1},   {25, 5, 56, 36, -1},
+    {26, 5, 32, 36, -1},   {27, 47, 6, 36, 1},     {28, 85, 6, 36, 0},
+};
+constexpr int kGlyphCell = 14;
+
 std::string KindCaption(int Kind)
 {
     static const char* const captions[] = {"0",      "1", "2",  "3",  "4",  "5",  "6",    "7", "8",   "9",
@@ -57,6 +71,54 @@ TColor CalcButtonColor(int Kind)
 wchar_t CalcKindKey(int Kind)
 {
     return Kind >= 1 && Kind <= 22 ? kKeys[Kind - 1] : 0;
+}
+
+std::unique_ptr<TBitmap> CalcButtonsBitmap()
+{
+    // Drawn here rather than shipped: six cells, the bottom row of each left magenta (the transparent colour
+    // is read from the bottom-left pixel).
+    constexpr int n = kGlyphCell;
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(6 * n, n);
+    TCanvas* c = b->Canvas();
+    c->Brush()->SetColor(clFuchsia);
+    c->FillRect(Rect(0, 0, 6 * n, n));
+    auto bar = [&](int x0, int y0, int x1, int y1, TColor colour) {
+        c->Brush()->SetColor(colour);
+        c->FillRect(Rect(x0, y0, x1, y1));
+    };
+    // 0: cancel, a red cross.
+    c->Pen()->SetColor(clRed);
+    for (int i = 0; i < 2; ++i) {
+        c->MoveTo(2 + i, 2);
+        c->LineTo(11 + i, 11);
+        c->MoveTo(11 + i, 2);
+        c->LineTo(2 + i, 11);
+    }
+    // 1: confirm, a green tick.
+    c->Pen()->SetColor(clGreen);
+    for (int i = 0; i < 2; ++i) {
+        c->MoveTo(n + 2, 6 + i);
+        c->LineTo(n + 5, 9 + i);
+        c->LineTo(n + 12, 2 + i);
+    }
+    // 2: sign, a plus over a minus.
+    bar(2 * n + 3, 3, 2 * n + 10, 5, clBlack);
+    bar(2 * n + 5, 1, 2 * n + 8, 7, clBlack);
+    bar(2 * n + 3, 9, 2 * n + 10, 11, clBlack);
+    // 3: multiply, a small cross.
+    c->Pen()->SetColor(clPurple);
+    for (int i = 0; i < 2; ++i) {
+        c->MoveTo(3 * n + 3 + i, 3);
+        c->LineTo(3 * n + 10 + i, 10);
+        c->MoveTo(3 * n + 10 + i, 3);
+        c->LineTo(3 * n + 3 + i, 10);
+    }
+    // 4: subtract; 5: add.
+    bar(4 * n + 2, 6, 4 * n + 12, 8, clPurple);
+    bar(5 * n + 2, 6, 5 * n + 12, 8, clPurple);
+    bar(5 * n + 6, 2, 5 * n + 8, 12, clPurple);
+    return b;
 }
 
 void AssignCalculatorFont(TFont* Font)
@@ -105,9 +167,12 @@ void TCalcButton::Dispatch(TMessage& Message)
 }
 
 // ---- TCalculatorPanel ----------------------------------------------------------------------------------------
-TCalculatorPanel::TCalculatorPanel(TComponent* AOwner) : TCustomPanel(AOwner)
+TCalculatorPanel::TCalculatorPanel(TComponent* AOwner, TCalcLayout Layout) : TCustomPanel(AOwner), layout_(Layout)
 {
-    SetBounds(Left(), Top(), 98, 124);
+    if (layout_ == calcDialog)
+        SetBounds(Left(), Top(), 240, 129);
+    else
+        SetBounds(Left(), Top(), 98, 124);
     SetBevelInner(bvNone);
     SetBevelOuter(bvNone);
     SetParentColor(false);
@@ -115,13 +180,44 @@ TCalculatorPanel::TCalculatorPanel(TComponent* AOwner) : TCustomPanel(AOwner)
     SetParentFont(false);
     AssignCalculatorFont(Font());
     SetCaption("");
-    for (const TKeyPlace& p : kPopupKeys) {
-        auto* b = new TCalcButton(this, p.kind);
-        b->SetBounds(p.x, p.y, p.width, 21);
+    auto add = [this](int Kind, int X, int Y, int W, int H) {
+        auto* b = new TCalcButton(this, Kind);
+        b->SetBounds(X, Y, W, H);
         b->SetParent(this);
         b->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
         b->ApplyKindColor();
         buttons_.push_back(b);
+        return b;
+    };
+    if (layout_ == calcDialog) {
+        std::unique_ptr<TBitmap> cells = CalcButtonsBitmap();
+        for (const TDialogKeyPlace& p : kDialogKeys) {
+            TCalcButton* b = add(p.kind, p.x, p.y, p.width, 22);
+            if (p.glyph >= 0) {
+                TBitmap glyph;
+                glyph.SetSize(kGlyphCell, kGlyphCell);
+                glyph.Canvas()->CopyRect(Rect(0, 0, kGlyphCell, kGlyphCell), cells->Canvas(),
+                                         Bounds(p.glyph * kGlyphCell, 0, kGlyphCell, kGlyphCell));
+                b->SetCaption("");
+                b->SetGlyph(&glyph);
+            }
+        }
+        memoryPanel_ = new TPanel(this);
+        memoryPanel_->SetParent(this);
+        memoryPanel_->SetBounds(6, 6, 34, 20);
+        memoryPanel_->SetBevelOuter(bvNone);
+        memoryPanel_->SetBevelInner(bvLowered);
+        memoryPanel_->SetParentColor(true);
+        memoryPanel_->SetCaption("");
+        memoryLabel_ = new TLabel(this);
+        memoryLabel_->SetParent(memoryPanel_);
+        memoryLabel_->SetAutoSize(false);
+        memoryLabel_->SetBounds(4, 3, 26, 14);
+        memoryLabel_->SetAlignment(taCenter);
+        memoryLabel_->SetCaption("");
+    } else {
+        for (const TKeyPlace& p : kPopupKeys)
+            add(p.kind, p.x, p.y, p.width, 21);
     }
     engine_.OnBeep = [] { SystemService().Beep(0); };
     engine_.OnError = [this] {
@@ -183,6 +279,20 @@ void TCalculatorPanel::CalcKey(wchar_t Key)
     engine_.HandleKey(Key);
 }
 
+TCalcButton* TCalculatorPanel::ButtonOfKind(int Kind) const
+{
+    for (TCalcButton* b : buttons_)
+        if (b->Kind() == Kind)
+            return b;
+    return nullptr;
+}
+
+void TCalculatorPanel::UpdateMemoryLabel()
+{
+    if (memoryLabel_)
+        memoryLabel_->SetCaption(engine_.Memory() != 0 ? "M" : "");
+}
+
 TCalcButton* TCalculatorPanel::ButtonForKey(wchar_t Key) const
 {
     Key = static_cast<wchar_t>(towupper(Key));
@@ -197,12 +307,44 @@ void TCalculatorPanel::ButtonClick(TObject* Sender)
     auto* b = dynamic_cast<TCalcButton*>(Sender);
     if (!b)
         return;
-    if (b->Kind() == 12) {
-        const std::string& sep = FormatSettings.DecimalSeparator;
-        CalcKey(sep.size() == 1 ? static_cast<unsigned char>(sep[0]) : L'.');
-    } else if (wchar_t k = CalcKindKey(b->Kind())) {
-        CalcKey(k);
+    switch (b->Kind()) {
+        case 12: {
+            const std::string& sep = FormatSettings.DecimalSeparator;
+            CalcKey(sep.size() == 1 ? static_cast<unsigned char>(sep[0]) : L'.');
+            return;
+        }
+        case 23:
+            engine_.MemoryAdd();
+            break;
+        case 24:
+            engine_.MemoryStore();
+            break;
+        case 25:
+            engine_.MemoryRecall();
+            break;
+        case 26:
+            engine_.MemoryClear();
+            break;
+        case 27:
+            if (engine_.Status() == csError) {
+                if (engine_.BeepOnError())
+                    SystemService().Beep(0);
+                return;
+            }
+            engine_.DisplayValue(engine_.DisplayAsNumber());
+            if (OnConfirm)
+                OnConfirm(this);
+            return;
+        case 28:
+            if (OnCancel)
+                OnCancel(this);
+            return;
+        default:
+            if (wchar_t k = CalcKindKey(b->Kind()))
+                CalcKey(k);
+            return;
     }
+    UpdateMemoryLabel();
 }
 
 void TCalculatorPanel::SetCtl3DLook(bool Value)
@@ -210,6 +352,10 @@ void TCalculatorPanel::SetCtl3DLook(bool Value)
     SetCtl3D(Value);
     for (TCalcButton* b : buttons_)
         b->SetStyle(Value ? bsNew : bsWin31);
+    if (memoryPanel_) {
+        memoryPanel_->SetBevelInner(Value ? bvLowered : bvNone);
+        memoryPanel_->SetBorderStyle(Value ? bsNone : bsSingle);
+    }
 }
 
 void TCalculatorPanel::KeyPress(wchar_t& Key)

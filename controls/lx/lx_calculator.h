@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,20 @@ private:
     bool fontChanging_ = false;
 };
 
-// A four-function calculator drawn as a panel of keys (the popup layout: 98 x 124).
+// The two arrangements of the keys: the compact drop-down one (98 x 124, 21 x 21 keys) and the dialog one
+// (240 x 129, 36 x 22 keys) with the memory keys, confirm and cancel, and the memory indicator.
+enum TCalcLayout { calcPopup, calcDialog };
+
+// The six 14 x 14 pictures of the dialog layout's keys, side by side on the transparent magenta: cancel,
+// confirm, sign, multiply, subtract, add.
+std::unique_ptr<TBitmap> CalcButtonsBitmap();
+
+// A four-function calculator drawn as a panel of keys.
 class TCalculatorPanel : public TCustomPanel {
     DECLARE_CLASS(TCalculatorPanel, TCustomPanel)
 public:
-    explicit TCalculatorPanel(TComponent* AOwner);
+    explicit TCalculatorPanel(TComponent* AOwner, TCalcLayout Layout = calcPopup);
+    TCalcLayout Layout() const { return layout_; }
 
     TCalcEngine& Engine() { return engine_; }
     const std::string& DisplayText() const { return engine_.Text(); }
@@ -57,6 +67,11 @@ public:
     // The key button that a typed key presses (null when none has it).
     TCalcButton* ButtonForKey(wchar_t Key) const;
     const std::vector<TCalcButton*>& Buttons() const { return buttons_; }
+    // The key button of a kind (null when the layout has none).
+    TCalcButton* ButtonOfKind(int Kind) const;
+    // The dialog layout's memory indicator: "M" while the memory is not 0 (null in the popup layout).
+    TPanel* MemoryPanel() const { return memoryPanel_; }
+    TLabel* MemoryLabel() const { return memoryLabel_; }
     // Sets the key buttons' style from the 3D look.
     void SetCtl3DLook(bool Value);
 
@@ -64,6 +79,9 @@ public:
     TNotifyEvent OnError;
     TNotifyEvent OnTextChange;
     TNotifyEvent OnDisplayChange;
+    // The dialog layout's confirm key (not while in error) and cancel key.
+    TNotifyEvent OnConfirm;
+    TNotifyEvent OnCancel;
     std::function<void(TObject*, wchar_t&)> OnCalcKey;
 
     void KeyPress(wchar_t& Key) override;
@@ -74,10 +92,14 @@ protected:
 private:
     void ButtonClick(TObject* Sender);
     void TextChanged();
+    void UpdateMemoryLabel();
 
     TCalcEngine engine_;
+    TCalcLayout layout_;
     std::vector<TCalcButton*> buttons_;
     TLabel* displayLabel_ = nullptr;
+    TPanel* memoryPanel_ = nullptr;
+    TLabel* memoryLabel_ = nullptr;
 };
 
 // The calculator inside a popup: clickable, yet never a tab stop and never focused.

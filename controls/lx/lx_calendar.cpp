@@ -280,11 +280,9 @@ TLxTimerSpeedButton::TLxTimerSpeedButton(TComponent* AOwner) : TLxSpeedButton(AO
 }
 
 // ---- TPopupCalendar ------------------------------------------------------------------------------------------
-namespace {
-
 // One or two small arrow heads pointing left or right, on the transparent magenta. The bottom row stays
 // empty: the glyph's transparent colour is read from its bottom-left pixel.
-std::unique_ptr<TBitmap> ArrowGlyph(bool Left, bool Double)
+std::unique_ptr<TBitmap> CalendarArrowGlyph(bool Left, bool Double)
 {
     auto b = std::make_unique<TBitmap>();
     const int w = Double ? 8 : 4;
@@ -301,8 +299,6 @@ std::unique_ptr<TBitmap> ArrowGlyph(bool Left, bool Double)
         }
     return b;
 }
-
-} // namespace
 
 TPopupCalendar::TPopupCalendar(TComponent* AOwner) : TPopupWindow(AOwner)
 {
@@ -351,7 +347,7 @@ TPopupCalendar::TPopupCalendar(TComponent* AOwner) : TPopupWindow(AOwner)
         auto* b = new TLxTimerSpeedButton(this);
         b->SetParent(top_);
         b->SetBounds(defs[i].left, -1, 14, 14);
-        b->SetGlyph(ArrowGlyph(defs[i].back, defs[i].twice).get());
+        b->SetGlyph(CalendarArrowGlyph(defs[i].back, defs[i].twice).get());
         b->SetHint(defs[i].hint);
         if (i >= 2)
             b->SetAnchors({akTop, akRight});

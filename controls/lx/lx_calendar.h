@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,5 +136,7 @@ private:
 // its buttons (previous year, previous month, next month, next year) and keeps the four-digit-year flag.
 void SetupPopupCalendar(TPopupCalendar* Popup, TDayOfWeekName StartOfWeek, TDaysOfWeek Weekends, TColor WeekendColor,
                         const std::vector<std::string>& Hints, bool FourDigitYear);
+// The navigation glyph: one or two arrow heads pointing left or right, on the transparent magenta.
+std::unique_ptr<TBitmap> CalendarArrowGlyph(bool Left, bool Double);
 // The calendar font: the system's message font when it can be read, else "MS Sans Serif" 8; regular.
 void AssignCalendarFont(TFont* Font);

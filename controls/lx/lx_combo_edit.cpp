@@ -253,8 +253,13 @@ void TCustomComboEdit::SetReadOnly(bool Value)
 
 void TCustomComboEdit::ApplyReadOnly()
 {
-    if (!popupVisible_)
-        TCustomMaskEdit::SetReadOnly(readOnly_ || !directInput_);
+    if (popupVisible_)
+        return;
+    const bool locked = readOnly_ || !directInput_;
+    TCustomMaskEdit::SetReadOnly(locked);
+    // The drop-down locks the window itself, behind the edit's own flag: unlock it here too.
+    if (HandleAllocated())
+        SendMessageW(Handle(), EM_SETREADONLY, locked ? TRUE : FALSE, 0);
 }
 
 void TCustomComboEdit::SetPopup(TPopupWindow* Value)

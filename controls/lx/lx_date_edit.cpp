@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "controls/lx/lx_date_dialog.h"
 #include "controls/lx/lx_pickers_texts.h"
 #include "platform/classes/typinfo.h"
 #include "platform/controls/application.h"
@@ -18,9 +19,51 @@ const char kLxDateEditLinked = 1;
 TCustomDateEdit::TCustomDateEdit(TComponent* AOwner) : TCustomComboEdit(AOwner), dialogTitle_(LxPickerTexts::SelectDate)
 {
     dateFormat_ = DefDateFormat(UseFourDigits());
-    calendar_ = new TPopupCalendar(this);
-    SetPopup(calendar_);
+    CreateCalendar();
     SetGlyphKind(gkDefault);
+}
+
+void TCustomDateEdit::CreateCalendar()
+{
+    calendar_ = new TPopupCalendar(this);
+    calendar_->SetColor(popupColor_);
+    SetPopup(calendar_);
+    UpdatePopup();
+}
+
+void TCustomDateEdit::SetCalendarStyle(TCalendarStyle Value)
+{
+    if (Value == CalendarStyle())
+        return;
+    if (Value == csPopup) {
+        CreateCalendar();
+        return;
+    }
+    PopupCloseUp(false);
+    SetPopup(nullptr);
+    delete calendar_;
+    calendar_ = nullptr;
+}
+
+void TCustomDateEdit::EditButtonPressed()
+{
+    TCustomComboEdit::EditButtonPressed();
+    if (calendar_)
+        return;
+    TDateTime date = GetDate();
+    const bool chosen = SelectDate(date, dialogTitle_, startOfWeek_, weekends_, weekendColor_, calendarHints_);
+    if (CanFocus())
+        SetFocus();
+    if (!chosen)
+        return;
+    bool accept = true;
+    if (OnAcceptDate)
+        OnAcceptDate(this, date, accept);
+    if (!accept)
+        return;
+    SetDate(date);
+    if (Focused())
+        SelectAll();
 }
 
 TCustomDateEdit::~TCustomDateEdit()
@@ -209,11 +252,13 @@ void TCustomDateEdit::SetWeekendColor(TColor Value)
 
 TColor TCustomDateEdit::PopupColor() const
 {
-    return calendar_->Color();
+    return calendar_ ? calendar_->Color() : popupColor_;
 }
 void TCustomDateEdit::SetPopupColor(TColor Value)
 {
-    calendar_->SetColor(Value);
+    popupColor_ = Value;
+    if (calendar_)
+        calendar_->SetColor(Value);
 }
 
 void TCustomDateEdit::UpdatePopup()
@@ -223,7 +268,8 @@ void TCustomDateEdit::UpdatePopup()
 
 void TCustomDateEdit::PutPopupValue()
 {
-    calendar_->SetValue(StrToDateFmtDef(dateFormat_, Text(), ::Date()));
+    if (calendar_)
+        calendar_->SetValue(StrToDateFmtDef(dateFormat_, Text(), ::Date()));
 }
 
 bool TCustomDateEdit::ConfirmPopupValue(TPopupValue& Value)
@@ -306,6 +352,7 @@ void TDateEdit::Publish(TPublisher<TDateEdit>& p)
         [](TDateEdit* e, char32_t v) { e->SetBlanksChar(v < 128 ? static_cast<char>(v) : ' '); }, U' ');
     p.Boolean("CheckOnExit", &TDateEdit::CheckOnExit, &TDateEdit::SetCheckOnExit, false);
     p.Boolean("DefaultToday", &TDateEdit::DefaultToday, &TDateEdit::SetDefaultToday, false);
+    p.Enum("CalendarStyle", &TDateEdit::CalendarStyle, &TDateEdit::SetCalendarStyle, csPopup);
     p.String("DialogTitle", &TDateEdit::DialogTitle, &TDateEdit::SetDialogTitle, LxPickerTexts::SelectDate);
     p.Color("PopupColor", &TDateEdit::PopupColor, &TDateEdit::SetPopupColor, clBtnFace);
     p.Enum("StartOfWeek", &TDateEdit::StartOfWeek, &TDateEdit::SetStartOfWeek, Mon);

@@ -16,6 +16,9 @@ extern const char kLxDateEditLinked;
 
 enum TYearDigits { dyDefault, dyFour, dyTwo };
 DECLARE_ENUM_NAMES(TYearDigits, "dyDefault", "dyFour", "dyTwo")
+// How the button picks a date: the drop-down calendar, or the modal date dialog.
+enum TCalendarStyle { csPopup, csDialog };
+DECLARE_ENUM_NAMES(TCalendarStyle, "csPopup", "csDialog")
 
 // The handler may change the date or refuse it.
 using TExecDateDialog = TEvent<void(TObject* Sender, TDateTime& ADate, bool& Action)>;
@@ -57,8 +60,12 @@ public:
     void SetWeekendColor(TColor Value);
     TColor PopupColor() const;
     void SetPopupColor(TColor Value);
+    // Null with the dialog style.
     TPopupCalendar* PopupCalendar() const { return calendar_; }
-    // The title of the date dialog (kept for form data; this edit always drops down its calendar).
+    // csPopup while the drop-down calendar exists; csDialog frees it and the button opens the date dialog.
+    TCalendarStyle CalendarStyle() const { return calendar_ ? csPopup : csDialog; }
+    void SetCalendarStyle(TCalendarStyle Value);
+    // The caption of the date dialog.
     const std::string& DialogTitle() const { return dialogTitle_; }
     void SetDialogTitle(const std::string& Value) { dialogTitle_ = Value; }
 
@@ -66,6 +73,8 @@ public:
 
     // Builds the date format and mask again (year digits, blanks character, the locale), keeping the date.
     virtual void RebuildDateMask();
+    // With the dialog style: the date dialog, and a chosen date (OnAcceptDate may refuse or change it) set.
+    void EditButtonPressed() override;
 
 protected:
     std::unique_ptr<TBitmap> DefaultGlyph() override;
@@ -83,9 +92,11 @@ protected:
 
 private:
     void UpdatePopup();
+    void CreateCalendar();
     bool UseFourDigits() const;
 
-    TPopupCalendar* calendar_;
+    TPopupCalendar* calendar_ = nullptr;
+    TColor popupColor_ = clBtnFace;
     std::string dateFormat_;
     bool defaultToday_ = false;
     bool checkOnExit_ = false;

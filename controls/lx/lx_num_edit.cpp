@@ -23,12 +23,6 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to)
         s.replace(at, from.size(), to);
 }
 
-// A key as UTF-8.
-std::string KeyText(wchar_t Key)
-{
-    return Utf16ToUtf8(std::wstring(1, Key));
-}
-
 } // namespace
 
 std::string CleanNumberText(const std::string& Text)
@@ -83,10 +77,66 @@ std::string CurrencyDisplayFormat()
 }
 
 // ---- TCustomNumEdit ------------------------------------------------------------------------------------------
-TCustomNumEdit::TCustomNumEdit(TComponent* AOwner) : TCustomEdit(AOwner)
+TCustomNumEdit::TCustomNumEdit(TComponent* AOwner) : TCustomComboEdit(AOwner)
 {
     controlStyle_.Exclude(csSetCaption);
+    SetGlyphKind(gkDefault);
+    SetButtonWidth(20);
+    SetMaxLength(0);
     ShowValueForEditing();
+}
+
+TCurrencyEdit::TCurrencyEdit(TComponent* AOwner) : TCustomNumEdit(AOwner)
+{
+    SetButtonWidth(0);
+}
+
+std::unique_ptr<TBitmap> TCustomNumEdit::DefaultGlyph()
+{
+    // Two 12 x 12 pictures of a pocket calculator, normal and disabled, on the transparent magenta (its bottom
+    // row stays magenta: the transparent colour is read from the bottom-left pixel).
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(24, 12);
+    TCanvas* c = b->Canvas();
+    c->Brush()->SetColor(clFuchsia);
+    c->FillRect(Rect(0, 0, 24, 12));
+    for (int i = 0; i < 2; ++i) {
+        const int x = i * 12;
+        const TColor ink = i ? clGray : clBlack;
+        c->Brush()->SetColor(i ? clSilver : clWhite);
+        c->Pen()->SetColor(ink);
+        c->Rectangle(x + 2, 0, x + 10, 11);
+        c->Brush()->SetColor(i ? clGray : clTeal);
+        c->FillRect(Rect(x + 3, 1, x + 9, 4));
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                c->SetPixel(x + 4 + k * 2, 5 + r * 2, ink);
+    }
+    return b;
+}
+
+void TCustomNumEdit::Reset()
+{
+    ShowValueForEditing();
+    SelectAll();
+}
+
+void TCustomNumEdit::TakePopupValue(const TPopupValue& Value)
+{
+    double v = 0;
+    if (const double* d = std::get_if<double>(&Value))
+        v = *d;
+    else if (const std::string* text = std::get_if<std::string>(&Value);
+             text && !TryStrToFloat(CleanNumberText(*text), v))
+        v = 0;
+    if (!std::isfinite(v))
+        v = 0;
+    const std::string old = Text();
+    SetValue(v);
+    if (Text() != old) {
+        SetModified(true);
+        TCustomComboEdit::Change();
+    }
 }
 
 double TCustomNumEdit::CheckValue(double Value, bool Raise)
@@ -176,7 +226,13 @@ void TCustomNumEdit::SetAlignment(TAlignment Value)
     if (alignment_ == Value)
         return;
     alignment_ = Value;
+    ApplyEditAlignment();
     Invalidate();
+}
+
+void TCustomNumEdit::ApplyEditAlignment()
+{
+    TCustomComboEdit::SetAlignment(formatOnEditing_ ? alignment_ : taLeftJustify);
 }
 
 void TCustomNumEdit::SetZeroEmpty(bool Value)
@@ -192,6 +248,7 @@ void TCustomNumEdit::SetFormatOnEditing(bool Value)
     if (formatOnEditing_ == Value)
         return;
     formatOnEditing_ = Value;
+    ApplyEditAlignment();
     if (focused_) {
         if (Value) {
             ReformatWhileEditing();
@@ -206,7 +263,7 @@ void TCustomNumEdit::SetRawText(const std::string& Text)
 {
     bool was = formatting_;
     formatting_ = true;
-    TCustomEdit::SetTextBuf(Text);
+    TCustomComboEdit::SetTextBuf(Text);
     formatting_ = was;
 }
 
@@ -230,7 +287,7 @@ std::string TCustomNumEdit::DisplayText()
 void TCustomNumEdit::SetTextBuf(const std::string& Value)
 {
     if (ComponentState().Contains(csLoading)) {
-        TCustomEdit::SetTextBuf(Value);
+        TCustomComboEdit::SetTextBuf(Value);
         return;
     }
     // Written text becomes a value first: junk raises and never reaches the edit.
@@ -240,7 +297,7 @@ void TCustomNumEdit::SetTextBuf(const std::string& Value)
 
 void TCustomNumEdit::Loaded()
 {
-    TCustomEdit::Loaded();
+    TCustomComboEdit::Loaded();
     // Text read from form data goes through the value like any other.
     try {
         value_ = ReadValue();
@@ -300,13 +357,22 @@ void TCustomNumEdit::Refuse()
 
 void TCustomNumEdit::KeyPress(wchar_t& Key)
 {
-    if (Key == L'.' || Key == L',') {
-        std::wstring dec = Utf8ToUtf16(FormatSettings.DecimalSeparator);
-        if (dec.size() == 1)
-            Key = dec[0];
+    const std::wstring dec = Utf8ToUtf16(FormatSettings.DecimalSeparator);
+    if (PopupVisible() && Popup()) {
+        // The calculator's keys go to the open pop-up.
+        const wchar_t up = static_cast<wchar_t>(towupper(Key));
+        if ((up >= L'0' && up <= L'9') || std::wstring(L"%*+,-./=CQR_").find(up) != std::wstring::npos || Key == 8 ||
+            Key == L'\r' || (dec.size() == 1 && Key == dec[0])) {
+            Popup()->PopupKeyPress(Key);
+            Key = 0;
+            return;
+        }
     }
-    TCustomEdit::KeyPress(Key);
-    if (Key >= 32 && Key <= 255 && !AcceptsKey(Key)) {
+    if ((Key == L'.' || Key == L',') && dec.size() == 1)
+        Key = dec[0];
+    TCustomComboEdit::KeyPress(Key);
+    // Every printable character must leave a number: also those beyond the 8-bit range.
+    if (Key >= 32 && !AcceptsKey(Key)) {
         Key = 0;
         Refuse();
     } else if (Key == VK_ESCAPE) {
@@ -322,7 +388,7 @@ void TCustomNumEdit::DoEnter()
     Invalidate();
     Value();
     ShowValueForEditing();
-    TCustomEdit::DoEnter();
+    TCustomComboEdit::DoEnter();
 }
 
 void TCustomNumEdit::DoExit()
@@ -342,7 +408,7 @@ void TCustomNumEdit::DoExit()
     if (HandleAllocated())
         SetSelStart(0);
     Invalidate();
-    TCustomEdit::DoExit();
+    TCustomComboEdit::DoExit();
 }
 
 void TCustomNumEdit::Change()
@@ -351,7 +417,7 @@ void TCustomNumEdit::Change()
         return;
     if (formatOnEditing_ && focused_)
         ReformatWhileEditing();
-    TCustomEdit::Change();
+    TCustomComboEdit::Change();
 }
 
 void TCustomNumEdit::ReformatWhileEditing()
@@ -378,7 +444,7 @@ void TCustomNumEdit::ReformatWhileEditing()
                 whole.insert(static_cast<size_t>(i), FormatSettings.ThousandSeparator);
         s = sign + whole + rest;
     }
-    TCustomEdit::SetTextBuf(s);
+    TCustomComboEdit::SetTextBuf(s);
     if (Focused() && !ComponentState().Contains(csDesigning))
         SetSelStart(selStart + static_cast<int>(Utf8ToUtf16(s).size()) - oldLength);
     formatting_ = was;
@@ -386,48 +452,28 @@ void TCustomNumEdit::ReformatWhileEditing()
 
 void TCustomNumEdit::PaintDisplay()
 {
-    HWND h = WindowHandle();
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, &ps);
-    RECT r;
-    GetClientRect(h, &r);
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color())));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    HGDIOBJ oldFont = SelectObject(dc, Font()->Handle());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, Enabled() ? static_cast<COLORREF>(ColorToRGB(Font()->Color())) : GetSysColor(COLOR_GRAYTEXT));
-    LRESULT margins = SendMessageW(h, EM_GETMARGINS, 0, 0);
-    r.left += LOWORD(margins) + 1;
-    r.right -= HIWORD(margins) + 1;
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    // Where the edit itself puts its line, so the text does not jump on entering.
-    RECT line = r;
-    SendMessageW(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&line));
-    r.top = line.top;
-    UINT align = alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
-    std::wstring text = Utf8ToUtf16(DisplayText());
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, align | DT_SINGLELINE | DT_NOPREFIX | DT_TOP);
-    SelectObject(dc, oldFont);
-    EndPaint(h, &ps);
+    HDC dc = BeginPaint(WindowHandle(), &ps);
+    // An open pop-up shows its own text (the calculator's display) in the edit.
+    PaintAlignedText(dc, PopupVisible() && Popup() ? Popup()->GetPopupText() : DisplayText(), alignment_, false);
+    EndPaint(WindowHandle(), &ps);
 }
 
 void TCustomNumEdit::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
         case WM_PAINT:
-            if (!focused_ && HandleAllocated()) {
+            if ((!focused_ || PopupVisible()) && HandleAllocated()) {
                 PaintDisplay();
                 return;
             }
             break;
         case WM_PASTE: {
-            if (ReadOnly())
+            if (ReadOnly() || !DirectInput())
                 return;
             std::string old = Text();
             formatting_ = true;
-            TCustomEdit::Dispatch(Message);
+            TCustomComboEdit::Dispatch(Message);
             formatting_ = false;
             std::string now = Text();
             if (!AcceptsText(now)) {
@@ -441,39 +487,20 @@ void TCustomNumEdit::Dispatch(TMessage& Message)
             if (now != old) {
                 if (formatOnEditing_ && focused_)
                     ReformatWhileEditing();
-                TCustomEdit::Change();
+                TCustomComboEdit::Change();
             }
             return;
         }
         case CM_ENABLEDCHANGED:
         case CM_FONTCHANGED:
-            TCustomEdit::Dispatch(Message);
+            TCustomComboEdit::Dispatch(Message);
             Invalidate();
             return;
     }
-    TCustomEdit::Dispatch(Message);
+    TCustomComboEdit::Dispatch(Message);
 }
 
 void TCurrencyEdit::Publish(TPublisher<TCurrencyEdit>& p)
 {
-    using E = TCurrencyEdit;
-    PublishWinControl(p, {.color = clWindow, .tabStop = true});
-    p.Float("MinValue", &E::MinValue, &E::SetMinValue, 0);
-    p.Float("MaxValue", &E::MaxValue, &E::SetMaxValue, 0);
-    p.Integer("DecimalPlaces", &E::DecimalPlaces, &E::SetDecimalPlaces, 2);
-    p.String(
-         "DisplayFormat", [](const E* e) { return e->DisplayFormat(); },
-         [](E* e, const std::string& v) { e->SetDisplayFormat(v); })
-        .stored = [](const TObject* obj) { return static_cast<const E*>(obj)->DisplayFormatStored(); };
-    p.Float(
-        "Value", [](const E* e) { return const_cast<E*>(e)->Value(); }, &E::SetValue, 0);
-    p.Enum("Alignment", &E::Alignment, &E::SetAlignment, taRightJustify);
-    p.Boolean("ZeroEmpty", &E::ZeroEmpty, &E::SetZeroEmpty, true);
-    p.Boolean("FormatOnEditing", &E::FormatOnEditing, &E::SetFormatOnEditing, false);
-    p.Boolean("BeepOnError", &E::BeepOnError, &E::SetBeepOnError, true);
-    p.Boolean("CheckOnExit", &E::CheckOnExit, &E::SetCheckOnExit, false);
-    p.Boolean("ReadOnly", &E::ReadOnly, &E::SetReadOnly, false);
-    p.Boolean("AutoSelect", &E::AutoSelect, &E::SetAutoSelect, true);
-    p.Boolean("AutoSize", &E::AutoSize, &E::SetAutoSize, true);
-    PUBLISH_CONTROL_EVENT(E, OnChange);
+    PublishNumEdit(p, false);
 }

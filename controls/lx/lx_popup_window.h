@@ -20,6 +20,8 @@ public:
     // Tells the editor (OnCloseUp) and hides the window.
     virtual void CloseUp(bool Accept);
     virtual std::string GetPopupText() const { return {}; }
+    // A character the editor hands on while the window is open (it never has the focus itself).
+    void PopupKeyPress(wchar_t& Key) { KeyPress(Key); }
 
     std::function<void(bool)> OnCloseUp;
 };

@@ -542,6 +542,19 @@ void TLxSpinEdit::Dispatch(TMessage& Message)
             TCustomEdit::Dispatch(Message);
             PlaceButtons();
             return;
+        case WM_MOUSEWHEEL:
+            // One step per notch; a fine wheel's smaller deltas add up to a notch first.
+            wheelDelta_ += GET_WHEEL_DELTA_WPARAM(Message.WParam);
+            while (wheelDelta_ >= WHEEL_DELTA) {
+                wheelDelta_ -= WHEEL_DELTA;
+                StepUp();
+            }
+            while (wheelDelta_ <= -WHEEL_DELTA) {
+                wheelDelta_ += WHEEL_DELTA;
+                StepDown();
+            }
+            Message.Result = 0;
+            return;
         case WM_GETDLGCODE:
             TCustomEdit::Dispatch(Message);
             Message.Result &= ~DLGC_WANTALLKEYS;

@@ -1,4 +1,5 @@
-// TLxSpinEdit: a number edit with a diagonal up/down button (TLxSpinButton) that auto-repeats while held.
+// TLxSpinEdit: a number edit with a diagonal up/down button (TLxSpinButton) that auto-repeats while held, or
+// standard up-down arrows; the arrow keys and the mouse wheel step it too.
 #pragma once
 
 #include <memory>
@@ -156,6 +157,7 @@ private:
     bool editorEnabled_ = true;
     TAlignment alignment_ = taLeftJustify;
     bool changing_ = false;
+    int wheelDelta_ = 0; // wheel turning not yet a whole notch
     TCustomControl* host_ = nullptr;
     TLxSpinButton* button_ = nullptr;
     TLxUpDown* upDown_ = nullptr;

@@ -158,6 +158,12 @@ TRect MeasureText(TForm* form, const std::string& msg, int maxWidth)
 
 } // namespace
 
+std::string MessageDialogText(const TCustomForm* Form)
+{
+    const auto* message = dynamic_cast<const TMessageForm*>(Form);
+    return message ? message->message : std::string();
+}
+
 TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 {
     if (Buttons.Empty())

@@ -27,3 +27,6 @@ int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Bu
 
 // A message with an OK button under the application's title.
 void ShowMessage(const std::string& Msg);
+
+// The text a form made by CreateMessageDialog (MessageDlg, ShowMessage) shows; empty for any other form.
+std::string MessageDialogText(const TCustomForm* Form);

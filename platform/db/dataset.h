@@ -45,7 +45,7 @@ enum TFilterOption { foCaseInsensitive, foNoPartialCompare };
 DECLARE_ENUM_NAMES(TFilterOption, "foCaseInsensitive", "foNoPartialCompare")
 using TFilterOptions = TSet<TFilterOption>;
 
-// Cached updates are not supported; the kinds exist so an update-error handler can be declared and bound.
+// The kinds of cached change and what an update-error handler makes of a failed apply (TTable::ApplyUpdates).
 enum TUpdateKind { ukModify, ukInsert, ukDelete };
 enum TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
 

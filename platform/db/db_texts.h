@@ -27,6 +27,13 @@ inline constexpr const char* OutOfRange = "%s není platná hodnota pole '%s'.";
 inline constexpr const char* OutOfRangeLimits = "%d není platná hodnota pole '%s'. Povolený rozsah je %d až %d.";
 inline constexpr const char* NotBoolean = "'%s' is not a valid boolean value for field '%s'";
 inline constexpr const char* BadBooleanTexts = "'%s' nejsou platné texty pro ano a ne.";
+inline constexpr const char* NotCaching = "Tabulka nemá zapnuté odložené zápisy.";
+inline constexpr const char* UpdatesPending = "Tabulka má neuložené odložené změny; nejdřív je uložte nebo zrušte.";
+inline constexpr const char* UpdateConflict =
+    "Řádek %d mezitím změnil jiný uživatel tabulky; změny nebyly uloženy. Zrušte je a zadejte znovu.";
+inline constexpr const char* UpdateNoKey =
+    "Tabulku mezitím změnil jiný uživatel a tabulka nemá klíč, podle kterého by se řádky daly najít; "
+    "změny nebyly uloženy.";
 inline constexpr const char* BadFilter = "Filtr je špatně zapsaný: ";
 
 } // namespace DbText

@@ -1,6 +1,7 @@
 // TTable: opens the table file by folder and name and passes rows to and from the table engine.
 #include "platform/db/table.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/db/db_texts.h"
@@ -113,6 +114,8 @@ void TTable::Publish(TPublisher<TTable>& p)
     p.Boolean("ReadOnly", &TTable::ReadOnly, &TTable::SetReadOnly, false);
     p.String("TableName", &TTable::TableName, &TTable::SetTableName);
     p.Enum("TableType", &TTable::TableType, &TTable::SetTableType, ttDefault);
+    p.Boolean("CachedUpdates", &TTable::CachedUpdates, &TTable::SetCachedUpdates, false);
+    p.Enum("UpdateMode", &TTable::UpdateMode, &TTable::SetUpdateMode, upWhereAll);
 }
 
 void TTable::SetDatabaseName(const std::string& Value)
@@ -193,13 +196,143 @@ void TTable::InternalOpen()
         d.FieldNo = i;
         fieldDefs_.push_back(std::move(d));
     }
+    if (cachedUpdates_)
+        TakeCache();
 }
 
 void TTable::InternalClose()
 {
     // The engine rolls back a group its handle leaves open.
     batchDepth_ = 0;
+    DropCache();
     table_.reset();
+}
+
+// ---- Cached updates
+
+void TTable::TakeCache()
+{
+    std::vector<TParadoxRecord> rows;
+    const int n = table_->RecordCount();
+    rows.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        rows.push_back(table_->ReadRecord(i));
+    cache_ = std::move(rows);
+    log_.clear();
+    cacheBase_ = table_->ChangeCount();
+    ++cacheVersion_;
+    caching_ = true;
+}
+
+void TTable::DropCache()
+{
+    caching_ = false;
+    cache_.clear();
+    log_.clear();
+}
+
+void TTable::SetCachedUpdates(bool Value)
+{
+    if (Value == cachedUpdates_)
+        return;
+    if (!Active()) {
+        cachedUpdates_ = Value;
+        return;
+    }
+    CheckBrowseMode();
+    if (!Value && !log_.empty())
+        Error(DbText::UpdatesPending);
+    if (Value)
+        TakeCache();
+    else
+        DropCache();
+    cachedUpdates_ = Value;
+    Reread();
+}
+
+void TTable::ApplyUpdates()
+{
+    CheckActive();
+    if (!cachedUpdates_)
+        Error(DbText::NotCaching);
+    CheckBrowseMode();
+    if (log_.empty())
+        return;
+    CheckCanModify();
+    const bool changedElsewhere = table_->ChangeCount() != cacheBase_;
+    TUpdateKind kind = log_.front().Kind;
+    try {
+        if (changedElsewhere && updateMode_ == upWhereKeyOnly)
+            for (const TCachedChange& c : log_)
+                if (c.Kind != ukInsert) {
+                    kind = c.Kind;
+                    Error(DbText::UpdateNoKey);
+                }
+        table_->BeginUpdate();
+        try {
+            for (const TCachedChange& c : log_) {
+                kind = c.Kind;
+                ReplayChange(c, changedElsewhere);
+            }
+        } catch (...) {
+            // Drops every open level, a batch around this one included.
+            table_->CancelUpdate();
+            batchDepth_ = 0;
+            throw;
+        }
+        table_->EndUpdate();
+    } catch (EDatabaseError& e) {
+        TUpdateAction action = uaFail;
+        if (OnUpdateError)
+            OnUpdateError(this, e, kind, action);
+        if (action == uaAbort)
+            Abort();
+        throw;
+    }
+    TakeCache();
+    Reread();
+}
+
+void TTable::ReplayChange(const TCachedChange& Change, bool CheckRows)
+{
+    const int n = table_->RecordCount();
+    if (Change.Kind == ukInsert) {
+        table_->Insert(std::min(Change.Index, n), Change.Record);
+        return;
+    }
+    if (Change.Index >= n)
+        Error(Format(DbText::UpdateConflict, Change.Index + 1));
+    TParadoxRecord row = table_->ReadRecord(Change.Index);
+    const auto& defs = table_->Fields();
+    auto changes = [&](size_t f) { return Change.Kind == ukModify && !(Change.Record[f] == Change.Original[f]); };
+    if (CheckRows)
+        for (size_t f = 0; f < defs.size(); ++f) {
+            // The engine numbers new rows itself: their copy never held the number.
+            if (defs[f].Type == TPxFieldType::AutoInc)
+                continue;
+            const bool check = updateMode_ == upWhereAll || Change.Kind == ukDelete || changes(f);
+            if (check && !(row[f] == Change.Original[f]))
+                Error(Format(DbText::UpdateConflict, Change.Index + 1));
+        }
+    if (Change.Kind == ukDelete) {
+        table_->Delete(Change.Index);
+        return;
+    }
+    for (size_t f = 0; f < defs.size(); ++f)
+        if (changes(f))
+            row[f] = Change.Record[f];
+    table_->Update(Change.Index, row);
+}
+
+void TTable::CancelUpdates()
+{
+    CheckActive();
+    if (State() == dsEdit || State() == dsInsert)
+        Cancel();
+    if (!caching_)
+        return;
+    TakeCache();
+    Reread();
 }
 
 void TTable::BeginBatch()
@@ -259,16 +392,22 @@ void TTableBatch::Commit()
 
 int TTable::InternalRecordCount() const
 {
+    if (caching_)
+        return static_cast<int>(cache_.size());
     return table_ ? table_->RecordCount() : 0;
 }
 
 TParadoxRecord TTable::InternalRead(int Index) const
 {
+    if (caching_)
+        return cache_.at(static_cast<size_t>(Index));
     return table_->ReadRecord(Index);
 }
 
 TParadoxValue TTable::InternalReadField(int Index, int FieldNo) const
 {
+    if (caching_)
+        return cache_.at(static_cast<size_t>(Index))[static_cast<size_t>(FieldNo)];
     return table_->ReadField(Index, FieldNo);
 }
 
@@ -279,20 +418,44 @@ TParadoxRecord TTable::InternalNewRecord() const
 
 int TTable::InternalInsert(int Before, const TParadoxRecord& Record)
 {
-    return table_->Insert(Before, Record);
+    if (!caching_)
+        return table_->Insert(Before, Record);
+    const int at = std::clamp(Before, 0, static_cast<int>(cache_.size()));
+    cache_.insert(cache_.begin() + at, Record);
+    log_.push_back({ukInsert, at, Record, {}});
+    ++cacheVersion_;
+    return at;
 }
 
 void TTable::InternalUpdate(int Index, const TParadoxRecord& Record)
 {
-    table_->Update(Index, Record);
+    if (!caching_) {
+        table_->Update(Index, Record);
+        return;
+    }
+    TParadoxRecord& row = cache_.at(static_cast<size_t>(Index));
+    if (row == Record)
+        return;
+    log_.push_back({ukModify, Index, Record, row});
+    row = Record;
+    ++cacheVersion_;
 }
 
 void TTable::InternalDelete(int Index)
 {
-    table_->Delete(Index);
+    if (!caching_) {
+        table_->Delete(Index);
+        return;
+    }
+    const auto at = cache_.begin() + Index;
+    log_.push_back({ukDelete, Index, {}, *at});
+    cache_.erase(at);
+    ++cacheVersion_;
 }
 
 std::uint64_t TTable::InternalChangeCount() const
 {
+    if (caching_)
+        return cacheVersion_;
     return table_ ? table_->ChangeCount() : 0;
 }

@@ -1,9 +1,11 @@
 // TTable: a dataset over one Paradox table file in a folder; every post and delete is written at once,
-// or, inside a batch, all of them together.
+// or, inside a batch, all of them together, or, with cached updates on, when they are applied.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/dataset.h"
 
@@ -11,6 +13,11 @@ class TParadoxTable;
 
 enum TTableType { ttDefault, ttParadox };
 DECLARE_ENUM_NAMES(TTableType, "ttDefault", "ttParadox")
+
+// What ApplyUpdates checks of a cached change before it writes it, when the table was changed through another
+// handle since the cache was taken (see ApplyUpdates).
+enum TUpdateMode { upWhereAll, upWhereChanged, upWhereKeyOnly };
+DECLARE_ENUM_NAMES(TUpdateMode, "upWhereAll", "upWhereChanged", "upWhereKeyOnly")
 
 class TTable : public TDataSet {
     DECLARE_CLASS(TTable, TDataSet)
@@ -46,6 +53,36 @@ public:
     void CancelBatch();
     bool InBatch() const { return batchDepth_ > 0; }
 
+    // ---- Cached updates
+    // With CachedUpdates on, the dataset works on a copy of the rows taken when the table opens (or when
+    // the switch goes on): posts and deletes change only that copy, nothing reaches the file and other
+    // handles see nothing of them, until ApplyUpdates; nor does the dataset see their changes until an apply
+    // or CancelUpdates takes the copy again. The copy holds every row: meant for small tables.
+    // Switching on or off posts a pending edit first; switching off with changes not yet applied raises
+    // EDatabaseError and leaves the switch on. Closing the table drops the changes not yet applied.
+    // Inside a batch, changes still go to the copy.
+    bool CachedUpdates() const { return cachedUpdates_; }
+    void SetCachedUpdates(bool Value);
+    // Changes made in the copy and not yet applied.
+    bool UpdatesPending() const { return !log_.empty(); }
+    TUpdateMode UpdateMode() const { return updateMode_; }
+    void SetUpdateMode(TUpdateMode Value) { updateMode_ = Value; }
+    // Posts a pending edit, then writes the cached inserts, edits and deletes, in the order they were made,
+    // as one grouped write. Rows are found by their position (these tables have no key), and an edit writes
+    // only the fields it changed. When the table was changed through another handle since the copy was
+    // taken, each edited or deleted row is checked first by UpdateMode: upWhereAll, every field must still
+    // hold what the copy read; upWhereChanged, the fields the edit changes must (a delete checks every field),
+    // so the other handle's changes to other fields are kept; upWhereKeyOnly has no key to find a row by, so
+    // any such edit or delete is refused.
+    // On success the copy is taken again from the file and the current row stays where it was. On any
+    // failure (a refused check, a write error) OnUpdateError hears of it (uaAbort makes it a silent EAbort),
+    // the file stays byte-identical, the copy keeps every change for another try or CancelUpdates, and the
+    // error is raised. Inside a batch, the applied changes join the batch's write, and a failure cancels the
+    // batch as well.
+    void ApplyUpdates();
+    // Drops a pending edit and every change not yet applied; the copy is taken again from the file.
+    void CancelUpdates();
+
 protected:
     void InternalOpen() override;
     void InternalClose() override;
@@ -67,6 +104,25 @@ private:
     bool readOnly_ = false;
     int batchDepth_ = 0;
     std::unique_ptr<TParadoxTable> table_;
+
+    // One cached change: where it was made (a position in the copy at that moment), the row written and,
+    // for an edit or a delete, the row as the copy held it before.
+    struct TCachedChange {
+        TUpdateKind Kind = ukModify;
+        int Index = 0;
+        TParadoxRecord Record;
+        TParadoxRecord Original;
+    };
+    void TakeCache();
+    void DropCache();
+    void ReplayChange(const TCachedChange& Change, bool CheckRows);
+    bool cachedUpdates_ = false;
+    TUpdateMode updateMode_ = upWhereAll;
+    bool caching_ = false; // the copy below is what the dataset reads
+    std::vector<TParadoxRecord> cache_;
+    std::vector<TCachedChange> log_;
+    std::uint64_t cacheBase_ = 0; // the engine's change count when the copy was taken
+    std::uint64_t cacheVersion_ = 0;
 };
 
 // A command that writes many rows (a renumbering walk, a restore): Commit writes them as one; leaving the

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
@@ -137,6 +139,135 @@ TEST(LxCalculatorPanel, CopyAndPasteThroughTheClipboard)
     Clipboard()->SetAsText(" 12,5 Kč ");
     f.panel->CalcKey(TCalcEngine::kPaste);
     EXPECT_EQ(f.panel->DisplayText(), "12,5");
+}
+
+TEST(LxCalculatorPanel, DialogLayoutKeysAndPictures)
+{
+    ScopedFormatSettings czech{CzechFormatSettings()};
+    Application();
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    auto* panel = new TCalculatorPanel(form.get(), calcDialog);
+    panel->SetParent(form.get());
+    EXPECT_EQ(panel->Width(), 240);
+    EXPECT_EQ(panel->Height(), 129);
+    ASSERT_EQ(panel->Buttons().size(), 28u);
+    struct Case {
+        int kind, x, y, width;
+        const char* caption;
+        bool glyph;
+        TColor color;
+    } cases[] = {
+        {1, 47, 104, 36, "0", false, clBtnText},  {10, 123, 32, 36, "9", false, clBtnText},
+        {11, 85, 104, 36, "", true, clBtnText},   {12, 123, 104, 36, ",", false, clBtnText},
+        {13, 161, 32, 36, "/", false, clPurple},  {14, 161, 56, 36, "", true, clPurple},
+        {17, 199, 32, 36, "sqrt", false, clNavy}, {19, 199, 80, 36, "1/x", false, clNavy},
+        {21, 145, 6, 44, "<-", false, clMaroon},  {22, 191, 6, 44, "C", false, clMaroon},
+        {23, 5, 104, 36, "MP", false, clNavy},    {26, 5, 32, 36, "MC", false, clNavy},
+        {27, 47, 6, 36, "", true, clBtnText},     {28, 85, 6, 36, "", true, clBtnText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TCalcButton* b = panel->ButtonOfKind(c.kind);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->BoundsRect(), Bounds(c.x, c.y, c.width, 22));
+        EXPECT_EQ(b->Caption(), c.caption);
+        EXPECT_EQ(!b->Glyph()->Empty(), c.glyph);
+        EXPECT_EQ(b->Font()->Color(), c.color);
+        EXPECT_EQ(b->Tag(), c.kind <= 22 ? c.kind - 1 : -1);
+    }
+    ASSERT_NE(panel->MemoryPanel(), nullptr);
+    EXPECT_EQ(panel->MemoryPanel()->BoundsRect().Left, 6);
+    EXPECT_EQ(panel->MemoryPanel()->Width(), 34);
+    EXPECT_EQ(panel->MemoryPanel()->Height(), 20);
+
+    // The six pictures: each cell drawn, its bottom row left transparent, no two alike.
+    std::unique_ptr<TBitmap> cells = CalcButtonsBitmap();
+    ASSERT_EQ(cells->Width(), 6 * 14);
+    ASSERT_EQ(cells->Height(), 14);
+    const TColor clear = cells->Canvas()->Pixel(0, 13);
+    std::vector<std::string> drawn;
+    for (int cell = 0; cell < 6; ++cell) {
+        SCOPED_TRACE(cell);
+        std::string mask;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x)
+                mask += cells->Canvas()->Pixel(cell * 14 + x, y) == clear ? '.' : '#';
+        EXPECT_NE(mask.find('#'), std::string::npos);
+        EXPECT_EQ(mask.substr(13 * 14), std::string(14, '.'));
+        for (const std::string& other : drawn)
+            EXPECT_NE(mask, other);
+        drawn.push_back(mask);
+    }
+}
+
+TEST(LxCalculatorPanel, MemoryConfirmAndCancelKeys)
+{
+    ScopedFormatSettings czech{CzechFormatSettings()};
+    TRecordingSystem system;
+    TScopedSystemService installed{system};
+    Application();
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    auto* panel = new TCalculatorPanel(form.get(), calcDialog);
+    panel->SetParent(form.get());
+    form->HandleNeeded();
+    int confirms = 0, cancels = 0;
+    panel->OnConfirm = [&](TObject*) { ++confirms; };
+    panel->OnCancel = [&](TObject*) { ++cancels; };
+    // A click in the middle of a key of a kind, through the panel's window.
+    auto click = [&](int kind) {
+        TCalcButton* b = panel->ButtonOfKind(kind);
+        const LPARAM at = MAKELPARAM(b->Left() + b->Width() / 2, b->Top() + b->Height() / 2);
+        panel->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        panel->Perform(WM_LBUTTONUP, 0, at);
+    };
+    auto type = [&](const std::wstring& keys) {
+        for (wchar_t k : keys) {
+            wchar_t key = k;
+            panel->KeyPress(key);
+        }
+    };
+    enum { MP = 23, MS = 24, MR = 25, MC = 26, Confirm = 27, Cancel = 28 };
+    struct Step {
+        const wchar_t* keys; // typed first
+        int kind; // then this key clicked (0: none)
+        const char* display;
+        double memory;
+        const char* label;
+    } steps[] = {
+        {L"5", MS, "5", 5, "M"},        {L"3", MP, "3", 8, "M"},   {L"+", MR, "8", 8, "M"},
+        {L"=", 0, "11", 8, "M"}, // 3 + the recalled 8
+        {L"1/0=", MS, "Error", 8, "M"}, // no memory key acts in error but clear
+        {L"", MP, "Error", 8, "M"},     {L"", MC, "Error", 0, ""}, {L"c7", MR, "0", 0, ""},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const Step& s = steps[i];
+        type(s.keys);
+        if (s.kind)
+            click(s.kind);
+        EXPECT_EQ(panel->DisplayText(), s.display);
+        EXPECT_EQ(panel->Engine().Memory(), s.memory);
+        EXPECT_EQ(panel->MemoryLabel()->Caption(), s.label);
+    }
+
+    // Confirm in error only beeps; otherwise it fires. Cancel always fires.
+    type(L"1/0=");
+    const size_t beeps = system.Calls().size();
+    click(Confirm);
+    EXPECT_EQ(confirms, 0);
+    EXPECT_EQ(system.Calls().size(), beeps + 1);
+    type(L"c12,50");
+    click(Confirm);
+    EXPECT_EQ(confirms, 1);
+    EXPECT_EQ(panel->DisplayText(), "12,5"); // shown again as a number
+    click(Cancel);
+    EXPECT_EQ(cancels, 1);
+
+    // Without the 3D look the keys and the memory indicator go flat.
+    panel->SetCtl3DLook(false);
+    EXPECT_EQ(panel->ButtonOfKind(MS)->Style(), bsWin31);
+    EXPECT_EQ(panel->MemoryPanel()->BevelInner(), bvNone);
+    EXPECT_EQ(panel->MemoryPanel()->BorderStyle(), bsSingle);
 }
 
 TEST(LxPopupCalculator, ValueExchangeAndCloseOnResultWithoutTakingTheFocus)

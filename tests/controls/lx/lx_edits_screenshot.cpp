@@ -1,7 +1,8 @@
-// Number, currency and spin edits with Czech amounts, switches and colour combo boxes, photographed under Xvfb.
+// Number, currency, calculator and spin edits with Czech amounts, switches and colour combo boxes, photographed under Xvfb.
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/lx/lx_calc_edit.h"
 #include "controls/lx/lx_color_combo.h"
 #include "controls/lx/lx_num_edit.h"
 #include "controls/lx/lx_spin_edit.h"
@@ -52,8 +53,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     auto* off = AddEdit<TCurrencyEdit>(form, 80, "Zůstatek (nelze):", 98765.4);
     off->SetEnabled(false);
     off->SetColor(clBtnFace);
-    AddEdit<TCustomNumEdit>(form, 112, "Částka:", 2500.75);
-    auto* editing = AddEdit<TCustomNumEdit>(form, 144, "Právě psaná:", 31415.9);
+    AddEdit<TLxCalcEdit>(form, 112, "Částka:", 2500.75);
+    auto* editing = AddEdit<TLxCalcEdit>(form, 144, "Právě psaná:", 31415.9);
 
     AddLabel(form, 16, 184, "Hodina:");
     auto* hour = new TLxSpinEdit(form);

@@ -233,4 +233,39 @@ TEST(LxSpinEdit, StandardArrowsStepAndReturnToTheMiddle)
     EXPECT_NE(f.edit->Button(), nullptr);
 }
 
+TEST(LxSpinEdit, WheelStepsOncePerNotchAndClampsAtTheLimits)
+{
+    struct Case {
+        const char* name;
+        double min, max, start;
+        std::vector<int> deltas; // WM_MOUSEWHEEL deltas, in turn
+        double value;
+        int tops, bottoms;
+        bool readOnly = false;
+    } cases[] = {
+        {"one notch up", 0, 59, 10, {120}, 11, 1, 0},
+        {"three notches down at once", 0, 59, 10, {-360}, 7, 0, 3},
+        {"half notches add up", 0, 59, 10, {60, 60, 60}, 11, 1, 0},
+        {"turning back cancels a half notch", 0, 59, 10, {60, -60, 60}, 10, 0, 0},
+        {"up to the maximum and no further", 0, 59, 58, {120, 120, 120}, 59, 3, 0},
+        {"down to the minimum and no further", 0, 59, 1, {-240}, 0, 0, 2},
+        {"no limits", 0, 0, 0, {-240}, -2, 0, 2},
+        {"read-only does not move", 0, 59, 10, {120}, 10, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpinFixture f;
+        f.edit->SetMinValue(c.min);
+        f.edit->SetMaxValue(c.max);
+        f.edit->SetValue(c.start);
+        f.edit->SetReadOnly(c.readOnly);
+        for (int d : c.deltas)
+            SendMessageW(f.edit->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(d))),
+                         MAKELPARAM(20, 20));
+        EXPECT_EQ(f.edit->Value(), c.value);
+        EXPECT_EQ(f.tops, c.tops);
+        EXPECT_EQ(f.bottoms, c.bottoms);
+    }
+}
+
 } // namespace

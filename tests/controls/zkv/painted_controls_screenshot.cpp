@@ -1,9 +1,13 @@
 // A dialog of painted push buttons (plain, pressed, disabled, with a glyph), check boxes and radio buttons in
-// their three looks, and bevels, for the screenshot under Xvfb. Writes KASOMAT_READY_FILE once painted.
+// their three looks, bevels, labels, panels and a slide show, for the screenshot under Xvfb. Writes
+// KASOMAT_READY_FILE once painted.
 #include "controls/zkv/background.h"
 #include "controls/zkv/bevel.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
+#include "controls/zkv/label.h"
+#include "controls/zkv/panel.h"
+#include "controls/zkv/presentation.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/timer.h"
 #include "platform/graphics/bitmap.h"
@@ -28,7 +32,7 @@ void GlyphPicture(TBitmap* b)
 void BuildDialog(TForm* form)
 {
     form->SetCaption("Tlačítka");
-    form->SetBounds(40, 40, 520, 330);
+    form->SetBounds(40, 40, 520, 520);
     form->SetColor(clBtnFace);
 
     const char* captions[] = {"OK", "Storno", "Nelze", "Se značkou"};
@@ -87,6 +91,71 @@ void BuildDialog(TForm* form)
     box->SetParent(form);
     box->SetBounds(12, 272, 480, 18);
     box->SetStyle(bsRaised);
+
+    // Labels: raised, inset and outlined captions, one in a frame, one filled with a gradient.
+    const TZKVStyle3D styles[] = {fontRaised, fontInset, fontOutLineShadow};
+    const char* styleNames[] = {"Vystouplý", "Vtlačený", "Obrys"};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new TZKVLabel(form);
+        l->SetParent(form);
+        l->SetLeft(12 + i * 166);
+        l->SetTop(300);
+        l->Font3D()->SetStyle3D(styles[i]);
+        l->Font3D()->SetOffset(i == 2 ? 1 : 2);
+        l->SetCaption(styleNames[i]);
+    }
+    auto* framed = new TZKVLabel(form);
+    framed->SetParent(form);
+    framed->SetBounds(12, 336, 200, 30);
+    framed->Frame()->SetFrameStyle(frameFramedDown);
+    framed->Frame()->SetOffset(1);
+    framed->Font3D()->SetRepetition(repeatOnShadow);
+    framed->Font3D()->SetRepetitionwidth(3);
+    framed->Font3D()->SetRepetitionColor(clGray);
+    framed->SetCaption("Opakovaný stín");
+    auto* rainbow = new TZKVBackground(form);
+    rainbow->Gradient()->SetBeginColor(clRed);
+    rainbow->Gradient()->SetEndColor(clBlue);
+    rainbow->Gradient()->SetFillStyle(Vertical);
+    auto* filled = new TZKVLabel(form);
+    filled->SetParent(form);
+    filled->SetLeft(260);
+    filled->SetTop(336);
+    filled->Font()->SetSize(18);
+    filled->SetFontBackground(rainbow);
+    filled->Font3D()->SetStyle3D(fontOnlyShadow);
+    filled->SetCaption("Písmo s přechodem");
+
+    // Panels: a dialog frame with both frames and a gap, and one on the gradient with a raised caption.
+    auto* panel = new TZKVPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(12, 380, 232, 56);
+    panel->SetDlgFrame(true);
+    panel->FrameOuter()->SetFrameStyle(frameLowered);
+    panel->FrameInner()->SetFrameStyle(frameRaised);
+    panel->SetBorderwidth(2);
+    panel->SetCaption("Panel s rámečky");
+    auto* shadedPanel = new TZKVPanel(form);
+    shadedPanel->SetParent(form);
+    shadedPanel->SetBounds(260, 380, 232, 56);
+    shadedPanel->SetBackground(shaded);
+    shadedPanel->FrameOuter()->SetFrameStyle(framePanelUp);
+    shadedPanel->Font3D()->SetStyle3D(fontRaised);
+    shadedPanel->SetAlignment(taLeftJustify);
+    shadedPanel->SetCaption("  Panel na přechodu");
+
+    // A slide show whose first slide has entered.
+    auto* show = new TZKVPresentation(form);
+    show->SetParent(form);
+    show->SetBounds(12, 446, 480, 30);
+    show->SetSpeed(0);
+    show->SetAlignment(taCenter);
+    show->SetBackground(shaded);
+    show->Font()->SetSize(12);
+    TZKVSlide* slide = show->Slides()->Add();
+    slide->SetText("Prezentace: první snímek");
+    slide->SetEffect(46);
+    show->Advance();
 }
 
 } // namespace

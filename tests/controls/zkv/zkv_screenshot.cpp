@@ -1,10 +1,11 @@
-// An address form with the data navigator over a real table, flat edits (one focused), two lamps and a
-// seven-segment display, for the screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once painted.
+// An address form with the data navigator over a real table, flat edits (one focused), a data-aware 3-D label,
+// two lamps and a seven-segment display, for the screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once painted.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "controls/zkv/db_label.h"
 #include "controls/zkv/zkv_indicators.h"
 #include "controls/zkv/zkv_navigator.h"
 #include "controls/zkv/zkv_office_edit.h"
@@ -101,6 +102,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     Caption(form, 12, 200, "Položek:");
     auto* digits = Place<TZKVDigital>(form, 90, 192, 120, 33);
     digits->SetNumber(2026);
+
+    auto* shown = Place<TZKVDBLabel>(form, 230, 198, 10, 10);
+    shown->Font()->SetSize(12);
+    shown->Font()->SetStyle(TFontStyles{fsBold});
+    shown->Font3D()->SetStyle3D(fontRaised);
+    shown->SetDataSource(source);
+    shown->SetDataField("Mesto");
 
     form->Show();
     name->SetFocus();

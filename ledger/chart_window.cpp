@@ -1,0 +1,597 @@
+// TForm4: the chart window and the entry point that opens it.
+#include "ledger/chart_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_popup_menu.h"
+#include "controls/misc/widget.h"
+#include "controls/zkv/background.h"
+#include "controls/zkv/fill_background.h"
+#include "controls/zkv/ini_entry.h"
+#include "controls/zkv/reg_entry.h"
+#include "controls/zkv/splash_screen.h"
+#include "ledger/chart_window_spec.h"
+#include "ledger/chart_window_texts.h"
+#include "ledger/ledger_module.h"
+#include "ledger/ledger_reader_module.h"
+#include "platform/chart/chart.h"
+#include "platform/controls/application.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/imglist.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
+
+IMPLEMENT_CLASS(TForm4)
+
+const char* const MonthLedgerFiles[12] = {"Leden.db",  "Unor.db",   "Brezen.db",   "Duben.db",
+                                          "Kveten.db", "Cerven.db", "Cervenec.db", "Srpen.db",
+                                          "Zari.db",   "Rijen.db",  "Listopad.db", "Prosinec.db"};
+const char* const MonthNames[12] = {"Leden",    "Únor",  "Březen", "Duben", "Květen",   "Červen",
+                                    "Červenec", "Srpen", "Září",   "Říjen", "Listopad", "Prosinec"};
+
+namespace {
+
+// The chart kind of the unit: set by the chart commands, emptied when the window closes.
+std::string chartKind;
+
+constexpr size_t WorkTextLength = 50; // the work table's "Text" field
+constexpr int ZoomStep = 20;
+constexpr TColor MonochromeOffEnd = 0xC0C0C0;
+
+// A yearly kind: its caption (also the title), its file name and the series that draws it (1..4).
+struct TYearlyKind {
+    const char* Kind;
+    const char* Caption;
+    const char* File;
+    int Series;
+};
+const TYearlyKind YearlyKinds[] = {
+    {"RKrivkovy", ChartTexts::YearLine, "KRGraf.bmp", 1},
+    {"RSloupcovy", ChartTexts::YearBar, "SlRGraf.bmp", 2},
+    {"RSloupcovy3D", ChartTexts::YearBar3D, "Sl3DRGraf.bmp", 3},
+    {"RKOLAC", ChartTexts::YearPie, "KlRGraf.bmp", 4},
+};
+
+const TYearlyKind* FindYearly(const std::string& Kind)
+{
+    for (const TYearlyKind& y : YearlyKinds)
+        if (Kind == y.Kind)
+            return &y;
+    return nullptr;
+}
+
+// A chart name as part of a file name: characters no Windows file name may hold become "_".
+std::string FileNamePart(const std::string& Name)
+{
+    std::string out = Name;
+    for (char& c : out)
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos || (c > 0 && c < ' '))
+            c = '_';
+    return out;
+}
+
+std::string CurrentFolder()
+{
+    wchar_t buffer[MAX_PATH];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH, buffer);
+    return n > 0 && n < MAX_PATH ? Utf16ToUtf8(std::wstring(buffer, n)) : std::string(".");
+}
+
+template <class T>
+T* Find(TComponent* Owner, const char* Name)
+{
+    auto* c = dynamic_cast<T*>(Owner->FindComponent(Name));
+    if (!c)
+        throw EComponentError(std::string(ChartTexts::ChartMissingPart) + Name);
+    return c;
+}
+
+double MonthSum(const std::string& File)
+{
+    if (!DataModule23 || !DataModule23->Table1)
+        throw Exception(ChartTexts::NoReaderModule);
+    DataModule23->Soubor(File);
+    double sum = SumLedgerField(DataModule23->Table1, "Castka");
+    DataModule23->Table1->First();
+    return sum;
+}
+
+} // namespace
+
+void ZobrazGraf(const TChartRequest& Request, TComponent* Owner)
+{
+    TForm4::Graf(Request.Kind);
+    TForm4* form = NewForm<TForm4>(Owner);
+    TScopeGuard free([form] { form->Free(); });
+    form->SetLedger(Request.TableName, Request.ChartName);
+    form->ShowModal();
+}
+
+TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {}
+
+TForm4::~TForm4() = default;
+
+void TForm4::Publish(TPublisher<TForm4>& p)
+{
+    p.Method("FormCreate", &TForm4::FormCreate);
+    p.Method("FormActivate", &TForm4::FormActivate);
+    p.Method("FormClose", &TForm4::FormClose);
+    p.Method("FormResize", &TForm4::FormResize);
+    p.Method("BtnPlusClick", &TForm4::BtnPlusClick);
+    p.Method("BtnMinusClick", &TForm4::BtnMinusClick);
+    p.Method("BtnOrigClick", &TForm4::BtnOrigClick);
+    p.Method("BtnTiskClick", &TForm4::BtnTiskClick);
+    p.Method("BtnClipbrdClick", &TForm4::BtnClipbrdClick);
+    p.Method("BtnMaxClick", &TForm4::BtnMaxClick);
+    p.Method("BtnCBClick", &TForm4::BtnCBClick);
+    p.Method("ZavritClick", &TForm4::ZavritClick);
+    p.Method("ExportClick", &TForm4::ExportClick);
+    p.Method("PresCeleClick", &TForm4::PresCeleClick);
+    p.Method("ZobrazMonoClick", &TForm4::ZobrazMonoClick);
+    p.Method("Skrtpanel1Click", &TForm4::Skrtpanel1Click);
+    p.Method("SpecFunClick", &TForm4::SpecFunClick);
+    p.Method("ZustatekClick", &TForm4::ZustatekClick);
+    p.Method("DBChart1DblClick", &TForm4::DBChart1DblClick);
+    p.Method("DBChart1Zoom", &TForm4::DBChart1Zoom);
+    p.Method("LxPopupMenu1GetImageIndex", &TForm4::LxPopupMenu1GetImageIndex);
+}
+
+void TForm4::Graf(const std::string& Kind)
+{
+    chartKind = Kind;
+}
+
+const std::string& TForm4::GetTyp()
+{
+    return chartKind;
+}
+
+std::string TForm4::Castka(const std::string& File)
+{
+    return FormatFloat("0.00", MonthSum(File));
+}
+
+void TForm4::Loaded()
+{
+    TForm::Loaded();
+    DBChart1 = Find<TDBChart>(this, "DBChart1");
+    Series1 = Find<TChartSeries>(this, "Series1");
+    Series2 = Find<TChartSeries>(this, "Series2");
+    Series3 = Find<TChartSeries>(this, "Series3");
+    Series4 = Find<TChartSeries>(this, "Series4");
+    Table1 = Find<TTable>(this, "Table1");
+    Databaze = Find<TTable>(this, "Databaze");
+    Panel = Find<TPanel>(this, "Panel");
+    BtnPlus = Find<TButton>(this, "BtnPlus");
+    BtnMinus = Find<TButton>(this, "BtnMinus");
+    BtnOrig = Find<TButton>(this, "BtnOrig");
+    Zavrit = Find<TButton>(this, "Zavrit");
+    LxPopupMenu1 = Find<TLxPopupMenu>(this, "LxPopupMenu1");
+    GrPop = Find<TImageList>(this, "GrPop");
+    PresCele = Find<TMenuItem>(this, "PresCele");
+    ZobrazMono = Find<TMenuItem>(this, "ZobrazMono");
+    Skrtpanel1 = Find<TMenuItem>(this, "Skrtpanel1");
+    SpecFun = Find<TMenuItem>(this, "SpecFun");
+    SpecSep = Find<TMenuItem>(this, "SpecSep");
+    Zustatek = Find<TMenuItem>(this, "Zustatek");
+    SavePictureDialog1 = Find<TSavePictureDialog>(this, "SavePictureDialog1");
+    PrinterSetupDialog1 = Find<TPrinterSetupDialog>(this, "PrinterSetupDialog1");
+    Widget1 = Find<TWidget>(this, "Widget1");
+    INISet = Find<TZKVINIEntry>(this, "INISet");
+    RunFrm = Find<TZKVRegEntry>(this, "RunFrm");
+    GraphScr = Find<TZKVSplashScreen>(this, "GraphScr");
+}
+
+void TForm4::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == spec_)
+        spec_ = nullptr;
+}
+
+void TForm4::SetLedger(const std::string& TableName, const std::string& ChartName)
+{
+    tableName_ = TableName;
+    chartName_ = ChartName;
+}
+
+void TForm4::FormCreate(TObject*)
+{
+    INISet->SetFilename(CurrentFolder() + "\\Kasomat.ini");
+    GrPop->ResourceLoad("GRPOP", clFuchsia);
+    ApplyGradientCaptionSettings(this, INISet->ReadBool("GradientCaption1"), INISet->ReadInteger("GradientColor"));
+    if (INISet->ReadBool("Scr"))
+        GraphScr->Execute();
+    zoomPercent_ = 100;
+    // A missing work table keeps the window from being made.
+    Table1->Open();
+}
+
+bool TForm4::FlagOn()
+{
+    return RunFrm->ReadBool("FrmGraf");
+}
+
+void TForm4::SetFlag(bool Value)
+{
+    RunFrm->WriteBool("FrmGraf", Value);
+}
+
+bool TForm4::IsPie() const
+{
+    return chartKind == "KOLAC" || chartKind == "RKOLAC";
+}
+
+TChartSeries* TForm4::ActiveSeries() const
+{
+    for (TChartSeries* s : {Series1, Series2, Series3, Series4})
+        if (s->Active())
+            return s;
+    return nullptr;
+}
+
+void TForm4::OnlySeries(TChartSeries* Series)
+{
+    for (TChartSeries* s : {Series1, Series2, Series3, Series4})
+        s->SetActive(s == Series);
+    // The bar chart is flat, the 3D bar chart (and the others) drawn in depth.
+    DBChart1->SetView3D(Series != Series2);
+}
+
+void TForm4::SetSpecialVisible(bool Visible)
+{
+    SpecFun->SetVisible(Visible);
+    SpecSep->SetVisible(Visible);
+}
+
+void TForm4::SetZoomButtons(bool Enabled)
+{
+    for (TButton* b : {BtnPlus, BtnMinus, BtnOrig})
+        b->SetEnabled(Enabled);
+}
+
+void TForm4::SetChartCaption(const std::string& Text)
+{
+    SetCaption(Text);
+    if (auto* gradient = dynamic_cast<TLxGradientCaption*>(FindComponent("LxGradientCaption1")))
+        gradient->SetFormCaption(Text);
+}
+
+void TForm4::JmenoGrafu(const char* CaptionPrefix, const char* FilePrefix)
+{
+    SetChartCaption(CaptionPrefix + chartName_);
+    DBChart1->Title()->Text()->SetText(chartName_);
+    SavePictureDialog1->SetFileName(FilePrefix + FileNamePart(chartName_) + ".bmp");
+}
+
+void TForm4::FormActivate(TObject*)
+{
+    if (!Table1->Active())
+        Table1->Open();
+    if (FlagOn())
+        return;
+
+    Zavrit->SetLeft(ClientWidth() - 65);
+    DBChart1->Title()->Text()->Clear();
+    SetZoomButtons(true);
+    Zustatek->SetVisible(false);
+    Series1->SetDataSource(Table1);
+    Series1->SetXLabelsSource("Text");
+    const std::string kind = chartKind;
+    try {
+        if (const TYearlyKind* y = FindYearly(kind)) {
+            SetChartCaption(y->Caption);
+            DBChart1->Title()->Text()->SetText(y->Caption);
+            SavePictureDialog1->SetFileName(y->File);
+            RocniGraf();
+            TChartSeries* series[] = {Series1, Series2, Series3, Series4};
+            OnlySeries(series[y->Series - 1]);
+        } else {
+            if (!Databaze->Active()) {
+                Databaze->SetTableName(tableName_);
+                Databaze->Open();
+            }
+            if (kind == "Krivkovy") {
+                JmenoGrafu(ChartTexts::LineCaption, "KGraf_");
+                if (INISet->ReadBool("GrPol")) {
+                    // The ledger's own rows, read through the chart's cursor.
+                    Series1->SetDataSource(Databaze);
+                    Series1->SetXLabelsSource("Text 80");
+                    SetSpecialVisible(false);
+                } else {
+                    FillFromLedger(TChartFill::Balance);
+                    SetSpecialVisible(true);
+                }
+                OnlySeries(Series1);
+            } else {
+                FillFromLedger(TChartFill::Rows);
+                SetSpecialVisible(true);
+                if (kind == "Sl3D") {
+                    JmenoGrafu(ChartTexts::BarCaption, "SGraf_");
+                    OnlySeries(Series3);
+                } else if (kind == "KOLAC") {
+                    JmenoGrafu(ChartTexts::PieCaption, "KlGraf_");
+                    OnlySeries(Series4);
+                    Zustatek->SetVisible(true);
+                } else {
+                    JmenoGrafu(ChartTexts::BarCaption, "SGraf_");
+                    OnlySeries(Series2);
+                }
+            }
+        }
+    } catch (const std::exception& E) {
+        // A ledger that cannot be read: told once, and the window goes instead of asking again at every
+        // activation.
+        Application()->ShowException(E);
+        Close();
+        return;
+    }
+    if (IsPie())
+        SetZoomButtons(false);
+    SetFlag(true);
+}
+
+void TForm4::FormClose(TObject*, TCloseAction&)
+{
+    if (spec_) {
+        TFrmSpec* special = spec_;
+        spec_ = nullptr;
+        special->Free();
+    }
+    SetFlag(false);
+    Graf("");
+    Screen()->SetCursor(crDefault);
+    DBChart1->Title()->Text()->Clear();
+    if (Table1->Active())
+        EmptyWorkTable();
+    Series1->SetDataSource(Table1);
+    Databaze->Close();
+    Table1->Close();
+}
+
+void TForm4::FormResize(TObject*)
+{
+    if (Zavrit)
+        Zavrit->SetLeft(ClientWidth() - 65);
+}
+
+// ---- The work table
+
+void TForm4::EmptyWorkTable()
+{
+    TDisableControlsGuard controls(Table1);
+    TTableBatch batch(*Table1);
+    Table1->First();
+    while (!Table1->IsEmpty())
+        Table1->Delete();
+    batch.Commit();
+}
+
+void TForm4::AddWorkRow(TDateTime Date, std::optional<double> Amount, const std::string& Text)
+{
+    Table1->Append();
+    if (Date != 0)
+        Table1->FieldByName("Datum")->SetAsDateTime(Date);
+    if (Amount)
+        Table1->FieldByName("Castka")->SetAsFloat(*Amount);
+    Table1->FieldByName("Text")->SetAsString(Utf8Left(Text, WorkTextLength));
+    Table1->Post();
+}
+
+void TForm4::FillFromLedger(TChartFill Fill)
+{
+    TDisableControlsGuard controls(Table1);
+    TTableBatch batch(*Table1);
+    EmptyWorkTable();
+    TDisableControlsGuard ledger(Databaze);
+    TField* datum = Databaze->FieldByName("Datum");
+    TField* castka = Databaze->FieldByName("Castka");
+    TField* text = Databaze->FieldByName("Text 80");
+    double balance = 0;
+    for (Databaze->First(); !Databaze->Eof(); Databaze->Next()) {
+        const double amount = castka->AsFloat();
+        if ((Fill == TChartFill::Incomes && !(amount > 0)) || (Fill == TChartFill::Expenses && !(amount < 0)))
+            continue;
+        balance += amount;
+        std::optional<double> value;
+        if (Fill == TChartFill::Balance)
+            value = balance;
+        else if (!castka->IsNull())
+            value = amount;
+        AddWorkRow(datum->IsNull() ? 0 : datum->AsDateTime(), value, text->AsString());
+    }
+    batch.Commit();
+}
+
+void TForm4::RocniGraf()
+{
+    SetSpecialVisible(false);
+    Zustatek->SetVisible(false);
+    int year = 0, month = 0, day = 0;
+    DecodeDate(Date(), year, month, day);
+    // The sums first: a month that cannot be read leaves the work table as it was.
+    double sums[12];
+    for (int m = 0; m < 12; ++m)
+        sums[m] = std::round(MonthSum(MonthLedgerFiles[m]) * 100) / 100;
+    TDisableControlsGuard controls(Table1);
+    TTableBatch batch(*Table1);
+    EmptyWorkTable();
+    for (int m = 0; m < 12; ++m)
+        AddWorkRow(EncodeDate(year, m + 1, 1), sums[m], MonthNames[m]);
+    batch.Commit();
+}
+
+void TForm4::ZustatekClick(TObject*)
+{
+    if (!Databaze->Active())
+        return;
+    TDisableControlsGuard controls(Table1);
+    TTableBatch batch(*Table1);
+    EmptyWorkTable();
+    TDisableControlsGuard ledger(Databaze);
+    TField* datum = Databaze->FieldByName("Datum");
+    TField* castka = Databaze->FieldByName("Castka");
+    TField* text = Databaze->FieldByName("Text 80");
+    double balance = 0;
+    TDateTime last = 0;
+    for (Databaze->First(); !Databaze->Eof(); Databaze->Next()) {
+        balance += castka->AsFloat();
+        last = datum->IsNull() ? 0 : datum->AsDateTime();
+        AddWorkRow(last, castka->IsNull() ? std::nullopt : std::optional<double>(castka->AsFloat()), text->AsString());
+    }
+    AddWorkRow(last, balance, ChartTexts::Balance);
+    batch.Commit();
+}
+
+void TForm4::SpecClosed()
+{
+    spec_ = nullptr;
+    SetFlag(false);
+    if (Table1->Active())
+        EmptyWorkTable();
+}
+
+// ---- Commands
+
+void TForm4::SetZoom(int Percent)
+{
+    zoomPercent_ = std::clamp(Percent, MinZoom, MaxZoom);
+    DBChart1->ZoomPercent(zoomPercent_);
+}
+
+void TForm4::BtnPlusClick(TObject*)
+{
+    if (!IsPie())
+        SetZoom(zoomPercent_ + ZoomStep);
+}
+
+void TForm4::BtnMinusClick(TObject*)
+{
+    if (!IsPie())
+        SetZoom(zoomPercent_ - ZoomStep);
+}
+
+void TForm4::BtnOrigClick(TObject*)
+{
+    zoomPercent_ = 100;
+    DBChart1->UndoZoom();
+    // The whole chart again: monochrome may be chosen again after a zoom with the mouse.
+    ZobrazMono->SetEnabled(true);
+}
+
+void TForm4::DBChart1Zoom(TObject*)
+{
+    if (!ZobrazMono->Checked())
+        ZobrazMono->SetEnabled(false);
+    DBChart1->SetMonochrome(false);
+}
+
+void TForm4::LxPopupMenu1GetImageIndex(TObject*, TMenuItem* Item, int& ImageIndex)
+{
+    const int tag = Item->Tag();
+    if (tag >= 1 && tag <= 12)
+        ImageIndex = tag - 1;
+}
+
+void TForm4::UpdateCheckMarks()
+{
+    LxPopupMenu1->SetShowCheckMarks(PresCele->Checked() || ZobrazMono->Checked() || Skrtpanel1->Checked());
+}
+
+void TForm4::PresCeleClick(TObject*)
+{
+    if (PresCele->Checked()) {
+        SetBorderStyle(bsSingle);
+        PresCele->SetChecked(false);
+        DBChart1->SetBevelInner(bvNone);
+    } else {
+        SetBorderStyle(bsNone);
+        PresCele->SetChecked(true);
+        DBChart1->SetBevelInner(bvRaised);
+    }
+    DBChart1->Invalidate();
+    UpdateCheckMarks();
+}
+
+void TForm4::BtnMaxClick(TObject* Sender)
+{
+    PresCeleClick(Sender);
+}
+
+void TForm4::ZobrazMonoClick(TObject*)
+{
+    if (!ZobrazMono->Enabled())
+        return;
+    if (ZobrazMono->Checked()) {
+        DBChart1->SetMonochrome(false);
+        DBChart1->Gradient()->SetEndColor(MonochromeOffEnd);
+        DBChart1->SetAllowZoom(true);
+        DBChart1->UndoZoom();
+        ZobrazMono->SetChecked(false);
+    } else {
+        DBChart1->UndoZoom();
+        DBChart1->SetAllowZoom(false);
+        DBChart1->Gradient()->SetEndColor(clWhite);
+        DBChart1->SetMonochrome(true);
+        ZobrazMono->SetChecked(true);
+    }
+    zoomPercent_ = 100;
+    UpdateCheckMarks();
+}
+
+void TForm4::BtnCBClick(TObject* Sender)
+{
+    ZobrazMonoClick(Sender);
+}
+
+void TForm4::Skrtpanel1Click(TObject*)
+{
+    Panel->SetVisible(!Panel->Visible());
+    Skrtpanel1->SetChecked(!Skrtpanel1->Checked());
+    UpdateCheckMarks();
+}
+
+void TForm4::ExportClick(TObject*)
+{
+    if (SavePictureDialog1->Execute())
+        DBChart1->SaveToBitmapFile(SavePictureDialog1->FileName());
+}
+
+void TForm4::BtnClipbrdClick(TObject*)
+{
+    DBChart1->CopyToClipboardBitmap();
+}
+
+void TForm4::BtnTiskClick(TObject*)
+{
+    if (PrinterSetupDialog1->Execute())
+        DBChart1->Print();
+}
+
+void TForm4::SpecFunClick(TObject*)
+{
+    if (!spec_)
+        spec_ = NewForm<TFrmSpec>(this);
+    spec_->Show();
+}
+
+void TForm4::ZavritClick(TObject*)
+{
+    Close();
+}
+
+void TForm4::DBChart1DblClick(TObject*)
+{
+    Close();
+}

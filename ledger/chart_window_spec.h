@@ -1,0 +1,45 @@
+// TFrmSpec: the chart window's special functions, which refill its work table with incomes only, expenses
+// only, the balance or all rows, and an optional virtual item.
+#pragma once
+
+#include "platform/controls/forms.h"
+
+class TButton;
+class TCheckBox;
+class TCurrencyEdit;
+class TDateEdit;
+class TForm4;
+
+class TFrmSpec : public TForm {
+    DECLARE_CLASS(TFrmSpec, TForm)
+public:
+    // Owned by the chart window it works for (at most one per window; the chart window closes it).
+    explicit TFrmSpec(TComponent* AOwner);
+    static void Publish(TPublisher<TFrmSpec>& p);
+
+    // Made by the form data.
+    TCheckBox* Vydaje = nullptr;
+    TCheckBox* Prijmy = nullptr;
+    TCheckBox* VP = nullptr;
+    TCurrencyEdit* PO = nullptr;
+    TDateEdit* DateEdit = nullptr; // "Date" in the form data
+    TButton* Pouzit = nullptr;
+    TButton* OK = nullptr;
+
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void VydajeClick(TObject* Sender);
+    void PrijmyClick(TObject* Sender);
+    void VPClick(TObject* Sender);
+    void PouzitClick(TObject* Sender);
+    void OKClick(TObject* Sender);
+
+protected:
+    void Loaded() override;
+
+private:
+    TForm4* Chart() const;
+};
+
+// Classes named only in the chart window's and the special functions' form data.
+void RegisterChartWindowClasses();

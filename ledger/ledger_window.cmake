@@ -1,0 +1,15 @@
+# The ledger window with its form data. Included by this folder's CMakeLists.txt.
+add_library(ledger_window_resources OBJECT ${CMAKE_CURRENT_LIST_DIR}/ledger_window.rc)
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ledger_window.rc APPEND PROPERTY OBJECT_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/ledger_window.form)
+target_include_directories(ledger_window_resources PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+
+add_library(ledger_window STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ledger_window.cpp ${CMAKE_CURRENT_LIST_DIR}/ledger_window_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ledger_window_rules.cpp)
+target_link_libraries(ledger_window PUBLIC ledger ledger_modules controls_lx controls_lx_buttons controls_lx_placement
+                      controls_lx_timer controls_zkv controls_zkv_indicators controls_zkv_navigator controls_misc platform_ui
+                      platform_db)
+# The payment question.
+target_link_libraries(ledger_window PUBLIC ledger_question_box)
+target_sources(ledger_window INTERFACE $<TARGET_OBJECTS:ledger_window_resources>)

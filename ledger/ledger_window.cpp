@@ -1,0 +1,662 @@
+// TForm3: the ledger window's creation, first paint, activation with the offer of due regular payments,
+// hidden-row count, status bar and hidden-data indicator.
+#include "ledger/ledger_window.h"
+
+#include <filesystem>
+
+#include "controls/lx/lx_clock.h"
+#include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_placement.h"
+#include "controls/lx/lx_popup_menu.h"
+#include "controls/misc/db_grid_sinea.h"
+#include "controls/misc/ita_buttons.h"
+#include "controls/misc/ita_toolbar.h"
+#include "controls/misc/key_status.h"
+#include "controls/zkv/ini_entry.h"
+#include "controls/zkv/reg_entry.h"
+#include "controls/zkv/splash_screen.h"
+#include "controls/zkv/zkv_indicators.h"
+#include "controls/zkv/zkv_navigator.h"
+#include "ledger/ledger_module.h"
+#include "ledger/ledger_window_rules.h"
+#include "ledger/question_box.h"
+#include "ledger/status_text.h"
+#include "ledger/stock_texts_module.h"
+#include "platform/classes/inifile.h"
+#include "platform/controls/application.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/db/datasource.h"
+#include "platform/db/dbctrls.h"
+#include "platform/db/dbgrids.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/scope_guard.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
+
+IMPLEMENT_CLASS(TForm3)
+
+TForm3* Form3 = nullptr;
+
+namespace {
+
+// What the window tells the user.
+namespace Texts {
+const char* const Hidden = " skrytých";
+const char* const LedgerOpen = "Otevřená databáze";
+const char* const PaymentsCaption = "Pravidelné platby";
+const char* const PaymentQuestion = "Vložit pravidelnou platbu s názvem \"";
+const char* const PaymentSupplement = "Pravidelná platba";
+const char* const TooManyRows = "Databáze má více než 32 767 položek, a proto ji nelze očíslovat. Položky zůstaly "
+                                "beze změny. Přesuňte část položek do jiné databáze.";
+} // namespace Texts
+
+const char* const RegArea = "\\Software\\TAMIX\\Kasomat 2002";
+
+int kind_ = 0;
+TLedgerWindowHost& Host()
+{
+    static TLedgerWindowHost host;
+    return host;
+}
+TLedgerQuestion& Question()
+{
+    static TLedgerQuestion question;
+    return question;
+}
+
+bool Ask(const std::string& Caption, const std::string& Text, int Kind)
+{
+    if (Question())
+        return Question()(Caption, Text, Kind);
+    return ZobrazDotaz(Caption, Text, Kind);
+}
+
+void DefaultCursor()
+{
+    Screen()->SetCursor(crDefault);
+}
+
+template <class T>
+T* Part(TComponent* Owner, const std::string& Name)
+{
+    T* c = dynamic_cast<T*>(Owner->FindComponent(Name));
+    if (!c)
+        throw EComponentError("Form3: chybí součást " + Name);
+    return c;
+}
+
+TColumn* ColumnOf(TCustomDBGrid* Grid, const std::string& FieldName)
+{
+    for (int i = 0; i < Grid->Columns()->Count(); ++i) {
+        auto* c = static_cast<TColumn*>(Grid->Columns()->Items(i));
+        if (c->FieldName() == FieldName)
+            return c;
+    }
+    return nullptr;
+}
+
+// Stops a window and its children from painting while a routine works on them; they are drawn once after.
+class TRedrawFreeze {
+public:
+    explicit TRedrawFreeze(TWinControl* Control) : control_(Control)
+    {
+        if (control_->HandleAllocated() && IsWindowVisible(control_->WindowHandle())) {
+            SendMessageW(control_->WindowHandle(), WM_SETREDRAW, FALSE, 0);
+            frozen_ = true;
+        }
+    }
+    ~TRedrawFreeze()
+    {
+        if (!frozen_ || !control_->HandleAllocated())
+            return;
+        SendMessageW(control_->WindowHandle(), WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(control_->WindowHandle(), nullptr, nullptr,
+                     RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+    TRedrawFreeze(const TRedrawFreeze&) = delete;
+    TRedrawFreeze& operator=(const TRedrawFreeze&) = delete;
+
+private:
+    TWinControl* control_;
+    bool frozen_ = false;
+};
+
+} // namespace
+
+void SetLedgerWindowHost(TLedgerWindowHost Value)
+{
+    Host() = std::move(Value);
+}
+
+const TLedgerWindowHost& LedgerWindowHost()
+{
+    return Host();
+}
+
+void TypDatabaze(int Kind)
+{
+    kind_ = Kind;
+}
+
+int LedgerKind()
+{
+    return kind_;
+}
+
+void SetLedgerQuestion(TLedgerQuestion Value)
+{
+    Question() = std::move(Value);
+}
+
+TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {}
+
+TForm3::~TForm3()
+{
+    if (Form3 == this)
+        Form3 = nullptr;
+}
+
+void TForm3::Publish(TPublisher<TForm3>& p)
+{
+    p.Method("FormCreate", &TForm3::FormCreate);
+    p.Method("FormActivate", &TForm3::FormActivate);
+    p.Method("FormPaint", &TForm3::FormPaint);
+    p.Method("FormClose", &TForm3::FormClose);
+    p.Method("FormDestroy", &TForm3::FormDestroy);
+    p.Method("FormResize", &TForm3::FormResize);
+    p.Method("SkrCenaChange", &TForm3::SkrCenaChange);
+    p.Method("SktTxtChange", &TForm3::SktTxtChange);
+    p.Method("KeyStatus1Update", &TForm3::KeyStatus1Update);
+    p.Method("DoplnekClick", &TForm3::DoplnekClick);
+    p.Method("CastkaCelkemClick", &TForm3::CastkaCelkemClick);
+    p.Method("HledaniClick", &TForm3::HledaniClick);
+    p.Method("SipkyClick", &TForm3::SipkyClick);
+    p.Method("EditaceClick", &TForm3::EditaceClick);
+    p.Method("TlGrafyClick", &TForm3::TlGrafyClick);
+    p.Method("TlKalClick", &TForm3::TlKalClick);
+    p.Method("CasClick", &TForm3::CasClick);
+    p.Method("BPozadiClick", &TForm3::BPozadiClick);
+    p.Method("ZpetClick", &TForm3::ZpetClick);
+    p.Method("DbGrid1CheckRow", &TForm3::DbGrid1CheckRow);
+    p.Method("DBGrid1Enter", &TForm3::DBGrid1Enter);
+}
+
+bool TForm3::Setting(const std::string& Key) const
+{
+    if (Host().Setting)
+        return Host().Setting(Key);
+    TCustomForm* main = Application()->MainForm();
+    if (auto* ini = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr)
+        return ini->ReadBool(Key);
+    return Key == "StatusBar1";
+}
+
+void TForm3::FormCreate(TObject*)
+{
+    Screen()->SetCursor(crHourGlass);
+    TScopeGuard cursor(DefaultCursor);
+
+    DbSet = Part<TZKVINIEntry>(this, "DbSet");
+    RunFrm = Part<TZKVRegEntry>(this, "RunFrm");
+    Table1 = Part<TTable>(this, "Table1");
+    DataSource1 = Part<TDataSource>(this, "DataSource1");
+    NPrPl = Part<TZKVDBNavigator>(this, "NPrPl");
+    for (int i = 0; i < 12; ++i)
+        ch[static_cast<size_t>(i)] = Part<TDBEdit>(this, "ch" + std::to_string(i + 1));
+    DBEdit1 = Part<TDBEdit>(this, "DBEdit1");
+    DBEdit2 = Part<TDBEdit>(this, "DBEdit2");
+    DBEdit3 = Part<TDBEdit>(this, "DBEdit3");
+    DBEdit4 = Part<TDBEdit>(this, "DBEdit4");
+    DBEdit5 = Part<TDBEdit>(this, "DBEdit5");
+    HlText = Part<TDBEdit>(this, "HlText");
+    SkrCena = Part<TDBEdit>(this, "SkrCena");
+    SktTxt = Part<TDBMemo>(this, "SktTxt");
+    DBNavigator1 = Part<TZKVDBNavigator>(this, "DBNavigator1");
+    DBNavigator2 = Part<TZKVDBNavigator>(this, "DBNavigator2");
+    itaDock1 = Part<TitaDock>(this, "itaDock1");
+    ToolTxt = Part<TitaToolBar>(this, "ToolTxt");
+    ToolBar1 = Part<TitaToolBar>(this, "ToolBar1");
+    DBLabel1 = Part<TDBText>(this, "DBLabel1");
+    Celkem = Part<TLabel>(this, "Celkem");
+    Led1 = Part<TZKVLed>(this, "Led1");
+    DbGrid1 = Part<TDbGridSinea>(this, "DbGrid1");
+    StatusBar1 = Part<TStatusBar>(this, "StatusBar1");
+    KeyStatus1 = Part<TKeyStatus>(this, "KeyStatus1");
+    Cas1 = Part<TLxClock>(this, "Cas1");
+    MenuGrafu = Part<TitaPopupButton>(this, "MenuGrafu");
+    MenuNastaveni = Part<TitaPopupButton>(this, "MenuNastaveni");
+    E1 = Part<TitaPopupButton>(this, "E1");
+    BtnHledani = Part<TitaSpeedButton>(this, "BtnHledani");
+    BtnFiltrace = Part<TitaSpeedButton>(this, "BtnFiltrace");
+    BtnCalc = Part<TitaSpeedButton>(this, "BtnCalc");
+    OkBtn = Part<TitaSpeedButton>(this, "OkBtn");
+    S1 = Part<TitaSpeedButton>(this, "S1");
+    S2 = Part<TitaSpeedButton>(this, "S2");
+    S3 = Part<TitaSpeedButton>(this, "S3");
+    S4 = Part<TitaSpeedButton>(this, "S4");
+    E2 = Part<TitaSpeedButton>(this, "E2");
+    E3 = Part<TitaSpeedButton>(this, "E3");
+    E4 = Part<TitaSpeedButton>(this, "E4");
+    itaTBButton13 = Part<TitaSpeedButton>(this, "itaTBButton13");
+    Sep1 = Part<TBevel>(this, "Sep1");
+    Sep2 = Part<TBevel>(this, "Sep2");
+    Sep3 = Part<TBevel>(this, "Sep3");
+    Sep4 = Part<TBevel>(this, "Sep4");
+    Mesice = Part<TPopupMenu>(this, "Mesice");
+    Uziv1 = Part<TPopupMenu>(this, "Uziv1");
+    Standart = Part<TPopupMenu>(this, "Standart");
+    Pridani = Part<TPopupMenu>(this, "Pridani");
+    LxPopupMenu2 = Part<TPopupMenu>(this, "LxPopupMenu2");
+    Doplnek = Part<TMenuItem>(this, "Doplnek");
+    CastkaCelkem = Part<TMenuItem>(this, "CastkaCelkem");
+    Hledani = Part<TMenuItem>(this, "Hledani");
+    Sipky = Part<TMenuItem>(this, "Sipky");
+    Editace = Part<TMenuItem>(this, "Editace");
+    TlGrafy = Part<TMenuItem>(this, "TlGrafy");
+    TlKal = Part<TMenuItem>(this, "TlKal");
+    Cas = Part<TMenuItem>(this, "Cas");
+    ColorDialog1 = Part<TColorDialog>(this, "ColorDialog1");
+    FPlace = Part<TFormPlacement>(this, "FPlace");
+    DtbScr = Part<TZKVSplashScreen>(this, "DtbScr");
+    designedGridColor_ = DbGrid1->Color();
+
+    if (Setting("Scr"))
+        DtbScr->Execute();
+
+    // The settings file of the working folder; its full path is kept for the user's information.
+    std::string folder = std::filesystem::current_path().string();
+    for (char& c : folder)
+        if (c == '/')
+            c = '\\';
+    if (!folder.empty() && folder.back() == '\\')
+        folder.pop_back();
+    DbSet->SetFilename(folder + "\\Kasomat.ini");
+    DbSet->SetSection("SetMesice");
+    DbSet->WriteString("Directory", DbSet->Filename());
+    DbSet->SetSection(kind_ == 0 ? "SetMesice" : "SetUziv1");
+    RunFrm->SetArea(RegArea);
+    RunFrm->SetSection("RunFrm");
+
+    // The ledger held by the data module.
+    TDataSource* ledger = DataModule2 ? DataModule2->DataSource1 : nullptr;
+    for (TDBEdit* e : {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5, HlText, SkrCena})
+        e->SetDataSource(ledger);
+    SktTxt->SetDataSource(ledger);
+    DBLabel1->SetDataSource(ledger);
+    DBNavigator1->SetDataSource(ledger);
+    DBNavigator2->SetDataSource(ledger);
+    DbGrid1->SetDataSource(ledger);
+    if (DataModule2) {
+        DataModule2->SetCelkem(Celkem);
+        DataModule2->SetMarkedRows(DbGrid1->CheckedKeys());
+    }
+    if (Host().LedgerStatusBar)
+        Host().LedgerStatusBar(StatusBar1);
+    Screen()->SetCursor(crDefault);
+    cursor.Dismiss();
+}
+
+void TForm3::FormPaint(TObject*)
+{
+    // The flag and the status bar are settled by the first paint; later paints only draw.
+    if (runFrmWritten_)
+        return;
+    runFrmWritten_ = true;
+    Screen()->SetCursor(crHourGlass);
+    TScopeGuard cursor(DefaultCursor);
+    RunFrm->WriteBool("RunFrm", true);
+    StatusBar1->Panels()->Items(0)->SetText(Caption());
+    StatusBar1->SetVisible(Setting("StatusBar1"));
+    if (FPlace->Active())
+        FormResize(this);
+}
+
+void TForm3::FormClose(TObject*, TCloseAction&)
+{
+    if (DataModule2 && DataModule2->Table1->Active())
+        DataModule2->Table1->CheckBrowseMode();
+    if (Host().DtVisFalse)
+        Host().DtVisFalse();
+}
+
+void TForm3::FormDestroy(TObject*)
+{
+    if (DataModule2) {
+        TTable* t = DataModule2->Table1;
+        // A pending edit is written before the table closes; one that cannot be posted is dropped, since the
+        // window is going either way.
+        try {
+            if (t->Active())
+                t->CheckBrowseMode();
+        } catch (...) {
+            if (t->Active())
+                t->Cancel();
+        }
+        DataModule2->LedgerWindowClosed();
+        t->Close();
+    }
+    if (Table1)
+        Table1->Close();
+    if (RunFrm)
+        RunFrm->WriteBool("RunFrm", false);
+    if (Host().LedgerStatusBar)
+        Host().LedgerStatusBar(nullptr);
+}
+
+void TForm3::FormActivate(TObject*)
+{
+    // A dialog opened from the routine itself (the payment question) re-activates the window when it closes.
+    if (inActivation_)
+        return;
+    inActivation_ = true;
+    TScopeGuard done([this] { inActivation_ = false; });
+    ++activations_;
+    Activation();
+}
+
+void TForm3::Activation()
+{
+    Screen()->SetCursor(crHourGlass);
+    TScopeGuard cursor(DefaultCursor);
+    ShowLedgerStatus(Texts::LedgerOpen);
+    {
+        TRedrawFreeze freeze(this);
+        StatusBar1->Panels()->Items(2)->SetText(PocetSkrytych() + Texts::Hidden);
+
+        DbSet->SetSection(kind_ == 0 ? "SetMesice" : "SetUziv1");
+        // A missing key is no supplement; a stored "ERROR" is the user's own text.
+        dbSetMissing_ = !TIniFile(DbSet->Filename()).ValueExists(DbSet->Section(), "TextDop");
+        defaultSupplement_ = dbSetMissing_ ? std::string() : DbSet->ReadString("TextDop");
+
+        NastavDoplnek("Nastav");
+        NastavCelkem("Nastav");
+        NastavHledani("Nastavit");
+        NastavSipky("Nastavit");
+        NastavEditace("Nastavit");
+        NastavMenuGrafu("Nastavit");
+        NastavKalkulacku("Nastavit");
+        NastavCas("Nastavit");
+
+        if (Host().DtVisTrue)
+            Host().DtVisTrue();
+        if (Host().JmenoData) {
+            const std::string caption = Host().JmenoData();
+            if (!caption.empty())
+                SetCaption(caption);
+        }
+        StatusBar1->Panels()->Items(0)->SetText(Caption());
+
+        FillPickLists();
+        Renumber();
+        ApplyGridColour();
+
+        if (FPlace->Active()) {
+            SetBorderStyle(bsSizeable);
+            SetBorderIcons({biSystemMenu, biMaximize});
+        } else {
+            FitToWidth(Width(), Width() - 14);
+        }
+        monthNumber_ = DataModule2 ? LedgerMonthNumber(DataModule2->Table1->TableName()) : 0;
+        ApplyKind();
+        if (FPlace->Active())
+            FormResize(this);
+    }
+    // The window is drawn again before a payment is offered, so the question stands over the ledger.
+    if (kind_ == 0)
+        OfferPayments();
+    Screen()->SetCursor(crDefault);
+    cursor.Dismiss();
+}
+
+void TForm3::FillPickLists()
+{
+    const TDateTime today = Date();
+    if (TColumn* c = ColumnOf(DbGrid1, "Datum")) {
+        TStrings* list = c->PickList();
+        list->BeginUpdate();
+        TScopeGuard end([list] { list->EndUpdate(); });
+        list->Clear();
+        for (int i = 0; i < 7; ++i)
+            list->Add(DateToStr(today - i));
+    }
+    StatusBar1->Panels()->Items(5)->SetText(DateToStr(today));
+
+    TColumn* c = ColumnOf(DbGrid1, "Text 80");
+    if (!c)
+        return;
+    TStrings* list = c->PickList();
+    list->BeginUpdate();
+    TScopeGuard end([list] { list->EndUpdate(); });
+    list->Clear();
+    TTable* texts = DataModule6 ? DataModule6->Table1 : nullptr;
+    if (!texts || !texts->Active())
+        return;
+    TDisableControlsGuard controls(texts);
+    TField* text = texts->FieldByName("Text");
+    for (texts->First(); !texts->Eof(); texts->Next())
+        list->Add(text->AsString());
+    texts->First();
+}
+
+void TForm3::Renumber()
+{
+    if (!DataModule2 || !DataModule2->Table1->Active())
+        return;
+    TTable* t = DataModule2->Table1;
+    t->CheckBrowseMode();
+    TDisableControlsGuard controls(t);
+    // Every row is numbered, also those the marked-row filter hides; marks are keyed by record, not number.
+    const bool filtered = t->Filtered();
+    if (filtered)
+        t->SetFiltered(false);
+    TScopeGuard refilter([t, filtered] {
+        if (filtered)
+            t->SetFiltered(true);
+    });
+    if (t->RecordCount() > MaxLedgerRows) {
+        Application()->MessageBox(Texts::TooManyRows, Application()->Title(), MB_OK | MB_ICONERROR);
+        return;
+    }
+    TField* number = t->FieldByName("Kratky - Short");
+    TField* supplement = t->FieldByName("Text 2 100");
+    const bool fill = !defaultSupplement_.empty();
+    TTableBatch batch(*t);
+    int k = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        ++k;
+        const bool renumber = number->IsNull() || number->AsInteger() != k;
+        const bool supply = fill && supplement->AsString().empty();
+        if (!renumber && !supply)
+            continue;
+        t->Edit();
+        if (renumber)
+            number->SetAsInteger(k);
+        if (supply)
+            supplement->SetAsString(defaultSupplement_);
+        t->Post();
+    }
+    batch.Commit();
+    refilter.Dismiss();
+    if (filtered)
+        t->SetFiltered(true);
+    t->First();
+}
+
+void TForm3::ApplyGridColour()
+{
+    // A missing or unreadable key keeps the designed colour instead of the entry's error value.
+    const int colour = DbSet->ReadInteger("BckgDatabaze");
+    const bool usable = colour != TZKVINIEntry::MissingInteger && colour != TZKVINIEntry::EmptyKeyInteger &&
+                        colour >= 0 && colour <= 0xFFFFFF;
+    DbGrid1->SetColor(usable ? static_cast<TColor>(colour) : designedGridColor_);
+}
+
+void TForm3::ApplyKind()
+{
+    auto chart = [](int k) { return Host().ChartMenu ? Host().ChartMenu(k) : nullptr; };
+    switch (kind_) {
+        case 0:
+            MenuGrafu->SetMenu(chart(0));
+            DbGrid1->SetPopupMenu(Mesice);
+            break;
+        case 1:
+            MenuGrafu->SetMenu(chart(1));
+            DbGrid1->SetPopupMenu(Uziv1);
+            break;
+        default:
+            MenuGrafu->SetMenu(chart(2));
+            DbGrid1->SetPopupMenu(Uziv1);
+            break;
+    }
+    // A previous year's ledger has neither charts nor view settings.
+    RePosTool();
+}
+
+std::string TForm3::PocetSkrytych()
+{
+    if (!DataModule2 || !DataModule2->Table1->Active())
+        return "0";
+    TTable* t = DataModule2->Table1;
+    t->CheckBrowseMode();
+    TBookmark place = t->GetBookmark();
+    int count = 0;
+    {
+        TDisableControlsGuard controls(t);
+        TField* cena = t->FieldByName("Cena");
+        TField* memo = t->FieldByName("Memo Polozka 10");
+        for (t->First(); !t->Eof(); t->Next())
+            if (cena->AsFloat() != 0 || !memo->AsString().empty())
+                ++count;
+        if (place && t->BookmarkValid(place))
+            t->GotoBookmark(place);
+    }
+    t->FreeBookmark(place);
+    return std::to_string(count);
+}
+
+bool TForm3::PlatbaVlozena(int Month)
+{
+    if (Month < 1 || Month > 12)
+        return true;
+    return Table1->FieldByName("D" + std::to_string(Month))->AsBoolean();
+}
+
+void TForm3::OznacPlatbu(int Month)
+{
+    if (Month < 1 || Month > 12)
+        return;
+    Table1->Edit();
+    Table1->FieldByName("D" + std::to_string(Month))->SetAsBoolean(true);
+    Table1->Post();
+}
+
+void TForm3::OfferPayments()
+{
+    if (!DataModule2 || !DataModule2->Table1->Active())
+        return;
+    TTable* ledger = DataModule2->Table1;
+    Table1->Close();
+    Table1->SetTableName("PravPl1.db");
+    Table1->Open();
+    bool inserted = false;
+    {
+        TDisableControlsGuard controls(Table1);
+        Table1->First();
+        ledger->First();
+        TField* name = Table1->FieldByName("Nazev-Pl");
+        TField* end = Table1->FieldByName("K-Datum");
+        TField* start = Table1->FieldByName("P-Datum");
+        TField* amount = Table1->FieldByName("Castka");
+        for (; !Table1->Eof(); Table1->Next()) {
+            TRegularPayment p;
+            p.HasEnd = !end->IsNull();
+            p.End = p.HasEnd ? end->AsDateTime() : 0;
+            p.HasStart = !start->IsNull();
+            p.Start = p.HasStart ? start->AsDateTime() : 0;
+            if (!PaymentDue(p, Date(), PlatbaVlozena(monthNumber_)))
+                continue;
+            const std::string title = name->AsString();
+            if (!Ask(Texts::PaymentsCaption, Texts::PaymentQuestion + title + "\"", 1))
+                continue;
+            InsertPayment(title, amount->AsFloat());
+            OznacPlatbu(monthNumber_);
+            inserted = true;
+        }
+        Table1->First();
+    }
+    if (inserted) {
+        Renumber();
+        StatusBar1->Panels()->Items(2)->SetText(PocetSkrytych() + Texts::Hidden);
+        DataModule2->ReCalc();
+    }
+    ledger->First();
+}
+
+void TForm3::InsertPayment(const std::string& Name, double Amount)
+{
+    TTable* ledger = DataModule2->Table1;
+    ledger->First();
+    ledger->Insert();
+    TScopeGuard cancel([ledger] { ledger->Cancel(); });
+    ledger->FieldByName("Datum")->SetAsDateTime(AcceptedPaymentDate(Date(), monthNumber_));
+    ledger->FieldByName("Text 80")->SetAsString(Name);
+    ledger->FieldByName("Castka")->SetAsFloat(Amount);
+    ledger->FieldByName("Text 2 100")->SetAsString(Texts::PaymentSupplement);
+    ledger->Post();
+    cancel.Dismiss();
+}
+
+void TForm3::SkrCenaChange(TObject*)
+{
+    if (!DataModule2 || !DataModule2->Table1->Active())
+        return;
+    TField* cena = DataModule2->Table1->FieldByName("Cena");
+    Led1->SetLedisOn(!SkrCena->Text().empty() && cena->AsFloat() != 0);
+}
+
+void TForm3::SktTxtChange(TObject*)
+{
+    Led1->SetLedisOn(!SktTxt->Text().empty());
+}
+
+void TForm3::KeyStatus1Update(TObject*)
+{
+    StatusBar1->Panels()->Items(3)->SetText(KeyStatus1->NumLock() == ksOn ? "123" : "");
+    StatusBar1->Panels()->Items(4)->SetText(KeyStatus1->CapsLock() == ksOn ? "ABC" : "");
+}
+
+void TForm3::DbGrid1CheckRow(TObject*)
+{
+    if (!DataModule2 || !DataModule2->FilterFlag())
+        return;
+    DataModule2->Table1->Refresh();
+    DataModule2->ReCalc();
+}
+
+void TForm3::DBGrid1Enter(TObject*)
+{
+    if (DataModule2 && DataModule2->Table1->Active())
+        DataModule2->ReCalc();
+}
+
+void RegisterLedgerWindowClasses()
+{
+    RegisterClasses(
+        {TLabel::StaticClass(),         TBevel::StaticClass(),           TStatusBar::StaticClass(),
+         TPopupMenu::StaticClass(),     TMenuItem::StaticClass(),        TColorDialog::StaticClass(),
+         TTable::StaticClass(),         TStringField::StaticClass(),     TDateField::StaticClass(),
+         TCurrencyField::StaticClass(), TBooleanField::StaticClass(),    TDataSource::StaticClass(),
+         TDBEdit::StaticClass(),        TDBMemo::StaticClass(),          TDBText::StaticClass(),
+         TZKVINIEntry::StaticClass(),   TZKVRegEntry::StaticClass(),     TZKVDBNavigator::StaticClass(),
+         TZKVLed::StaticClass(),        TZKVSplashScreen::StaticClass(), TitaDock::StaticClass(),
+         TitaToolBar::StaticClass(),    TitaTBButton::StaticClass(),     TitaTBPopup::StaticClass(),
+         TDbGridSinea::StaticClass(),   TKeyStatus::StaticClass(),       TLxClock::StaticClass(),
+         TLxPopupMenu::StaticClass(),   TFormPlacement::StaticClass(),   TLxGradientCaption::StaticClass()});
+}

@@ -1,0 +1,189 @@
+// TForm3: the ledger window - creation, first paint, activation with the offer of due regular payments,
+// status bar, hidden-data indicator, and the view settings that show or hide its parts.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "ledger/ledger_window_rules.h"
+#include "platform/controls/forms.h"
+
+class TBevel;
+class TColorDialog;
+class TDataSource;
+class TDbGridSinea;
+class TDBEdit;
+class TDBMemo;
+class TDBText;
+class TKeyStatus;
+class TLabel;
+class TLxClock;
+class TMenuItem;
+class TPopupMenu;
+class TStatusBar;
+class TTable;
+class TitaDock;
+class TitaPopupButton;
+class TitaSpeedButton;
+class TitaToolBar;
+class TFormPlacement;
+class TZKVDBNavigator;
+class TZKVINIEntry;
+class TZKVLed;
+class TZKVRegEntry;
+class TZKVSplashScreen;
+
+// What the ledger window needs of the main window. Every hook may be empty: the window then reads the
+// main window's settings entry "INISet" itself (or takes "Scr" off and "StatusBar1" on) and skips the rest.
+struct TLedgerWindowHost {
+    std::function<bool(const std::string& Key)> Setting; // "Scr", "StatusBar1" of section "Nastaveni"
+    std::function<void()> DtVisTrue; // hints go to the ledger window's status panel 1
+    std::function<void()> DtVisFalse;
+    std::function<std::string()> JmenoData; // the caption of the ledger being opened
+    std::function<TPopupMenu*(int Kind)> ChartMenu; // the chart menu for ledger kind 0, 1 or 2
+    std::function<void(TStatusBar* StatusBar)> LedgerStatusBar; // the window's status bar, null when it goes
+};
+void SetLedgerWindowHost(TLedgerWindowHost Host);
+const TLedgerWindowHost& LedgerWindowHost();
+
+// The ledger kind set by the opener before it creates the window: 0 a month of the current year, 1 a record
+// ledger of group 1, 2 of group 2, 4 a ledger of the previous year.
+void TypDatabaze(int Kind);
+int LedgerKind();
+
+// Yes/no question shown while offering a payment; the question box by default, replaceable (the benchmark
+// answers without a window).
+using TLedgerQuestion = std::function<bool(const std::string& Caption, const std::string& Question, int Kind)>;
+void SetLedgerQuestion(TLedgerQuestion Question);
+
+class TForm3 : public TForm {
+    DECLARE_CLASS(TForm3, TForm)
+public:
+    // Rows are numbered in a short integer field.
+    static constexpr int MaxLedgerRows = 32767;
+
+    explicit TForm3(TComponent* AOwner);
+    ~TForm3() override;
+    static void Publish(TPublisher<TForm3>& p);
+
+    // ---- Components of the form data ----
+    TZKVINIEntry* DbSet = nullptr;
+    TZKVRegEntry* RunFrm = nullptr;
+    TTable* Table1 = nullptr; // regular payments
+    TDataSource* DataSource1 = nullptr; // over Table1
+    TZKVDBNavigator* NPrPl = nullptr;
+    std::array<TDBEdit*, 12> ch{}; // ch1 .. ch12 on D1 .. D12
+    TDBEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit5 = nullptr;
+    TDBEdit *HlText = nullptr, *SkrCena = nullptr;
+    TDBMemo* SktTxt = nullptr;
+    TZKVDBNavigator *DBNavigator1 = nullptr, *DBNavigator2 = nullptr;
+    TitaDock* itaDock1 = nullptr;
+    TitaToolBar *ToolTxt = nullptr, *ToolBar1 = nullptr;
+    TDBText* DBLabel1 = nullptr;
+    TLabel* Celkem = nullptr;
+    TZKVLed* Led1 = nullptr;
+    TDbGridSinea* DbGrid1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    TKeyStatus* KeyStatus1 = nullptr;
+    TLxClock* Cas1 = nullptr;
+    TitaPopupButton *MenuGrafu = nullptr, *MenuNastaveni = nullptr, *E1 = nullptr;
+    TitaSpeedButton *BtnHledani = nullptr, *BtnFiltrace = nullptr, *BtnCalc = nullptr, *OkBtn = nullptr;
+    TitaSpeedButton *S1 = nullptr, *S2 = nullptr, *S3 = nullptr, *S4 = nullptr;
+    TitaSpeedButton *E2 = nullptr, *E3 = nullptr, *E4 = nullptr, *itaTBButton13 = nullptr;
+    TBevel *Sep1 = nullptr, *Sep2 = nullptr, *Sep3 = nullptr, *Sep4 = nullptr;
+    TPopupMenu *Mesice = nullptr, *Uziv1 = nullptr, *Standart = nullptr, *Pridani = nullptr, *LxPopupMenu2 = nullptr;
+    TMenuItem *Doplnek = nullptr, *CastkaCelkem = nullptr, *Hledani = nullptr, *Sipky = nullptr, *Editace = nullptr;
+    TMenuItem *TlGrafy = nullptr, *TlKal = nullptr, *Cas = nullptr;
+    TColorDialog* ColorDialog1 = nullptr;
+    TFormPlacement* FPlace = nullptr;
+    TZKVSplashScreen* DtbScr = nullptr;
+
+    // ---- Lifecycle and activation ----
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormDestroy(TObject* Sender);
+    // The rows with hidden data (a non-zero "Cena" or a hidden text) that the filter lets through, as text.
+    std::string PocetSkrytych();
+    // The current payment is marked for Month (true also for a month outside 1..12).
+    bool PlatbaVlozena(int Month);
+    // Marks the current payment for Month and posts it.
+    void OznacPlatbu(int Month);
+    void SkrCenaChange(TObject* Sender);
+    void SktTxtChange(TObject* Sender);
+    void KeyStatus1Update(TObject* Sender);
+
+    // ---- View settings ----
+    // Mode: "Zobrazit" show, "Schovat" hide, "Nastavit" (for the two labels "Nastav") apply from the settings.
+    void NastavDoplnek(const std::string& Mode);
+    void NastavCelkem(const std::string& Mode);
+    void NastavHledani(const std::string& Mode);
+    void NastavSipky(const std::string& Mode);
+    void NastavEditace(const std::string& Mode);
+    void NastavMenuGrafu(const std::string& Mode);
+    void NastavKalkulacku(const std::string& Mode);
+    void NastavCas(const std::string& Mode);
+    void RePosTool();
+    void DoplnekClick(TObject* Sender);
+    void CastkaCelkemClick(TObject* Sender);
+    void HledaniClick(TObject* Sender);
+    void SipkyClick(TObject* Sender);
+    void EditaceClick(TObject* Sender);
+    void TlGrafyClick(TObject* Sender);
+    void TlKalClick(TObject* Sender);
+    void CasClick(TObject* Sender);
+    void BPozadiClick(TObject* Sender);
+    void ZpetClick(TObject* Sender);
+    void FormResize(TObject* Sender);
+
+    // The grid's mark toggled: with the marked-row filter on, the shown rows and the total follow.
+    void DbGrid1CheckRow(TObject* Sender);
+    // The grid gains the focus: the total is recomputed.
+    void DBGrid1Enter(TObject* Sender);
+
+    // ---- State the tests and the later commands read ----
+    int MonthNumber() const { return monthNumber_; }
+    const std::string& DefaultSupplement() const { return defaultSupplement_; }
+    bool RunFrmWritten() const { return runFrmWritten_; }
+    int ActivationCount() const { return activations_; }
+    // Renumbers the rows 1..n over the whole table and fills empty supplements; writes only changed rows, in
+    // one grouped write. A ledger over MaxLedgerRows rows is refused with a message and left unchanged.
+    void Renumber();
+
+private:
+    void Activation();
+    void FillPickLists();
+    void ApplyGridColour();
+    void FitToWidth(int W, int BarWidth);
+    void OfferPayments();
+    void InsertPayment(const std::string& Name, double Amount);
+    void ApplyKind();
+    // The two label groups: Key "Doplnek" or "Celkem".
+    void SetLabelGroup(bool Supplement, const std::string& Mode);
+    void SetButtonGroup(const char* Key, TMenuItem* Item, const std::string& Mode);
+    bool Setting(const std::string& Key) const;
+    void WriteView(const std::string& Key, bool Value);
+    void SetTextBar(bool Shown);
+    void FillTextBar(TControl* Label);
+    void DbSetError(TObject* Sender);
+
+    // The view keys as last read or written.
+    struct TViews {
+        bool Doplnek = false, Celkem = false;
+        TLedgerToolGroups Groups;
+    } views_;
+    int monthNumber_ = 0;
+    std::string defaultSupplement_;
+    bool dbSetMissing_ = false; // the last read of DbSet found no key
+    bool inActivation_ = false;
+    bool runFrmWritten_ = false;
+    int activations_ = 0;
+    TColor designedGridColor_ = 13434879;
+};
+
+extern TForm3* Form3;
+
+// Classes named only in the ledger window's form data.
+void RegisterLedgerWindowClasses();

@@ -1,0 +1,270 @@
+// TForm3: the view settings that show or hide the window's parts, the button places, the text toolbar, the
+// grid colour and the fitting to the window width.
+#include "controls/lx/lx_clock.h"
+#include "controls/lx/lx_placement.h"
+#include "controls/misc/db_grid_sinea.h"
+#include "controls/misc/ita_buttons.h"
+#include "controls/misc/ita_toolbar.h"
+#include "controls/zkv/ini_entry.h"
+#include "controls/zkv/zkv_indicators.h"
+#include "ledger/ledger_window.h"
+#include "platform/controls/application.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/db/dbctrls.h"
+#include "platform/db/dbgrids.h"
+#include "platform/rtl/scope_guard.h"
+
+namespace {
+
+constexpr int TextBarHeight = 29;
+
+void DefaultCursor()
+{
+    Screen()->SetCursor(crDefault);
+}
+
+enum class TMode { Show, Hide, Apply };
+
+TMode ModeOf(const std::string& Word)
+{
+    if (Word == "Zobrazit")
+        return TMode::Show;
+    if (Word == "Schovat")
+        return TMode::Hide;
+    return TMode::Apply; // "Nastavit", "Nastav"
+}
+
+// A checked item is unchecked and hides its group; an unchecked one is checked and shows it.
+void Toggle(TMenuItem* Item, const std::function<void(const std::string&)>& Routine)
+{
+    const bool show = !Item->Checked();
+    Item->SetChecked(show);
+    Routine(show ? "Zobrazit" : "Schovat");
+}
+
+} // namespace
+
+void TForm3::WriteView(const std::string& Key, bool Value)
+{
+    DbSet->WriteBool(Key, Value);
+}
+
+void TForm3::SetTextBar(bool Shown)
+{
+    if (ToolTxt->Visible() == Shown)
+        return;
+    ToolTxt->SetVisible(Shown);
+    itaDock1->SetHeight(itaDock1->Height() + (Shown ? TextBarHeight : -TextBarHeight));
+    ToolBar1->SetTop(Shown ? TextBarHeight : 0);
+}
+
+void TForm3::FillTextBar(TControl* Label)
+{
+    // Up to the indicator at the right end.
+    Label->SetBounds(16, 3, std::max(0, ToolTxt->Width() - 16 - 40), 22);
+}
+
+void TForm3::SetLabelGroup(bool Supplement, const std::string& Word)
+{
+    TControl* own = Supplement ? static_cast<TControl*>(DBLabel1) : static_cast<TControl*>(Celkem);
+    TControl* other = Supplement ? static_cast<TControl*>(Celkem) : static_cast<TControl*>(DBLabel1);
+    bool& ownKey = Supplement ? views_.Doplnek : views_.Celkem;
+    bool& otherKey = Supplement ? views_.Celkem : views_.Doplnek;
+    const char* key = Supplement ? "Doplnek" : "Celkem";
+    TMenuItem* item = Supplement ? Doplnek : CastkaCelkem;
+
+    switch (ModeOf(Word)) {
+        case TMode::Hide:
+            own->SetVisible(false);
+            ownKey = false;
+            WriteView(key, false);
+            if (!otherKey)
+                SetTextBar(false);
+            else
+                FillTextBar(other);
+            break;
+        case TMode::Show:
+            SetTextBar(true);
+            if (!otherKey) {
+                FillTextBar(own);
+            } else {
+                Celkem->SetBounds(337, 3, 293, 22);
+                DBLabel1->SetBounds(16, 3, 305, 22);
+            }
+            own->SetVisible(true);
+            ownKey = true;
+            WriteView(key, true);
+            break;
+        case TMode::Apply:
+            ownKey = DbSet->ReadBool(key);
+            own->SetVisible(ownKey);
+            item->SetChecked(ownKey);
+            SetTextBar(ownKey || otherKey);
+            if (!views_.Celkem)
+                FillTextBar(DBLabel1);
+            if (!views_.Doplnek)
+                FillTextBar(Celkem);
+            break;
+    }
+}
+
+void TForm3::SetButtonGroup(const char* Key, TMenuItem* Item, const std::string& Word)
+{
+    const std::string key = Key;
+    bool* flag = key == "BtnHledani"   ? &views_.Groups.Hledani
+                 : key == "BtnSipky"   ? &views_.Groups.Sipky
+                 : key == "BtnEditace" ? &views_.Groups.Editace
+                 : key == "MenuGrafu"  ? &views_.Groups.MenuGrafu
+                 : key == "TlKal"      ? &views_.Groups.TlKal
+                                       : &views_.Groups.Cas;
+    switch (ModeOf(Word)) {
+        case TMode::Show:
+        case TMode::Hide:
+            *flag = ModeOf(Word) == TMode::Show;
+            WriteView(key, *flag);
+            break;
+        case TMode::Apply:
+            *flag = DbSet->ReadBool(key);
+            Item->SetChecked(*flag);
+            break;
+    }
+    RePosTool();
+}
+
+void TForm3::NastavDoplnek(const std::string& Mode)
+{
+    SetLabelGroup(true, Mode);
+}
+
+void TForm3::NastavCelkem(const std::string& Mode)
+{
+    SetLabelGroup(false, Mode);
+}
+
+void TForm3::NastavHledani(const std::string& Mode)
+{
+    SetButtonGroup("BtnHledani", Hledani, Mode);
+}
+
+void TForm3::NastavSipky(const std::string& Mode)
+{
+    SetButtonGroup("BtnSipky", Sipky, Mode);
+}
+
+void TForm3::NastavEditace(const std::string& Mode)
+{
+    SetButtonGroup("BtnEditace", Editace, Mode);
+}
+
+void TForm3::NastavMenuGrafu(const std::string& Mode)
+{
+    SetButtonGroup("MenuGrafu", TlGrafy, Mode);
+}
+
+void TForm3::NastavKalkulacku(const std::string& Mode)
+{
+    SetButtonGroup("TlKal", TlKal, Mode);
+}
+
+void TForm3::NastavCas(const std::string& Mode)
+{
+    SetButtonGroup("Cas1", Cas, Mode);
+}
+
+void TForm3::RePosTool()
+{
+    TLedgerToolGroups groups = views_.Groups;
+    groups.Nastaveni = LedgerKind() != 4;
+    const auto places = LedgerToolPlaces(groups);
+    TControl* parts[tpCount] = {
+        BtnHledani,    BtnFiltrace, Sep1,          S1,   S3,    S2,      S4,  Sep2, E1, E2, E3, E4, Sep3,
+        MenuNastaveni, MenuGrafu,   itaTBButton13, Sep4, OkBtn, BtnCalc, Cas1};
+    for (int i = 0; i < tpCount; ++i) {
+        parts[i]->SetLeft(places[i].Left);
+        parts[i]->SetVisible(places[i].Visible);
+    }
+}
+
+void TForm3::DoplnekClick(TObject*)
+{
+    Toggle(Doplnek, [this](const std::string& m) { NastavDoplnek(m); });
+}
+
+void TForm3::CastkaCelkemClick(TObject*)
+{
+    Toggle(CastkaCelkem, [this](const std::string& m) { NastavCelkem(m); });
+}
+
+void TForm3::HledaniClick(TObject*)
+{
+    Toggle(Hledani, [this](const std::string& m) { NastavHledani(m); });
+}
+
+void TForm3::SipkyClick(TObject*)
+{
+    Toggle(Sipky, [this](const std::string& m) { NastavSipky(m); });
+}
+
+void TForm3::EditaceClick(TObject*)
+{
+    Toggle(Editace, [this](const std::string& m) { NastavEditace(m); });
+}
+
+void TForm3::TlGrafyClick(TObject*)
+{
+    Toggle(TlGrafy, [this](const std::string& m) { NastavMenuGrafu(m); });
+}
+
+void TForm3::TlKalClick(TObject*)
+{
+    Toggle(TlKal, [this](const std::string& m) { NastavKalkulacku(m); });
+}
+
+void TForm3::CasClick(TObject*)
+{
+    Toggle(Cas, [this](const std::string& m) { NastavCas(m); });
+}
+
+void TForm3::ZpetClick(TObject*) {}
+
+void TForm3::BPozadiClick(TObject*)
+{
+    ColorDialog1->SetColor(DbGrid1->Color());
+    if (!ColorDialog1->Execute())
+        return;
+    DbGrid1->SetColor(ColorDialog1->Color());
+    DbSet->WriteInteger("BckgDatabaze", static_cast<int>(ColorDialog1->Color()));
+}
+
+void TForm3::FitToWidth(int W, int BarWidth)
+{
+    Screen()->SetCursor(crHourGlass);
+    TScopeGuard cursor(DefaultCursor);
+    ToolTxt->SetWidth(BarWidth);
+    ToolBar1->SetWidth(BarWidth);
+    DbGrid1->SetWidth(W - 16);
+    if (DbGrid1->Columns()->Count() > 1)
+        static_cast<TColumn*>(DbGrid1->Columns()->Items(1))->SetWidth(W - 255);
+    Led1->SetLeft(W - 38);
+    Cas1->SetWidth(std::max(0, W - 542));
+    const int half = W / 2 - 32;
+    DBLabel1->SetWidth(half);
+    Celkem->SetLeft(half);
+    Celkem->SetWidth(half);
+    StatusBar1->Panels()->Items(1)->SetWidth(W - 443);
+}
+
+void TForm3::FormResize(TObject*)
+{
+    if (!FPlace || !ToolTxt)
+        return;
+    if (FPlace->Active())
+        FitToWidth(Width(), Width() - 16);
+    else if (activations_ > 0)
+        // The maximised window gets its size only after its first activation: fitted by the activation's rule.
+        FitToWidth(Width(), Width() - 14);
+}

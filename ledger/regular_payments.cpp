@@ -1,0 +1,278 @@
+// TForm17: the regular payments editor ("PravPl1.db" .. "PravPl3.db") and its list of expired payments.
+#include "ledger/regular_payments.h"
+
+#include <string>
+
+#include "controls/lx/lx_gradient_caption.h"
+#include "controls/zkv/command_label.h"
+#include "controls/zkv/ini_entry.h"
+#include "controls/zkv/zkv_navigator.h"
+#include "ledger/item_names_module.h"
+#include "ledger/question_box.h"
+#include "platform/controls/application.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/msgbox.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/db/datasource.h"
+#include "platform/db/dbgrids.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/grids/string_grid.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+
+namespace {
+
+constexpr int kGroups = 3;
+constexpr int kMonths = 12;
+
+void Tell(const std::string& Text)
+{
+    Application()->MessageBox(Text, Application()->Title(), MB_OK | MB_ICONWARNING);
+}
+
+template <class T>
+T* Find(TComponent* Owner, const char* Name)
+{
+    auto* c = dynamic_cast<T*>(Owner->FindComponent(Name));
+    if (!c)
+        throw EComponentError(std::string("Pravidelné platby: chybí součást ") + Name);
+    return c;
+}
+
+} // namespace
+
+std::string RegularPaymentsTable(int N)
+{
+    return "PravPl" + std::to_string(N) + ".db";
+}
+
+bool PaymentExpired(bool HasEndDate, TDateTime EndDate, TDateTime Today)
+{
+    return HasEndDate && Today > EndDate;
+}
+
+TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {}
+
+void TForm17::Publish(TPublisher<TForm17>& p)
+{
+    p.Method("FormCreate", &TForm17::FormCreate);
+    p.Method("FormActivate", &TForm17::FormActivate);
+    p.Method("FormDestroy", &TForm17::FormDestroy);
+    p.Method("JmDatChange", &TForm17::JmDatChange);
+    p.Method("SmazatClick", &TForm17::SmazatClick);
+    p.Method("ZkontrolujClick", &TForm17::ZkontrolujClick);
+    p.Method("ZavritClick", &TForm17::ZavritClick);
+    p.Method("InformaceClick", &TForm17::InformaceClick);
+    p.Method("Table1AfterScroll", &TForm17::Table1AfterScroll);
+    p.Method("Table1AfterPost", &TForm17::Table1AfterPost);
+    p.Method("UlozInfoPol", &TForm17::UlozInfoPol);
+}
+
+void TForm17::FormCreate(TObject*)
+{
+    Table1 = Find<TTable>(this, "Table1");
+    DataSource1 = Find<TDataSource>(this, "DataSource1");
+    Grid = Find<TDBGrid>(this, "Grid");
+    JmDat = Find<TComboBox>(this, "JmDat");
+    VypPl = Find<TStringGrid>(this, "VypPl");
+    InfoPol = Find<TStringGrid>(this, "InfoPol");
+    Nav = Find<TZKVDBNavigator>(this, "Nav");
+
+    static const int listWidths[5] = {107, 73, 80, 128, 71};
+    static const char* const listHeads[5] = {"Databáze", "Poč. Datum", "Kon. Datum", "Název platby", "Částka"};
+    for (int c = 0; c < 5; ++c) {
+        VypPl->SetColWidths(c, listWidths[c]);
+        VypPl->SetCells(c, 0, listHeads[c]);
+    }
+    InfoPol->SetColWidths(kMonths - 1, 40);
+    for (int c = 0; c < kMonths; ++c)
+        InfoPol->SetCells(c, 0, "Dat. " + std::to_string(c + 1));
+
+    // The group names come from the item names model, never from menu captions.
+    JmDat->Items()->Clear();
+    for (int n = 1; n <= kGroups; ++n)
+        JmDat->Items()->Add(GroupName(n, false));
+    JmDat->SetItemIndex(0);
+
+    Grid->Columns()->Items(0)->PickList()->Add(DateToStr(Date()));
+
+    TCustomForm* main = Application()->MainForm();
+    if (auto* settings = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr)
+        ApplyGradientCaptionSettings(this, settings->ReadBool("GradientCaption1"),
+                                     settings->ReadInteger("GradientColor"));
+    OtevriTabulku(1);
+}
+
+std::string TForm17::GroupName(int N, bool Listed) const
+{
+    if (N == 1)
+        return Listed ? RegularPaymentsText::MonthGroupListed : RegularPaymentsText::MonthGroup;
+    if (DataModule12)
+        return DataModule12->Names(N - 2).Group;
+    return "Skupina databáze " + std::to_string(N - 1);
+}
+
+void TForm17::OtevriTabulku(int N)
+{
+    if (N < 1 || N > kGroups)
+        return;
+    Table1->Close();
+    skupina_ = 0;
+    Table1->SetTableName(RegularPaymentsTable(N));
+    Table1->Open();
+    skupina_ = N;
+    ShowMarks();
+}
+
+void TForm17::PostPending()
+{
+    if (Table1 && (Table1->State() == dsEdit || Table1->State() == dsInsert))
+        Table1->Post();
+}
+
+void TForm17::KontrolaPlatnosti()
+{
+    VypPl->SetRowCount(2);
+    for (int c = 0; c < VypPl->ColCount(); ++c)
+        VypPl->SetCells(c, 1, "");
+    PostPending();
+
+    const TDateTime today = Date();
+    int k = 0;
+    for (int n = 1; n <= kGroups; ++n) {
+        // A cursor of its own: the table being edited keeps its row, and a post can call this safely.
+        TTable reader(nullptr);
+        reader.SetDatabaseName(Table1->DatabaseName());
+        reader.SetTableName(RegularPaymentsTable(n));
+        reader.SetReadOnly(true);
+        reader.Open();
+        TField* start = reader.FieldByName("P-Datum");
+        TField* end = reader.FieldByName("K-Datum");
+        TField* name = reader.FieldByName("Nazev-Pl");
+        TField* amount = reader.FieldByName("Castka");
+        for (reader.First(); !reader.Eof(); reader.Next()) {
+            if (!PaymentExpired(!end->IsNull(), end->AsDateTime(), today))
+                continue;
+            ++k;
+            if (k + 1 > VypPl->RowCount())
+                VypPl->SetRowCount(k + 1);
+            VypPl->SetCells(0, k, GroupName(n, true));
+            VypPl->SetCells(1, k, start->Text());
+            VypPl->SetCells(2, k, end->Text());
+            VypPl->SetCells(3, k, name->Text());
+            VypPl->SetCells(4, k, amount->Text());
+        }
+    }
+}
+
+void TForm17::FormActivate(TObject*)
+{
+    KontrolaPlatnosti();
+    // The grid stays on the table the choice names (and on its row): the listing never touched it.
+    const int chosen = JmDat->ItemIndex() + 1;
+    if (chosen != skupina_ || !Table1->Active())
+        OtevriTabulku(chosen >= 1 ? chosen : 1);
+}
+
+void TForm17::JmDatChange(TObject*)
+{
+    const int chosen = JmDat->ItemIndex() + 1;
+    if (chosen < 1 || chosen == skupina_)
+        return;
+    try {
+        PostPending();
+    } catch (...) {
+        // The edit stays on the table it belongs to, and so does the choice.
+        JmDat->SetItemIndex(skupina_ - 1);
+        throw;
+    }
+    OtevriTabulku(chosen);
+}
+
+void TForm17::SmazatClick(TObject*)
+{
+    PostPending();
+    if (Table1->IsEmpty())
+        return;
+    if (ZobrazDotaz(RegularPaymentsText::DeleteCaption, RegularPaymentsText::DeleteQuestion, 1))
+        Nav->BtnClick(nbDelete);
+}
+
+void TForm17::ZkontrolujClick(TObject*)
+{
+    KontrolaPlatnosti();
+}
+
+void TForm17::ZavritClick(TObject*)
+{
+    PostPending();
+    Close();
+}
+
+void TForm17::InformaceClick(TObject*)
+{
+    ShowMessage(RegularPaymentsText::MarksHelp);
+}
+
+void TForm17::Table1AfterScroll(TDataSet*)
+{
+    ShowMarks();
+}
+
+void TForm17::Table1AfterPost(TDataSet*)
+{
+    KontrolaPlatnosti();
+}
+
+void TForm17::ShowMarks()
+{
+    if (!InfoPol || !Table1 || !Table1->Active())
+        return;
+    const bool any = !Table1->IsEmpty() || Table1->State() == dsInsert;
+    showingMarks_ = true;
+    for (int m = 1; m <= kMonths; ++m) {
+        std::string text;
+        if (any)
+            text = Table1->FieldByName("D" + std::to_string(m))->AsBoolean() ? "Ano" : "Ne";
+        InfoPol->SetCells(m - 1, 1, text);
+    }
+    showingMarks_ = false;
+}
+
+void TForm17::UlozInfoPol(TObject*, int, int ARow, const std::string&)
+{
+    if (showingMarks_ || ARow != 1 || !Table1->Active())
+        return;
+    // Marks belong to a payment: with none in the grid there is nothing to mark.
+    if (Table1->IsEmpty() && Table1->State() != dsInsert)
+        return;
+    if (Table1->State() != dsEdit && Table1->State() != dsInsert)
+        Nav->BtnClick(nbEdit);
+    for (int m = 1; m <= kMonths; ++m)
+        Table1->FieldByName("D" + std::to_string(m))->SetAsBoolean(UpperCase(InfoPol->Cells(m - 1, 1)) == "ANO");
+}
+
+void TForm17::FormDestroy(TObject*)
+{
+    try {
+        PostPending();
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        Tell(e.Message());
+    }
+    if (Table1)
+        Table1->Close();
+}
+
+void RegisterRegularPaymentsClasses()
+{
+    RegisterClasses({TLabel::StaticClass(), TButton::StaticClass(), TComboBox::StaticClass(), TPanel::StaticClass(),
+                     TStringGrid::StaticClass(), TDBGrid::StaticClass(), TTable::StaticClass(),
+                     TDataSource::StaticClass(), TStringField::StaticClass(), TDateField::StaticClass(),
+                     TCurrencyField::StaticClass(), TBooleanField::StaticClass(), TZKVDBNavigator::StaticClass(),
+                     TZKVCommandLabel::StaticClass(), TLxGradientCaption::StaticClass()});
+}
+
+IMPLEMENT_CLASS(TForm17)

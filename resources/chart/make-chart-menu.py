@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Draws the chart window's menu pictures (eleven 16 x 16 images side by side) as chart_menu.bmp.
+The colour of the bottom-left pixel (magenta) is transparent. Images in the order of the menu items' tags."""
+import os
+import struct
+
+IMAGES = [
+    # 1 close the chart: a red cross
+    ["................",
+     "................",
+     "..rr........rr..",
+     "..rrr......rrr..",
+     "...rrr....rrr...",
+     "....rrr..rrr....",
+     ".....rrrrrr.....",
+     "......rrrr......",
+     "......rrrr......",
+     ".....rrrrrr.....",
+     "....rrr..rrr....",
+     "...rrr....rrr...",
+     "..rrr......rrr..",
+     "..rr........rr..",
+     "................",
+     "................"],
+    # 2 back to the chart: a green arrow to the left
+    ["................",
+     "................",
+     "......g.........",
+     ".....gg.........",
+     "....ggg.........",
+     "...gggggggggg...",
+     "..ggggggggggggg.",
+     ".gggggggggggggg.",
+     "..ggggggggggggg.",
+     "...gggggggggg...",
+     "....ggg.........",
+     ".....gg.........",
+     "......g.........",
+     "................",
+     "................",
+     "................"],
+    # 3 export to BMP: a picture in a frame
+    ["................",
+     ".kkkkkkkkkkkkkk.",
+     ".kwwwwwwwwwwwwk.",
+     ".kwbbbbbbbbbbwk.",
+     ".kwbbbbbbyybbwk.",
+     ".kwbbbbbbyybbwk.",
+     ".kwbbbbbbbbbbwk.",
+     ".kwbbbgbbbbbbwk.",
+     ".kwbbgggbbbbbwk.",
+     ".kwbgggggbbgbwk.",
+     ".kwggggggggggwk.",
+     ".kwggggggggggwk.",
+     ".kwwwwwwwwwwwwk.",
+     ".kkkkkkkkkkkkkk.",
+     "................",
+     "................"],
+    # 4 copy to the clipboard: a clipboard with a sheet
+    ["................",
+     "......kkkk......",
+     "..nnnnk..knnnn..",
+     "..nnnkkkkkknnn..",
+     "..nnwwwwwwwwnn..",
+     "..nnwkkkkkkwnn..",
+     "..nnwwwwwwwwnn..",
+     "..nnwkkkkkwwnn..",
+     "..nnwwwwwwwwnn..",
+     "..nnwkkkkkkwnn..",
+     "..nnwwwwwwwwnn..",
+     "..nnwkkkkwwwnn..",
+     "..nnwwwwwwwwnn..",
+     "..nnnnnnnnnnnn..",
+     "................",
+     "................"],
+    # 5 print: a printer with a sheet
+    ["................",
+     "....wwwwwwww....",
+     "....wkkkkkkw....",
+     "....wwwwwwww....",
+     "....wkkkkkkw....",
+     "..ssssssssssss..",
+     ".ssssssssssssss.",
+     ".sssssssssssgss.",
+     ".ssssssssssssss.",
+     ".skkkkkkkkkkkks.",
+     ".ssswwwwwwwwsss.",
+     "...wkkkkkkkkw...",
+     "...wwwwwwwwww...",
+     "................",
+     "................",
+     "................"],
+    # 6 standard size: a magnifier with "1:1" shown as a dot in its glass
+    ["................",
+     "....kkkkk.......",
+     "...kwwwwwk......",
+     "..kwwwwwwwk.....",
+     "..kwwbwbwwk.....",
+     "..kwwbwbwwk.....",
+     "..kwwbwbwwk.....",
+     "..kwwwwwwwk.....",
+     "...kwwwwwk......",
+     "....kkkkkk......",
+     ".........kk.....",
+     "..........kk....",
+     "...........kk...",
+     "............kk..",
+     ".............k..",
+     "................"],
+    # 7 full screen: a monitor with arrows to its corners
+    ["................",
+     ".kkkkkkkkkkkkkk.",
+     ".kbbbbbbbbbbbbk.",
+     ".kbwwwbbbbwwwbk.",
+     ".kbwwbbbbbbwwbk.",
+     ".kbwbwbbbbwbwbk.",
+     ".kbbbbbbbbbbbbk.",
+     ".kbwbwbbbbwbwbk.",
+     ".kbwwbbbbbbwwbk.",
+     ".kbwwwbbbbwwwbk.",
+     ".kbbbbbbbbbbbbk.",
+     ".kkkkkkkkkkkkkk.",
+     "......kkkk......",
+     "....kkkkkkkk....",
+     "................",
+     "................"],
+    # 8 monochrome: a circle half black, half white
+    ["................",
+     ".....kkkkkk.....",
+     "...kkwwwkkkkk...",
+     "..kwwwwwkkkkkk..",
+     "..kwwwwwkkkkkk..",
+     ".kwwwwwwkkkkkkk.",
+     ".kwwwwwwkkkkkkk.",
+     ".kwwwwwwkkkkkkk.",
+     ".kwwwwwwkkkkkkk.",
+     ".kwwwwwwkkkkkkk.",
+     ".kwwwwwwkkkkkkk.",
+     "..kwwwwwkkkkkk..",
+     "..kwwwwwkkkkkk..",
+     "...kkwwwkkkkk...",
+     ".....kkkkkk.....",
+     "................"],
+    # 9 hide the button panel: a window whose top bar is struck out
+    ["................",
+     ".kkkkkkkkkkkkkk.",
+     ".kssssssssssssk.",
+     ".kswswswswswssk.",
+     ".kssssssssssssk.",
+     ".kkkkkkkkkkkkkk.",
+     ".kwwwwwwwwwwwwk.",
+     ".kwwwwwwwwwwwwk.",
+     ".kwwwwwwwwwwwwk.",
+     ".kwwwwwwwwwwwwk.",
+     ".kwwwwwwwwwwwwk.",
+     ".kwwwwwwwwwwwwk.",
+     ".kkkkkkkkkkkkkk.",
+     "................",
+     "................",
+     "................"],
+    # 10 special functions: a yellow star
+    ["................",
+     ".......yy.......",
+     ".......yy.......",
+     "......yyyy......",
+     "......yyyy......",
+     ".yyyyyyyyyyyyyy.",
+     "..yyyyyyyyyyyy..",
+     "...yyyyyyyyyy...",
+     "....yyyyyyyy....",
+     "....yyyyyyyy....",
+     "...yyyyyyyyyy...",
+     "...yyyy..yyyy...",
+     "..yyy......yyy..",
+     "..yy........yy..",
+     "................",
+     "................"],
+    # 11 show the balance: a pie with a slice out
+    ["................",
+     ".....rrrrrr.....",
+     "...rrrrrrrrrr...",
+     "..rrrrrrrrrr....",
+     "..rrrrrrrrr..bb.",
+     ".rrrrrrrrr..bbb.",
+     ".rrrrrrrr..bbbb.",
+     ".rrrrrrrr.bbbbb.",
+     ".rrrrrrrr.......",
+     ".rrrrrrrrrrrrrr.",
+     ".rrrrrrrrrrrrrr.",
+     "..rrrrrrrrrrrr..",
+     "..rrrrrrrrrrrr..",
+     "...rrrrrrrrrr...",
+     ".....rrrrrr.....",
+     "................"],
+]
+
+COLOURS = {'.': (255, 0, 255), 'r': (200, 0, 0), 'g': (0, 140, 0), 'k': (0, 0, 0), 'w': (255, 255, 255),
+           'b': (0, 90, 200), 'y': (230, 190, 0), 'n': (150, 100, 40), 's': (192, 192, 192)}
+
+
+def main():
+    size = 16
+    width, height = size * len(IMAGES), size
+    for image in IMAGES:
+        assert len(image) == size and all(len(line) == size for line in image), image
+    rows = []
+    for y in range(height):
+        pixels = [COLOURS[c] for image in IMAGES for c in image[y]]
+        row = b''.join(struct.pack('<BBB', b, g, r) for (r, g, b) in pixels)
+        rows.append(row + b'\0' * ((4 - len(row) % 4) % 4))
+    data = b''.join(reversed(rows))  # bottom-up
+    header = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    offset = 14 + len(header)
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'chart_menu.bmp')
+    with open(out, 'wb') as f:
+        f.write(b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + header + data)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,601 @@
+// The chart window over a working folder laid out by the installer: what each chart kind draws (series data,
+// not pixels), the yearly month sums, the special functions, the "FrmGraf" flag across the two windows, zoom
+// limits, and a ledger open in the ledger window left exactly as it was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/lx/lx_date_edit.h"
+#include "controls/lx/lx_num_edit.h"
+#include "controls/lx/lx_popup_menu.h"
+#include "controls/zkv/ini_entry.h"
+#include "controls/zkv/reg_entry.h"
+#include "ledger/chart_window.h"
+#include "ledger/chart_window_spec.h"
+#include "ledger/ledger_module.h"
+#include "ledger/ledger_reader_module.h"
+#include "platform/chart/chart.h"
+#include "platform/controls/application.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/sysutils.h"
+#include "tests/support/working_folder.h"
+
+namespace {
+
+struct LedgerRow {
+    double castka;
+    std::string text = "";
+    int day = 1;
+    double cena = 0;
+};
+
+struct WorkRow {
+    std::optional<double> castka;
+    std::string text;
+    TDateTime datum = 0;
+    bool operator==(const WorkRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const WorkRow& r)
+{
+    return os << "{" << (r.castka ? std::to_string(*r.castka) : "null") << ", " << r.text << ", " << r.datum << "}";
+}
+
+// Replaces the rows of a ledger of the working folder ("Unor.db" in Data\), dated in February 2031.
+void FillLedger(const std::string& File, const std::vector<LedgerRow>& Rows, int Month = 2)
+{
+    TTable t(nullptr);
+    t.SetDatabaseName("Data\\");
+    t.SetTableName(File);
+    t.Open();
+    while (!t.IsEmpty())
+        t.Delete();
+    int n = 0;
+    for (const LedgerRow& r : Rows) {
+        t.Append();
+        t.FieldByName("Datum")->SetAsDateTime(EncodeDate(2031, Month, r.day));
+        t.FieldByName("Text 80")->SetAsString(r.text.empty() ? "řádek " + std::to_string(n + 1) : r.text);
+        t.FieldByName("Castka")->SetAsFloat(r.castka);
+        t.FieldByName("Cena")->SetAsFloat(r.cena);
+        t.FieldByName("Kratky - Short")->SetAsInteger(++n);
+        t.Post();
+    }
+}
+
+// The rows of the work table "NGraf.db", read through a table of the test's own.
+std::vector<WorkRow> WorkTable()
+{
+    TTable t(nullptr);
+    t.SetDatabaseName("data\\");
+    t.SetTableName("NGraf.db");
+    t.Open();
+    std::vector<WorkRow> rows;
+    for (t.First(); !t.Eof(); t.Next()) {
+        TField* c = t.FieldByName("Castka");
+        TField* d = t.FieldByName("Datum");
+        rows.push_back({c->IsNull() ? std::nullopt : std::optional<double>(c->AsFloat()),
+                        t.FieldByName("Text")->AsString(), d->IsNull() ? 0 : d->AsDateTime()});
+    }
+    return rows;
+}
+
+std::vector<double> YValues(TChartSeries* s)
+{
+    s->CheckDataSource();
+    std::vector<double> v;
+    for (int i = 0; i < s->Count(); ++i)
+        v.push_back(s->YValue(i));
+    return v;
+}
+
+std::vector<std::string> Labels(TChartSeries* s)
+{
+    s->CheckDataSource();
+    std::vector<std::string> v;
+    for (int i = 0; i < s->Count(); ++i)
+        v.push_back(s->XLabel(i));
+    return v;
+}
+
+// A fresh working folder made by the installer, current while the test runs; the two ledger modules; a fixed
+// "today" in 2031; Czech formats.
+class ChartWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterChartWindowClasses();
+        NewForm<TDataModule2>(nullptr, &DataModule2);
+        NewForm<TDataModule23>(nullptr, &DataModule23);
+        ini_.SetFilename(work_.Path().string() + "\\Kasomat.ini");
+        ini_.SetSection("Nastaveni");
+        flags_.SetArea("\\Software\\TAMIX\\Kasomat 2002");
+        flags_.SetSection("RunFrm");
+        flags_.WriteBool("FrmGraf", false); // as the main window leaves it at start
+    }
+    void TearDown() override
+    {
+        chart_.reset();
+        DataModule2->Free();
+        DataModule23->Free();
+        TForm4::Graf("");
+    }
+
+    // Opens the chart window as the chart commands do, shown without a modal loop so the test can drive it.
+    TForm4* Open(const std::string& Kind, const std::string& Table = "Unor.db", const std::string& Name = "Únor")
+    {
+        TForm4::Graf(Kind);
+        chart_.reset(NewForm<TForm4>(nullptr));
+        chart_->SetLedger(Table, Name);
+        chart_->Show();
+        EXPECT_TRUE(PumpUntil([&] { return Flag(); })) << "the chart window was not activated";
+        return chart_.get();
+    }
+    void Close()
+    {
+        chart_->Close();
+        chart_.reset();
+    }
+    bool Flag() { return flags_.ReadBool("FrmGraf"); }
+    TMenuItem* Item(const char* Name) { return dynamic_cast<TMenuItem*>(chart_->FindComponent(Name)); }
+
+    struct Free {
+        void operator()(TForm4* f) const { f->Free(); }
+    };
+    TScratchWorkingFolder work_{"kasomat-chart"};
+    ScopedFormatSettings czech_{CzechFormatSettings()};
+    FakeClock clock_{EncodeDate(2031, 6, 15) + 0.5};
+    ScopedClock useClock_{clock_};
+    TZKVINIEntry ini_{nullptr};
+    TZKVRegEntry flags_{nullptr};
+    std::unique_ptr<TForm4, Free> chart_;
+};
+
+} // namespace
+
+TEST_F(ChartWindow, LineChartRunningBalanceOrRawRows)
+{
+    FillLedger("Unor.db", {{100, "Výplata", 1}, {-30, "Nákup", 2}, {50, "Vratka", 3}});
+    struct Case {
+        const char* grPol;
+        std::vector<double> points;
+        std::vector<std::string> labels;
+        bool fromLedger;
+        bool special;
+    };
+    const Case cases[] = {
+        {"0", {100, 70, 120}, {"Výplata", "Nákup", "Vratka"}, false, true},
+        {"1", {100, -30, 50}, {"Výplata", "Nákup", "Vratka"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("GrPol=") + c.grPol);
+        ini_.WriteString("GrPol", c.grPol);
+        {
+            // A row left over in the work table (a run that ended early) has no place in the chart.
+            TTable t(nullptr);
+            t.SetDatabaseName("data\\");
+            t.SetTableName("NGraf.db");
+            t.Open();
+            t.Append();
+            t.FieldByName("Castka")->SetAsFloat(5000);
+            t.FieldByName("Datum")->SetAsDateTime(EncodeDate(2031, 2, 2));
+            t.Post();
+        }
+        TForm4* f = Open("Krivkovy");
+        EXPECT_EQ(f->ActiveSeries(), f->Series1);
+        EXPECT_EQ(YValues(f->Series1), c.points);
+        EXPECT_EQ(Labels(f->Series1), c.labels);
+        EXPECT_EQ(f->Series1->DataSource() == f->Databaze, c.fromLedger);
+        EXPECT_EQ(f->Series1->XValue(0), EncodeDate(2031, 2, 1));
+        EXPECT_EQ(Item("SpecFun")->Visible(), c.special);
+        if (!c.fromLedger) {
+            EXPECT_EQ(WorkTable().size(), 3u);
+        }
+        Close();
+        EXPECT_TRUE(WorkTable().empty()); // emptied when the window closes
+    }
+}
+
+TEST_F(ChartWindow, KindDispatch)
+{
+    FillLedger("Unor.db", {{100, "Výplata"}, {-30, "Nákup"}, {50, "Vratka"}});
+    struct Case {
+        const char* kind;
+        int series; // 1..4
+        const char* caption;
+        const char* file;
+        bool special, zustatek, zoom, view3D;
+    };
+    const Case cases[] = {
+        {"Krivkovy", 1, "Křivkový Graf - Únor", "KGraf_Únor.bmp", true, false, true, true},
+        {"", 2, "Sloupcový Graf - Únor", "SGraf_Únor.bmp", true, false, true, false},
+        {"Sloupcovy", 2, "Sloupcový Graf - Únor", "SGraf_Únor.bmp", true, false, true, false},
+        {"Sl3D", 3, "Sloupcový Graf - Únor", "SGraf_Únor.bmp", true, false, true, true},
+        {"KOLAC", 4, "Koláčový Graf - Únor", "KlGraf_Únor.bmp", true, true, false, true},
+        {"RKrivkovy", 1, "Křivkový roční Graf", "KRGraf.bmp", false, false, true, true},
+        {"RSloupcovy", 2, "Sloupcový roční Graf", "SlRGraf.bmp", false, false, true, false},
+        {"RSloupcovy3D", 3, "Sloupcový roční Graf 3D", "Sl3DRGraf.bmp", false, false, true, true},
+        {"RKOLAC", 4, "Koláčový roční Graf", "KlRGraf.bmp", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("kind '") + c.kind + "'");
+        TForm4* f = Open(c.kind);
+        TChartSeries* series[] = {f->Series1, f->Series2, f->Series3, f->Series4};
+        EXPECT_EQ(f->ActiveSeries(), series[c.series - 1]);
+        for (TChartSeries* s : series)
+            EXPECT_EQ(s->Active(), s == series[c.series - 1]);
+        EXPECT_EQ(f->Caption(), c.caption);
+        const bool yearly = c.kind[0] == 'R';
+        EXPECT_EQ(f->DBChart1->Title()->Text()->Text(), yearly ? std::string(c.caption) + "\r\n" : "Únor\r\n");
+        EXPECT_EQ(f->SavePictureDialog1->FileName(), c.file);
+        EXPECT_EQ(Item("SpecFun")->Visible(), c.special);
+        EXPECT_EQ(Item("SpecSep")->Visible(), c.special);
+        EXPECT_EQ(Item("Zustatek")->Visible(), c.zustatek);
+        EXPECT_EQ(f->BtnPlus->Enabled(), c.zoom);
+        EXPECT_EQ(f->BtnMinus->Enabled(), c.zoom);
+        EXPECT_EQ(f->BtnOrig->Enabled(), c.zoom);
+        EXPECT_EQ(f->DBChart1->View3D(), c.view3D);
+        // The bar commands draw bars.
+        if (c.series == 2 || c.series == 3) {
+            EXPECT_NE(dynamic_cast<TBarSeries*>(f->ActiveSeries()), nullptr);
+        }
+        EXPECT_EQ(f->ActiveSeries()->Count(), yearly ? 12 : 3);
+        f->BtnPlusClick(nullptr);
+        EXPECT_EQ(f->ZoomPercent(), c.zoom ? 120 : 100);
+        EXPECT_EQ(f->DBChart1->Zoomed(), c.zoom);
+        Close();
+        EXPECT_EQ(TForm4::GetTyp(), "");
+    }
+}
+
+TEST_F(ChartWindow, ZoomPercentageStaysInItsBounds)
+{
+    FillLedger("Unor.db", {{100}, {-30}});
+    TForm4* f = Open("Sl3D");
+    for (int i = 0; i < 10; ++i)
+        f->BtnMinusClick(nullptr);
+    EXPECT_EQ(f->ZoomPercent(), TForm4::MinZoom);
+    for (int i = 0; i < 100; ++i)
+        f->BtnPlusClick(nullptr);
+    EXPECT_EQ(f->ZoomPercent(), TForm4::MaxZoom);
+    f->BtnOrigClick(nullptr);
+    EXPECT_EQ(f->ZoomPercent(), 100);
+    EXPECT_FALSE(f->DBChart1->Zoomed());
+    // Monochrome on and off; a zoom with the mouse turns it off and greys the item until 100 % again.
+    f->ZobrazMonoClick(nullptr);
+    EXPECT_TRUE(f->DBChart1->Monochrome());
+    EXPECT_FALSE(f->DBChart1->AllowZoom());
+    EXPECT_TRUE(f->LxPopupMenu1->ShowCheckMarks());
+    f->ZobrazMonoClick(nullptr);
+    EXPECT_FALSE(f->DBChart1->Monochrome());
+    EXPECT_TRUE(f->DBChart1->AllowZoom());
+    EXPECT_EQ(f->DBChart1->Gradient()->EndColor(), TColor(0xC0C0C0));
+    EXPECT_FALSE(f->LxPopupMenu1->ShowCheckMarks());
+    f->DBChart1Zoom(nullptr);
+    EXPECT_FALSE(Item("ZobrazMono")->Enabled());
+    f->BtnCBClick(nullptr);
+    EXPECT_FALSE(f->DBChart1->Monochrome());
+    f->BtnOrigClick(nullptr);
+    EXPECT_TRUE(Item("ZobrazMono")->Enabled());
+    // The button panel and full screen.
+    f->Skrtpanel1Click(nullptr);
+    EXPECT_FALSE(f->Panel->Visible());
+    EXPECT_TRUE(f->LxPopupMenu1->ShowCheckMarks());
+    f->Skrtpanel1Click(nullptr);
+    EXPECT_TRUE(f->Panel->Visible());
+    f->PresCeleClick(nullptr);
+    EXPECT_EQ(f->BorderStyle(), bsNone);
+    EXPECT_TRUE(Item("PresCele")->Checked());
+    f->BtnMaxClick(nullptr);
+    EXPECT_EQ(f->BorderStyle(), bsSingle);
+    EXPECT_FALSE(f->LxPopupMenu1->ShowCheckMarks());
+}
+
+TEST_F(ChartWindow, YearlyChartSumsTheMonthsOfThisYear)
+{
+    FillLedger("Leden.db", {{100, "", 1, 500}, {-40.25}}, 1); // the hidden amount is not counted
+    FillLedger("Brezen.db", {{-30.5}}, 3);
+    FillLedger("Prosinec.db", {{12.345}, {0.004}}, 12);
+    TForm4* f = Open("RSloupcovy3D");
+    const std::vector<WorkRow> rows = WorkTable();
+    ASSERT_EQ(rows.size(), 12u);
+    const double sums[12] = {59.75, 0, -30.5, 0, 0, 0, 0, 0, 0, 0, 0, 12.35};
+    for (int m = 0; m < 12; ++m) {
+        SCOPED_TRACE(MonthNames[m]);
+        EXPECT_EQ(rows[static_cast<size_t>(m)], (WorkRow{sums[m], MonthNames[m], EncodeDate(2031, m + 1, 1)}));
+    }
+    EXPECT_EQ(Labels(f->Series3)[1], "Únor");
+    EXPECT_EQ(TForm4::Castka("Leden.db"), "59,75");
+    // A yearly chart reads no ledger of the chart's own.
+    EXPECT_FALSE(f->Databaze->Active());
+}
+
+TEST_F(ChartWindow, YearlyChartWithAMissingMonthSaysSoAndCloses)
+{
+    std::filesystem::remove(work_.Path() / "Data" / "Duben.db");
+    FillLedger("Unor.db", {{7}});
+    TScriptedUser user;
+    user.AnswerMessageBox("Duben", IDOK);
+    ZobrazGraf({"RKOLAC", "", ""});
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_FALSE(Flag());
+    EXPECT_TRUE(WorkTable().empty());
+}
+
+TEST_F(ChartWindow, WithoutItsWorkTableTheWindowIsNotMade)
+{
+    std::filesystem::remove(work_.Path() / "Data" / "NGraf.db");
+    const int forms = Screen()->FormCount();
+    EXPECT_THROW(ZobrazGraf({"Krivkovy", "Unor.db", "Únor"}), Exception);
+    EXPECT_EQ(Screen()->FormCount(), forms);
+    EXPECT_FALSE(Flag());
+}
+
+TEST_F(ChartWindow, SpecialFunctions)
+{
+    struct Case {
+        const char* what;
+        const char* kind;
+        std::vector<LedgerRow> ledger;
+        bool incomes, expenses, virtualItem;
+        std::vector<std::optional<double>> amounts;
+    };
+    const std::vector<LedgerRow> mixed = {{100, "a", 1}, {-30, "b", 2}, {50, "c", 3}, {-5, "d", 4}};
+    const std::vector<LedgerRow> expenses = {{-10, "a"}, {-20, "b"}};
+    const Case cases[] = {
+        {"incomes", "Krivkovy", mixed, true, false, false, {100, 50}},
+        {"expenses", "Sl3D", mixed, false, true, false, {-30, -5}},
+        {"balance", "Krivkovy", mixed, false, false, false, {100, 70, 120, 115}},
+        {"all rows", "KOLAC", mixed, false, false, false, {100, -30, 50, -5}},
+        {"balance and virtual item", "Krivkovy", mixed, false, false, true, {100, 70, 120, 115, 999.5}},
+        {"incomes of expenses only", "Krivkovy", expenses, true, false, false, {}},
+        {"incomes of expenses only, virtual item", "", expenses, true, false, true, {999.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillLedger("Unor.db", c.ledger);
+        TForm4* f = Open(c.kind);
+        f->SpecFunClick(nullptr);
+        TFrmSpec* s = f->SpecialWindow();
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->Visible());
+        s->Prijmy->SetChecked(c.incomes);
+        s->Vydaje->SetChecked(c.expenses);
+        s->VP->SetChecked(c.virtualItem);
+        s->VPClick(s->VP);
+        EXPECT_EQ(s->PO->Enabled(), c.virtualItem);
+        s->PO->SetValue(999.5);
+        s->DateEdit->SetDate(EncodeDate(2031, 2, 20));
+        s->PouzitClick(nullptr);
+        std::vector<std::optional<double>> amounts;
+        for (const WorkRow& r : WorkTable())
+            amounts.push_back(r.castka);
+        EXPECT_EQ(amounts, c.amounts);
+        if (c.virtualItem) {
+            EXPECT_EQ(WorkTable().back(), (WorkRow{999.5, "Virtuální položka", EncodeDate(2031, 2, 20)}));
+        }
+        // The chart follows its work table.
+        std::vector<double> points;
+        for (const auto& a : c.amounts)
+            points.push_back(*a);
+        if (c.kind != std::string("KOLAC")) {
+            EXPECT_EQ(YValues(f->ActiveSeries()), points);
+        }
+        Close();
+    }
+}
+
+TEST_F(ChartWindow, SpecialFunctionsCheckBoxesAndAnEmptyLedger)
+{
+    FillLedger("Unor.db", {});
+    TForm4* f = Open("Sl3D");
+    f->SpecFunClick(nullptr);
+    TFrmSpec* s = f->SpecialWindow();
+    f->SpecFunClick(nullptr);
+    EXPECT_EQ(f->SpecialWindow(), s); // one window at most
+    EXPECT_EQ(s->Owner(), f);
+    EXPECT_EQ(s->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(s->DateEdit->GetDate(), EncodeDate(2031, 6, 15)); // today
+    EXPECT_FALSE(s->PO->Enabled());
+    EXPECT_EQ(s->PO->Color(), TColor(0x808080));
+
+    s->Vydaje->SetChecked(true);
+    s->VydajeClick(nullptr);
+    s->Prijmy->SetChecked(true);
+    s->PrijmyClick(nullptr);
+    EXPECT_FALSE(s->Vydaje->Checked());
+    s->Vydaje->SetChecked(true);
+    s->VydajeClick(nullptr);
+    EXPECT_FALSE(s->Prijmy->Checked());
+
+    // An empty ledger: told, and the work table left alone.
+    {
+        TTable t(nullptr);
+        t.SetDatabaseName("data\\");
+        t.SetTableName("NGraf.db");
+        t.Open();
+        t.Append();
+        t.FieldByName("Text")->SetAsString("ponechat");
+        t.Post();
+    }
+    TScriptedUser user;
+    user.AnswerMessageBox("Pravděpodobně je prázdná databáze, operaci nelze provést !", IDOK);
+    s->PouzitClick(nullptr);
+    EXPECT_TRUE(user.Done());
+    ASSERT_EQ(WorkTable().size(), 1u);
+    EXPECT_EQ(WorkTable()[0].text, "ponechat");
+}
+
+TEST_F(ChartWindow, FlagLifecycleAcrossTheTwoWindows)
+{
+    FillLedger("Unor.db", {{100, "a"}, {-30, "b"}, {50, "c"}});
+    TForm4* f = Open("Krivkovy");
+    EXPECT_TRUE(Flag());
+    EXPECT_EQ(WorkTable().size(), 3u);
+
+    // Activation works once per opening: later ones change nothing.
+    f->SpecFunClick(nullptr);
+    TFrmSpec* s = f->SpecialWindow();
+    s->Prijmy->SetChecked(true);
+    s->PouzitClick(nullptr);
+    EXPECT_EQ(WorkTable().size(), 2u);
+    f->FormActivate(nullptr);
+    EXPECT_EQ(WorkTable().size(), 2u);
+
+    // Closing the special functions empties the work table and lets the next activation build it again.
+    s->Close();
+    EXPECT_EQ(f->SpecialWindow(), nullptr);
+    EXPECT_FALSE(Flag());
+    EXPECT_TRUE(WorkTable().empty());
+    f->FormActivate(nullptr);
+    EXPECT_TRUE(Flag());
+    EXPECT_EQ(YValues(f->Series1), (std::vector<double>{100, 70, 120}));
+
+    // Closing the chart window closes its special functions too.
+    f->SpecFunClick(nullptr);
+    ASSERT_NE(f->SpecialWindow(), nullptr);
+    f->Close();
+    EXPECT_EQ(f->SpecialWindow(), nullptr);
+    EXPECT_FALSE(Flag());
+    EXPECT_EQ(TForm4::GetTyp(), "");
+    EXPECT_FALSE(f->Table1->Active());
+    EXPECT_FALSE(f->Databaze->Active());
+    EXPECT_TRUE(WorkTable().empty());
+    chart_.reset();
+}
+
+TEST_F(ChartWindow, TheOpenLedgerStaysAsItWas)
+{
+    FillLedger("Unor.db", {{100, "a"}, {-30, "b"}, {50, "c"}, {7, "d"}});
+    FillLedger("Brezen.db", {{1}}, 3);
+    // The ledger window's state: the ledger after an earlier one, marked-row filter on rows 2 and 4, the
+    // cursor on row 4 with an edit not yet posted.
+    TDataModule2* m = DataModule2;
+    m->Soubor("Brezen.db");
+    m->Soubor("Unor.db");
+    std::set<int> marked = {2, 4};
+    m->SetMarkedRows([&](int key) { return marked.count(key) > 0; });
+    m->SwitchFilter(true);
+    TTable* t = m->Table1;
+    ASSERT_EQ(t->RecordCount(), 2);
+    t->Last();
+    t->Edit();
+    t->FieldByName("Text 80")->SetAsString("rozepsáno");
+
+    for (const char* kind : {"Krivkovy", "KOLAC", "RKrivkovy"}) {
+        SCOPED_TRACE(kind);
+        std::vector<double> seen;
+        TScriptedUser user;
+        user.Act("TForm4", [&](TCustomForm* form) {
+            auto* f = dynamic_cast<TForm4*>(form);
+            seen = YValues(f->ActiveSeries());
+            f->DBChart1DblClick(nullptr); // closes
+        });
+        ZobrazGraf({kind, "Unor.db", "Únor"});
+        EXPECT_TRUE(user.Done());
+        // Every row of the ledger, not only the marked ones.
+        if (kind == std::string("Krivkovy")) {
+            EXPECT_EQ(seen, (std::vector<double>{100, 70, 120, 127}));
+        } else if (kind == std::string("KOLAC")) {
+            EXPECT_EQ(seen, (std::vector<double>{100, -30, 50, 7}));
+        } else {
+            EXPECT_EQ(seen.size(), 12u);
+        }
+        EXPECT_TRUE(t->Active());
+        EXPECT_EQ(t->TableName(), "Unor.db");
+        EXPECT_EQ(m->PreviousTableName(), "Brezen.db");
+        EXPECT_TRUE(t->Filtered());
+        EXPECT_TRUE(m->FilterFlag());
+        EXPECT_EQ(t->RecordCount(), 2);
+        EXPECT_EQ(t->State(), dsEdit);
+        EXPECT_EQ(t->FieldByName("Text 80")->AsString(), "rozepsáno");
+        EXPECT_EQ(t->FieldByName("Castka")->AsFloat(), 7);
+    }
+    // The edit goes on to be posted as if nothing had happened.
+    t->Post();
+    TTable check(nullptr);
+    check.SetDatabaseName("Data\\");
+    check.SetTableName("Unor.db");
+    check.Open();
+    check.Last();
+    EXPECT_EQ(check.FieldByName("Text 80")->AsString(), "rozepsáno");
+}
+
+TEST_F(ChartWindow, ExportCopyAndPrint)
+{
+    FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});
+    TForm4* f = Open("Sl3D");
+    // The picture dialog offers the preset name; the chart is written under the name chosen.
+    const std::string file = (work_.Path() / "graf.bmp").string();
+    {
+        TScriptedUser user;
+        user.AnswerFileDialog("", file);
+        f->ExportClick(nullptr);
+        EXPECT_TRUE(user.Done());
+    }
+    std::ifstream in(file, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    f->BtnClipbrdClick(nullptr);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+
+    // Printer setup cancelled: nothing is printed. Without a printer (as in the test prefix) the setup says so
+    // in Czech through the application's handler.
+    {
+        TScriptedUser user;
+        user.PressSystemButton("", IDCANCEL);
+        try {
+            f->BtnTiskClick(nullptr);
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Není nainstalována žádná tiskárna.");
+        }
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
+}
+
+TEST_F(ChartWindow, PieBalanceItem)
+{
+    FillLedger("Unor.db", {{100, "a", 1}, {-30, "b", 5}, {50, "c", 9}});
+    TForm4* f = Open("KOLAC");
+    f->ZustatekClick(nullptr);
+    const TDateTime last = EncodeDate(2031, 2, 9);
+    EXPECT_EQ(WorkTable(), (std::vector<WorkRow>{{100, "a", EncodeDate(2031, 2, 1)},
+                                                 {-30, "b", EncodeDate(2031, 2, 5)},
+                                                 {50, "c", last},
+                                                 {120, "Zůstatek", last}}));
+    EXPECT_EQ(YValues(f->Series4), (std::vector<double>{100, -30, 50, 120}));
+}
+
+TEST_F(ChartWindow, SpecialFunctionsKeys)
+{
+    FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});
+    TForm4* f = Open("Krivkovy");
+    f->SpecFunClick(nullptr);
+    TFrmSpec* s = f->SpecialWindow();
+    ASSERT_TRUE(PumpUntil([&] { return Screen()->ActiveForm() == s; }));
+    s->Vydaje->SetChecked(true);
+    SimulateKey(s->Vydaje, VK_RETURN); // "Použít"
+    PumpUntil([] { return WorkTable().size() == 1; }, 2000);
+    EXPECT_EQ(WorkTable().size(), 1u);
+    SimulateKey(s->Vydaje, VK_ESCAPE); // "OK": closes
+    EXPECT_TRUE(PumpUntil([&] { return f->SpecialWindow() == nullptr; }));
+    // The chart window is active again and draws the ledger anew.
+    EXPECT_TRUE(PumpUntil([&] { return Flag(); }));
+    EXPECT_EQ(YValues(f->Series1), (std::vector<double>{100, 70}));
+}

@@ -1,0 +1,309 @@
+// The regular payments editor over a working folder made by the installer, with today fixed: the expired
+// list over the three tables, adding, editing and deleting in each group chosen by position, the marks of
+// the months, and the row kept across posts and questions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ledger/item_names_module.h"
+#include "ledger/regular_payments.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/grids/string_grid.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/scope_guard.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace {
+
+const TDateTime kToday = EncodeDate(2026, 6, 15);
+
+struct TPayment {
+    std::string name;
+    TDateTime start; // 0: empty
+    TDateTime end; // 0: empty
+    double amount;
+};
+
+void SetGroupName(const std::string& File, const std::string& Name)
+{
+    TTable t(nullptr);
+    t.SetDatabaseName("Data\\");
+    t.SetTableName(File);
+    t.Open();
+    if (t.IsEmpty())
+        t.Append();
+    else
+        t.Edit();
+    t.FieldByName("St 0")->SetAsString(Name);
+    t.Post();
+}
+
+void AddPayments(int Group, const std::vector<TPayment>& Payments)
+{
+    TTable t(nullptr);
+    t.SetDatabaseName("Data\\");
+    t.SetTableName(RegularPaymentsTable(Group));
+    t.Open();
+    for (const TPayment& p : Payments) {
+        t.Append();
+        t.FieldByName("Nazev-Pl")->SetAsString(p.name);
+        if (p.start != 0)
+            t.FieldByName("P-Datum")->SetAsDateTime(p.start);
+        if (p.end != 0)
+            t.FieldByName("K-Datum")->SetAsDateTime(p.end);
+        t.FieldByName("Castka")->SetAsFloat(p.amount);
+        t.Post();
+    }
+}
+
+// "name amount" of every payment of a group's table, as the file holds them.
+std::vector<std::string> Stored(int Group)
+{
+    TTable t(nullptr);
+    t.SetDatabaseName("Data\\");
+    t.SetTableName(RegularPaymentsTable(Group));
+    t.Open();
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next())
+        out.push_back(t.FieldByName("Nazev-Pl")->AsString() + " " + t.FieldByName("Castka")->AsString());
+    return out;
+}
+
+// The text of a payment's amount field, as the grid and the list show it.
+std::string AmountText(int Group, int Row)
+{
+    TTable t(nullptr);
+    t.SetDatabaseName("Data\\");
+    t.SetTableName(RegularPaymentsTable(Group));
+    t.Open();
+    t.SetRecNo(Row);
+    return t.FieldByName("Castka")->Text();
+}
+
+std::vector<std::vector<std::string>> Listed(TStringGrid* List)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r < List->RowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < List->ColCount(); ++c)
+            row.push_back(List->Cells(c, r));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class RegularPayments : public ::testing::Test {
+protected:
+    // Group names are set before the start-up modules read them.
+    void Start(const std::string& Group1, const std::string& Group2)
+    {
+        SetGroupName("Položky1.db", Group1);
+        SetGroupName("Položky2.db", Group2);
+        started = std::make_unique<TStarted>();
+    }
+    TForm17* Open()
+    {
+        form = NewForm<TForm17>(nullptr);
+        return form;
+    }
+    // The user picks entry Index of the group choice.
+    void Choose(int Index)
+    {
+        form->JmDat->SetItemIndex(Index);
+        form->JmDat->OnChange(form->JmDat);
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->Free();
+        started.reset();
+    }
+
+    TWorkingFolder folder{"regular-payments"};
+    FakeClock clock{kToday + 0.5};
+    ScopedClock useClock{clock};
+    std::unique_ptr<TStarted> started;
+    TForm17* form = nullptr;
+};
+
+TEST_F(RegularPayments, TheExpiredListCoversAllThreeTablesAndAnEmptyEndDateNeverExpires)
+{
+    const TDateTime start = EncodeDate(2026, 1, 1);
+    AddPayments(1, {{"Nájem", start, kToday - 1, -8000},
+                    {"Internet", start, kToday, -500},
+                    {"Bez konce", start, 0, -100},
+                    {"Budoucí", start, kToday + 30, -50}});
+    AddPayments(2, {{"Pojistka", start, EncodeDate(2026, 3, 31), -1200}});
+    AddPayments(3, {{"Kroužek", 0, kToday - 1, -300}});
+    Start("Dům & zahrada", "Rodina");
+    Open()->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->VypPl->RowCount() == 4; }));
+
+    auto row = [](const std::string& group, TDateTime start, TDateTime end, const std::string& name,
+                  const std::string& amount) {
+        return std::vector<std::string>{group, start != 0 ? DateToStr(start) : "", DateToStr(end), name, amount};
+    };
+    EXPECT_EQ(Listed(form->VypPl),
+              (std::vector<std::vector<std::string>>{
+                  row("Měsíční", start, kToday - 1, "Nájem", AmountText(1, 1)),
+                  row("Dům & zahrada", start, EncodeDate(2026, 3, 31), "Pojistka", AmountText(2, 1)),
+                  row("Rodina", 0, kToday - 1, "Kroužek", AmountText(3, 1))}));
+    EXPECT_NE(AmountText(1, 1), "");
+    EXPECT_EQ(form->Table1->TableName(), "PravPl1.db");
+    // The choice shows the names as the user wrote them, "&" and all.
+    EXPECT_EQ(form->JmDat->Items()->Strings(1), "Dům & zahrada");
+
+    // A day later "Internet" has expired too; "Bez konce" never does.
+    clock.SetNow(kToday + 1.5);
+    form->ZkontrolujClick(nullptr);
+    EXPECT_EQ(form->VypPl->RowCount(), 5);
+    EXPECT_EQ(form->VypPl->Cells(3, 2), "Internet");
+    for (int r = 1; r < form->VypPl->RowCount(); ++r)
+        EXPECT_NE(form->VypPl->Cells(3, r), "Bez konce");
+}
+
+TEST_F(RegularPayments, AddEditAndDeleteInEachGroupChosenByPositionEvenWhenTwoGroupsShareAName)
+{
+    Start("Rodina", "Rodina");
+    Open()->Show();
+    for (int group = 1; group <= 3; ++group) {
+        SCOPED_TRACE("group " + std::to_string(group));
+        Choose(group - 1);
+        ASSERT_EQ(form->Table1->TableName(), RegularPaymentsTable(group));
+        TTable* t = form->Table1;
+        for (const char* name : {"Nájem", "Elektřina", "Pojistka"}) {
+            t->Append();
+            t->FieldByName("Nazev-Pl")->SetAsString(name);
+            t->FieldByName("Castka")->SetAsFloat(-100 * group);
+            t->Post();
+        }
+        t->First();
+        t->Next();
+        t->Edit();
+        t->FieldByName("Castka")->SetAsFloat(-1500);
+        t->Post();
+
+        TScriptedUser user;
+        user.ClickButton("Smazat ?", "Ano");
+        form->SmazatClick(nullptr);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        const std::string amount = std::to_string(-100 * group);
+        EXPECT_EQ(Stored(group), (std::vector<std::string>{"Nájem " + amount, "Pojistka " + amount}));
+        // Back from the question the grid still shows the chosen table.
+        PumpUntil([] { return false; }, 200);
+        EXPECT_EQ(form->Table1->TableName(), RegularPaymentsTable(group));
+        EXPECT_EQ(form->JmDat->ItemIndex(), group - 1);
+    }
+    EXPECT_EQ(Stored(1), (std::vector<std::string>{"Nájem -100", "Pojistka -100"}));
+    EXPECT_EQ(Stored(2), (std::vector<std::string>{"Nájem -200", "Pojistka -200"}));
+}
+
+TEST_F(RegularPayments, DeclinedOrClosedQuestionsKeepThePaymentAndAnEmptyTableAsksNothing)
+{
+    AddPayments(3, {{"Kroužek", 0, 0, -300}});
+    Start("Domácnost", "Rodina");
+    Open()->Show();
+    form->SmazatClick(nullptr); // PravPl1.db is empty: nothing to ask about
+    Choose(2);
+    {
+        TScriptedUser user;
+        user.ClickButton("Smazat ?", "Ne");
+        user.SetModalResult("Smazat ?", mrCancel);
+        form->SmazatClick(nullptr);
+        form->SmazatClick(nullptr);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
+    EXPECT_EQ(Stored(3), std::vector<std::string>{"Kroužek -300"});
+    EXPECT_EQ(form->Table1->TableName(), "PravPl3.db");
+}
+
+TEST_F(RegularPayments, APostKeepsTheRowAndRelistsTheExpiredPayments)
+{
+    AddPayments(1, {{"Nájem", 0, kToday + 10, -8000}, {"Internet", 0, kToday + 10, -500}, {"Plyn", 0, 0, -900}});
+    Start("Domácnost", "Rodina");
+    Open()->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Table1->Active(); }));
+    form->Table1->SetRecNo(2);
+    form->Table1->Edit();
+    form->Table1->FieldByName("K-Datum")->SetAsDateTime(kToday - 1);
+    form->Table1->Post();
+    EXPECT_EQ(form->Table1->RecNo(), 2);
+    EXPECT_EQ(form->Table1->FieldByName("Nazev-Pl")->AsString(), "Internet");
+    EXPECT_EQ(form->VypPl->Cells(3, 1), "Internet");
+
+    // A change of group posts the edit first, into the table it was made in.
+    form->Table1->Edit();
+    form->Table1->FieldByName("Castka")->SetAsFloat(-550);
+    Choose(1);
+    EXPECT_EQ(Stored(1), (std::vector<std::string>{"Nájem -8000", "Internet -550", "Plyn -900"}));
+
+    // An edit that cannot be posted keeps both the table and the choice where the edit belongs.
+    Choose(0);
+    form->Table1->Edit();
+    form->Table1->FieldByName("Castka")->SetAsFloat(-1);
+    form->Table1->BeforePost = [](TDataSet*) { throw EDatabaseError("refused"); };
+    EXPECT_THROW(Choose(2), EDatabaseError);
+    EXPECT_EQ(form->JmDat->ItemIndex(), 0);
+    EXPECT_EQ(form->Table1->TableName(), "PravPl1.db");
+    EXPECT_EQ(form->Table1->State(), dsEdit);
+    form->Table1->BeforePost = nullptr;
+    form->Table1->Cancel();
+}
+
+TEST_F(RegularPayments, TheMarksShowAndSetTheInsertedFlagsOfTheCurrentPayment)
+{
+    AddPayments(1, {{"Nájem", 0, 0, -8000}, {"Internet", 0, 0, -500}});
+    {
+        TTable t(nullptr);
+        t.SetDatabaseName("Data\\");
+        t.SetTableName("PravPl1.db");
+        t.Open();
+        t.Last();
+        t.Edit();
+        t.FieldByName("D2")->SetAsBoolean(true);
+        t.Post();
+    }
+    Start("Domácnost", "Rodina");
+    Open();
+    EXPECT_EQ(form->InfoPol->Cells(0, 0), "Dat. 1");
+    EXPECT_EQ(form->InfoPol->Cells(11, 0), "Dat. 12");
+    EXPECT_EQ(form->InfoPol->Cells(1, 1), "Ne");
+    form->Table1->Last();
+    EXPECT_EQ(form->InfoPol->Cells(1, 1), "Ano");
+    EXPECT_EQ(form->InfoPol->Cells(0, 1), "Ne");
+
+    struct TCase {
+        std::string typed;
+        bool mark;
+    };
+    for (const TCase& c : std::vector<TCase>{
+             {"ano", true}, {"ANO", true}, {"Ano", true}, {"ne", false}, {"x", false}, {"", false}, {" ano", false}}) {
+        SCOPED_TRACE("'" + c.typed + "'");
+        form->InfoPol->SetCells(2, 1, c.typed);
+        form->UlozInfoPol(form->InfoPol, 2, 1, c.typed);
+        EXPECT_EQ(form->Table1->State(), dsEdit);
+        EXPECT_EQ(form->Table1->FieldByName("D3")->AsBoolean(), c.mark);
+        EXPECT_TRUE(form->Table1->FieldByName("D2")->AsBoolean());
+    }
+    form->InfoPol->SetCells(2, 1, "Ano");
+    form->UlozInfoPol(form->InfoPol, 2, 1, "Ano");
+    form->ZavritClick(nullptr);
+    TTable t(nullptr);
+    t.SetDatabaseName("Data\\");
+    t.SetTableName("PravPl1.db");
+    t.Open();
+    t.Last();
+    EXPECT_TRUE(t.FieldByName("D3")->AsBoolean());
+    EXPECT_TRUE(t.FieldByName("D2")->AsBoolean());
+    t.First();
+    EXPECT_FALSE(t.FieldByName("D3")->AsBoolean());
+}
+
+} // namespace
