@@ -3,15 +3,27 @@
 
 #include "platform/controls/application.h"
 #include "platform/db/datasource.h"
+#include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/rtl/strings.h"
 
 TDataModule6* DataModule6 = nullptr;
+
+namespace {
+
+namespace Texts {
+const char* const TooLong = "Text pro rychlý zápis může mít nejvýše 80 znaků, jinak by se v databázi zkrátil. "
+                            "Zkraťte jej, prosím.";
+} // namespace Texts
+
+} // namespace
 
 TDataModule6::TDataModule6(TComponent* AOwner) : TDataModule(AOwner) {}
 
 void TDataModule6::Publish(TPublisher<TDataModule6>& p)
 {
     p.Method("DataModule6Create", &TDataModule6::DataModule6Create);
+    p.Method("Table1TextValidate", &TDataModule6::Table1TextValidate);
 }
 
 void TDataModule6::Loaded()
@@ -31,6 +43,12 @@ void TDataModule6::DataModule6Create(TObject*)
     } catch (...) {
         Application()->HandleException(this);
     }
+}
+
+void TDataModule6::Table1TextValidate(TField* Sender)
+{
+    if (Utf8ToU32(Sender->AsString()).size() > static_cast<size_t>(MaxTextLength))
+        throw EDatabaseError(Texts::TooLong);
 }
 
 IMPLEMENT_CLASS(TDataModule6)

@@ -4,11 +4,16 @@
 #include "platform/controls/forms.h"
 
 class TDataSource;
+class TField;
 class TTable;
 
 class TDataModule6 : public TDataModule {
     DECLARE_CLASS(TDataModule6, TDataModule)
 public:
+    // The ledger's information text ("Text 80") takes this many characters: a longer stock text is refused
+    // when typed, so none is cut short when it is used.
+    static constexpr int MaxTextLength = 80;
+
     explicit TDataModule6(TComponent* AOwner);
     static void Publish(TPublisher<TDataModule6>& p);
 
@@ -16,6 +21,7 @@ public:
     TDataSource* DataSource1 = nullptr;
 
     void DataModule6Create(TObject* Sender);
+    void Table1TextValidate(TField* Sender);
 
 protected:
     void Loaded() override;

@@ -1,7 +1,10 @@
-// TForm8: the stock texts window (its grid and commands come with their step).
+// TForm8: the stock texts editor - a grid over DataModule6's table with insert at the current row, delete
+// after a question and "Uložit a zavřít".
 #pragma once
 
 #include "platform/controls/forms.h"
+
+class TDBGrid;
 
 class TForm8 : public TForm {
     DECLARE_CLASS(TForm8, TForm)
@@ -9,7 +12,21 @@ public:
     explicit TForm8(TComponent* AOwner);
     static void Publish(TPublisher<TForm8>& p);
 
+    TDBGrid* DBGrid1 = nullptr;
+
     void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormDestroy(TObject* Sender);
+    // "Přidat" and "Vložit": an empty row at the current position.
+    void PridatClick(TObject* Sender);
+    // "Smazat" and Del: the current row, once the question box is answered "Ano".
+    void SmazatClick(TObject* Sender);
+    // "Uložit a zavřít".
+    void UlozitClick(TObject* Sender);
+
+    // Writes the row being typed, or drops it when its text is empty: however the editor closes, nothing is
+    // left waiting. False (after the message) when the table refuses the text.
+    bool FinishRow();
 
     // Read at creation for the gradient caption.
     bool GradientCaption() const { return gradientCaption_; }
@@ -21,3 +38,6 @@ private:
 };
 
 extern TForm8* Form8;
+
+// Classes named only in the stock texts editor's form data.
+void RegisterStockTextsWindowClasses();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_popup_menu.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/fill_background.h"
@@ -22,8 +23,11 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "shell/backup_window.h"
+#include "shell/ledger_commands.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
+#include "shell/restore_window.h"
 #include "shell/settings_dialog.h"
 #include "tools/address_book_window.h"
 #include "tools/alarm_windows.h"
@@ -132,6 +136,12 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("ZobrazitBudikClick", &THlavni_Formular::ZobrazitBudikClick);
     p.Method("DeaktivovatClick", &THlavni_Formular::DeaktivovatClick);
     p.Method("Vlastnosti1Click", &THlavni_Formular::Vlastnosti1Click);
+    for (const TLedgerCommand& c : LedgerCommands())
+        p.Method(c.Handler, &THlavni_Formular::LedgerCommandClick);
+    p.Method("CommandMenuPopup", &THlavni_Formular::CommandMenuPopup);
+    p.Method("CommandMenuGetImageIndex", &THlavni_Formular::CommandMenuGetImageIndex);
+    p.Method("ZalohaClick", &THlavni_Formular::ZalohaClick);
+    p.Method("Natenzlohy1Click", &THlavni_Formular::Natenzlohy1Click);
 }
 
 void THlavni_Formular::Loaded()
@@ -223,6 +233,7 @@ void THlavni_Formular::FormCreate(TObject*)
     PlaceBottomStrip();
     SetHint("Verze " + VerzeProgramu);
     Application()->OnHint = TNotifyEvent(this, &THlavni_Formular::ShowHint);
+    InstallLedgerCommandHooks(this);
     // The ledger modules report "Otevírám databázi..." and the like in panel 1 of the status bar.
     SetLedgerStatusText([this](const std::string& Text) {
         if (StatusBar1->Panels()->Count() > 1)
@@ -437,6 +448,7 @@ void THlavni_Formular::FormDestroy(TObject*)
     if (Application()->OnHint.Assigned())
         Application()->OnHint = nullptr;
     SetLedgerStatusText(nullptr);
+    InstallLedgerCommandHooks(nullptr);
     // A window whose form data failed part-way has no buttons to remember.
     if (!INISet || std::any_of(ZKVButton.begin(), ZKVButton.end(), [](const auto* b) { return b == nullptr; }))
         return;
@@ -458,6 +470,43 @@ void THlavni_Formular::PrPlatbyClick(TObject*)
     TForm17* editor = NewForm<TForm17>(this);
     TScopeGuard free([editor] { editor->Free(); });
     editor->ShowModal();
+}
+
+void THlavni_Formular::LedgerCommandClick(TObject* Sender)
+{
+    RunLedgerCommand(ClickHandlerOf(Sender), this);
+}
+
+void THlavni_Formular::CommandMenuPopup(TObject* Sender)
+{
+    auto* menu = dynamic_cast<TPopupMenu*>(Sender);
+    if (!menu)
+        return;
+    CopyGroupCaptions(menu->Items());
+    ShowLedgerSubmenus(menu->Items(), [this](const std::string& Key) { return INISet->ReadBool(Key); });
+}
+
+void THlavni_Formular::CommandMenuGetImageIndex(TObject* Sender, TMenuItem* Item, int& ImageIndex)
+{
+    auto* menu = dynamic_cast<TLxPopupMenu*>(Sender);
+    const int count = menu && menu->Images() ? menu->Images()->Count() : 0;
+    ImageIndex = ItemImageByTag(Item, std::min(count, 16));
+}
+
+void THlavni_Formular::ZalohaClick(TObject*)
+{
+    ShowBackupWindow(this);
+}
+
+void THlavni_Formular::Natenzlohy1Click(TObject*)
+{
+    // A restore replaces the tables a ledger or chart window works on: one at a time.
+    if (!LedgerCommandsAllowed()) {
+        Application()->MessageBox(DatabaseBusyText, Application()->Title(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    TCommandBusyScope busy(TBusyWith::Restore);
+    ShowRestoreWindow(this);
 }
 
 void THlavni_Formular::XClick(TObject*)

@@ -90,6 +90,16 @@ public:
     // "&Vlastnosti": the settings dialog, modeless.
     void Vlastnosti1Click(TObject* Sender);
 
+    // Ledger, chart and print commands (shell/ledger_commands.h): every handler name of their member tables
+    // runs LedgerCommandClick, which looks the member up by the name its sender is bound with; pop-up menus
+    // copy the group names into their items when they open and draw item pictures by tag.
+    void LedgerCommandClick(TObject* Sender);
+    void CommandMenuPopup(TObject* Sender);
+    void CommandMenuGetImageIndex(TObject* Sender, TMenuItem* Item, int& ImageIndex);
+    // "Zálohování": the floppy backup and restore windows.
+    void ZalohaClick(TObject* Sender);
+    void Natenzlohy1Click(TObject* Sender);
+
     // Called by the ledger window on activation and on close.
     void DtVisTrue();
     void DtVisFalse();

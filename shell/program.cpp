@@ -14,9 +14,11 @@
 #include "ledger/insert_wizard.h"
 #include "ledger/item_names_module.h"
 #include "ledger/item_names_window.h"
+#include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/ledger_report.h"
+#include "ledger/ledger_search.h"
 #include "ledger/ledger_window.h"
 #include "ledger/question_box.h"
 #include "ledger/regular_payments.h"
@@ -34,6 +36,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "shell/backup_window.h"
 #include "shell/intro_card.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
@@ -61,7 +64,11 @@ void RegisterFormClasses()
     RegisterQuestionBoxClasses();
     RegisterRegularPaymentsClasses();
     RegisterChartWindowClasses();
+    RegisterLedgerDialogClasses();
+    RegisterLedgerSearchClasses();
+    RegisterStockTextsWindowClasses();
     RegisterToolsClasses();
+    RegisterBackupClasses();
 }
 
 namespace {

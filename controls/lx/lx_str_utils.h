@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/file_utils.h" // DirectoryExists: the runtime's one, so a program may link both
+
 // Sets of delimiter or blank characters are given as the single-byte characters of a string ("  ,").
 using TLxCharSet = std::string_view;
 
@@ -27,6 +29,3 @@ size_t WordPosition(int N, std::string_view Text, TLxCharSet Delims);
 // The N-th word, empty when there is none.
 std::string ExtractWord(int N, std::string_view Text, TLxCharSet Delims);
 int WordCount(std::string_view Text, TLxCharSet Delims);
-
-// True when Path names an existing directory.
-bool DirectoryExists(const std::string& Path);

@@ -278,6 +278,16 @@ void TCustomTabControl::CreateParams(TCreateParams& Params)
     TWinControl::CreateParams(Params);
     CreateSubClass(Params, WC_TABCONTROLW);
     Params.Style |= WS_CLIPCHILDREN;
+    if (multiLine_)
+        Params.Style |= TCS_MULTILINE;
+}
+
+void TCustomTabControl::SetMultiLine(bool Value)
+{
+    if (multiLine_ == Value)
+        return;
+    multiLine_ = Value;
+    RecreateWnd();
 }
 
 void TCustomTabControl::CreateWnd()
@@ -406,6 +416,7 @@ std::vector<std::string> TTabControl::TabCaptions() const
 void TTabControl::Publish(TPublisher<TTabControl>& p)
 {
     PublishWinControl(p, {clBtnFace, false, true, true});
+    p.Boolean("MultiLine", &TTabControl::MultiLine, &TTabControl::SetMultiLine, false);
     p.Strings("Tabs", &TTabControl::Tabs);
     p.Integer("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex, -1);
     PUBLISH_CONTROL_EVENT(TTabControl, OnChange);
@@ -667,6 +678,7 @@ void TPageControl::Notification(TComponent* AComponent, TOperation Operation)
 void TPageControl::Publish(TPublisher<TPageControl>& p)
 {
     PublishWinControl(p, {clBtnFace, false, true, true});
+    p.Boolean("MultiLine", &TPageControl::MultiLine, &TPageControl::SetMultiLine, false);
     p.Component("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
     PUBLISH_CONTROL_EVENT(TPageControl, OnChange);
     PUBLISH_CONTROL_EVENT(TPageControl, OnChanging);

@@ -115,6 +115,9 @@ public:
     TRect DisplayRect();
     // The rectangle of a tab (empty without a window).
     TRect TabRect(int Index);
+    // Tabs that do not fit wrap into more rows instead of scrolling.
+    bool MultiLine() const { return multiLine_; }
+    void SetMultiLine(bool Value);
 
     TTabChangingEvent OnChanging;
     TNotifyEvent OnChange;
@@ -133,6 +136,9 @@ protected:
     virtual void TabSelected(int Index) = 0;
     void UpdateTabs();
     void SelectTab(int Index);
+
+private:
+    bool multiLine_ = false;
 };
 
 class TTabControl : public TCustomTabControl {

@@ -96,6 +96,28 @@ TEST(QuestionBox, KindChoosesThePictureAndTheBoxFitsTheQuestion)
     }
 }
 
+TEST(QuestionBox, ShowingOrActivatingAgainMovesNothing)
+{
+    const std::string caption = "Další disketa";
+    int before[3] = {}, after[3] = {};
+    TScriptedUser user;
+    user.Act(caption,
+             [&](TCustomForm* f) {
+                 auto* box = dynamic_cast<TDotazFrm*>(f);
+                 ASSERT_NE(box, nullptr);
+                 before[0] = box->Left(), before[1] = box->Width(), before[2] = box->ClientHeight();
+                 box->FormShow(box);
+                 box->FormActivate(box);
+                 after[0] = box->Left(), after[1] = box->Width(), after[2] = box->ClientHeight();
+             })
+        .ClickButton(caption, "Ne");
+    EXPECT_FALSE(ZobrazDotaz(caption, "Existuje další disketa se zálohou ? Pokud ano vložte ji do mechaniky", 2));
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(before[2], 94);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(after[i], before[i]) << i;
+}
+
 TEST(QuestionBox, OnlyAnoAnswersYes)
 {
     const std::string caption = "Smazat ?";

@@ -3,12 +3,15 @@
 // form data carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/zkv/background.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/tip_dialog.h"
 #include "platform/controls/application.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
+#include "shell/settings_dialog.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace {
@@ -47,7 +50,11 @@ TEST(ZkvMainWindowBackgrounds, SettingsReachTheSharedBackgrounds)
     // The fills point at their backgrounds and are on their lists.
     EXPECT_EQ(m->FillBckg1->Background(), m->Background1);
     EXPECT_EQ(m->ActiveMenu->Background(), m->PozadiOkna);
-    EXPECT_EQ(m->PozadiOkna->Clients(), (std::vector<TControl*>{m->ActiveMenu}));
+    // The bottom strip and the settings dialog's sample paint the window background.
+    const std::vector<TControl*> clients = m->PozadiOkna->Clients();
+    EXPECT_NE(std::find(clients.begin(), clients.end(), m->ActiveMenu), clients.end());
+    EXPECT_NE(std::find(clients.begin(), clients.end(), Form11->FindComponent("Vzorek")), clients.end());
+    EXPECT_EQ(clients.size(), 2u);
 }
 
 TEST(ZkvMainWindowBackgrounds, ATextureThatCannotBeLoadedFallsBackToTheFoldersOwn)

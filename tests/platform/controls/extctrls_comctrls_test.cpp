@@ -195,6 +195,32 @@ TEST(PageControl, SheetsMakeTabsAndOnlyTheActiveSheetShows)
     EXPECT_EQ(TabTexts(pc)[1], L"Menu");
 }
 
+TEST(PageControl, MultiLineWrapsTabsThatDoNotFitAndTheSheetsMoveDown)
+{
+    TFormFixture form;
+    auto* pc = form.Add<TPageControl>();
+    pc->SetBounds(0, 0, 200, 200);
+    std::vector<TTabSheet*> sheets;
+    for (const char* caption : {"Zobrazení v menu", "Grafika okna", "Grafika tlačítek", "Další funkce"}) {
+        auto* sheet = new TTabSheet(form.get());
+        sheet->SetPageControl(pc);
+        sheet->SetCaption(caption);
+        sheets.push_back(sheet);
+    }
+    pc->SetActivePage(sheets[2]);
+    form->Handle();
+    EXPECT_EQ(SendMessageW(pc->Handle(), TCM_GETROWCOUNT, 0, 0), 1);
+    const int oneRow = pc->DisplayRect().Top;
+    // The window is made again with the style; the tabs, the active sheet and its place follow.
+    pc->SetMultiLine(true);
+    pc->Handle();
+    EXPECT_GT(SendMessageW(pc->Handle(), TCM_GETROWCOUNT, 0, 0), 1);
+    EXPECT_GT(pc->DisplayRect().Top, oneRow);
+    EXPECT_EQ(TabTexts(pc).size(), 4u);
+    EXPECT_EQ(pc->ActivePage(), sheets[2]);
+    EXPECT_EQ(sheets[2]->BoundsRect(), pc->DisplayRect());
+}
+
 TEST(PageControl, ClickOnATabAsksOnChangingThenSwitchesAndFiresOnChange)
 {
     TFormFixture form;

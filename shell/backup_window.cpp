@@ -1,0 +1,283 @@
+// TFrmZaloha: the backup steps, their labels and the checks that keep a failed backup from looking like a good one.
+#include "shell/backup_window.h"
+
+#include <memory>
+
+#include "controls/lx/lx_gradient_caption.h"
+#include "controls/zkv/file_collector.h"
+#include "controls/zkv/file_operator.h"
+#include "controls/zkv/ini_entry.h"
+#include "platform/classes/string_list.h"
+#include "platform/controls/application.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/graphics/canvas.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_utils.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
+#include "platform/services/folder_copy.h"
+#include "platform/services/removable_media.h"
+#include "platform/services/service_errors.h"
+#include "shell/backup_files.h"
+#include "shell/backup_texts.h"
+#include "shell/closed_tables.h"
+#include "shell/disk_not_empty.h"
+#include "shell/main_window.h"
+#include "shell/restore_window.h"
+
+namespace {
+
+struct TFreeForm {
+    void operator()(TCustomForm* f) const { f->Free(); }
+};
+
+template <class T>
+void FindPart(TComponent* Form, T*& Part, const char* Name)
+{
+    Part = dynamic_cast<T*>(Form->FindComponent(Name));
+    if (!Part)
+        throw EComponentError(std::string(Form->Name()) + ": chybí součást " + Name);
+}
+
+void SetStep(TLabel* Label, TColor Color, TFontStyles Style)
+{
+    Label->Font()->SetColor(Color);
+    Label->Font()->SetStyle(Style);
+    Label->Repaint(); // the work that follows keeps the message loop busy
+}
+
+// A yellow warning triangle with a black exclamation mark.
+void DrawWarning(TImage* Image)
+{
+    TCanvas* c = Image->Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clBtnFace);
+    c->Pen()->SetColor(clBtnFace);
+    c->FillRect(Rect(0, 0, 32, 32));
+    c->Pen()->SetColor(clBlack);
+    c->Brush()->SetColor(clYellow);
+    c->Polygon({Point(16, 2), Point(30, 28), Point(2, 28)});
+    c->Brush()->SetColor(clBlack);
+    c->Polygon({Point(14, 10), Point(18, 10), Point(17, 20), Point(15, 20)});
+    c->Rectangle(15, 22, 18, 25);
+}
+
+} // namespace
+
+void StepPlain(TLabel* Label)
+{
+    SetStep(Label, clBlack, {});
+}
+
+void StepActive(TLabel* Label)
+{
+    SetStep(Label, clRed, {fsBold});
+}
+
+void StepDone(TLabel* Label)
+{
+    SetStep(Label, clBlack, {fsStrikeOut});
+}
+
+void StepPending(TLabel* Label)
+{
+    SetStep(Label, clGray, {});
+}
+
+void StepBold(TLabel* Label)
+{
+    SetStep(Label, clBlack, {fsBold});
+}
+
+TFrmZaloha::TFrmZaloha(TComponent* AOwner) : TForm(AOwner) {}
+
+void TFrmZaloha::Publish(TPublisher<TFrmZaloha>& p)
+{
+    p.Method("FormCreate", &TFrmZaloha::FormCreate);
+    p.Method("FormCloseQuery", &TFrmZaloha::FormCloseQuery);
+    p.Method("BtZalohujClick", &TFrmZaloha::BtZalohujClick);
+    p.Method("BtZavritClick", &TFrmZaloha::BtZavritClick);
+    p.Method("UpozorneniClick", &TFrmZaloha::UpozorneniClick);
+}
+
+void TFrmZaloha::Loaded()
+{
+    TForm::Loaded();
+    FindPart(this, TxtKon, "TxtKon");
+    FindPart(this, TxtKopSoub, "TxtKopSoub");
+    FindPart(this, TxtFinDat, "TxtFinDat");
+    FindPart(this, TxtPrDat, "TxtPrDat");
+    FindPart(this, TxtNast, "TxtNast");
+    FindPart(this, TxtKonec, "TxtKonec");
+    FindPart(this, BtZalohuj, "BtZalohuj");
+    FindPart(this, BtZavrit, "BtZavrit");
+    FindPart(this, Upozorneni, "Upozorneni");
+    FindPart(this, Kopie, "Kopie");
+    FindPart(this, Soubory, "Soubory");
+    FindPart(this, Volno, "Volno");
+    FindPart(this, Smazat, "Smazat");
+}
+
+void TFrmZaloha::FormCreate(TObject*)
+{
+    if (Hlavni_Formular && Hlavni_Formular->INISet)
+        ApplyGradientCaptionSettings(this, Hlavni_Formular->INISet->ReadBool("GradientCaption1"),
+                                     Hlavni_Formular->INISet->ReadInteger("GradientColor"));
+    DrawWarning(Upozorneni);
+}
+
+void TFrmZaloha::FormCloseQuery(TObject*, bool& CanClose)
+{
+    CanClose = !busy_;
+}
+
+void TFrmZaloha::BtZalohujClick(TObject*)
+{
+    Zalohuj();
+}
+
+void TFrmZaloha::BtZavritClick(TObject*)
+{
+    Close();
+}
+
+void TFrmZaloha::UpozorneniClick(TObject*)
+{
+    Application()->MessageBox(BackupTexts::Warning, Caption(), MB_OK | MB_ICONWARNING);
+}
+
+void TFrmZaloha::ResetSteps()
+{
+    for (TLabel* l : {TxtKon, TxtKopSoub, TxtFinDat, TxtPrDat, TxtNast})
+        StepPlain(l);
+    TxtKonec->SetCaption(BackupTexts::BackupDone);
+    StepPending(TxtKonec);
+}
+
+TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()
+{
+    if (busy_)
+        return outcome_;
+    // The buttons and the close box wait while the backup runs: the file walks let messages through.
+    struct TBusy {
+        TFrmZaloha* Form;
+        explicit TBusy(TFrmZaloha* F) : Form(F)
+        {
+            Form->busy_ = true;
+            Form->BtZalohuj->SetEnabled(false);
+            Form->BtZavrit->SetEnabled(false);
+        }
+        ~TBusy()
+        {
+            Form->busy_ = false;
+            Form->BtZalohuj->SetEnabled(true);
+            Form->BtZavrit->SetEnabled(true);
+        }
+    } busy(this);
+
+    ResetSteps();
+    outcome_ = TOutcome::None;
+    bool written = false; // the disk holds part of this backup
+    const std::string w = BackupWorkingFolder();
+    TRemovableMedia& media = RemovableMedia();
+    try {
+        Application()->MessageBox(Format(BackupTexts::InsertDisk, media.Name()), Caption(), MB_OK | MB_ICONINFORMATION);
+        StepActive(TxtKon);
+        media.CheckDisk();
+        const std::string root = media.Root();
+        Volno->SetInitialDirectory(root);
+        Volno->SetFileMask("*.*");
+        Volno->Execute();
+        if (Volno->LocatedObjects()->Count() > 0 || FolderHasEntries(root)) {
+            std::unique_ptr<TFrmNeniVolno, TFreeForm> question(NewForm<TFrmNeniVolno>(nullptr));
+            question->ShowModal();
+            const bool pokracovat = question->Pokracovat(), vymazat = question->Vymazat();
+            question.reset();
+            if (!pokracovat) {
+                if (!vymazat) {
+                    StepPlain(TxtKon);
+                    return outcome_ = TOutcome::Cancelled;
+                }
+                Smazat->SetOperation(TZKVFileFunction::DeleteFile);
+                Smazat->SetDirFrom(root);
+                Smazat->SetDirTo(root);
+                TStringList all;
+                all.Add("*.*");
+                Smazat->SetFilesFrom(&all);
+                if (!Smazat->Execute() || FolderHasEntries(root))
+                    throw EInOutError(Format(BackupTexts::EraseFailed, media.Name()));
+            }
+        }
+        StepDone(TxtKon);
+        written = true;
+        CopyBackup(w, root);
+        StepDone(TxtNast);
+        StepDone(TxtKopSoub);
+        StepBold(TxtKonec);
+        SetCurrentDirectoryW(Utf8ToUtf16(w).c_str());
+        return outcome_ = TOutcome::Done;
+    } catch (const std::exception& e) {
+        TxtKonec->SetCaption(BackupTexts::BackupFailed);
+        SetStep(TxtKonec, clRed, {fsBold});
+        Application()->MessageBox(
+            Format(written ? BackupTexts::BackupFailedText : BackupTexts::BackupNotMade, std::string(e.what())),
+            Caption(), MB_OK | MB_ICONERROR);
+        return outcome_ = TOutcome::Failed;
+    }
+}
+
+void TFrmZaloha::CopyBackup(const std::string& W, const std::string& Root)
+{
+    // The files hold everything the program has written, and no table changes while it is copied.
+    TClosedTables closed;
+    TBusyCursor hourglass;
+    const HWND wnd = HandleAllocated() ? Handle() : nullptr;
+
+    StepBold(TxtKopSoub);
+    StepActive(TxtFinDat);
+    struct TFolderStep {
+        const char* folder;
+        TLabel* label;
+    };
+    for (const TFolderStep& step : {TFolderStep{"Data", TxtFinDat}, TFolderStep{"VlDb Data", TxtPrDat}}) {
+        StepActive(step.label);
+        // The folder arrives whole, with its subfolders (last year's tables keep their own folder), or not at all.
+        CopyFolder(W + step.folder, Root, wnd, TxtKopSoub->Caption());
+        Soubory->SetInitialDirectory(W + step.folder + "\\");
+        Soubory->SetFileMask("*.*");
+        Soubory->Execute();
+        VerifyCopies(W + step.folder, Root + step.folder, Soubory->LocatedObjects());
+        StepDone(step.label);
+        if (step.label == TxtFinDat)
+            StepPlain(TxtKopSoub);
+    }
+
+    StepActive(TxtNast);
+    Kopie->SetOperation(TZKVFileFunction::CopyFile);
+    Kopie->SetDirFrom(W);
+    Kopie->SetDirTo(Root);
+    TStringList ini;
+    ini.Add("Kasomat.ini");
+    Kopie->SetFilesFrom(&ini);
+    if (!Kopie->Execute())
+        throw EShellError(Format(BackupTexts::CopyFailed, W + "Kasomat.ini", Root));
+    VerifyCopy(W + "Kasomat.ini", Root + "Kasomat.ini");
+}
+
+void ShowBackupWindow(TComponent* Owner)
+{
+    std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(Owner));
+    form->ShowModal();
+}
+
+void RegisterBackupClasses()
+{
+    RegisterClasses({TFrmZaloha::StaticClass(), TFrmNeniVolno::StaticClass(), TFrmOpenZaloha::StaticClass(),
+                     TLabel::StaticClass(), TButton::StaticClass(), TImage::StaticClass(),
+                     TZKVFileCollector::StaticClass(), TZKVFileOperator::StaticClass(),
+                     TLxGradientCaption::StaticClass()});
+}
+
+IMPLEMENT_CLASS(TFrmZaloha)

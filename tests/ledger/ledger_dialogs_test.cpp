@@ -1,0 +1,431 @@
+// The ledger window's dialogs over a real ledger of a working folder made by the installer: delete question,
+// supplement editor, hidden amount, default supplement and replace, and the search step with its dialog.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/lx/lx_num_edit.h"
+#include "controls/misc/gauge95.h"
+#include "controls/zkv/ini_entry.h"
+#include "ledger/ledger_dialogs.h"
+#include "ledger/ledger_module.h"
+#include "ledger/ledger_search.h"
+#include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/testing.h"
+#include "platform/db/dbctrls.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
+#include "tests/support/working_folder.h"
+
+namespace {
+
+struct Row {
+    std::string text;
+    std::string doplnek = "";
+    double castka = 0;
+    std::string datum = "";
+    double cena = 0;
+};
+
+// Types Text into a control as the user would, character by character.
+void Type(TWinControl* Control, const std::string& Text)
+{
+    SendMessageW(Control->Handle(), EM_SETSEL, 0, -1);
+    for (wchar_t c : Utf8ToUtf16(Text))
+        SendMessageW(Control->Handle(), WM_CHAR, c, 1);
+}
+
+void CloseBox(TCustomForm* Form)
+{
+    PostMessageW(Form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+template <class T>
+T* Part(TCustomForm* Form, const char* Name)
+{
+    auto* c = dynamic_cast<T*>(Form->FindComponent(Name));
+    EXPECT_NE(c, nullptr) << Name;
+    return c;
+}
+
+class LedgerDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module_ = new TDataModule2(nullptr);
+        module_->AfterConstruction();
+        DataModule2 = module_;
+    }
+    void TearDown() override
+    {
+        module_->Free();
+        DataModule2 = nullptr;
+        Screen()->SetCursor(crDefault);
+    }
+
+    // Replaces the rows of "Unor.db" and opens it in the module, on its first row.
+    void Open(const std::vector<Row>& Rows)
+    {
+        TTable t(nullptr);
+        t.SetDatabaseName("DATA\\");
+        t.SetTableName("Unor.db");
+        t.Open();
+        while (!t.IsEmpty())
+            t.Delete();
+        for (const Row& r : Rows) {
+            t.Append();
+            t.FieldByName("Text 80")->SetAsString(r.text);
+            t.FieldByName("Text 2 100")->SetAsString(r.doplnek);
+            t.FieldByName("Castka")->SetAsFloat(r.castka);
+            t.FieldByName("Cena")->SetAsFloat(r.cena);
+            if (!r.datum.empty())
+                t.FieldByName("Datum")->SetAsString(r.datum);
+            t.Post();
+        }
+        t.Close();
+        module_->Soubor("Unor.db");
+        Table()->First();
+    }
+    TTable* Table() const { return module_->Table1; }
+    // One field of every row as the file holds it now.
+    std::vector<std::string> Stored(const char* Field)
+    {
+        TTable* t = Table();
+        t->Close();
+        t->Open();
+        std::vector<std::string> v;
+        for (t->First(); !t->Eof(); t->Next())
+            v.push_back(t->FieldByName(Field)->AsString());
+        t->First();
+        return v;
+    }
+    std::vector<double> StoredFloat(const char* Field)
+    {
+        TTable* t = Table();
+        t->Close();
+        t->Open();
+        std::vector<double> v;
+        for (t->First(); !t->Eof(); t->Next())
+            v.push_back(t->FieldByName(Field)->AsFloat());
+        t->First();
+        return v;
+    }
+    void GoTo(int Row)
+    {
+        Table()->First();
+        for (int i = 0; i < Row; ++i)
+            Table()->Next();
+    }
+
+    TScratchWorkingFolder work_{"kasomat-ledger-dialogs"};
+    ScopedFormatSettings czech_{CzechFormatSettings()};
+    TDataModule2* module_ = nullptr;
+};
+
+TEST_F(LedgerDialogs, DeleteQuestion)
+{
+    const std::string caption = "Otázka";
+    auto key = [&](WORD k) {
+        return [&caption, k](TScriptedUser& u) {
+            u.Act(caption, [k](TCustomForm* f) { SimulateKey(f->ActiveControl() ? f->ActiveControl() : f, k); });
+        };
+    };
+    auto click = [&](const char* button) {
+        return [&caption, button](TScriptedUser& u) { u.ClickButton(caption, button); };
+    };
+    struct Case {
+        const char* answer;
+        std::function<void(TScriptedUser&)> act;
+        bool hook; // the ledger window's delete given
+        bool yes;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"Ano", click("Ano"), false, true, {"první", "třetí"}},
+        {"Ne", click("Ne"), false, false, {"první", "druhý", "třetí"}},
+        {"Enter", key(VK_RETURN), false, true, {"první", "třetí"}},
+        {"Esc", key(VK_ESCAPE), false, false, {"první", "druhý", "třetí"}},
+        {"Ano through the window's delete", click("Ano"), true, true, {"první", "druhý", "třetí"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Open({{"první", "", 0, "1.2.2025"}, {"druhý", "", 0, "14.2.2025"}, {"třetí", "", 0, "28.2.2025"}});
+        GoTo(1);
+        std::string shownDate;
+        int hookCalls = 0;
+        TScriptedUser user;
+        user.Act(caption, [&](TCustomForm* f) {
+            if (auto* d = Part<TDBText>(f, "DBText1"))
+                shownDate = d->Caption();
+        });
+        c.act(user);
+        const bool deleted = ShowDotazMazani(c.hook ? std::function<void()>([&] { ++hookCalls; }) : nullptr);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_EQ(shownDate, "14.2.2025");
+        EXPECT_EQ(deleted, c.yes);
+        EXPECT_EQ(hookCalls, c.hook ? 1 : 0);
+        EXPECT_EQ(Stored("Text 80"), c.left);
+    }
+}
+
+TEST_F(LedgerDialogs, SupplementEditorPostsOnOkAndDropsOtherwise)
+{
+    struct Case {
+        const char* how;
+        std::function<void(TScriptedUser&)> close;
+        std::string stored;
+    };
+    const std::string caption = "Změna názvu";
+    const Case cases[] = {
+        {"OK", [&](TScriptedUser& u) { u.ClickButton(caption, "OK"); }, "nový doplněk"},
+        {"Storno", [&](TScriptedUser& u) { u.ClickButton(caption, "Storno"); }, "starý"},
+        {"close box", [&](TScriptedUser& u) { u.Act(caption, CloseBox); }, "starý"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Open({{"řádek", "starý"}});
+        TScriptedUser user;
+        user.Act(caption, [](TCustomForm* f) { Type(Part<TDBEdit>(f, "DBEdit1"), "nový doplněk"); });
+        c.close(user);
+        ShowZmenaMesice();
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_EQ(Table()->State(), dsBrowse); // nothing left pending for a later post
+        EXPECT_EQ(Stored("Text 2 100"), std::vector<std::string>{c.stored});
+    }
+}
+
+TEST_F(LedgerDialogs, HiddenAmount)
+{
+    const std::string caption = "Skrytá částka k položce";
+    struct Case {
+        const char* how;
+        bool editingBefore; // the row's information text was being changed when the dialog opened
+        std::function<void(TScriptedUser&)> close;
+        double cena;
+        std::string memo;
+        int hook;
+    };
+    const Case cases[] = {
+        {"OK", false, [&](TScriptedUser& u) { u.ClickButton(caption, "OK"); }, 250.5, "tajná útrata", 1},
+        {"Storno", false, [&](TScriptedUser& u) { u.ClickButton(caption, "Storno"); }, -30, "", 0},
+        {"close box", false, [&](TScriptedUser& u) { u.Act(caption, CloseBox); }, -30, "", 0},
+        {"Storno while the row is edited", true, [&](TScriptedUser& u) { u.ClickButton(caption, "Storno"); }, -30, "",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Open({{"nákup", "", 100, "3.2.2025", -30}});
+        if (c.editingBefore) {
+            Table()->Edit();
+            Table()->FieldByName("Text 80")->SetAsString("nákup v sobotu");
+        }
+        std::string shownHidden, shownSum, startValue;
+        int hook = 0;
+        TScriptedUser user;
+        user.Act(caption, [&](TCustomForm* f) {
+            auto* x = Part<TCurrencyEdit>(f, "CastkaX");
+            startValue = FormatFloat("0.00", x->Value());
+            x->SetFocus();
+            Type(x, "250,5");
+            Type(Part<TDBMemo>(f, "SktTxt"), "tajná útrata");
+            shownHidden = Part<TLabel>(f, "SkrCstTxt")->Caption();
+            shownSum = Part<TLabel>(f, "Vysledek")->Caption();
+        });
+        c.close(user);
+        ShowFrmSkrCst([&] { ++hook; });
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_EQ(startValue, "-30,00");
+        EXPECT_EQ(shownHidden, "250,50 Kč");
+        EXPECT_EQ(shownSum, "350,50 Kč");
+        EXPECT_EQ(hook, c.hook);
+        if (c.editingBefore) {
+            // The row's own pending change is the ledger window's: it stays, only the dialog's part goes.
+            EXPECT_EQ(Table()->State(), dsEdit);
+            EXPECT_EQ(Table()->FieldByName("Text 80")->AsString(), "nákup v sobotu");
+            EXPECT_EQ(Table()->FieldByName("Memo Polozka 10")->AsString(), "");
+            Table()->Post();
+        }
+        EXPECT_EQ(Table()->State(), dsBrowse);
+        EXPECT_EQ(StoredFloat("Cena"), std::vector<double>{c.cena});
+        EXPECT_EQ(Stored("Memo Polozka 10"), std::vector<std::string>{c.memo});
+    }
+}
+
+TEST_F(LedgerDialogs, ReplaceOnlyExactSupplements)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        std::vector<std::string> after;
+        int changed;
+    };
+    const std::vector<std::string> before = {"A", "a", "AB", "A", "", " A"};
+    const Case cases[] = {
+        {"A", "B", {"B", "a", "AB", "B", "", " A"}, 2},
+        {"", "doplněk", {"A", "a", "AB", "A", "doplněk", " A"}, 1},
+        {"A", "A", before, 0},
+        {"x", "B", before, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        std::vector<Row> rows;
+        for (const std::string& s : before)
+            rows.push_back({"řádek", s});
+        Open(rows);
+        GoTo(3);
+        EXPECT_EQ(NahraditDoplnek(Table(), c.from, c.to), c.changed);
+        EXPECT_EQ(Table()->RecNo(), 1); // back on the first row
+        EXPECT_EQ(Stored("Text 2 100"), c.after);
+    }
+}
+
+TEST_F(LedgerDialogs, DefaultSupplementDialogAndItsReplace)
+{
+    TZKVINIEntry settings(nullptr);
+    settings.SetFilename((work_.Path() / "Kasomat.ini").string());
+    settings.SetSection("Nastaveni");
+    settings.SetSection("SetUziv1");
+    settings.WriteString("TextDop", "hotově");
+    settings.SetSection("Nastaveni");
+    Open({{"a", "A"}, {"b", "AB"}});
+
+    // Storno writes nothing; the replace dialog opened from it replaces.
+    std::string shown;
+    TScriptedUser user;
+    const std::string caption = "Nastavení Automatického vložení do doplňku";
+    const std::string replace = "Nahradit text doplňku jiným";
+    user.Act(caption,
+             [&](TCustomForm* f) {
+                 shown = Part<TEdit>(f, "TextDop")->Text();
+                 Type(Part<TEdit>(f, "TextDop"), "kartou");
+             })
+        .ClickButton(caption, "Nahradit")
+        .Act(replace,
+             [](TCustomForm* f) {
+                 Type(Part<TEdit>(f, "Z"), "A");
+                 Type(Part<TEdit>(f, "Na"), "B");
+             })
+        .ClickButton(replace, "Nahradit")
+        .ClickButton(caption, "Storno");
+    ShowFrmAutDop(&settings, "SetUziv1");
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_EQ(shown, "hotově");
+    EXPECT_EQ(settings.Section(), "Nastaveni"); // the entry's own section back
+    settings.SetSection("SetUziv1");
+    EXPECT_EQ(settings.ReadString("TextDop"), "hotově");
+    EXPECT_EQ(Stored("Text 2 100"), (std::vector<std::string>{"B", "AB"}));
+
+    // OK writes the text into the ledger kind's section.
+    TScriptedUser ok;
+    ok.Act(caption, [](TCustomForm* f) { Type(Part<TEdit>(f, "TextDop"), "kartou"); }).ClickButton(caption, "OK");
+    ShowFrmAutDop(&settings, "SetMesice");
+    EXPECT_TRUE(ok.Done());
+    settings.SetSection("SetMesice");
+    EXPECT_EQ(settings.ReadString("TextDop"), "kartou");
+    settings.SetSection("SetUziv1");
+    EXPECT_EQ(settings.ReadString("TextDop"), "hotově");
+}
+
+class LedgerSearch : public LedgerDialogs {
+protected:
+    void SetUp() override
+    {
+        LedgerDialogs::SetUp();
+        Open({{"Nákup Kc", "Čištění", 1500, "1.5.2025"},
+              {"ČEZ záloha", "elektřina", -2500.5, "2.5.2025"},
+              {"kino", "", 120, "12.5.2025"},
+              {"Záloha plyn", "teplo", -800, "20.5.2025"}});
+    }
+};
+
+TEST_F(LedgerSearch, FindsAsShownWithoutCaseOrAccentTrouble)
+{
+    struct Case {
+        const char* field;
+        const char* text;
+        int found; // row number 1.., 0 none
+    };
+    const Case cases[] = {
+        {"Text 80", "kc", 1}, // case
+        {"Text 80", "čez", 2}, // accented lower case finds upper case
+        {"Text 80", "ZÁLOHA", 2},       {"Text 2 100", "čIš", 1}, {"Text 2 100", "teplo", 4},
+        {"Castka", "2 500,50 kč", 2}, // the amount as shown, blank for the thousands
+        {"Castka", "-800", 4},          {"Castka", "1500", 0}, // not as shown
+        {"Datum", "12.5.2025", 3},      {"Text 80", "xyz", 0},    {"Text 80", "", 0}, // an empty text finds nothing
+        {"Text 2 100", "elektrina", 0}, // letters differ without their accents
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.text + "\"");
+        Table()->First();
+        TLedgerSearch search;
+        EXPECT_EQ(search.Find(Table(), c.field, c.text), c.found != 0);
+        EXPECT_EQ(Table()->RecNo(), c.found ? c.found : 1);
+    }
+}
+
+TEST_F(LedgerSearch, StartContinuesAfterTheHitAndBeginsAgainAfterTheEnd)
+{
+    TGauge95 gauge(nullptr);
+    TLedgerSearch search;
+    GoTo(1); // the first search starts at the current row
+    const int expected[] = {2, 4, 0, 2, 4};
+    for (int n : expected) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(search.Find(Table(), "Text 80", "záloha", &gauge), n != 0);
+        EXPECT_EQ(Table()->RecNo(), n ? n : 1);
+        EXPECT_EQ(gauge.MaxValue(), 4);
+    }
+    // After the end the next search starts with the first row again, so a hit there is not skipped.
+    TLedgerSearch again;
+    Table()->First();
+    for (int n : {1, 0, 1}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(again.Find(Table(), "Text 80", "nákup"), n != 0);
+        EXPECT_EQ(Table()->RecNo(), 1);
+    }
+    // From row 2 the walk passed rows 3 and 4 to the second hit: two steps of the gauge.
+    GoTo(1);
+    search.Reset();
+    search.Find(Table(), "Text 80", "záloha", &gauge);
+    search.Find(Table(), "Text 80", "záloha", &gauge);
+    EXPECT_EQ(gauge.Progress(), 2);
+}
+
+TEST_F(LedgerSearch, DialogSearchesTheCheckedField)
+{
+    const std::string caption = "Hledání";
+    int afterAmount = 0, afterText = 0;
+    TScriptedUser user;
+    user.Act(caption,
+             [&](TCustomForm* f) {
+                 Part<TRadioButton>(f, "RBCastka")->SetChecked(true);
+                 Type(Part<TEdit>(f, "Edit1"), "120,00");
+             })
+        .ClickButton(caption, "Start")
+        .Act(caption,
+             [&](TCustomForm* f) {
+                 afterAmount = Table()->RecNo();
+                 Part<TRadioButton>(f, "RBText")->SetChecked(true);
+                 Type(Part<TEdit>(f, "Edit1"), "plyn");
+             })
+        .ClickButton(caption, "Start")
+        .Act(caption, [&](TCustomForm*) { afterText = Table()->RecNo(); })
+        .ClickButton(caption, "Storno");
+    ShowFrmHledani();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_EQ(afterAmount, 3);
+    EXPECT_EQ(afterText, 4);
+}
+
+} // namespace

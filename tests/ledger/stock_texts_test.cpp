@@ -1,0 +1,158 @@
+// The stock texts editor over "TextData.db" of a working folder made by the installer: insert at the current
+// row, delete after the question, and a typed text kept (or an empty one dropped) however the editor closes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ledger/stock_texts_module.h"
+#include "ledger/stock_texts_window.h"
+#include "platform/controls/application.h"
+#include "platform/controls/testing.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
+#include "tests/support/working_folder.h"
+
+namespace {
+
+const std::string kEditor = "Rychlý výpis informačního textu";
+
+// Types into the editor's grid as the user would: the first key opens the cell's editor, which has the focus
+// for the keys after it.
+void TypeIntoGrid(TCustomForm* Form, const std::string& Text)
+{
+    const std::wstring keys = Utf8ToUtf16(Text);
+    auto* grid = dynamic_cast<TWinControl*>(Form->FindComponent("DBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    PostMessageW(grid->Handle(), WM_CHAR, keys[0], 1);
+    Application()->ProcessMessages();
+    for (size_t i = 1; i < keys.size(); ++i)
+        SendMessageW(GetFocus(), WM_CHAR, keys[i], 1);
+}
+
+class StockTexts : public ::testing::Test {
+protected:
+    void SetUp() override { NewForm<TDataModule6>(nullptr, &DataModule6); }
+    void TearDown() override
+    {
+        if (DataModule6)
+            DataModule6->Free();
+        DataModule6 = nullptr;
+    }
+
+    void Fill(const std::vector<std::string>& Texts)
+    {
+        TTable* t = DataModule6->Table1;
+        while (!t->IsEmpty())
+            t->Delete();
+        for (const std::string& s : Texts) {
+            t->Append();
+            t->FieldByName("Text")->SetAsString(s);
+            t->Post();
+        }
+        t->First();
+    }
+    // The texts as the file holds them, read through a table of its own.
+    std::vector<std::string> Stored()
+    {
+        TTable t(nullptr);
+        t.SetDatabaseName("VlDb Data\\");
+        t.SetTableName("TextData.db");
+        t.Open();
+        std::vector<std::string> v;
+        for (t.First(); !t.Eof(); t.Next())
+            v.push_back(t.FieldByName("Text")->AsString());
+        return v;
+    }
+    // Shows the editor on row Row (0-based) while User acts on it.
+    void RunEditor(int Row, TScriptedUser& User)
+    {
+        DataModule6->Table1->First();
+        for (int i = 0; i < Row; ++i)
+            DataModule6->Table1->Next();
+        TForm8* editor = NewForm<TForm8>(nullptr);
+        editor->ShowModal();
+        EXPECT_EQ(DataModule6->Table1->State(), dsBrowse); // nothing left pending
+        editor->Free();
+        EXPECT_TRUE(User.Done());
+        EXPECT_TRUE(User.Unexpected().empty());
+    }
+
+    TScratchWorkingFolder work_{"kasomat-stock-texts"};
+};
+
+TEST_F(StockTexts, InsertAtTheRowAndKeepTheTextHoweverTheEditorCloses)
+{
+    struct Case {
+        const char* how;
+        std::string typed;
+        std::function<void(TScriptedUser&)> close;
+        std::vector<std::string> after;
+    };
+    auto save = [](TScriptedUser& u) { u.ClickButton(kEditor, "Uložit a zavřít"); };
+    auto closeBox = [](TScriptedUser& u) {
+        u.Act(kEditor, [](TCustomForm* f) { PostMessageW(f->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); });
+    };
+    const Case cases[] = {
+        {"saved", "Oběd v práci", save, {"Nájem", "Oběd v práci", "Elektřina", "Kino"}},
+        {"close box", "Oběd v práci", closeBox, {"Nájem", "Oběd v práci", "Elektřina", "Kino"}},
+        {"empty, saved", "", save, {"Nájem", "Elektřina", "Kino"}},
+        {"blank, close box", "   ", closeBox, {"Nájem", "Elektřina", "Kino"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Fill({"Nájem", "Elektřina", "Kino"});
+        TScriptedUser user;
+        user.ClickButton(kEditor, "Přidat");
+        if (!c.typed.empty())
+            user.Act(kEditor, [&](TCustomForm* f) { TypeIntoGrid(f, c.typed); });
+        c.close(user);
+        RunEditor(1, user);
+        EXPECT_EQ(Stored(), c.after);
+    }
+}
+
+TEST_F(StockTexts, DeleteOnlyWhenAnsweredAno)
+{
+    struct Case {
+        const char* answer;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {{"Ne", {"Nájem", "Elektřina", "Kino"}}, {"Ano", {"Nájem", "Kino"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Fill({"Nájem", "Elektřina", "Kino"});
+        std::string question;
+        TScriptedUser user;
+        user.ClickButton(kEditor, "Smazat")
+            .Act("Smazat ?",
+                 [&](TCustomForm* f) {
+                     if (auto* text = dynamic_cast<TControl*>(f->FindComponent("text")))
+                         question = text->Caption();
+                 })
+            .ClickButton("Smazat ?", c.answer)
+            .ClickButton(kEditor, "Uložit a zavřít");
+        RunEditor(1, user);
+        EXPECT_EQ(question, "Chcete smazat tuto položku ?");
+        EXPECT_EQ(Stored(), c.after);
+    }
+}
+
+TEST_F(StockTexts, TextLongerThanTheLedgersIsRefused)
+{
+    Fill({"Nájem"});
+    TTable* t = DataModule6->Table1;
+    t->Edit();
+    const std::string eighty(80, 'x');
+    EXPECT_NO_THROW(t->FieldByName("Text")->SetAsString(eighty));
+    EXPECT_THROW(t->FieldByName("Text")->SetAsString(eighty + "y"), EDatabaseError);
+    EXPECT_THROW(t->FieldByName("Text")->SetAsString(std::string(79, 'x') + "čš"), EDatabaseError); // 81 letters
+    t->Post();
+    EXPECT_EQ(Stored(), std::vector<std::string>{eighty});
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// The backup window halfway through its copies, the restore window after a disk was read, and the non-empty disk
+// question, for the screenshots under Xvfb; each ends when its window is closed. Writes the file named by
+// KASOMAT_READY_FILE once the window stands.
+#include <memory>
+#include <string>
+
+#include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/timer.h"
+#include "platform/rtl/winapi.h"
+#include "shell/backup_texts.h"
+#include "shell/backup_window.h"
+#include "shell/disk_not_empty.h"
+#include "shell/program.h"
+#include "shell/restore_window.h"
+#include "tests/support/screenshot_program.h"
+
+namespace {
+
+struct TFreeForm {
+    void operator()(TCustomForm* f) const { f->Free(); }
+};
+
+template <class T>
+void ShowWhenReady(T* Form)
+{
+    int step = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(300);
+    timer.SetOnTimer([&](TObject*) {
+        if (++step == 3)
+            SignalReady();
+    });
+    Form->ShowModal();
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    StartScreenshotProgram();
+    RegisterFormClasses();
+    const std::string what = __argc > 1 ? __argv[1] : "backup";
+    if (what == "backup") {
+        std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(nullptr));
+        StepDone(form->TxtKon);
+        StepBold(form->TxtKopSoub);
+        StepDone(form->TxtFinDat);
+        StepActive(form->TxtPrDat);
+        form->BtZalohuj->SetEnabled(false); // as while the backup runs
+        form->BtZavrit->SetEnabled(false);
+        ShowWhenReady(form.get());
+    } else if (what == "restore") {
+        std::unique_ptr<TFrmOpenZaloha, TFreeForm> form(NewForm<TFrmOpenZaloha>(nullptr));
+        StepDone(form->SoubNaA);
+        form->CilDir->SetCaption(std::string(BackupTexts::TargetFolder) + "C:\\Program Files\\Kasomat\\");
+        StepDone(form->CilDir);
+        StepDone(form->Kopiruji);
+        StepDone(form->KopirujiPD);
+        StepDone(form->KopirujiN);
+        form->Hotovo->SetCaption(BackupTexts::RestoreDone);
+        StepBold(form->Hotovo);
+        ShowWhenReady(form.get());
+    } else {
+        std::unique_ptr<TFrmNeniVolno, TFreeForm> form(NewForm<TFrmNeniVolno>(nullptr));
+        ShowWhenReady(form.get());
+    }
+    return 0;
+}

@@ -1,0 +1,175 @@
+// A session in a fresh working folder driven through the main window's menus, for the screenshots under Xvfb:
+// January's ledger opened from the menu and three rows typed into its grid ("ledger"); then the ledger closed and
+// January's line chart opened ("chart"); then the chart closed and January's print preview opened ("preview").
+// Writes the file named by KASOMAT_READY_FILE when the stage's window stands, and ends when it is closed.
+#include <string>
+
+#include "controls/misc/db_grid_sinea.h"
+#include "ledger/ledger_module.h"
+#include "ledger/ledger_window.h"
+#include "platform/controls/application.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/testing.h"
+#include "platform/controls/timer.h"
+#include "platform/db/dbgrids.h"
+#include "platform/db/table.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "tests/support/screenshot_program.h"
+#include "tests/support/working_folder.h"
+
+namespace {
+
+// The menu item chosen as the user chooses it: its command reaches the main window through the message loop.
+void Choose(const char* Item)
+{
+    auto* item = dynamic_cast<TMenuItem*>(Hlavni_Formular->FindComponent(Item));
+    PostMessageW(Hlavni_Formular->Handle(), WM_COMMAND, item->Command(), 0);
+}
+
+HWND WindowTitled(const char* Title)
+{
+    HWND w = FindWindowW(nullptr, Utf8ToUtf16(Title).c_str());
+    return w && IsWindowVisible(w) ? w : nullptr;
+}
+
+// Each character goes to the control that has the focus then: the grid's cell editor once typing opened it.
+void TypeText(const std::string& Text)
+{
+    for (wchar_t ch : Utf8ToUtf16(Text)) {
+        PostMessageW(GetFocus(), WM_CHAR, ch, 1);
+        Application()->ProcessMessages();
+    }
+}
+
+int ColumnOf(TCustomDBGrid* Grid, const std::string& Field)
+{
+    for (int i = 0; i < Grid->Columns()->Count(); ++i)
+        if (Grid->Columns()->Items(i)->FieldName() == Field)
+            return i + Grid->IndicatorOffset();
+    return 1;
+}
+
+// Types one row into the ledger's grid: the date, the text and the amount, as the user does cell by cell.
+void TypeRow(TDbGridSinea* Grid, int Day, const std::string& Text, const std::string& Amount, bool Append)
+{
+    Grid->SetFocus();
+    if (Append)
+        SimulateKey(Grid, VK_DOWN);
+    Grid->SetCol(ColumnOf(Grid, "Datum"));
+    TypeText(DateToStr(EncodeDate(static_cast<WORD>(CurrentYear()), 1, static_cast<WORD>(Day))));
+    Grid->SetCol(ColumnOf(Grid, "Text 80"));
+    TypeText(Text);
+    Grid->SetCol(ColumnOf(Grid, "Castka"));
+    TypeText(Amount);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    TScratchWorkingFolder folder("kasomat-ledger-commands-shot");
+    const std::string stage = __argc > 1 ? __argv[1] : "ledger";
+    StartScreenshotProgram();
+    CreateStartUpModules(nullptr);
+    Hlavni_Formular->Show();
+
+    // Each state waits for its condition on a tick, acts once and moves on.
+    enum class S {
+        OpenLedger,
+        WaitLedger,
+        TypeFirst,
+        TypeSecond,
+        Post,
+        LedgerShown,
+        WaitChart,
+        ChartShown,
+        WaitPreview,
+        PreviewShown,
+        Closed
+    };
+    S s = S::OpenLedger;
+    int wait = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(300);
+    timer.SetOnTimer([&](TObject*) {
+        switch (s) {
+            case S::OpenLedger:
+                Choose("Leden1");
+                s = S::WaitLedger;
+                break;
+            case S::WaitLedger:
+                if (Form3 && Form3->RunFrmWritten() && ++wait > 2)
+                    s = S::TypeFirst;
+                break;
+            case S::TypeFirst:
+                TypeRow(Form3->DbGrid1, 2, "Výplata", "32500", false);
+                s = S::TypeSecond;
+                break;
+            case S::TypeSecond:
+                TypeRow(Form3->DbGrid1, 5, "Nájem a zálohy na služby", "-12800", true);
+                TypeRow(Form3->DbGrid1, 14, "Potraviny", "-2350", true);
+                s = S::Post;
+                break;
+            case S::Post:
+                SimulateKey(Form3->DbGrid1, VK_UP); // the row is written when the cursor leaves it
+                if (stage == "ledger") {
+                    SignalReady();
+                } else {
+                    Form3->Close();
+                }
+                s = S::LedgerShown;
+                break;
+            case S::LedgerShown:
+                if (Form3)
+                    break;
+                if (stage == "ledger") {
+                    s = S::Closed;
+                    break;
+                }
+                Choose("GrLeden2");
+                s = S::WaitChart;
+                break;
+            case S::WaitChart:
+                if (!WindowTitled("Křivkový Graf - Leden"))
+                    break;
+                if (stage == "chart") {
+                    SignalReady();
+                } else {
+                    PostMessageW(WindowTitled("Křivkový Graf - Leden"), WM_CLOSE, 0, 0);
+                }
+                s = S::ChartShown;
+                break;
+            case S::ChartShown:
+                if (WindowTitled("Křivkový Graf - Leden"))
+                    break;
+                if (stage == "chart") {
+                    s = S::Closed;
+                    break;
+                }
+                Choose("TM1");
+                s = S::WaitPreview;
+                break;
+            case S::WaitPreview:
+                if (!WindowTitled("Náhled před tiskem"))
+                    break;
+                SignalReady();
+                s = S::PreviewShown;
+                break;
+            case S::PreviewShown:
+                if (!WindowTitled("Náhled před tiskem"))
+                    s = S::Closed;
+                break;
+            case S::Closed:
+                Application()->Terminate();
+                break;
+        }
+    });
+    Application()->Run();
+    FreeStartUpModules();
+    return 0;
+}
