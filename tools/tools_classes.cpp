@@ -4,6 +4,7 @@
 #include "tools/alarm_windows.h"
 #include "tools/calculator_dialog.h"
 #include "tools/calendar_window.h"
+#include "tools/contact_window_parts.h"
 #include "tools/meter_windows.h"
 #include "tools/screen_saver_window.h"
 
@@ -14,4 +15,6 @@ void RegisterToolsClasses()
                      TSpotrebaPlynu::StaticClass()});
     RegisterClasses(
         {TForm5::StaticClass(), TFrmBudik::StaticClass(), TFrmBudikActive::StaticClass(), TSporic::StaticClass()});
+    // The telephone book, area codes and address book windows and what their form data names.
+    RegisterContactWindowClasses();
 }
