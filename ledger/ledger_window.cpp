@@ -414,7 +414,7 @@ void TForm3::Activation()
     ShowLedgerStatus(Texts::LedgerOpen);
     {
         TRedrawFreeze freeze(this);
-        StatusBar1->Panels()->Items(2)->SetText(PocetSkrytych() + Texts::Hidden);
+        ShowHiddenCount();
 
         DbSet->SetSection(kind_ == 0 ? "SetMesice" : "SetUziv1");
         // A missing key is no supplement; a stored "ERROR" is the user's own text.
@@ -587,6 +587,11 @@ std::string TForm3::PocetSkrytych()
     return std::to_string(count);
 }
 
+void TForm3::ShowHiddenCount()
+{
+    StatusBar1->Panels()->Items(2)->SetText(PocetSkrytych() + Texts::Hidden);
+}
+
 bool TForm3::PlatbaVlozena(int Month)
 {
     if (Month < 1 || Month > 12)
@@ -639,7 +644,7 @@ void TForm3::OfferPayments()
     }
     if (inserted) {
         Renumber();
-        StatusBar1->Panels()->Items(2)->SetText(PocetSkrytych() + Texts::Hidden);
+        ShowHiddenCount();
         DataModule2->ReCalc();
     }
     ledger->First();

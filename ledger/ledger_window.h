@@ -116,6 +116,8 @@ public:
     void FormDestroy(TObject* Sender);
     // The rows with hidden data (a non-zero "Cena" or a hidden text) that the filter lets through, as text.
     std::string PocetSkrytych();
+    // Status panel 2: the count of rows with hidden data.
+    void ShowHiddenCount();
     // The current payment is marked for Month (true also for a month outside 1..12).
     bool PlatbaVlozena(int Month);
     // Marks the current payment for Month and posts it.

@@ -4,8 +4,6 @@
 namespace DesktopTexts {
 
 inline constexpr const char* Caption = "Kasomat";
-// A tool whose window this build does not have yet.
-inline constexpr const char* ToolMissing = "Tato část programu v této verzi zatím není k dispozici: ";
 inline constexpr const char* ScreenSaverOff =
     "Spořič obrazovky Windows není zapnut. Zapnete ho v Ovládacích panelech (Zobrazení - Spořič obrazovky).";
 inline constexpr const char* PictureTitle = "Obrázek pro pozadí Hlavního okna";

@@ -1,40 +1,62 @@
-// The openers of the tool windows that live in libraries of their own. This is the one place that connects them:
-// when a window comes, its opener here becomes, e.g. for the telephone book,
-//     ShowIntroCard(Owner, "Tel");
-//     ShowModalAndFree<TForm15>(Owner);
-// (backup and restore show no card).
+// The openers of the tool windows that live in libraries of their own: the intro card (when "Scr" is on), then
+// the window, modal, freed when it closes. Backup and restore show no card.
 #include "shell/desktop_tools.h"
 
 #include <string>
 
 #include "platform/controls/application.h"
+#include "platform/rtl/scope_guard.h"
 #include "shell/backup_window.h"
-#include "shell/desktop_texts.h"
+#include "shell/intro_card.h"
 #include "shell/ledger_commands.h"
 #include "shell/restore_window.h"
+#include "tools/address_book_window.h"
+#include "tools/area_codes_window.h"
+#include "tools/phone_book_window.h"
 
 namespace {
 
-void NotYetAvailable(const std::string& Tool)
+template <class T>
+void ShowAndFree(TComponent* Owner)
 {
-    Application()->MessageBox(DesktopTexts::ToolMissing + Tool, DesktopTexts::Caption, MB_OK | MB_ICONINFORMATION);
+    T* window = NewForm<T>(Owner);
+    TScopeGuard free([window] { window->Free(); });
+    window->ShowModal();
 }
 
 } // namespace
 
-void OpenTelephoneBook(TComponent*)
+void OpenContactWindow(TContactWindow Window, TComponent* Owner)
 {
-    NotYetAvailable("Telefonní seznam");
+    switch (Window) {
+        case TContactWindow::PhoneBook:
+            ShowAndFree<TForm15>(Owner);
+            break;
+        case TContactWindow::AreaCodes:
+            ShowAndFree<TForm18>(Owner);
+            break;
+        case TContactWindow::Addresses:
+            ShowAndFree<TAdresy>(Owner);
+            break;
+    }
 }
 
-void OpenAreaCodes(TComponent*)
+void OpenTelephoneBook(TComponent* Owner)
 {
-    NotYetAvailable("Předvolby v ČR");
+    ShowIntroCard(Owner, "Tel");
+    OpenContactWindow(TContactWindow::PhoneBook, Owner);
 }
 
-void OpenAddressBook(TComponent*)
+void OpenAreaCodes(TComponent* Owner)
 {
-    NotYetAvailable("Adresy");
+    ShowIntroCard(Owner, "Tel");
+    OpenContactWindow(TContactWindow::AreaCodes, Owner);
+}
+
+void OpenAddressBook(TComponent* Owner)
+{
+    ShowIntroCard(Owner, "Adr");
+    OpenContactWindow(TContactWindow::Addresses, Owner);
 }
 
 void OpenBackup(TComponent* Owner)

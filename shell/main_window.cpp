@@ -28,11 +28,8 @@
 #include "shell/password_prompt.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
-#include "tools/address_book_window.h"
 #include "tools/alarm_windows.h"
-#include "tools/area_codes_window.h"
 #include "tools/calendar_window.h"
-#include "tools/phone_book_window.h"
 #include "tools/screen_saver_window.h"
 
 std::string VerzeProgramu;
@@ -122,11 +119,6 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("INISetError", &THlavni_Formular::INISetError);
     p.Method("Konec1Click", &THlavni_Formular::Konec1Click);
     p.Method("XClick", &THlavni_Formular::XClick);
-    p.Method("Telefonnseznam1Click", &THlavni_Formular::Telefonnseznam1Click);
-    p.Method("ZKVButton12Click", &THlavni_Formular::Telefonnseznam1Click);
-    p.Method("PedvolbyvR1Click", &THlavni_Formular::PedvolbyvR1Click);
-    p.Method("Adresy2Click", &THlavni_Formular::Adresy2Click);
-    p.Method("ZKVButton11Click", &THlavni_Formular::Adresy2Click);
     p.Method("PrPlatbyClick", &THlavni_Formular::PrPlatbyClick);
     p.Method("KalendarClick", &THlavni_Formular::KalendarClick);
     p.Method("Budik1Click", &THlavni_Formular::Budik1Click);
@@ -493,21 +485,6 @@ void THlavni_Formular::CommandMenuGetImageIndex(TObject* Sender, TMenuItem* Item
 void THlavni_Formular::XClick(TObject*)
 {
     Close();
-}
-
-void THlavni_Formular::Telefonnseznam1Click(TObject*)
-{
-    ShowModalAndFree<TForm15>(this);
-}
-
-void THlavni_Formular::PedvolbyvR1Click(TObject*)
-{
-    ShowModalAndFree<TForm18>(this);
-}
-
-void THlavni_Formular::Adresy2Click(TObject*)
-{
-    ShowModalAndFree<TAdresy>(this);
 }
 
 void THlavni_Formular::KalendarClick(TObject*)

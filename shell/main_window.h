@@ -82,10 +82,6 @@ public:
     void INISetError(TObject* Sender);
     void Konec1Click(TObject* Sender);
     void XClick(TObject* Sender);
-    // The telephone book (also desktop button 12), the area codes and the address book (also button 11).
-    void Telefonnseznam1Click(TObject* Sender);
-    void PedvolbyvR1Click(TObject* Sender);
-    void Adresy2Click(TObject* Sender);
     // "Pravidelné platby": the regular payments editor, modal, freed when it closes.
     void PrPlatbyClick(TObject* Sender);
     // The calendar, the alarm setting and the program's screen saver, each modal.

@@ -37,6 +37,7 @@
 #include "platform/rtl/winapi.h"
 #include "shell/backup_window.h"
 #include "shell/intro_card.h"
+#include "shell/ledger_window_hooks.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
@@ -171,6 +172,7 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
 void CreateStartUpModules(TFormLoad* Load)
 {
     RegisterFormClasses();
+    ConnectLedgerWindowDialogs();
     TApplication* app = Application();
     startFolder = CurrentWorkingFolder();
     const TExceptionEvent previous = app->OnException;

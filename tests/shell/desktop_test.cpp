@@ -473,19 +473,4 @@ TEST(DesktopAbout, VersionLinesPicturesAndLinks)
     EXPECT_TRUE(Has(shell.Calls(), "ShellExecute open mailto:"));
 }
 
-TEST(DesktopTools, WindowsNotInThisBuildAreAnnounced)
-{
-    TWorkingFolder w("missing-tools");
-    w.Ini().WriteBool("Scr", true);
-    TStarted s;
-    for (const char* item : {"Telefonnseznam1", "PedvolbyvR1", "Adresy2"}) {
-        SCOPED_TRACE(item);
-        TScriptedUser user;
-        user.AnswerMessageBox("Tato část programu v této verzi zatím není k dispozici", IDOK);
-        s.Item(item)->Click();
-        EXPECT_TRUE(user.Done());
-        EXPECT_TRUE(user.Unexpected().empty());
-    }
-}
-
 } // namespace

@@ -1,0 +1,82 @@
+// The ledger window's hooks as the program connects them at start: each command reaches the program's real
+// dialog, HTML writer or tool window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "ledger/ledger_module.h"
+#include "ledger/ledger_window.h"
+#include "ledger/ledger_window_dialogs.h"
+#include "platform/controls/testing.h"
+#include "platform/db/fields.h"
+#include "platform/db/table.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/strings.h"
+#include "shell_test_support.h"
+
+namespace {
+
+struct HookCase {
+    const char* name;
+    std::function<void(TForm3*)> run;
+    const char* window; // the caption of the window the hook opens
+    const char* button; // closes it
+};
+
+TEST(LedgerWindowHooks, EachCommandOpensTheProgramsOwnWindow)
+{
+    TWorkingFolder folder("ledger-hooks");
+    folder.Ini().WriteBool("Scr", false);
+    TStarted started;
+    DataModule2->Soubor("Leden.db");
+    TTable* t = DataModule2->Table1;
+    t->Append();
+    t->FieldByName("Datum")->SetAsDateTime(EncodeDate(2026, 1, 5));
+    t->FieldByName("Text 80")->SetAsString("Nákup <potravin> & drogerie");
+    t->FieldByName("Castka")->SetAsFloat(-250);
+    t->Post();
+    TForm3* window = NewForm<TForm3>(nullptr, &Form3);
+    struct TFree {
+        TForm3* w;
+        ~TFree() { w->Free(); }
+    } free{window};
+    const TLedgerWindowDialogs& d = LedgerWindowDialogs();
+    const HookCase cases[] = {
+        {"delete", [&](TForm3* w) { d.DotazMazani(w); }, "Otázka", "Ne"},
+        {"search", [&](TForm3* w) { d.Hledani(w, 1); }, "Hledání", "Storno"},
+        {"supplement", [&](TForm3* w) { d.ZmenaMesice(w); }, "Změna názvu", "Storno"},
+        {"hidden amount", [&](TForm3* w) { d.SkrytaCastka(w); }, "Skrytá částka k položce", "Storno"},
+        {"default supplement", [&](TForm3* w) { d.AutomatickyDoplnek(w); },
+         "Nastavení Automatického vložení do doplňku", "Storno"},
+        {"calculator", [&](TForm3*) { d.Tool(ltCalculator); }, "Kalkulačka", "Zavřít"},
+        {"calendar", [&](TForm3*) { d.Tool(ltCalendar); }, "Kalendář", "Zavřít "},
+        {"phone book", [&](TForm3*) { d.Tool(ltPhoneBook); }, "Databáze telefonního seznamu", "Zavřít "},
+    };
+    for (const HookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScriptedUser user;
+        user.ClickButton(c.window, c.button);
+        c.run(window);
+        EXPECT_TRUE(user.Done());
+        for (const std::string& u : user.Unexpected())
+            ADD_FAILURE() << "unexpected " << u;
+    }
+    // "Ne" kept the row.
+    EXPECT_EQ(t->RecordCount(), 1);
+
+    // The HTML export goes through the table writer: the row, escaped, between the given lines.
+    const std::string file = folder.Path() + "/leden.html";
+    d.ExportHtml(window, file, {"<html>", "<body>", "<table>"});
+    std::ifstream in(std::filesystem::u8path(file), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    // The page is in code page 1250, as its header declares.
+    EXPECT_NE(text.str().find(Utf8ToCp1250("Nákup &lt;potravin&gt; &amp; drogerie")), std::string::npos);
+    EXPECT_NE(text.str().find("</html>"), std::string::npos);
+}
+
+} // namespace
