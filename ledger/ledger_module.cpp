@@ -80,7 +80,7 @@ void TDataModule2::Notification(TComponent* AComponent, TOperation Operation)
         celkem_ = nullptr;
 }
 
-void TDataModule2::SetCelkem(TLabel* Value)
+void TDataModule2::SetCelkem(TControl* Value)
 {
     if (Value == celkem_)
         return;

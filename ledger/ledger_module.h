@@ -8,7 +8,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/table.h"
 
-class TLabel;
+class TControl;
 
 class TDataModule2 : public TDataModule {
     DECLARE_CLASS(TDataModule2, TDataModule)
@@ -45,8 +45,8 @@ public:
 
     // The ledger window's hooks: its total label `Celkem` (cleared by free notification when it goes) and
     // its grid's marks.
-    TLabel* Celkem() const { return celkem_; }
-    void SetCelkem(TLabel* Value);
+    TControl* Celkem() const { return celkem_; }
+    void SetCelkem(TControl* Value);
     void SetMarkedRows(TMarkedRowProc Proc) { markedRows_ = std::move(Proc); }
     // The filter flag: when on, only marked rows pass.
     bool FilterFlag() const { return filterFlag_; }
@@ -75,7 +75,7 @@ private:
     bool filterFlag_ = false;
     bool recalcAfterPost_ = false;
     double total_ = 0;
-    TLabel* celkem_ = nullptr;
+    TControl* celkem_ = nullptr;
     TMarkedRowProc markedRows_;
 };
 

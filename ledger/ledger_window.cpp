@@ -6,6 +6,7 @@
 
 #include "controls/lx/lx_clock.h"
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_label.h"
 #include "controls/lx/lx_placement.h"
 #include "controls/lx/lx_popup_menu.h"
 #include "controls/misc/db_grid_sinea.h"
@@ -265,7 +266,7 @@ void TForm3::FormCreate(TObject*)
     ToolTxt = Part<TitaToolBar>(this, "ToolTxt");
     ToolBar1 = Part<TitaToolBar>(this, "ToolBar1");
     DBLabel1 = Part<TDBText>(this, "DBLabel1");
-    Celkem = Part<TLabel>(this, "Celkem");
+    Celkem = Part<TLxLabel>(this, "Celkem");
     Led1 = Part<TZKVLed>(this, "Led1");
     DbGrid1 = Part<TDbGridSinea>(this, "DbGrid1");
     StatusBar1 = Part<TStatusBar>(this, "StatusBar1");
@@ -700,35 +701,15 @@ void TForm3::DBGrid1Enter(TObject*)
 void RegisterLedgerWindowClasses()
 {
     RegisterInsertWizardClasses();
-    RegisterClasses({TLabel::StaticClass(),
-                     TBevel::StaticClass(),
-                     TStatusBar::StaticClass(),
-                     TPopupMenu::StaticClass(),
-                     TMenuItem::StaticClass(),
-                     TColorDialog::StaticClass(),
-                     TSaveDialog::StaticClass(),
-                     TTable::StaticClass(),
-                     TStringField::StaticClass(),
-                     TDateField::StaticClass(),
-                     TCurrencyField::StaticClass(),
-                     TBooleanField::StaticClass(),
-                     TDataSource::StaticClass(),
-                     TDBEdit::StaticClass(),
-                     TDBMemo::StaticClass(),
-                     TDBText::StaticClass(),
-                     TZKVINIEntry::StaticClass(),
-                     TZKVRegEntry::StaticClass(),
-                     TZKVDBNavigator::StaticClass(),
-                     TZKVLed::StaticClass(),
-                     TZKVSplashScreen::StaticClass(),
-                     TitaDock::StaticClass(),
-                     TitaToolBar::StaticClass(),
-                     TitaTBButton::StaticClass(),
-                     TitaTBPopup::StaticClass(),
-                     TDbGridSinea::StaticClass(),
-                     TKeyStatus::StaticClass(),
-                     TLxClock::StaticClass(),
-                     TLxPopupMenu::StaticClass(),
-                     TFormPlacement::StaticClass(),
-                     TLxGradientCaption::StaticClass()});
+    RegisterClasses({TLabel::StaticClass(),           TLxLabel::StaticClass(),          TBevel::StaticClass(),
+                     TStatusBar::StaticClass(),       TPopupMenu::StaticClass(),        TMenuItem::StaticClass(),
+                     TColorDialog::StaticClass(),     TSaveDialog::StaticClass(),       TTable::StaticClass(),
+                     TStringField::StaticClass(),     TDateField::StaticClass(),        TCurrencyField::StaticClass(),
+                     TBooleanField::StaticClass(),    TDataSource::StaticClass(),       TDBEdit::StaticClass(),
+                     TDBMemo::StaticClass(),          TDBText::StaticClass(),           TZKVINIEntry::StaticClass(),
+                     TZKVRegEntry::StaticClass(),     TZKVDBNavigator::StaticClass(),   TZKVLed::StaticClass(),
+                     TZKVSplashScreen::StaticClass(), TitaDock::StaticClass(),          TitaToolBar::StaticClass(),
+                     TitaTBButton::StaticClass(),     TitaTBPopup::StaticClass(),       TDbGridSinea::StaticClass(),
+                     TKeyStatus::StaticClass(),       TLxClock::StaticClass(),          TLxPopupMenu::StaticClass(),
+                     TFormPlacement::StaticClass(),   TLxGradientCaption::StaticClass()});
 }

@@ -65,6 +65,7 @@ void SetLedgerQuestion(TLedgerQuestion Question);
 // Asks through the replacement when one is set, else through the question box.
 bool AskLedgerQuestion(const std::string& Caption, const std::string& Question, int Kind);
 
+class TLxLabel;
 class TForm3 : public TForm {
     DECLARE_CLASS(TForm3, TForm)
 public:
@@ -89,7 +90,7 @@ public:
     TitaDock* itaDock1 = nullptr;
     TitaToolBar *ToolTxt = nullptr, *ToolBar1 = nullptr;
     TDBText* DBLabel1 = nullptr;
-    TLabel* Celkem = nullptr;
+    TLxLabel* Celkem = nullptr; // the total, with its outline shadow
     TZKVLed* Led1 = nullptr;
     TDbGridSinea* DbGrid1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;

@@ -1,6 +1,7 @@
 // TForm3: the view settings that show or hide the window's parts, the button places, the text toolbar, the
 // grid colour and the fitting to the window width.
 #include "controls/lx/lx_clock.h"
+#include "controls/lx/lx_label.h"
 #include "controls/lx/lx_placement.h"
 #include "controls/misc/db_grid_sinea.h"
 #include "controls/misc/ita_buttons.h"

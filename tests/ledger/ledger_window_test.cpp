@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/lx/lx_label.h"
 #include "controls/misc/db_grid_sinea.h"
 #include "controls/misc/ita_toolbar.h"
 #include "controls/zkv/ini_entry.h"
