@@ -10,7 +10,7 @@ export WINEPREFIX="$2"
 driver=${3:-null}
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=cs_CZ.UTF-8
-SETTINGS_VERSION=3
+SETTINGS_VERSION=4
 case $cmd in
   init)    # once per prefix; the lock serialises parallel tests racing to create it
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -44,6 +44,9 @@ case $cmd in
       for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
       done
+      # Caption text white, as Windows draws it on its dark title bars (Wine's own scheme has black), so the
+      # gradient captions stay readable.
+      wine reg add 'HKCU\Control Panel\Colors' /v TitleText /d "255 255 255" /f >/dev/null 2>&1
       # Wine draws the caption buttons with Marlett; it does not find the packaged copy by itself.
       if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
         mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
