@@ -23,6 +23,7 @@
 #include "shell/backup_files.h"
 #include "shell/backup_texts.h"
 #include "shell/closed_tables.h"
+#include "shell/desktop_look.h"
 #include "shell/disk_not_empty.h"
 #include "shell/main_window.h"
 #include "shell/restore_window.h"
@@ -122,9 +123,7 @@ void TFrmZaloha::Loaded()
 
 void TFrmZaloha::FormCreate(TObject*)
 {
-    if (Hlavni_Formular && Hlavni_Formular->INISet)
-        ApplyGradientCaptionSettings(this, Hlavni_Formular->INISet->ReadBool("GradientCaption1"),
-                                     Hlavni_Formular->INISet->ReadInteger("GradientColor"));
+    ApplyProgramCaptionLook(this);
     DrawWarning(Upozorneni);
 }
 

@@ -40,23 +40,13 @@
 #include "shell/desktop_tools.h"
 #include "shell/intro_card.h"
 #include "shell/main_window.h"
+#include "shell/show_modal.h"
 #include "shell/switch_off.h"
 #include "tools/calculator_dialog.h"
 #include "tools/meter_windows.h"
 #include "tools/screen_saver_window.h"
 
 namespace {
-
-// A window made, prepared, shown modally and freed.
-template <class T>
-void ShowModalAndFree(TComponent* Owner, void (*Prepare)(T*) = nullptr)
-{
-    T* form = NewForm<T>(Owner);
-    TScopeGuard free([form] { form->Free(); });
-    if (Prepare)
-        Prepare(form);
-    form->ShowModal();
-}
 
 // The start menu's drop-down buttons and the desktop button whose menu each opens.
 struct TStartMenuButton {

@@ -10,33 +10,24 @@
 #include "shell/intro_card.h"
 #include "shell/ledger_commands.h"
 #include "shell/restore_window.h"
+#include "shell/show_modal.h"
 #include "tools/address_book_window.h"
 #include "tools/area_codes_window.h"
 #include "tools/phone_book_window.h"
 
-namespace {
-
-template <class T>
-void ShowAndFree(TComponent* Owner)
-{
-    T* window = NewForm<T>(Owner);
-    TScopeGuard free([window] { window->Free(); });
-    window->ShowModal();
-}
-
-} // namespace
+namespace {} // namespace
 
 void OpenContactWindow(TContactWindow Window, TComponent* Owner)
 {
     switch (Window) {
         case TContactWindow::PhoneBook:
-            ShowAndFree<TForm15>(Owner);
+            ShowModalAndFree<TForm15>(Owner);
             break;
         case TContactWindow::AreaCodes:
-            ShowAndFree<TForm18>(Owner);
+            ShowModalAndFree<TForm18>(Owner);
             break;
         case TContactWindow::Addresses:
-            ShowAndFree<TAdresy>(Owner);
+            ShowModalAndFree<TAdresy>(Owner);
             break;
     }
 }

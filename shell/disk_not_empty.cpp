@@ -1,9 +1,7 @@
 // TFrmNeniVolno: three answers, each of which closes the question.
 #include "shell/disk_not_empty.h"
 
-#include "controls/lx/lx_gradient_caption.h"
-#include "controls/zkv/ini_entry.h"
-#include "shell/main_window.h"
+#include "shell/desktop_look.h"
 
 TFrmNeniVolno::TFrmNeniVolno(TComponent* AOwner) : TForm(AOwner) {}
 
@@ -17,9 +15,7 @@ void TFrmNeniVolno::Publish(TPublisher<TFrmNeniVolno>& p)
 
 void TFrmNeniVolno::FormCreate(TObject*)
 {
-    if (Hlavni_Formular && Hlavni_Formular->INISet)
-        ApplyGradientCaptionSettings(this, Hlavni_Formular->INISet->ReadBool("GradientCaption1"),
-                                     Hlavni_Formular->INISet->ReadInteger("GradientColor"));
+    ApplyProgramCaptionLook(this);
 }
 
 void TFrmNeniVolno::PokracovatClick(TObject*)

@@ -16,6 +16,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "shell/desktop_tools.h"
 #include "shell/intro_card.h"
+#include "shell/show_modal.h"
 #include "tools/alarm_windows.h"
 #include "tools/calculator_dialog.h"
 #include "tools/calendar_window.h"
@@ -25,14 +26,6 @@ namespace {
 TComponent* ToolOwner()
 {
     return Application()->MainForm();
-}
-
-template <class T>
-void ShowAndFree()
-{
-    T* window = NewForm<T>(ToolOwner());
-    TScopeGuard free([window] { window->Free(); });
-    window->ShowModal();
 }
 
 void ExportHtml(TForm3*, const std::string& FileName, const std::vector<std::string>& Header)
@@ -52,10 +45,10 @@ void OpenTool(TLedgerTool Tool)
 {
     switch (Tool) {
         case ltCalculator:
-            ShowAndFree<TdlgCalculator>();
+            ShowModalAndFree<TdlgCalculator>(ToolOwner());
             break;
         case ltCalendar:
-            ShowAndFree<TForm5>();
+            ShowModalAndFree<TForm5>(ToolOwner());
             break;
         case ltAlarmClock:
             ShowAlarmSetting(ToolOwner(), false);

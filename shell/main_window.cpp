@@ -28,6 +28,7 @@
 #include "shell/password_prompt.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
+#include "shell/show_modal.h"
 #include "tools/alarm_windows.h"
 #include "tools/calendar_window.h"
 #include "tools/screen_saver_window.h"
@@ -83,15 +84,6 @@ void SetItemVisible(TComponent* Owner, const char* Name, bool Visible)
         else if (auto* control = dynamic_cast<TControl*>(c))
             control->SetVisible(Visible);
     }
-}
-
-// A tool window made, shown modally and freed.
-template <class T>
-void ShowModalAndFree(TComponent* Owner)
-{
-    T* form = NewForm<T>(Owner);
-    TScopeGuard free([&] { form->Free(); });
-    form->ShowModal();
 }
 
 } // namespace

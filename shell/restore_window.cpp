@@ -28,6 +28,7 @@
 #include "shell/backup_texts.h"
 #include "shell/backup_window.h"
 #include "shell/closed_tables.h"
+#include "shell/desktop_look.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -101,9 +102,7 @@ void TFrmOpenZaloha::Loaded()
 
 void TFrmOpenZaloha::FormCreate(TObject*)
 {
-    if (Hlavni_Formular && Hlavni_Formular->INISet)
-        ApplyGradientCaptionSettings(this, Hlavni_Formular->INISet->ReadBool("GradientCaption1"),
-                                     Hlavni_Formular->INISet->ReadInteger("GradientColor"));
+    ApplyProgramCaptionLook(this);
     DrawHelp(Napoveda);
 }
 
