@@ -143,6 +143,10 @@ void TDataModule2::ReOpen()
 
 void TDataModule2::ReCalc()
 {
+    // A row being typed is not stored yet, so the total of the stored rows stands; the walk would post the row
+    // half-typed and leave the table on its last row. The row's own post recomputes the total.
+    if (Table1->State() == dsEdit || Table1->State() == dsInsert)
+        return;
     Screen()->SetCursor(crHourGlass);
     TScopeGuard cursor(DefaultCursor);
     TBookmark place = Table1->GetBookmark();

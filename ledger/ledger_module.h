@@ -34,7 +34,8 @@ public:
     // Sums the amounts and hidden amounts of the rows the filter lets through into the total label;
     // leaves Table1 on its last row.
     void ReOpen();
-    // ReOpen, then back to the row that was current.
+    // ReOpen, then back to the row that was current. Nothing while a row is being edited or inserted: its post
+    // recomputes the total.
     void ReCalc();
     // The hidden amounts ("Cena") of the rows the filter lets through.
     double SoucetCen();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -538,6 +539,235 @@ TEST_F(LedgerOpsFixture, CommandsOnRowsAndTheirHooks)
     EXPECT_EQ(searches, 1);
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(tools, (std::vector<std::string>{"karta Adr", "2"}));
+}
+
+// ---- Typing into the grid ------------------------------------------------------------------------------------
+
+// The user at the keyboard of the shown ledger window: keys and characters go to the focused control through
+// the message loop, as the keyboard gives them.
+void PressKey(WORD Key, TShiftState Shift = {})
+{
+    TWinControl* focused = TWinControl::FindControl(GetFocus());
+    ASSERT_NE(focused, nullptr);
+    SimulateKey(focused, Key, Shift);
+}
+
+void TypeChars(const std::string& Text)
+{
+    // One at a time: the first character opens the cell's editor, which takes the focus and the rest.
+    for (wchar_t ch : Utf8ToUtf16(Text)) {
+        HWND focused = GetFocus();
+        ASSERT_NE(focused, nullptr);
+        PostMessageW(focused, WM_CHAR, ch, 1);
+        Application()->ProcessMessages();
+    }
+}
+
+class LedgerEntryFixture : public LedgerOpsFixture {
+protected:
+    // Twelve dated rows with their own texts and amounts, the last one the Christmas tree.
+    void FillTwelve(const std::string& file)
+    {
+        std::vector<Row> rows;
+        for (int i = 1; i <= 12; ++i)
+            rows.push_back({i == 12 ? "Vánoční stromek" : "Položka " + std::to_string(i), i == 12 ? -890.0 : 10.0 * i,
+                            EncodeDate(2026, 1, i)});
+        FillLedger(file, rows);
+    }
+    // Every row of the ledger file as stored, field by field.
+    std::vector<TParadoxRecord> StoredRows(const std::string& file)
+    {
+        TParadoxTable t(Path("Data/" + file), TParadoxTable::TMode::ReadOnly);
+        std::vector<TParadoxRecord> out;
+        for (int i = 0; i < t.RecordCount(); ++i)
+            out.push_back(t.ReadRecord(i));
+        return out;
+    }
+    std::string StoredText(const TParadoxRecord& r, const std::string& file, const std::string& field)
+    {
+        TParadoxTable t(Path("Data/" + file), TParadoxTable::TMode::ReadOnly);
+        return r[t.FieldIndex(field)].IsNull() ? "-" : r[t.FieldIndex(field)].AsString();
+    }
+    // The grid's focused row is the dataset's current row.
+    void ExpectGridOnCurrentRow()
+    {
+        TDbGridSinea* g = form_->DbGrid1;
+        EXPECT_EQ(g->Row() - g->TitleOffset(), g->DataLink()->ActiveRecord());
+    }
+    // Shows the window modally and runs Steps as the user once it is up; closes it afterwards.
+    void Session(const std::function<void()>& Steps)
+    {
+        TLedgerWindowHost host;
+        host.JmenoData = [] { return std::string("Měsíc leden"); };
+        SetLedgerWindowHost(host);
+        TScriptedUser user;
+        user.Act("Měsíc leden", [&](TCustomForm* f) {
+            form_->DbGrid1->SetFocus();
+            Application()->ProcessMessages();
+            Steps();
+            f->SetModalResult(mrCancel);
+        });
+        form_->ShowModal();
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty()) << (user.Unexpected().empty() ? "" : user.Unexpected().front());
+    }
+};
+
+TEST_F(LedgerEntryFixture, TypedRowInsertedAboveHoldsTheTextAndAmountAndNothingElseChanges)
+{
+    struct Case {
+        const char* how;
+        std::function<void(TForm3*)> insert;
+    };
+    const Case cases[] = {
+        {"menu Přidat nad položku", [](TForm3* w) { w->PridatNad1Click(w); }},
+        {"Ins key", [](TForm3*) { PressKey(VK_INSERT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::filesystem::remove(Path("Data/Leden.db"));
+        std::filesystem::copy_file(Path("Data/Brezen.db"), Path("Data/Leden.db"));
+        FillTwelve("Leden.db");
+        Open("Leden.db");
+        std::vector<TParadoxRecord> before;
+        TTable* t = module_->Table1;
+        Session([&] {
+            before = StoredRows("Leden.db"); // as numbered by the activation
+            PressKey(VK_HOME, {ssCtrl});
+            for (int i = 0; i < 5; ++i)
+                PressKey(VK_DOWN);
+            EXPECT_EQ(t->FieldByName("Text 80")->AsString(), "Položka 6");
+            c.insert(form_);
+            EXPECT_EQ(t->State(), dsInsert);
+            TypeChars("3.1.2026");
+            PressKey(VK_TAB);
+            TypeChars("Nový řádek");
+            PressKey(VK_TAB);
+            EXPECT_EQ(t->State(), dsInsert);
+            ExpectGridOnCurrentRow();
+            TypeChars("-100");
+            PressKey(VK_UP);
+            EXPECT_EQ(t->State(), dsBrowse);
+            EXPECT_EQ(t->FieldByName("Text 80")->AsString(), "Položka 5");
+            ExpectGridOnCurrentRow();
+        });
+        const std::vector<TParadoxRecord> after = StoredRows("Leden.db");
+        ASSERT_EQ(after.size(), 13u);
+        EXPECT_EQ(StoredText(after[5], "Leden.db", "Text 80"), "Nový řádek");
+        EXPECT_EQ(StoredText(after[5], "Leden.db", "Castka"), "-100");
+        EXPECT_EQ(StoredText(after[5], "Leden.db", "Datum"), StoredText(before[2], "Leden.db", "Datum"));
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(after[i < 5 ? i : i + 1] == before[i]);
+        }
+        EXPECT_DOUBLE_EQ(module_->Total(), 10.0 * (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11) - 890 - 100);
+        form_->Free();
+        form_ = nullptr;
+    }
+}
+
+TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOnlyThatRow)
+{
+    // Each flow ends with the amount typed into one row and Up; Changed says which row (in the rows before)
+    // took the amount, or -1 for a row appended at the end.
+    struct Case {
+        const char* what;
+        std::function<void(TForm3*)> flow;
+        int changed;
+        int deleted; // row gone, or -1
+        const char* currentAfter;
+    };
+    auto amountAndUp = [](const char* amount) {
+        PressKey(VK_TAB);
+        PressKey(VK_TAB);
+        TypeChars(amount);
+        PressKey(VK_UP);
+    };
+    const Case cases[] = {
+        {"append after the last row",
+         [&](TForm3*) {
+             PressKey(VK_END, {ssCtrl});
+             PressKey(VK_DOWN);
+             TypeChars("13.1.2026");
+             PressKey(VK_TAB);
+             TypeChars("Nový řádek");
+             PressKey(VK_TAB);
+             TypeChars("-100");
+             PressKey(VK_UP);
+         },
+         -1, -1, "Vánoční stromek"},
+        {"delete a middle row, then type into the next",
+         [&](TForm3*) {
+             PressKey(VK_HOME, {ssCtrl});
+             for (int i = 0; i < 5; ++i)
+                 PressKey(VK_DOWN);
+             PressKey(VK_DELETE);
+             EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), "Položka 7");
+             ExpectGridOnCurrentRow();
+             amountAndUp("-100");
+         },
+         6, 5, "Položka 5"},
+        {"marked rows only",
+         [&](TForm3* w) {
+             PressKey(VK_HOME, {ssCtrl});
+             for (int i = 0; i < 9; ++i) {
+                 if (i % 3 == 2)
+                     w->DbGrid1->ToggleCheck(); // rows 3, 6 and 9, as clicks on their indicators do
+                 PressKey(VK_DOWN);
+             }
+             w->BtnFiltrace->SetDown(true);
+             w->BtnFiltraceClick(w->BtnFiltrace);
+             PressKey(VK_HOME, {ssCtrl});
+             PressKey(VK_DOWN);
+             EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), "Položka 6");
+             amountAndUp("-100");
+         },
+         5, -1, "Položka 3"},
+    };
+    TLedgerWindowDialogs d;
+    d.DotazMazani = [](TForm3* w) { w->PDelete(); };
+    SetLedgerWindowDialogs(d);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path("Data/Leden.db"));
+        std::filesystem::copy_file(Path("Data/Brezen.db"), Path("Data/Leden.db"));
+        FillTwelve("Leden.db");
+        Open("Leden.db");
+        std::vector<TParadoxRecord> before;
+        Session([&] {
+            before = StoredRows("Leden.db");
+            c.flow(form_);
+            EXPECT_EQ(module_->Table1->State(), dsBrowse);
+            EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), c.currentAfter);
+            ExpectGridOnCurrentRow();
+        });
+        std::vector<TParadoxRecord> after = StoredRows("Leden.db");
+        if (c.changed < 0) {
+            ASSERT_EQ(after.size(), 13u);
+            EXPECT_EQ(StoredText(after[12], "Leden.db", "Text 80"), "Nový řádek");
+            EXPECT_EQ(StoredText(after[12], "Leden.db", "Castka"), "-100");
+            after.pop_back();
+        } else {
+            ASSERT_EQ(after.size(), c.deleted < 0 ? 12u : 11u);
+            const int at = c.deleted >= 0 && c.changed > c.deleted ? c.changed - 1 : c.changed;
+            EXPECT_EQ(StoredText(after[at], "Leden.db", "Castka"), "-100");
+            // The rest of that row is as it was.
+            const int castka =
+                TParadoxTable(Path("Data/Leden.db"), TParadoxTable::TMode::ReadOnly).FieldIndex("Castka");
+            TParadoxRecord expected = before[c.changed];
+            expected[castka] = after[at][castka];
+            EXPECT_TRUE(after[at] == expected);
+            after[at] = before[c.changed];
+            if (c.deleted >= 0)
+                before.erase(before.begin() + c.deleted);
+        }
+        for (size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(after[i] == before[i]);
+        }
+        form_->Free();
+        form_ = nullptr;
+    }
 }
 
 // ---- The insert wizard ---------------------------------------------------------------------------------------
