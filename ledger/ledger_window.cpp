@@ -635,6 +635,9 @@ void TForm3::OfferPayments()
             if (!PaymentDue(p, Date(), PlatbaVlozena(monthNumber_)))
                 continue;
             const std::string title = name->AsString();
+            // The window is drawn in full first, so the question stands over the finished ledger.
+            if (HandleAllocated() && IsWindowVisible(WindowHandle()))
+                RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             if (!AskLedgerQuestion(Texts::PaymentsCaption, Texts::PaymentQuestion + title + "\"", 1))
                 continue;
             InsertPayment(title, amount->AsFloat());

@@ -36,9 +36,7 @@ TDateTime AcceptedPaymentDate(TDateTime Today, int LedgerMonth)
 {
     int year = 0, month = 0, day = 0;
     DecodeDate(Today, year, month, day);
-    if (LedgerMonth < 1 || LedgerMonth > 12 || LedgerMonth == month)
-        return Today;
-    return EncodeDate(year, LedgerMonth, 1);
+    return EncodeDate(year, LedgerMonth >= 1 && LedgerMonth <= 12 ? LedgerMonth : month, 1);
 }
 
 int LedgerToolWidth(TLedgerToolPart Part)

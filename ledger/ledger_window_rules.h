@@ -22,8 +22,8 @@ struct TRegularPayment {
 // it has started (a start date ahead is not offered yet) and it is not marked for the ledger's month.
 bool PaymentDue(const TRegularPayment& Payment, TDateTime Today, bool MarkedForMonth);
 
-// The date an accepted payment gets in the ledger of month LedgerMonth (1..12) of the current year: today
-// when today lies in that month, else the first day of that month. Any other month number gives today.
+// The date an accepted payment gets in the ledger of month LedgerMonth (1..12) of the current year: the first
+// day of that month, whenever it is accepted. Any other month number gives the first day of today's month.
 TDateTime AcceptedPaymentDate(TDateTime Today, int LedgerMonth);
 
 // The button toolbar's parts in their order from the left.

@@ -85,9 +85,9 @@ TEST(LedgerWindowRules, AcceptedPaymentDateTable)
     };
     const Case cases[] = {
         {EncodeDate(2026, 5, 15), 3, EncodeDate(2026, 3, 1)}, // the March ledger opened in May
-        {EncodeDate(2026, 5, 15), 5, EncodeDate(2026, 5, 15)}, // the ledger of this month: today
-        {EncodeDate(2026, 1, 31), 12, EncodeDate(2026, 12, 1)},
-        {EncodeDate(2026, 5, 15), 0, EncodeDate(2026, 5, 15)},
+        {EncodeDate(2026, 5, 15), 5, EncodeDate(2026, 5, 1)}, // the ledger of this month: its first day too
+        {EncodeDate(2026, 5, 1), 5, EncodeDate(2026, 5, 1)},  {EncodeDate(2026, 1, 31), 12, EncodeDate(2026, 12, 1)},
+        {EncodeDate(2026, 5, 15), 0, EncodeDate(2026, 5, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(DateToStr(c.today) + " " + std::to_string(c.month));
@@ -488,10 +488,10 @@ TEST_F(LedgerWindowFixture, DeclinedPaymentWritesNothingAndIsOfferedAgain)
     EXPECT_EQ(Stored("Kveten.db", "Text 80"), (std::vector<std::string>{"a"}));
     TParadoxTable payments(Path("Data/PravPl1.db"), TParadoxTable::TMode::ReadOnly);
     EXPECT_FALSE(payments.ReadRecord(0)[payments.FieldIndex("D5")].AsBoolean());
-    // Accepted in the ledger of the current month: dated today.
+    // Accepted in the ledger of the current month: dated its first day, as in any other month.
     answer_ = true;
     Activate();
-    EXPECT_EQ(Stored("Kveten.db", "Datum").front(), "15.5.2026");
+    EXPECT_EQ(Stored("Kveten.db", "Datum").front(), "1.5.2026");
 }
 
 TEST_F(LedgerWindowFixture, ShownModallyPaysOnceAsksTheUserAndKeepsTheRunFlag)
@@ -529,6 +529,31 @@ TEST_F(LedgerWindowFixture, ShownModallyPaysOnceAsksTheUserAndKeepsTheRunFlag)
     form_->Free();
     form_ = nullptr;
     EXPECT_FALSE(reg.ReadBool("RunFrm"));
+}
+
+TEST_F(LedgerWindowFixture, PaymentIsOfferedOverTheFullyDrawnLedger)
+{
+    FillPayments({{"Nájem", -7500}});
+    TLedgerWindowHost host;
+    host.JmenoData = [] { return std::string("Měsíc březen"); };
+    SetLedgerWindowHost(host);
+    Open("Brezen.db");
+    int asked = 0;
+    bool visible = false, pending = true;
+    SetLedgerQuestion([&](const std::string&, const std::string&, int) {
+        ++asked;
+        HWND w = form_->WindowHandle(), g = form_->DbGrid1->WindowHandle();
+        visible = IsWindowVisible(w);
+        pending = GetUpdateRect(w, nullptr, FALSE) || GetUpdateRect(g, nullptr, FALSE);
+        return false;
+    });
+    TScriptedUser user;
+    user.Act("Měsíc březen", [](TCustomForm* f) { PostMessageW(f->WindowHandle(), WM_CLOSE, 0, 0); });
+    form_->ShowModal();
+    EXPECT_TRUE(user.Done());
+    EXPECT_GE(asked, 1);
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(pending);
 }
 
 TEST_F(LedgerWindowFixture, ViewSettingsMoveButtonsAndCollapseTheTextBar)
