@@ -2,10 +2,12 @@
 // undated rows, the insert wizard's write, and files replaced whole.
 #include "ledger/ledger_ops.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "ledger/ledger_search.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/datetime.h"
@@ -165,11 +167,9 @@ void InsertCarriedRow(TDataSet* Table, const TCarriedRow& Row)
 
 bool FindForward(TDataSet* Table, TField* Field, const std::string& SearchText, const std::function<void()>& Advance)
 {
-    // Accented letters are upper-cased too, or "mléko" would never find itself.
-    const std::string wanted = AnsiUpperCase(SearchText);
-    if (!wanted.empty()) {
+    if (!Trim(SearchText).empty()) {
         while (!Table->Eof()) {
-            if (AnsiUpperCase(Field->DisplayText()).find(wanted) != std::string::npos)
+            if (SearchMatches(Field, SearchText))
                 return true;
             Table->Next();
             if (Advance)

@@ -64,8 +64,9 @@ void InsertCarriedRow(TDataSet* Table, const TCarriedRow& Row);
 
 // ---- Search ---------------------------------------------------------------------------------------------------
 
-// From the current row onwards: stops on the first row whose Field, as its display text in upper case, holds
-// SearchText in upper case; Advance runs for every row passed. Without a match (an empty text
+// From the current row onwards: stops on the first row whose Field matches SearchText (SearchMatches,
+// ledger_search.h);
+// Advance runs for every row passed. Without a match (an empty text
 // matches nothing) Table goes back to its first row and the result is false.
 bool FindForward(TDataSet* Table, TField* Field, const std::string& SearchText, const std::function<void()>& Advance);
 

@@ -2,6 +2,7 @@
 #include "ledger/ledger_search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "controls/lx/lx_gradient_caption.h"
@@ -10,6 +11,7 @@
 #include "controls/zkv/fill_background.h"
 #include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
+#include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"
@@ -17,17 +19,75 @@
 
 namespace {
 
-// Texts compared as the user sees and types them: upper case, and the no-break space that the locale puts
-// between thousands counted as the blank the user types.
+// Texts as the user sees and types them: upper case, accented letters too (or "mléko" would never find
+// itself), and the no-break blanks that the locale puts between thousands read as the blank the user types.
 std::string SearchForm(const std::string& Text)
 {
     std::string s = AnsiUpperCase(Text);
-    for (size_t at; (at = s.find("\u00A0")) != std::string::npos;)
-        s.replace(at, 2, " ");
+    for (const char* nbsp : {"\u00A0", "\u202F"})
+        for (size_t at; (at = s.find(nbsp)) != std::string::npos;)
+            s.replace(at, std::string(nbsp).size(), " ");
     return s;
 }
 
 } // namespace
+
+bool SearchAmount(const std::string& Text, double& Value, bool& Signed)
+{
+    std::string s;
+    for (char c : SearchForm(Text))
+        if (c != ' ')
+            s += c;
+    if (s.size() >= 3 && s.compare(s.size() - 3, 3, "KČ") == 0)
+        s.resize(s.size() - 3);
+    Signed = !s.empty() && (s[0] == '-' || s[0] == '+');
+    const bool negative = Signed && s[0] == '-';
+    if (Signed)
+        s.erase(0, 1);
+    double whole = 0, fraction = 0, scale = 1;
+    bool digits = false, separator = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            if (separator) {
+                scale /= 10;
+                fraction += (c - '0') * scale;
+            } else {
+                whole = whole * 10 + (c - '0');
+            }
+        } else if ((c == ',' || c == '.') && !separator) {
+            separator = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits)
+        return false;
+    Value = (negative ? -1 : 1) * (whole + fraction);
+    return true;
+}
+
+bool SearchMatchesText(const std::string& DisplayText, const double* Amount, const std::string& SearchText)
+{
+    const std::string wanted = SearchForm(SearchText);
+    if (wanted.empty())
+        return false;
+    double value = 0;
+    bool signedText = false;
+    if (Amount && SearchAmount(SearchText, value, signedText)) {
+        const double amount = signedText ? *Amount : std::fabs(*Amount);
+        return std::llround(amount * 100) == std::llround(value * 100);
+    }
+    return SearchForm(DisplayText).find(wanted) != std::string::npos;
+}
+
+bool SearchMatches(TField* Field, const std::string& SearchText)
+{
+    const TFieldType type = Field->DataType();
+    const bool amount = (type == ftCurrency || type == ftFloat || type == ftBCD) && !Field->IsNull();
+    const double value = amount ? Field->AsFloat() : 0;
+    return SearchMatchesText(Field->DisplayText(), amount ? &value : nullptr, SearchText);
+}
 
 bool TLedgerSearch::Find(TDataSet* Table, const std::string& FieldName, const std::string& Text, TGauge95* Gauge)
 {
@@ -45,19 +105,21 @@ bool TLedgerSearch::Find(TDataSet* Table, const std::string& FieldName, const st
     if (started_)
         advance();
     started_ = true;
-    const std::string wanted = SearchForm(Text);
     TField* field = Table->FieldByName(FieldName);
     {
         TDisableControlsGuard controls(Table);
         while (!Table->Eof()) {
-            if (!wanted.empty() && SearchForm(field->DisplayText()).find(wanted) != std::string::npos)
+            if (SearchMatches(field, Text)) {
+                ++hits_;
                 return true;
+            }
             advance();
         }
         Table->First();
     }
     // Nothing more: the next search starts again with the first row.
     started_ = false;
+    hits_ = 0;
     if (Gauge)
         Gauge->SetProgress(0);
     return false;
@@ -73,6 +135,14 @@ void TFrmHledani::Publish(TPublisher<TFrmHledani>& p)
 }
 
 namespace {
+
+namespace Texts {
+const char* const NothingTyped = "Napište, co se má hledat.";
+const char* const NotFound = "Hledaný text ";
+const char* const NotFoundEnd = " se v této databázi nenašel.";
+const char* const NoMoreFound = "Další výskyt ";
+const char* const NoMoreFoundEnd = " se už nenašel. Příští hledání začne od první položky.";
+} // namespace Texts
 
 template <class T>
 T* Find(TComponent* Form, const char* Name)
@@ -114,8 +184,19 @@ std::string TFrmHledani::SearchField() const
 
 void TFrmHledani::StartClick(TObject*)
 {
-    if (DataModule2)
-        search_.Find(DataModule2->Table1, SearchField(), Edit1->Text(), Gauge1);
+    if (!DataModule2)
+        return;
+    const std::string text = Edit1->Text();
+    if (Trim(text).empty()) {
+        Application()->MessageBox(Texts::NothingTyped, Caption(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const bool hadHits = search_.Hits() > 0;
+    if (search_.Find(DataModule2->Table1, SearchField(), text, Gauge1))
+        return;
+    Application()->MessageBox(std::string(hadHits ? Texts::NoMoreFound : Texts::NotFound) + "„" + text + "“" +
+                                  (hadHits ? Texts::NoMoreFoundEnd : Texts::NotFoundEnd),
+                              Caption(), MB_OK | MB_ICONINFORMATION);
 }
 
 void TFrmHledani::StornoClick(TObject*)

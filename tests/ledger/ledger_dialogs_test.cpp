@@ -360,7 +360,9 @@ TEST_F(LedgerSearch, FindsAsShownWithoutCaseOrAccentTrouble)
         {"Text 80", "čez", 2}, // accented lower case finds upper case
         {"Text 80", "ZÁLOHA", 2},       {"Text 2 100", "čIš", 1}, {"Text 2 100", "teplo", 4},
         {"Castka", "2 500,50 kč", 2}, // the amount as shown, blank for the thousands
-        {"Castka", "-800", 4},          {"Castka", "1500", 0}, // not as shown
+        {"Castka", "-800", 4},          {"Castka", "1500", 1}, // a number, however it is written
+        {"Castka", "2500.5", 2},        {"Castka", "800 Kč", 4},  {"Castka", "+800", 0}, // a sign must agree
+        {"Castka", "250", 0}, // a number is the whole amount, not a part of its digits
         {"Datum", "12.5.2025", 3},      {"Text 80", "xyz", 0},    {"Text 80", "", 0}, // an empty text finds nothing
         {"Text 2 100", "elektrina", 0}, // letters differ without their accents
     };
@@ -399,6 +401,83 @@ TEST_F(LedgerSearch, StartContinuesAfterTheHitAndBeginsAgainAfterTheEnd)
     search.Find(Table(), "Text 80", "záloha", &gauge);
     search.Find(Table(), "Text 80", "záloha", &gauge);
     EXPECT_EQ(gauge.Progress(), 2);
+}
+
+TEST(LedgerSearchRules, AmountTextsTable)
+{
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+        bool sign;
+    };
+    const Case cases[] = {
+        {"4200", true, 4200, false},
+        {"4 200,00 Kč", true, 4200, false},
+        {"4\u00A0200,00\u00A0Kč", true, 4200, false},
+        {"-890.5", true, -890.5, true},
+        {"+12,5kč", true, 12.5, true},
+        {"1.234,5", false, 0, false}, // one decimal separator only
+        {"sto korun", false, 0, false},
+        {"Kč", false, 0, false},
+        {"", false, 0, false},
+        {"12-5", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = 0;
+        bool sign = false;
+        EXPECT_EQ(SearchAmount(c.text, value, sign), c.number);
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(value, c.value);
+            EXPECT_EQ(sign, c.sign);
+        }
+    }
+    const double expense = -4200;
+    EXPECT_TRUE(SearchMatchesText("-4 200,00 Kč", &expense, "4200"));
+    EXPECT_TRUE(SearchMatchesText("-4 200,00 Kč", &expense, "-4 200"));
+    EXPECT_FALSE(SearchMatchesText("-4 200,00 Kč", &expense, "4201"));
+    EXPECT_TRUE(SearchMatchesText("-4 200,00 Kč", &expense, "kč")); // no number: the text as shown
+    EXPECT_TRUE(SearchMatchesText("Záloha 4200", nullptr, "4200")); // not an amount field: the text
+}
+
+TEST_F(LedgerSearch, DialogSaysInCzechWhenNothingIsFound)
+{
+    const std::string caption = "Hledání";
+    int found = 0;
+    TScriptedUser user;
+    user.Act(caption,
+             [&](TCustomForm* f) {
+                 Part<TRadioButton>(f, "RBCastka")->SetChecked(true);
+                 Type(Part<TEdit>(f, "Edit1"), "1 500 Kč");
+             })
+        .ClickButton(caption, "Start")
+        .Act(caption, [&](TCustomForm*) { found = Table()->RecNo(); })
+        .ClickButton(caption, "Start")
+        .AnswerMessageBox("se už nenašel", IDOK)
+        .Act(caption,
+             [&](TCustomForm* f) {
+                 Part<TRadioButton>(f, "RBText")->SetChecked(true);
+                 Type(Part<TEdit>(f, "Edit1"), "xyz");
+             })
+        .ClickButton(caption, "Start")
+        .AnswerMessageBox("nenašel", IDOK)
+        .Act(caption, [&](TCustomForm* f) { Part<TEdit>(f, "Edit1")->SetText(""); })
+        .ClickButton(caption, "Start")
+        .AnswerMessageBox("Napište", IDOK)
+        .ClickButton(caption, "Storno");
+    ShowFrmHledani();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty()) << (user.Unexpected().empty() ? "" : user.Unexpected().front());
+    EXPECT_EQ(found, 1);
+    std::vector<std::string> texts;
+    for (const auto& [boxCaption, text] : user.MessageBoxes()) {
+        EXPECT_EQ(boxCaption, caption);
+        texts.push_back(text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Další výskyt „1 500 Kč“ se už nenašel. Příští hledání začne od první položky.",
+                         "Hledaný text „xyz“ se v této databázi nenašel.", "Napište, co se má hledat."}));
 }
 
 TEST_F(LedgerSearch, DialogSearchesTheCheckedField)
