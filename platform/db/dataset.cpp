@@ -953,9 +953,27 @@ void TDataSet::UpdateRecord()
     DataEvent(deUpdateRecord);
 }
 
+// The controls write what was typed into the row before it is posted. Text that does not convert fails the
+// post: the post-error event hears of it first (the conversion's own message follows it, once), the row stays
+// as typed and nothing is written.
+void TDataSet::UpdateRecordForPost()
+{
+    try {
+        UpdateRecord();
+    } catch (const EConvertError& e) {
+        EDatabaseError error(e.Message());
+        TDataAction action = daFail;
+        if (OnPostError)
+            OnPostError(this, error, action);
+        if (action == daAbort)
+            Abort();
+        throw;
+    }
+}
+
 void TDataSet::Post()
 {
-    UpdateRecord();
+    UpdateRecordForPost();
     // The update-data handlers may have posted the row already (a move with the controls disabled does).
     if (!EditModes(state_))
         return;
@@ -1052,7 +1070,7 @@ void TDataSet::CheckBrowseMode()
     CheckActive();
     DataEvent(deCheckBrowseMode);
     if (EditModes(state_)) {
-        UpdateRecord();
+        UpdateRecordForPost();
         if (modified_)
             Post();
         else

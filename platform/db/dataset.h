@@ -262,6 +262,7 @@ private:
     void Resync(int WantedPos = -1);
     void SyncExternalChanges();
     void CheckOperation(void (TDataSet::*Op)(), TDataSetErrorEvent& ErrorEvent);
+    void UpdateRecordForPost();
     void InternalEditOp();
     void InternalPostOp();
     void InternalDeleteOp();

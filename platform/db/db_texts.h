@@ -1,6 +1,7 @@
 // The data-access layer's messages to the user (Czech), in one place. Format patterns take the values in
-// the order given. Conversion errors of typed text keep the class library's wording, as the runtime's own
-// do: the program's forms quote them ("'%s' is not a valid integer value").
+// the order given. The conversion error of a typed whole number keeps the class library's wording, which the
+// program's forms quote ("'%s' is not a valid integer value"); the other conversions of typed text say it in
+// Czech.
 #pragma once
 
 namespace DbText {
@@ -25,7 +26,11 @@ inline constexpr const char* FieldCannotHold = "Do pole '%s' nelze uložit hodno
 inline constexpr const char* FieldTypeUnsupported = "Typ pole %s program nepodporuje.";
 inline constexpr const char* OutOfRange = "%s není platná hodnota pole '%s'.";
 inline constexpr const char* OutOfRangeLimits = "%d není platná hodnota pole '%s'. Povolený rozsah je %d až %d.";
-inline constexpr const char* NotBoolean = "'%s' is not a valid boolean value for field '%s'";
+inline constexpr const char* NotANumber = "„%s“ není platné číslo.";
+inline constexpr const char* NotADate = "„%s“ není platné datum.";
+inline constexpr const char* NotATime = "„%s“ není platný čas.";
+inline constexpr const char* NotADateTime = "„%s“ není platné datum a čas.";
+inline constexpr const char* NotBoolean = "„%s“ není platná hodnota ano/ne pole „%s“.";
 inline constexpr const char* BadBooleanTexts = "'%s' nejsou platné texty pro ano a ne.";
 inline constexpr const char* NotCaching = "Tabulka nemá zapnuté odložené zápisy.";
 inline constexpr const char* UpdatesPending = "Tabulka má neuložené odložené změny; nejdřív je uložte nebo zrušte.";

@@ -568,7 +568,7 @@ void TFloatField::SetAsString(const std::string& Value)
     }
     double v;
     if (!TryStrToFloat(s, v))
-        throw EConvertError("'" + Value + "' is not a valid floating point value");
+        throw EConvertError(Format(DbText::NotANumber, Value));
     SetAsFloat(v);
 }
 
@@ -755,7 +755,7 @@ void TBCDField::SetAsString(const std::string& Value)
     }
     double v;
     if (!TryStrToFloat(s, v))
-        throw EConvertError("'" + Value + "' is not a valid floating point value");
+        throw EConvertError(Format(DbText::NotANumber, Value));
     SetAsFloat(v);
 }
 
@@ -942,17 +942,16 @@ void TDateTimeField::SetAsString(const std::string& Value)
         Clear();
         return;
     }
-    switch (DataType()) {
-        case ftDate:
-            SetAsDateTime(StrToDate(s));
-            break;
-        case ftTime:
-            SetAsDateTime(StrToTime(s));
-            break;
-        default:
-            SetAsDateTime(StrToDateTime(s));
-            break;
+    TDateTime v = 0;
+    try {
+        v = DataType() == ftDate ? StrToDate(s) : DataType() == ftTime ? StrToTime(s) : StrToDateTime(s);
+    } catch (const EConvertError&) {
+        throw EConvertError(Format(DataType() == ftDate   ? DbText::NotADate
+                                   : DataType() == ftTime ? DbText::NotATime
+                                                          : DbText::NotADateTime,
+                                   Value));
     }
+    SetAsDateTime(v);
 }
 
 TFieldValue TDateTimeField::Value() const

@@ -158,14 +158,21 @@ void TInplaceEdit::Dispatch(TMessage& Message)
                              key == VK_RIGHT || (key == VK_TAB && g && g->Options().Contains(goTabs));
             return;
         }
-        case WM_KILLFOCUS:
+        case WM_KILLFOCUS: {
             TCustomEdit::Dispatch(Message);
-            // What was typed reaches the cell when the focus goes elsewhere (a button, another control).
+            // What was typed reaches the cell when the focus goes to another control of the window (a button,
+            // an edit). A message box or another window taking the focus leaves it in the editor: a text the
+            // cell refused would be refused again over the box that says so.
+            HWND to = reinterpret_cast<HWND>(Message.WParam);
+            const bool sameWindow =
+                to && HandleAllocated() && GetAncestor(to, GA_ROOT) == GetAncestor(WindowHandle(), GA_ROOT);
             if (TCustomGrid* g = LiveGrid(grid_)) {
-                g->UpdateText();
+                if (sameWindow)
+                    g->UpdateText();
                 g->InvalidateRect(g->Selection());
             }
             return;
+        }
         case WM_SETFOCUS:
             TCustomEdit::Dispatch(Message);
             if (TCustomGrid* g = LiveGrid(grid_))

@@ -594,8 +594,9 @@ protected:
         TDbGridSinea* g = form_->DbGrid1;
         EXPECT_EQ(g->Row() - g->TitleOffset(), g->DataLink()->ActiveRecord());
     }
-    // Shows the window modally and runs Steps as the user once it is up; closes it afterwards.
-    void Session(const std::function<void()>& Steps)
+    // Shows the window modally and runs Steps as the user once it is up; closes it afterwards. Boxes: the
+    // message boxes the steps bring up, in order (each answered with OK); returns the texts of all shown.
+    std::vector<std::string> Session(const std::function<void()>& Steps, const std::vector<std::string>& Boxes = {})
     {
         TLedgerWindowHost host;
         host.JmenoData = [] { return std::string("Měsíc leden"); };
@@ -607,9 +608,15 @@ protected:
             Steps();
             f->SetModalResult(mrCancel);
         });
+        for (const std::string& box : Boxes)
+            user.AnswerMessageBox(box, IDOK);
         form_->ShowModal();
         EXPECT_TRUE(user.Done());
         EXPECT_TRUE(user.Unexpected().empty()) << (user.Unexpected().empty() ? "" : user.Unexpected().front());
+        std::vector<std::string> shown;
+        for (const auto& [caption, text] : user.MessageBoxes())
+            shown.push_back(text);
+        return shown;
     }
 };
 
@@ -765,6 +772,66 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
             SCOPED_TRACE(i);
             EXPECT_TRUE(after[i] == before[i]);
         }
+        form_->Free();
+        form_ = nullptr;
+    }
+}
+
+TEST_F(LedgerEntryFixture, BadDateOrAmountIsRefusedOnceWithTheRowKeptAndNothingWritten)
+{
+    // Texts are typed into a cell; Tab leaves the cell (the conversion refuses the text), Down posts the row.
+    struct Case {
+        const char* what;
+        bool newRow;
+        int column; // Tabs from the date
+        const char* text;
+        std::vector<std::string> boxes;
+    };
+    const std::string post = "Chyba v potvrzování";
+    const std::string date = "„32.13.2026“ není platné datum.";
+    const std::string amount = "„sto korun“ není platné číslo.";
+    const Case cases[] = {
+        {"a date in a new row, Tab, then Down", true, 0, "32.13.2026", {date, post, date}},
+        {"an amount in a row, Down", false, 2, "sto korun", {post, amount}},
+        {"an amount in a new row, Down", true, 2, "sto korun", {post, amount}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path("Data/Leden.db"));
+        std::filesystem::copy_file(Path("Data/Brezen.db"), Path("Data/Leden.db"));
+        FillTwelve("Leden.db");
+        Open("Leden.db");
+        TTable* t = module_->Table1;
+        std::vector<TParadoxRecord> before;
+        const std::vector<std::string> shown = Session(
+            [&] {
+                before = StoredRows("Leden.db");
+                PressKey(VK_HOME, {ssCtrl});
+                for (int i = 0; i < 5; ++i)
+                    PressKey(VK_DOWN);
+                if (c.newRow)
+                    PressKey(VK_INSERT);
+                for (int i = 0; i < c.column; ++i)
+                    PressKey(VK_TAB);
+                TypeChars(c.text);
+                if (c.column == 0) {
+                    PressKey(VK_TAB);
+                    EXPECT_EQ(form_->DbGrid1->SelectedIndex(), 0); // the cell keeps the focus
+                }
+                PressKey(VK_DOWN);
+                // The row stays as typed, where it was.
+                EXPECT_EQ(t->State(), c.newRow ? dsInsert : dsEdit);
+                ASSERT_NE(form_->DbGrid1->InplaceEditor(), nullptr);
+                EXPECT_EQ(form_->DbGrid1->InplaceEditor()->Text(), c.text);
+                ExpectGridOnCurrentRow();
+                PressKey(VK_ESCAPE);
+                PressKey(VK_ESCAPE);
+                EXPECT_EQ(t->State(), dsBrowse);
+            },
+            c.boxes);
+        EXPECT_EQ(shown, c.boxes);
+        const std::vector<TParadoxRecord> after = StoredRows("Leden.db");
+        EXPECT_TRUE(after == before);
         form_->Free();
         form_ = nullptr;
     }

@@ -103,12 +103,12 @@ TEST_F(LedgerFields, BadTextIsRefusedAndTheValueKept)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"Datum", "31.2.2002", "'31.2.2002' is not a valid date"},
-        {"Castka", "12.5", "'12.5' is not a valid floating point value"},
-        {"Cislo", "1 000", "'1 000' is not a valid floating point value"},
-        {"Kratky - Short", "1,5", "'1,5' is not a valid integer value"},
-        {"Logical", "ano", "'ano' is not a valid boolean value for field 'Logical'"},
-        {"Cas - Time", "25:00", "'25:00' is not a valid time"},
+        {"Datum", "31.2.2002", "„31.2.2002“ není platné datum."},
+        {"Castka", "12.5", "„12.5“ není platné číslo."},
+        {"Cislo", "1 000", "„1 000“ není platné číslo."},
+        {"Kratky - Short", "1,5", "'1,5' is not a valid integer value"}, // the wording the meter windows quote
+        {"Logical", "ano", "„ano“ není platná hodnota ano/ne pole „Logical“."},
+        {"Cas - Time", "25:00", "„25:00“ není platný čas."},
     };
     table.Edit();
     for (const auto& c : cases) {
