@@ -207,6 +207,33 @@ TEST_F(MeterWindows, ReadingsTypedIntoTheGridAndOk)
     EXPECT_EQ(Row("Data/SPElektr.db", 11), (Stored{1200.5, 1310, 109.5}));
 }
 
+// A reading that is no number is refused once, in Czech, and the row stays as typed with nothing written.
+TEST_F(MeterWindows, ABadReadingIsRefusedOnceInCzech)
+{
+    TSpotrebaElektriny* w = NewForm<TSpotrebaElektriny>(Application());
+    w->Show();
+    TTable* t = w->Tables()[0];
+    auto* grid = static_cast<TDBGrid*>(w->FindComponent("DBGrid1"));
+    grid->SetFocus();
+    t->Last();
+    const Stored before = Row("Data/SPElektr.db", 11);
+    grid->SetSelectedIndex(1);
+    for (const char* c = "sto"; *c; ++c)
+        SendMessageW(GetFocus(), WM_CHAR, static_cast<WPARAM>(*c), 0);
+    TScriptedUser user;
+    user.AnswerMessageBox("není platné číslo", IDOK);
+    SimulateKey(TWinControl::FindControl(GetFocus()), VK_UP);
+    EXPECT_TRUE(user.Done());
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.MessageBoxes()[0].second, "„sto“ není platné číslo.");
+    EXPECT_EQ(t->State(), dsEdit);
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    EXPECT_EQ(grid->InplaceEditor()->Text(), "sto");
+    t->Cancel();
+    w->Free();
+    EXPECT_EQ(Row("Data/SPElektr.db", 11), before);
+}
+
 // A row whose readings are missing or whose consumption does not match them is put right when it is left.
 TEST_F(MeterWindows, ARowLeftWithoutItsConsumptionIsPutRight)
 {
