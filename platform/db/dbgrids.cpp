@@ -807,19 +807,24 @@ bool TCustomDBGrid::CanAppend() const
            ds->CanModify();
 }
 
-void TCustomDBGrid::MoveRecord(int Distance, bool Append)
+bool TCustomDBGrid::MoveRecord(int Distance, bool Append)
 {
     TDataSet* ds = dataLink_->DataSet();
     if (!ds || !dataLink_->Active() || Distance == 0)
-        return;
+        return false;
     TInplaceEdit* e = InplaceEditor();
     bool typed = e && EditorMode() && e->TextChanged();
     // A new row nobody filled in: going down keeps it rather than posting an empty row or adding another.
     if (Distance > 0 && ds->State() == dsInsert && !ds->Modified() && !typed)
-        return;
+        return false;
+    const bool wasInserting = ds->State() == dsInsert;
     int moved = ds->MoveBy(Distance);
-    if (Append && Distance > 0 && moved == 0 && ds->Eof() && CanAppend())
+    if (Append && Distance > 0 && moved == 0 && ds->Eof() && CanAppend()) {
         ds->Append();
+        return true;
+    }
+    // A row being inserted is posted by the move: that is a move too, even when no row follows it.
+    return moved != 0 || (wasInserting && ds->State() != dsInsert);
 }
 
 void TCustomDBGrid::ResetRow()
@@ -972,14 +977,11 @@ void TCustomDBGrid::KeyDown(WORD& Key, TShiftState Shift)
             if (OnDeleteRecord)
                 OnDeleteRecord(this);
             break;
-        case VK_TAB: {
-            int before = ds->RecNo();
-            TDataSetState state = ds->State();
-            MoveRecord(1, true);
-            if (ds->RecNo() != before || ds->State() != state)
+        case VK_TAB:
+            // On to the first cell of the next row, also of a new row after a new row.
+            if (MoveRecord(1, true))
                 MoveColRow(FixedCols(), Row(), true, true);
             break;
-        }
     }
 }
 

@@ -299,7 +299,8 @@ private:
     void ReloadEditor();
     void UpdateVertScrollBar();
     void VertScroll(WPARAM WParam);
-    void MoveRecord(int Distance, bool Append);
+    // True when the grid went to another row (a new one appended counts).
+    bool MoveRecord(int Distance, bool Append);
     void ResetRow();
     bool CanAppend() const;
     int DefaultColumnWidth(TField* Field) const;

@@ -393,9 +393,17 @@ TEST(DBGridKeys, ColumnEventsCellClicksAndTheEllipsisButton)
     g.Key(VK_TAB);
     EXPECT_EQ(g.table->State(), dsInsert);
     EXPECT_EQ(grid->SelectedIndex(), 0);
+    // Filled in to its last cell, Tab posts the new row and starts the next one at its first cell.
+    g.Type("Elektřina");
+    g.Key(VK_TAB);
+    g.Type("-1200");
+    g.Key(VK_TAB);
+    EXPECT_EQ(g.table->State(), dsInsert);
+    EXPECT_EQ(grid->SelectedIndex(), 0);
+    EXPECT_EQ(g.FileRows(), 4);
     g.Key(VK_ESCAPE);
     EXPECT_EQ(g.table->State(), dsBrowse);
-    EXPECT_EQ(g.FileRows(), 3);
+    EXPECT_EQ(g.FileRows(), 4);
 }
 
 TEST(DBGridKeys, EscCancelsARowBeforeTheDialogsCancelButton)
