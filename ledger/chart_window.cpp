@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_popup_menu.h"
@@ -391,26 +392,40 @@ void TForm4::AddWorkRow(TDateTime Date, std::optional<double> Amount, const std:
 
 void TForm4::FillFromLedger(TChartFill Fill)
 {
+    struct TRow {
+        TDateTime date; // 0: none
+        std::optional<double> amount;
+        std::string text;
+    };
+    std::vector<TRow> rows;
+    {
+        TDisableControlsGuard ledger(Databaze);
+        TField* datum = Databaze->FieldByName("Datum");
+        TField* castka = Databaze->FieldByName("Castka");
+        TField* text = Databaze->FieldByName("Text 80");
+        for (Databaze->First(); !Databaze->Eof(); Databaze->Next()) {
+            const double amount = castka->AsFloat();
+            if ((Fill == TChartFill::Incomes && !(amount > 0)) || (Fill == TChartFill::Expenses && !(amount < 0)))
+                continue;
+            rows.push_back({datum->IsNull() ? 0 : datum->AsDateTime(),
+                            castka->IsNull() ? std::nullopt : std::optional<double>(amount), text->AsString()});
+        }
+    }
+    if (Fill == TChartFill::Balance) {
+        // The line runs along the dates, so the balance is summed in that order; rows of one day keep the
+        // ledger's order, and rows without a date (which have no place on the axis) count first.
+        std::stable_sort(rows.begin(), rows.end(), [](const TRow& A, const TRow& B) { return A.date < B.date; });
+        double balance = 0;
+        for (TRow& r : rows) {
+            balance += r.amount.value_or(0);
+            r.amount = balance;
+        }
+    }
     TDisableControlsGuard controls(Table1);
     TTableBatch batch(*Table1);
     EmptyWorkTable();
-    TDisableControlsGuard ledger(Databaze);
-    TField* datum = Databaze->FieldByName("Datum");
-    TField* castka = Databaze->FieldByName("Castka");
-    TField* text = Databaze->FieldByName("Text 80");
-    double balance = 0;
-    for (Databaze->First(); !Databaze->Eof(); Databaze->Next()) {
-        const double amount = castka->AsFloat();
-        if ((Fill == TChartFill::Incomes && !(amount > 0)) || (Fill == TChartFill::Expenses && !(amount < 0)))
-            continue;
-        balance += amount;
-        std::optional<double> value;
-        if (Fill == TChartFill::Balance)
-            value = balance;
-        else if (!castka->IsNull())
-            value = amount;
-        AddWorkRow(datum->IsNull() ? 0 : datum->AsDateTime(), value, text->AsString());
-    }
+    for (const TRow& r : rows)
+        AddWorkRow(r.date, r.amount, r.text);
     batch.Commit();
 }
 

@@ -44,7 +44,7 @@ extern const char* const MonthNames[12];
 // What the work table is filled with from the ledger.
 enum class TChartFill {
     Rows, // every row with its own amount
-    Balance, // every row with the running balance up to it
+    Balance, // every row with the running balance up to it, summed in date order as the line plots it
     Incomes, // the rows above zero
     Expenses, // the rows below zero
 };

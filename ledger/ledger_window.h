@@ -198,8 +198,10 @@ public:
     // The two exports to a chosen file; a failure leaves an earlier file as it was.
     void ExportTxt(const std::string& FileName);
     void ExportHtml(const std::string& FileName);
-    // The header lines of the HTML export for the window's caption.
+    // The lines of the HTML export before and after the writer's table, for the window's caption. The footer
+    // closes what the header opens, so the page is well-formed HTML 4.01 Transitional.
     std::vector<std::string> HtmlHeader() const;
+    static std::vector<std::string> HtmlFooter();
     void OkBtnClick(TObject* Sender);
     void DBNavigator2Click(TObject* Sender, TNavigateBtn Button);
     void DbGrid1DrawColumnCell(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);

@@ -383,17 +383,21 @@ void TForm3::ExportovatdoHTML1Click(TObject*)
 std::vector<std::string> TForm3::HtmlHeader() const
 {
     const std::string caption = HtmlEscaped(Caption());
-    return {"<HTML>",
-            "<HEAD>",
-            "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">",
-            "<TITLE>" + std::string(Texts::HtmlTitle) + caption + "</TITLE>",
-            "</HEAD>",
-            "<BODY bgcolor=\"#000080\" text=\"#ffffff\" leftmargin=\"0\" topmargin=\"0\" marginwidth=\"0\" "
-            "marginheight=\"0\">",
-            "<BR>",
-            "<FONT FACE=\"ARIAL\"><P align=\"Center\">" + caption,
-            "<BR>",
-            "<BR>"};
+    return {
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">",
+        "<HTML>", "<HEAD>", "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">",
+        "<TITLE>" + std::string(Texts::HtmlTitle) + caption + "</TITLE>",
+        // A FONT element may not hold the table: the table takes its face from the style.
+        "<STYLE type=\"text/css\">body, th, td { font-family: Arial, sans-serif; }</STYLE>", "</HEAD>",
+        "<BODY bgcolor=\"#000080\" text=\"#ffffff\" leftmargin=\"0\" topmargin=\"0\" marginwidth=\"0\" "
+        "marginheight=\"0\">",
+        "<BR>", "<P align=\"Center\"><FONT FACE=\"ARIAL\">" + caption + "</FONT></P>", "<BR>",
+        "<DIV align=\"Center\">"};
+}
+
+std::vector<std::string> TForm3::HtmlFooter()
+{
+    return {"</DIV>", "</BODY>", "</HTML>"};
 }
 
 void TForm3::ExportHtml(const std::string& FileName)
@@ -410,7 +414,7 @@ void TForm3::ExportHtml(const std::string& FileName)
             std::error_code ec;
             std::filesystem::remove(std::filesystem::u8path(temp), ec);
         });
-        Dialogs().ExportHtml(this, temp, HtmlHeader());
+        Dialogs().ExportHtml(this, temp, HtmlHeader(), HtmlFooter());
         drop.Dismiss();
     }
     ReplaceWithFile(temp, FileName);

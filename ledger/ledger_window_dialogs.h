@@ -22,9 +22,11 @@ struct TLedgerWindowDialogs {
     std::function<void(TForm3* Window)> SkrytaCastka;
     // TFrmAutDop, the default supplement (it opens TFrmNahraditD itself).
     std::function<void(TForm3* Window)> AutomatickyDoplnek;
-    // TKDataSetToHTML over the ledger table: writes FileName with Header as its header lines and the footer
-    // lines "", "</table>", "</body>", "</html>"; raises when the file cannot be written.
-    std::function<void(TForm3* Window, const std::string& FileName, const std::vector<std::string>& Header)> ExportHtml;
+    // TKDataSetToHTML over the ledger table: writes FileName with Header and Footer around the table it
+    // writes; raises when the file cannot be written.
+    std::function<void(TForm3* Window, const std::string& FileName, const std::vector<std::string>& Header,
+                       const std::vector<std::string>& Footer)>
+        ExportHtml;
     // TForm45 with the picture "Kalk", "Cal", "Adr" or "Tel", shown before a tool when "Scr" is on.
     std::function<void(const std::string& Picture)> IntroCard;
     // The tool's window (TdlgCalculator, TForm5, TAdresy, TForm15, TForm18, TFrmBudik): made, shown modally

@@ -1,6 +1,7 @@
 // TForm17: the regular payments editor ("PravPl1.db" .. "PravPl3.db") and its list of expired payments.
 #include "ledger/regular_payments.h"
 
+#include <algorithm>
 #include <string>
 
 #include "controls/lx/lx_gradient_caption.h"
@@ -21,6 +22,8 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winapi.h"
 
 namespace {
 
@@ -39,6 +42,35 @@ T* Find(TComponent* Owner, const char* Name)
     if (!c)
         throw EComponentError(std::string("Pravidelné platby: chybí součást ") + Name);
     return c;
+}
+
+// An amount of this size fits the amount columns from the start; a larger one widens the grid's column when shown.
+constexpr double kWidestAmount = -9999999.99;
+// The narrowest a name column gets when it gives room to an amount.
+constexpr int kNameMinWidth = 100;
+
+// The pixels Text takes in Font.
+int TextWidthIn(TFont* Font, const std::string& Text)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font->Handle());
+    const std::wstring text = Utf8ToUtf16(Text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+// Column Amount gets at least Need pixels; column Name gives up what it can of the growth, so the row keeps its
+// width as far as the names allow.
+template <class SetAmount, class SetName>
+void Widen(int Need, int AmountWidth, int NameWidth, SetAmount&& Amount, SetName&& Name)
+{
+    if (Need <= AmountWidth)
+        return;
+    Name(NameWidth - std::clamp(NameWidth - kNameMinWidth, 0, Need - AmountWidth));
+    Amount(Need);
 }
 
 } // namespace
@@ -97,6 +129,7 @@ void TForm17::FormCreate(TObject*)
     JmDat->SetItemIndex(0);
 
     Grid->Columns()->Items(0)->PickList()->Add(DateToStr(Date()));
+    FitAmountColumns();
 
     TCustomForm* main = Application()->MainForm();
     if (auto* settings = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr)
@@ -112,6 +145,35 @@ std::string TForm17::GroupName(int N, bool Listed) const
     if (DataModule12)
         return DataModule12->Names(N - 2).Group;
     return "Skupina databáze " + std::to_string(N - 1);
+}
+
+void TForm17::FitAmountColumns()
+{
+    TColumn* amount = nullptr;
+    TColumn* name = nullptr;
+    for (int i = 0; i < Grid->Columns()->Count(); ++i) {
+        TColumn* c = Grid->Columns()->Items(i);
+        if (c->FieldName() == "Castka")
+            amount = c;
+        else if (c->FieldName() == "Nazev-Pl")
+            name = c;
+    }
+    const int decimals = FormatSettings.CurrencyDecimals;
+    if (amount && name) {
+        // The grid shows the display text; its cells keep 5 pixels beside the text.
+        const int need = TextWidthIn(amount->Font(), FloatToStrF(kWidestAmount, ffCurrency, 15, decimals)) + 6;
+        Widen(
+            need, amount->Width(), name->Width(), [&](int W) { amount->SetWidth(W); },
+            [&](int W) { name->SetWidth(W); });
+    }
+    // The list shows the amounts' edit texts, 2 pixels in.
+    constexpr int kListName = 3, kListAmount = 4;
+    int need = TextWidthIn(VypPl->Font(), FloatToStrF(kWidestAmount, ffFixed, 15, decimals));
+    for (int r = 0; r < VypPl->RowCount(); ++r)
+        need = std::max(need, TextWidthIn(VypPl->Font(), VypPl->Cells(kListAmount, r)));
+    Widen(
+        need + 6, VypPl->ColWidths(kListAmount), VypPl->ColWidths(kListName),
+        [&](int W) { VypPl->SetColWidths(kListAmount, W); }, [&](int W) { VypPl->SetColWidths(kListName, W); });
 }
 
 void TForm17::OtevriTabulku(int N)
@@ -165,6 +227,7 @@ void TForm17::KontrolaPlatnosti()
             VypPl->SetCells(4, k, amount->Text());
         }
     }
+    FitAmountColumns();
 }
 
 void TForm17::FormActivate(TObject*)

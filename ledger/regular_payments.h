@@ -73,6 +73,9 @@ private:
     // The name the choice and the expired list show for group N.
     std::string GroupName(int N, bool Listed) const;
     void ShowMarks();
+    // Sizes the amount columns of the grid and the expired list for every amount they show, and for any of up
+    // to millions from the start, so no sign or digit is cut off; the name columns give up the room.
+    void FitAmountColumns();
 
     int skupina_ = 0;
     bool showingMarks_ = false;

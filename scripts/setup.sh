@@ -6,7 +6,7 @@ export DEBIAN_FRONTEND=noninteractive
 # libgif-dev, zlib1g-dev, libmhash-dev and librhash-dev are only peers of native benchmarks and tests.
 PACKAGES="cmake ninja-build g++ googletest libbenchmark-dev dpkg-dev
 g++-mingw-w64-i686-posix wine wine32:i386 wine64
-xvfb xauth x11-utils imagemagick nasm locales fonts-wine fonts-liberation clang-format
+xvfb xauth x11-utils imagemagick tidy nasm locales fonts-wine fonts-liberation clang-format
 libjpeg62-turbo-dev libgif-dev pxlib-dev libssl-dev clang libclang-rt-14-dev
 zlib1g-dev libmhash-dev librhash-dev"
 

@@ -28,7 +28,8 @@ TComponent* ToolOwner()
     return Application()->MainForm();
 }
 
-void ExportHtml(TForm3*, const std::string& FileName, const std::vector<std::string>& Header)
+void ExportHtml(TForm3*, const std::string& FileName, const std::vector<std::string>& Header,
+                const std::vector<std::string>& Footer)
 {
     TKDataSetToHTML html(nullptr);
     html.SetDataSet(DataModule2->Table1);
@@ -36,7 +37,7 @@ void ExportHtml(TForm3*, const std::string& FileName, const std::vector<std::str
     for (const std::string& line : Header)
         html.Header()->Add(line);
     html.Footer()->Clear();
-    for (const char* line : {"", "</table>", "</body>", "</html>"})
+    for (const std::string& line : Footer)
         html.Footer()->Add(line);
     html.SaveToHTMLFile(FileName);
 }

@@ -66,16 +66,21 @@ TGridOptions GridOptionsFor(TDBGridOptions o)
     return g;
 }
 
-// Text in a cell: two pixels in from the aligned side, clipped, on the canvas's brush.
-void WriteCellText(TCanvas* Canvas, const TRect& R, const std::string& Text, TAlignment Alignment)
+// The pixels a cell's text keeps free: 2 before it, 3 after it.
+constexpr int CellTextMargins = 5;
+
+// Text in a cell: two pixels in from the aligned side, clipped, on the canvas's brush. Text wider than the cell
+// starts at its left edge whatever the alignment, so what is cut off is its end, never a number's sign or
+// leading digits. Returns the width the text needs, margins included.
+int WriteCellText(TCanvas* Canvas, const TRect& R, const std::string& Text, TAlignment Alignment)
 {
+    const int w = Canvas->TextWidth(Text);
     int x = R.Left + 2;
-    if (Alignment != taLeftJustify) {
-        int w = Canvas->TextWidth(Text);
+    if (Alignment != taLeftJustify && w + CellTextMargins <= R.Width())
         x = Alignment == taRightJustify ? R.Right - w - 3 : R.Left + (R.Width() - w) / 2;
-    }
     int y = R.Top + std::max((R.Height() - Canvas->TextHeight("Áy")) / 2, 0);
     Canvas->TextRect(R, x, y, Text);
+    return w + CellTextMargins;
 }
 
 struct Counter {
@@ -1268,7 +1273,29 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
 void TCustomDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, TGridDrawState)
 {
     TField* f = Column ? Column->Field() : nullptr;
-    WriteCellText(Canvas(), Rect, f ? f->DisplayText() : std::string(), Column ? Column->Alignment() : taLeftJustify);
+    const int need = WriteCellText(Canvas(), Rect, f ? f->DisplayText() : std::string(),
+                                   Column ? Column->Alignment() : taLeftJustify);
+    // A number that does not fit widens its column once the grid is painted (see Paint).
+    if (need > Rect.Width() && dynamic_cast<TNumericField*>(f))
+        tooNarrow_.push_back({Column, Column->Width() + need - Rect.Width()});
+}
+
+void TCustomDBGrid::Paint()
+{
+    tooNarrow_.clear();
+    TCustomGrid::Paint();
+    // Cutting a number short would show another number (an expense without its minus reads as an income):
+    // a column of numbers is as wide as the widest number it has shown.
+    std::vector<std::pair<TColumn*, int>> widen;
+    widen.swap(tooNarrow_);
+    // Held: a column the grid made stays the grid's (its columns are not declared by this).
+    Counter lock(layoutLock_);
+    for (const auto& [column, width] : widen) {
+        if (column->Width() >= width)
+            continue;
+        column->SetWidth(width);
+        SetColWidths(ColumnIndexToGridCol(column->Index()), width);
+    }
 }
 
 void TCustomDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)

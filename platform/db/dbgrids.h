@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Form data makes the grid by class name: a source that includes this header links it (and the data-aware
 // controls) into the program even when its code names neither.
@@ -260,6 +262,7 @@ protected:
     virtual void DrawIndicator(const TRect& Rect, TIndicatorKind Kind);
 
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    void Paint() override;
     bool SelectCell(int ACol, int ARow) override;
     std::string GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const std::string& Value) override;
@@ -316,6 +319,8 @@ private:
     int loadingEditor_ = 0;
     int enteredCol_ = -1;
     int charWidth_ = 7;
+    // Columns whose numbers did not fit in this painting, with the width they need.
+    std::vector<std::pair<TColumn*, int>> tooNarrow_;
 };
 
 class TDBGrid : public TCustomDBGrid {

@@ -206,6 +206,55 @@ TEST_F(ChartWindow, LineChartRunningBalanceOrRawRows)
     }
 }
 
+TEST_F(ChartWindow, LineChartBalanceIsSummedInTheOrderPlotted)
+{
+    ini_.WriteString("GrPol", "0");
+    // 100, -30, 50 give 100, 70, 120 whatever order the ledger holds them in.
+    const std::vector<LedgerRow> example = {{100, "Výplata", 1}, {-30, "Nákup", 2}, {50, "Vratka", 3}};
+    for (const std::vector<int>& order : std::vector<std::vector<int>>{{0, 1, 2}, {2, 1, 0}, {1, 2, 0}, {2, 0, 1}}) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        std::vector<LedgerRow> rows;
+        for (int i : order)
+            rows.push_back(example[static_cast<size_t>(i)]);
+        FillLedger("Unor.db", rows);
+        TForm4* f = Open("Krivkovy");
+        EXPECT_EQ(YValues(f->Series1), (std::vector<double>{100, 70, 120}));
+        EXPECT_EQ(Labels(f->Series1), (std::vector<std::string>{"Výplata", "Nákup", "Vratka"}));
+        Close();
+    }
+
+    // A month's result carried in on its last day stands first in the table; the rest is in no order. Each
+    // plotted point is the sum of the rows up to its date and carries that date's text.
+    const std::vector<LedgerRow> ledger = {{2500, "Výsledek z ledna", 28},
+                                           {-890, "Vánoční stromek", 14},
+                                           {38250, "Výplata", 3},
+                                           {-12500, "Nájem", 5},
+                                           {-420, "Kino", 21},
+                                           {1265.4, "Přeplatek", 9}};
+    FillLedger("Unor.db", ledger);
+    TForm4* f = Open("Krivkovy");
+    TChartSeries* s = f->Series1;
+    s->CheckDataSource();
+    ASSERT_EQ(s->Count(), static_cast<int>(ledger.size()));
+    for (int i = 0; i < s->Count(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0)
+            EXPECT_LT(s->XValue(i - 1), s->XValue(i)) << "plotted along the dates";
+        double sum = 0;
+        std::string text;
+        for (const LedgerRow& r : ledger) {
+            const TDateTime date = EncodeDate(2031, 2, r.day);
+            if (date <= s->XValue(i))
+                sum += r.castka;
+            if (date == s->XValue(i))
+                text = r.text;
+        }
+        EXPECT_NEAR(s->YValue(i), sum, 0.005);
+        EXPECT_EQ(s->XLabel(i), text);
+    }
+    Close();
+}
+
 TEST_F(ChartWindow, KindDispatch)
 {
     FillLedger("Unor.db", {{100, "Výplata"}, {-30, "Nákup"}, {50, "Vratka"}});

@@ -291,8 +291,10 @@ TEST_F(LedgerOpsFixture, HtmlExportGoesThroughTheWriterAndReplacesTheFileWhole)
     std::vector<std::vector<std::string>> headers;
     bool fail = false;
     TLedgerWindowDialogs d;
-    d.ExportHtml = [&](TForm3* w, const std::string& file, const std::vector<std::string>& header) {
+    d.ExportHtml = [&](TForm3* w, const std::string& file, const std::vector<std::string>& header,
+                       const std::vector<std::string>& footer) {
         EXPECT_EQ(w, form_);
+        EXPECT_EQ(footer, TForm3::HtmlFooter());
         headers.push_back(header);
         std::ofstream(std::filesystem::u8path(file), std::ios::binary) << "<table>";
         if (fail)
@@ -304,11 +306,10 @@ TEST_F(LedgerOpsFixture, HtmlExportGoesThroughTheWriterAndReplacesTheFileWhole)
     form_->ExportHtml(target);
     ASSERT_EQ(headers.size(), 2u);
     EXPECT_EQ(headers[0], headers[1]);
-    EXPECT_EQ(headers[0].front(), "<HTML>");
+    EXPECT_EQ(headers[0][1], "<HTML>");
     EXPECT_NE(std::find(headers[0].begin(), headers[0].end(),
                         "<TITLE>Kasomat : Měsíc &lt;březen&gt; &amp; &quot;spol&quot;</TITLE>"),
               headers[0].end());
-    EXPECT_EQ(headers[0].back(), "<BR>");
     EXPECT_EQ(ReadFile(target), "<table>");
     std::ofstream(std::filesystem::u8path(target), std::ios::binary) << "good";
     fail = true;

@@ -60,12 +60,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     TScratchWorkingFolder folder("kasomat-regular-payments-shot");
     NameGroup("Položky1.db", "Domácnost");
     NameGroup("Položky2.db", "Chata");
-    AddPayment(1, "Nájem a služby", -160, 200, true, -8450, 5);
+    AddPayment(1, "Nájem a služby", -160, 200, true, -12500, 5);
     AddPayment(1, "Internet a televize", -160, 0, false, -599, 5);
     AddPayment(1, "Pojištění domácnosti", -400, -20, true, -310, 3);
     AddPayment(1, "Výplata", -160, 0, false, 32500, 5);
     AddPayment(1, "Spoření dětem", -100, 365, true, -1000, 4);
-    AddPayment(2, "Splátka auta", -700, -3, true, -4200);
+    AddPayment(2, "Splátka auta", -700, -3, true, -14200);
     AddPayment(3, "Elektřina na chatě", -300, -45, true, -650);
 
     StartScreenshotProgram();

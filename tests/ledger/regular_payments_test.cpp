@@ -8,14 +8,18 @@
 
 #include "ledger/item_names_module.h"
 #include "ledger/regular_payments.h"
+#include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
+#include "platform/db/dbgrids.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/grids/string_grid.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/winapi.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace {
@@ -307,3 +311,77 @@ TEST_F(RegularPayments, TheMarksShowAndSetTheInsertedFlagsOfTheCurrentPayment)
 }
 
 } // namespace
+
+namespace {
+
+// Czech amounts group their digits with the no-break space: "-4 321" is written "-4_321" here.
+std::string Nbsp(const std::string& Text)
+{
+    return StringReplace(Text, "_", "\u00A0", rfReplaceAll);
+}
+
+// The pixels Text takes in Font.
+int TextWidthIn(TFont* Font, const std::string& Text)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font->Handle());
+    const std::wstring text = Utf8ToUtf16(Text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+} // namespace
+
+TEST_F(RegularPayments, AmountsAreShownWholeWithTheirSign)
+{
+    const TDateTime start = EncodeDate(2026, 1, 1);
+    AddPayments(1, {{"Nájem", start, kToday + 100, -12500},
+                    {"Splátka", start, kToday - 10, -9876543.21},
+                    {"Hypotéka", start, 0, -123456789.12}});
+    Start("Domácnost", "Chata");
+    Open()->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Table1->Active() && form->VypPl->RowCount() == 2; }));
+    TDBGrid* grid = form->Grid;
+    int amountCol = -1;
+    for (int i = 0; i < grid->Columns()->Count(); ++i)
+        if (grid->Columns()->Items(i)->FieldName() == "Castka")
+            amountCol = i + grid->IndicatorOffset();
+    ASSERT_GT(amountCol, 0);
+
+    // The user types an amount into the first payment's amount cell and leaves the row.
+    grid->SetFocus();
+    for (int i = 1; i < amountCol; ++i)
+        SimulateKey(grid, VK_RIGHT);
+    for (wchar_t ch : std::wstring(L"-4321987,65")) {
+        TWinControl* target = TWinControl::FindOwnControl(GetFocus());
+        PostMessageW((target ? target : grid)->Handle(), WM_CHAR, ch, 1);
+        Application()->ProcessMessages();
+    }
+    SimulateKey(TWinControl::FindOwnControl(GetFocus()), VK_DOWN);
+    PumpUntil([] { return false; }, 300);
+    ASSERT_EQ(Stored(1).front(), "Nájem -4321987,65");
+
+    // What the grid shows for each payment fits its cell (5 pixels kept beside the text), the largest one by
+    // widening the column as it is drawn; any amount up to millions fits from the start.
+    UpdateWindow(grid->Handle());
+    PumpUntil([] { return false; }, 300);
+    const TRect cell = grid->CellRect(amountCol, 1);
+    TColumn* column = grid->Columns()->Items(amountCol - grid->IndicatorOffset());
+    for (const char* shown : {"-4_321_987,65 Kč", "-9_876_543,21 Kč", "-123_456_789,12 Kč"}) {
+        const std::string text = Nbsp(shown);
+        SCOPED_TRACE(text);
+        EXPECT_LE(TextWidthIn(column->Font(), text) + 5, cell.Width());
+    }
+    form->Table1->First();
+    EXPECT_EQ(form->Table1->FieldByName("Castka")->DisplayText(), Nbsp("-4_321_987,65 Kč"));
+    EXPECT_LE(TextWidthIn(column->Font(), Nbsp("-9_999_999,99 Kč")) + 5, form->Grid->ColWidths(amountCol));
+
+    // The expired list: its amount column holds the listed amount and lies inside the list.
+    ASSERT_EQ(form->VypPl->Cells(4, 1), AmountText(1, 2));
+    const TRect listed = form->VypPl->CellRect(4, 1);
+    EXPECT_LE(TextWidthIn(form->VypPl->Font(), form->VypPl->Cells(4, 1)) + 4, listed.Width());
+    EXPECT_LE(listed.Right, form->VypPl->ClientWidth());
+}

@@ -70,7 +70,7 @@ TEST(LedgerWindowHooks, EachCommandOpensTheProgramsOwnWindow)
 
     // The HTML export goes through the table writer: the row, escaped, between the given lines.
     const std::string file = folder.Path() + "/leden.html";
-    d.ExportHtml(window, file, {"<html>", "<body>", "<table>"});
+    d.ExportHtml(window, file, {"<html>", "<body>", "<div>"}, {"</div>", "</body>", "</html>"});
     std::ifstream in(std::filesystem::u8path(file), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

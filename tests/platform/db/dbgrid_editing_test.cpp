@@ -476,6 +476,34 @@ TEST(DBGridDrawing, OnDrawColumnCellColoursARowsFont)
     EXPECT_EQ(shot.Count(grid->CellRect(0, 1), RGB(0, 0, 0)), 0);
 }
 
+TEST(DBGridDrawing, ANumberIsNeverCutShort)
+{
+    // A text that shows only at its start: "X" and no-break spaces.
+    std::string blankTail = "X";
+    for (int i = 0; i < 30; ++i)
+        blankTail += "\u00A0";
+    GridOnTable g({{blankTail, -123456.5, 0, 1}});
+    TDBGrid* grid = g.grid;
+    TColumn* amount = grid->Columns()->Items(g.ColOf("Castka") - grid->IndicatorOffset());
+    TColumn* text = grid->Columns()->Items(g.ColOf("Text 80") - grid->IndicatorOffset());
+    amount->SetWidth(30);
+    text->SetWidth(40);
+    text->SetAlignment(taRightJustify);
+    grid->SetCol(g.ColOf("Datum")); // the cells drawn are not the highlighted one
+    {
+        Snapshot shot(grid);
+        // Right-aligned text wider than its cell shows its start: the left part of the cell holds text.
+        const TRect cell = grid->CellRect(g.ColOf("Text 80"), 1);
+        EXPECT_GT(shot.Count(Rect(cell.Left, cell.Top, cell.Left + 12, cell.Bottom), RGB(0, 0, 0)), 5);
+    }
+    // A number's column widens to the whole number once painted; a text's column keeps its width.
+    TCanvas* c = grid->Canvas();
+    c->Font()->Assign(amount->Font());
+    const int need = c->TextWidth(g.table->FieldByName("Castka")->DisplayText()) + 5;
+    EXPECT_GE(grid->CellRect(g.ColOf("Castka"), 1).Width(), need);
+    EXPECT_EQ(text->Width(), 40);
+}
+
 TEST(DBGridEditing, RefusedTextStaysInTheCellAndNothingIsLost)
 {
     GridOnTable g;
