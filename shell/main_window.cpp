@@ -398,11 +398,34 @@ void THlavni_Formular::FormActivate(TObject*)
     SetHint(hint);
 }
 
+namespace {
+// Posted by the first paint: the start's prompts run once that paint is over.
+constexpr UINT kFirstPaintOver = WM_APP + 0x101;
+} // namespace
+
 void THlavni_Formular::FormPaint(TObject*)
 {
     if (firstPaint_)
         return;
     firstPaint_ = true;
+    // The desktop (the picture, the fill, the buttons) is painted after this handler: the password prompt and
+    // the tip of the day come after it, so they stand over a drawn window.
+    PostMessageW(WindowHandle(), kFirstPaintOver, 0, 0);
+}
+
+void THlavni_Formular::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == kFirstPaintOver) {
+        FirstPaintOver();
+        return;
+    }
+    TForm::Dispatch(Message);
+}
+
+void THlavni_Formular::FirstPaintOver()
+{
+    if (firstPaintDone_ || passwordRefused_)
+        return;
     if (INISet->ReadBool("HAct")) {
         TFrmHeslo* prompt = NewForm<TFrmHeslo>(this);
         TModalResult answer = mrCancel;

@@ -210,6 +210,8 @@ public:
     bool TipyAtStart() const { return tipyAtStart_; }
     bool TrayIconActive() const { return trayIconActive_; }
 
+    void Dispatch(TMessage& Message) override;
+
 protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -219,6 +221,8 @@ private:
     void FindDesktopParts();
     static void PublishDesktop(TPublisher<THlavni_Formular>& p);
     void DesktopFirstPaint();
+    // The password prompt, the tip of the day and the tray icon, once the first paint is over.
+    void FirstPaintOver();
     void DesktopButtonClick(int Number);
     void DesktopAction(int Number);
     void StartSystemScreenSaver();

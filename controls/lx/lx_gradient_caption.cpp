@@ -437,10 +437,12 @@ void TLxGradientCaption::UpdateCaption()
     windowActive_ = false;
     if (form->HandleAllocated())
         LetSystemPaintFrame(form->WindowHandle(), !active);
+    // Taken whether or not the window shows now: a window that stops its drawing for a while (WM_SETREDRAW
+    // clears its visible style) is still the active one, and its bar is drawn so when the drawing resumes.
+    if (active && form->HandleAllocated())
+        windowActive_ = GetActiveWindow() == form->WindowHandle() && IsForegroundTask();
     if (!form->HandleAllocated() || !IsWindowVisible(form->WindowHandle()))
         return;
-    if (active)
-        windowActive_ = GetActiveWindow() == form->WindowHandle() && IsForegroundTask();
     HRGN region = CreateRectRgn(form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height());
     RECT wr;
     if (GetWindowRect(form->WindowHandle(), &wr)) {

@@ -401,7 +401,8 @@ void TApplication::Minimize()
 
 void TApplication::Restore()
 {
-    if (mainForm_ && mainForm_->HandleAllocated())
+    // Only a minimised window is restored: a maximised one stays maximised.
+    if (mainForm_ && mainForm_->HandleAllocated() && IsIconic(mainForm_->WindowHandle()))
         ShowWindow(mainForm_->WindowHandle(), SW_RESTORE);
     OnRestore(this);
 }
@@ -452,8 +453,10 @@ void TApplication::WndProc(TMessage& Message)
 
 bool TApplication::IsShortCut(TCustomForm* Form, WORD Key, TShiftState Shift)
 {
-    // The main form's menu also serves the other forms, unless a modal window has it disabled.
-    if (!mainForm_ || mainForm_ == Form || !mainForm_->HandleAllocated() || !IsWindowEnabled(mainForm_->WindowHandle()))
+    // A menu's shortcuts act only while its window is active: the main form's menu serves a key of a window
+    // that has no form of its own (one the main form keeps active), never another form's.
+    if (!mainForm_ || Form || !mainForm_->HandleAllocated() || GetActiveWindow() != mainForm_->WindowHandle() ||
+        !IsWindowEnabled(mainForm_->WindowHandle()))
         return false;
     return mainForm_->Menu() && mainForm_->Menu()->IsShortCut(Key, Shift);
 }
@@ -504,7 +507,9 @@ void THintWindow::CreateParams(TCreateParams& Params)
     TCustomControl::CreateParams(Params);
     Params.Style = WS_POPUP | WS_BORDER;
     Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-    Params.WndParent = nullptr;
+    // Owned by the application's hidden window: a window without an owner gets a taskbar button (Wine's
+    // taskbar gives one even to a tool window).
+    Params.WndParent = Application()->Handle();
     Params.WindowClass.style |= CS_SAVEBITS;
 }
 

@@ -72,6 +72,25 @@ bool IsMouseMessage(UINT msg)
     return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK;
 }
 
+// The keys a text edit acts on itself (clipboard, select all, undo): in an edit they come before any menu's
+// shortcut, so that pasting into a field never runs a command.
+bool IsTextEditingKey(WORD Key, TShiftState Shift)
+{
+    const TShiftState mods = Shift * TShiftState{ssShift, ssCtrl, ssAlt};
+    if (mods == TShiftState{ssCtrl})
+        return Key == 'C' || Key == 'V' || Key == 'X' || Key == 'A' || Key == 'Z' || Key == VK_INSERT;
+    if (mods == TShiftState{ssShift})
+        return Key == VK_INSERT || Key == VK_DELETE;
+    return false;
+}
+
+// The window with the keyboard focus edits text (an edit control, or the edit of a combo box).
+bool FocusEditsText()
+{
+    HWND focus = ::GetFocus();
+    return focus && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+}
+
 } // namespace
 
 // ---- TControlCanvas ----------------------------------------------------------------------------------------
@@ -1334,6 +1353,10 @@ void TWinControl::WndProc(TMessage& Message)
             }
             target->WndProc(tm);
             Message.Result = tm.Result;
+            // The window's default handling turns a right button's release into WM_CONTEXTMENU: a graphic
+            // control's pop-up menu (or its parent's) comes that way.
+            if (Message.Msg == WM_RBUTTONUP && handle_)
+                DefaultHandler(Message);
             return;
         }
     }
@@ -1444,6 +1467,10 @@ void TWinControl::Dispatch(TMessage& Message)
             WORD key = static_cast<WORD>(Message.WParam);
             TShiftState shift = KeyboardStateToShiftState();
             auto* form = GetParentForm(this);
+            if (Message.Msg == CN_KEYDOWN && IsTextEditingKey(key, shift) && FocusEditsText()) {
+                Message.Result = 0;
+                return;
+            }
             if (form && form->IsShortCut(key, shift)) {
                 Message.Result = 1;
                 return;

@@ -357,6 +357,9 @@ void TCustomForm::UpdateShowing()
     } else {
         if (!HandleAllocated() || !IsWindowVisible(WindowHandle()))
             return;
+        // Shown again, the window comes back in the state it has now (minimised to the tray from maximised,
+        // say: restored from there, it is maximised again).
+        windowState_ = WindowState();
         DoHide();
         ShowWindow(WindowHandle(), SW_HIDE);
     }
@@ -411,16 +414,19 @@ TModalResult TCustomForm::ShowModal()
         }
     } catch (...) {
         modal_ = false;
-        Hide();
         Application()->EnableTaskWindows(disabled);
+        Hide();
         throw;
     }
-    // Hidden while the other windows are still disabled, so that activation goes back where it came from,
-    // and no longer modal by then, so that the window can be shown modally again from that activation.
+    // The owners are enabled before the window hides: hiding the active window hands the activation to an
+    // enabled window, and with the owners still disabled that would be another program's (the taskbar's),
+    // leaving this program without the keyboard. No longer modal by then, so that the window can be shown
+    // modally again from the activation that its hiding gives.
     modal_ = false;
-    Hide();
     Application()->EnableTaskWindows(disabled);
-    if (previous && IsWindow(previous) && IsWindowVisible(previous))
+    Hide();
+    if (previous && IsWindow(previous) && IsWindowVisible(previous) && IsWindowEnabled(previous) &&
+        GetActiveWindow() != previous)
         SetActiveWindow(previous);
     return modalResult_;
 }

@@ -105,7 +105,7 @@ TEST(MenuShortCut, UsedShortCutNeverReachesOnKeyDown)
     EXPECT_EQ(keys, 1);
 }
 
-TEST(MenuShortCut, MainMenuOfTheMainFormServesOtherFormsUnlessDisabled)
+TEST(MenuShortCut, MainMenuOfTheMainFormActsOnlyInTheMainForm)
 {
     MenuForm main;
     if (Application()->MainForm())
@@ -125,13 +125,18 @@ TEST(MenuShortCut, MainMenuOfTheMainFormServesOtherFormsUnlessDisabled)
     main.form->Show();
     EXPECT_NE(GetMenu(main.form->Handle()), nullptr);
 
+    auto* inMain = new TTestButton(main.form);
+    inMain->SetParent(main.form);
+    SimulateKey(inMain, 'X', {ssAlt});
+    EXPECT_EQ(exits, 1);
+    // Another form (a modeless settings window, say) does not run the main form's commands.
     MenuForm other;
     auto* target = new TTestButton(other.form);
     target->SetParent(other.form);
     other.form->Show();
     SimulateKey(target, 'X', {ssAlt});
     EXPECT_EQ(exits, 1);
-    // Under a modal window the main form is disabled and its menu stays quiet.
+    // Nor does a modal window, under which the main form is disabled.
     other.form->Hide();
     TForm* dialog = NewForm<TForm>(nullptr);
     dialog->SetCaption("Modální");
