@@ -32,6 +32,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/rtl/clock.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
@@ -171,6 +172,7 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
 
 void CreateStartUpModules(TFormLoad* Load)
 {
+    Randomize(); // a run of its own: the tip of the day is not the same at every start
     RegisterFormClasses();
     ConnectLedgerWindowDialogs();
     TApplication* app = Application();
