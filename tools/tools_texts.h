@@ -46,6 +46,9 @@ inline constexpr const char* FactorExpected = "na tomto místě má být číslo
 inline constexpr const char* DeleteCaption = "Smazat ?";
 inline constexpr const char* DeletePhoneQuestion = "Smazat tento záznam z Tel. seznamu ?";
 inline constexpr const char* DeleteAddressQuestion = "Smazat tento záznam z databáze Adres ?";
+inline constexpr const char* DialRequested =
+    "Číslo %s bylo předáno k vytočení telefonní službě Windows, která je vytočí modemem. Pokud se hovor "
+    "nespojí, zkontrolujte, zda je modem připojen a v systému nastaven.";
 inline constexpr const char* DialTooLong =
     "Číslo k vytočení má %d znaků, telefonní služba jich přijme nejvýše %d. Zkraťte je a vytočte znovu.";
 
