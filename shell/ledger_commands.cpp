@@ -21,9 +21,17 @@
 #include "platform/db/table.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
 #include "shell/main_window.h"
 
 const char* const DatabaseBusyText = "Databáze je již aktivní !";
+const char* const WindowOpenText = "%s teď nelze otevřít, protože je otevřeno okno „%s“. Zavřete je a zkuste to znovu.";
+const char* const OtherWindowOpenText =
+    "%s teď nelze otevřít, protože je otevřeno jiné okno programu. Zavřete je a zkuste to znovu.";
+const char* const RestoreRunningText = "%s teď nelze otevřít, protože se obnovuje záloha. Počkejte, až skončí.";
+const char* const LedgerWord = "Databázi";
+const char* const ChartWord = "Graf";
 
 namespace {
 
@@ -132,9 +140,26 @@ std::vector<TBusyEntry>& BusyStack()
     return stack;
 }
 
-void Refuse()
+void Refuse(bool Chart)
 {
-    Application()->MessageBox(DatabaseBusyText, Application()->Title(), MB_OK | MB_ICONWARNING);
+    Application()->MessageBox(GuardRefusalText(Chart), Application()->Title(), MB_OK | MB_ICONWARNING);
+}
+
+// The caption of the window that holds the program modal now: a modal form, or else the last window shown
+// over the disabled main window (a message box, a system dialog).
+std::string ModalWindowCaption()
+{
+    if (TCustomForm* top = TModalLoopScope::Top())
+        return top->Caption();
+    TCustomForm* main = Application()->MainForm();
+    if (!main || !main->HandleAllocated())
+        return {};
+    HWND popup = GetLastActivePopup(main->WindowHandle());
+    if (!popup || popup == main->WindowHandle())
+        return {};
+    wchar_t text[256];
+    const int n = GetWindowTextW(popup, text, 256);
+    return Utf16ToUtf8(std::wstring_view(text, n > 0 ? static_cast<size_t>(n) : 0));
 }
 
 bool MenOkn(TComponent* Owner)
@@ -146,7 +171,7 @@ bool MenOkn(TComponent* Owner)
 void OpenLedger(const TCommandAction& A, TComponent* Owner)
 {
     if (!LedgerCommandsAllowed()) {
-        Refuse();
+        Refuse(false);
         return;
     }
     TCommandBusyScope busy(TBusyWith::Ledger);
@@ -169,7 +194,7 @@ void OpenLedger(const TCommandAction& A, TComponent* Owner)
 void OpenChart(const TCommandAction& A, TComponent* Owner)
 {
     if (!ChartCommandsAllowed()) {
-        Refuse();
+        Refuse(true);
         return;
     }
     TCommandBusyScope busy(TBusyWith::Chart);
@@ -307,6 +332,21 @@ bool ChartCommandsAllowed()
         return !MainWindowDisabled();
     // The ledger window's chart button, or the tray while only that window runs.
     return !s.empty() && s.back().what == TBusyWith::Ledger && s.back().window == top;
+}
+
+std::string GuardRefusalText(bool Chart)
+{
+    const auto& s = BusyStack();
+    const auto has = [&](TBusyWith What) {
+        return std::any_of(s.begin(), s.end(), [What](const TBusyEntry& e) { return e.what == What; });
+    };
+    if (has(TBusyWith::Ledger) && !(Chart && has(TBusyWith::Chart)))
+        return DatabaseBusyText;
+    const char* what = Chart ? ChartWord : LedgerWord;
+    if (has(TBusyWith::Restore))
+        return Format(RestoreRunningText, what);
+    const std::string open = ModalWindowCaption();
+    return open.empty() ? Format(OtherWindowOpenText, what) : Format(WindowOpenText, what, open);
 }
 
 // ---- Running

@@ -72,8 +72,10 @@ bool LedgerCommandsAllowed();
 // A chart may open: no chart or restore is open, and the only modal window running (if any) is a ledger
 // window this guard let in, whose chart button offers the main window's chart menus.
 bool ChartCommandsAllowed();
-// The refusal told to the user.
+// The refusal told to the user: DatabaseBusyText while a ledger is open, else which window keeps the command
+// out (a chart, a tool, a question) or that a restore runs.
 extern const char* const DatabaseBusyText;
+std::string GuardRefusalText(bool Chart);
 
 // ---- Running
 // Runs the member bound to Handler with Owner (the main window) as the windows' owner: the guard, then the

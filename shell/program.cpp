@@ -32,7 +32,9 @@
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/rtl/clock.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "shell/backup_window.h"
@@ -43,6 +45,7 @@
 #include "shell/password_prompt.h"
 #include "shell/settings_dialog.h"
 #include "shell/shutdown_wait.h"
+#include "shell/single_instance.h"
 #include "tools/area_codes_module.h"
 #include "tools/phone_book_module.h"
 #include "tools/tools_classes.h"
@@ -94,6 +97,8 @@ const char* const GoesOnWithoutTable = "\n\nProgram pokračuje bez dat této tab
 // Messages of the start: the working folder's own path left out, and a table that cannot be opened told as
 // one the program goes on without. The box stays above the loading window.
 std::string startFolder;
+// The loading window while it is up: it stays on top of everything but a message, so it steps aside for one.
+TFormLoad* startLoad = nullptr;
 
 void ShowStartUpException(TObject*, const std::exception& E)
 {
@@ -102,6 +107,13 @@ void ShowStartUpException(TObject*, const std::exception& E)
         text += '.';
     if (dynamic_cast<const EDatabaseError*>(&E))
         text += Texts::GoesOnWithoutTable;
+    TFormLoad* load = startLoad && startLoad->Visible() ? startLoad : nullptr;
+    if (load)
+        load->SetVisible(false);
+    TScopeGuard back([load] {
+        if (load && startLoad == load)
+            load->SetVisible(true);
+    });
     Application()->MessageBox(text, Texts::Caption, MB_OK | MB_ICONERROR | MB_TOPMOST);
 }
 
@@ -171,6 +183,7 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
 
 void CreateStartUpModules(TFormLoad* Load)
 {
+    Randomize(); // a run of its own: the tip of the day is not the same at every start
     RegisterFormClasses();
     ConnectLedgerWindowDialogs();
     TApplication* app = Application();
@@ -179,8 +192,13 @@ void CreateStartUpModules(TFormLoad* Load)
     app->OnException = TExceptionEvent(&ShowStartUpException);
     struct TRestore {
         TExceptionEvent Previous;
-        ~TRestore() { Application()->OnException = Previous; }
+        ~TRestore()
+        {
+            Application()->OnException = Previous;
+            startLoad = nullptr;
+        }
     } restore{previous};
+    startLoad = Load;
     auto step = [Load] {
         if (Load)
             Load->Krok();
@@ -241,6 +259,13 @@ int RunKasomat()
     const std::string version = "4.6";
     RegisterFormClasses();
 
+    // A second start on the same working folder (a double click too many) brings the running copy forward.
+    TRunningCopy copy(CurrentWorkingFolder());
+    if (!copy.First()) {
+        copy.WakeRunningCopy();
+        return 0;
+    }
+
     // A folder the program cannot work in is refused before any window is made.
     const TFolderCheck check = CheckWorkingFolder(CurrentWorkingFolder());
     if (!check.Error.empty()) {
@@ -268,7 +293,18 @@ int RunKasomat()
     load->Hide();
     load->Free();
 
+    Application()->HookMainWindow(
+        [](TMessage& Message) {
+            if (Message.Msg != TRunningCopy::WakeUpMessage())
+                return false;
+            BringProgramToFront();
+            return true;
+        },
+        &copy);
+    copy.Publish(Application()->Handle());
     Application()->Run();
+    copy.Publish(nullptr);
+    Application()->UnhookMainWindow(&copy);
     FreeStartUpModules();
     return 0;
 }

@@ -47,7 +47,11 @@ std::string TCalculatorOptions::Format(double Value) const
         return FloatToStr(Value);
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%*.*f", Width, Decimals, Value);
-    return buffer;
+    // The system's decimal separator, as the general form has it ("58,50" in Czech).
+    std::string text = buffer;
+    if (const size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, FormatSettings.DecimalSeparator);
+    return text;
 }
 
 TdlgCalculator::TdlgCalculator(TComponent* AOwner) : TForm(AOwner)
@@ -109,7 +113,7 @@ void TdlgCalculator::EvaluateExp(TObject*)
         return;
     }
     // An error is shown as such, never as a number; the caret goes to where it was found.
-    lblResult->SetCaption(evaluator.ErrorText() + ::Format(ToolsTexts::ErrorPosition, position));
+    lblResult->SetCaption(::Format(ToolsTexts::ExpressionError, position, evaluator.ErrorMessage()));
     if (edtExpression->HandleAllocated()) {
         const std::string text = edtExpression->Text();
         edtExpression->SetSelStart(EditLength(std::string_view(text).substr(0, position - 1)));

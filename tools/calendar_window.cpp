@@ -43,6 +43,8 @@ void TForm5::Loaded()
 void TForm5::FormCreate(TObject*)
 {
     ApplyCaptionSettings(this);
+    // Weeks start on the day the user's locale says (Monday in Czech).
+    Cal->SetFirstDayOfWeek(TDCCalendar::LocaleFirstDayOfWeek());
     Cal->SetAutoSize(false);
     Cal->SetBounds(Cal->Left(), Cal->Top(), CalendarWidth, CalendarHeight);
     Cal->SetDate(Date());

@@ -42,6 +42,17 @@ std::string Quoted(std::string_view s)
     return "\"" + std::string(s) + "\"";
 }
 
+// A user's message with a function's name in place of its "%s".
+std::string Named(std::string_view Pattern, std::string_view Name)
+{
+    std::string s(Pattern);
+    if (const size_t at = s.find("%s"); at != std::string::npos)
+        s.replace(at, 2, Name);
+    return s;
+}
+
+namespace T = ToolsTexts::Expression;
+
 } // namespace
 
 bool TExpressionEvaluator::EvaluateExpression(std::string_view Text, double& Value, int& ErrorPosition)
@@ -51,25 +62,43 @@ bool TExpressionEvaluator::EvaluateExpression(std::string_view Text, double& Val
     pos_ = 0;
     failed_ = false;
     errorText_.clear();
+    errorMessage_.clear();
 
     Value = SimpleExpression();
     if (!failed_) {
         SkipBlanks();
         if (!AtEnd())
-            Fail("expression followed by garbage");
+            Fail("expression followed by garbage", T::Garbage);
         else if (Text.size() > static_cast<size_t>(MaxLength))
-            Fail(ToolsTexts::ExpressionTooLong);
+            Fail(ToolsTexts::ExpressionTooLong, ToolsTexts::ExpressionTooLong);
     }
     ErrorPosition = failed_ ? static_cast<int>(pos_) + 1 : 0;
     return !failed_;
 }
 
-void TExpressionEvaluator::Fail(std::string_view Message)
+void TExpressionEvaluator::Fail(std::string_view Message, std::string_view UserMessage)
 {
     if (failed_)
         return;
     failed_ = true;
     errorText_ = "Error:  " + std::string(Message) + ".";
+    errorMessage_ = UserMessage;
+}
+
+size_t TExpressionEvaluator::GroupSeparator() const
+{
+    size_t n = 0;
+    if (text_[pos_] == ' ')
+        n = 1;
+    else if (text_.substr(pos_, 2) == "\xC2\xA0") // U+00A0, as the Czech number format groups digits
+        n = 2;
+    else
+        return 0;
+    const size_t group = pos_ + n;
+    for (size_t i = group; i < group + 3; ++i)
+        if (i >= length_ || !IsDigit(text_[i]))
+            return 0;
+    return group + 3 < length_ && IsDigit(text_[group + 3]) ? 0 : n;
 }
 
 void TExpressionEvaluator::SkipBlanks()
@@ -82,7 +111,7 @@ double TExpressionEvaluator::SimpleExpression()
 {
     SkipBlanks();
     if (AtEnd()) {
-        Fail("end of expression encountered where simple expression expected");
+        Fail("end of expression encountered where simple expression expected", T::NoExpression);
         return 0;
     }
     bool negate = false;
@@ -91,7 +120,7 @@ double TExpressionEvaluator::SimpleExpression()
         ++pos_;
         SkipBlanks();
         if (AtEnd()) {
-            Fail("end of expression encountered where term was expected");
+            Fail("end of expression encountered where term was expected", T::NoTerm);
             return 0;
         }
     }
@@ -106,7 +135,7 @@ double TExpressionEvaluator::SimpleExpression()
         ++pos_;
         SkipBlanks();
         if (AtEnd()) {
-            Fail("end of expression encountered where term was expected");
+            Fail("end of expression encountered where term was expected", T::NoTerm);
             break;
         }
         const double b = add ? Term() : -Term();
@@ -115,7 +144,8 @@ double TExpressionEvaluator::SimpleExpression()
         // Only operands of one sign can leave the range; their sum is exact enough to tell.
         const double r = value + b;
         if (TooBig(r)) {
-            Fail(add ? "overflow detected during addition" : "overflow detected during subtraction");
+            Fail(add ? "overflow detected during addition" : "overflow detected during subtraction",
+                 add ? T::AdditionOverflow : T::SubtractionOverflow);
             break;
         }
         value = r;
@@ -134,7 +164,7 @@ double TExpressionEvaluator::Term()
         ++pos_;
         SkipBlanks();
         if (AtEnd()) {
-            Fail("end of expression encountered where factor expected");
+            Fail("end of expression encountered where factor expected", T::NoFactor);
             break;
         }
         const double b = Factor();
@@ -143,18 +173,18 @@ double TExpressionEvaluator::Term()
         if (multiply) {
             const double r = (value == 0 || b == 0) ? 0 : value * b;
             if (TooBig(r)) {
-                Fail("overflow detected during multiplication");
+                Fail("overflow detected during multiplication", T::MultiplicationOverflow);
                 break;
             }
             value = ZeroIfTiny(r);
         } else {
             if (b == 0) {
-                Fail("division by zero attempted");
+                Fail("division by zero attempted", T::DivisionByZero);
                 break;
             }
             const double r = value == 0 ? 0 : value / b;
             if (TooBig(r)) {
-                Fail("overflow detected during division");
+                Fail("overflow detected during division", T::DivisionOverflow);
                 break;
             }
             value = ZeroIfTiny(r);
@@ -167,7 +197,7 @@ double TExpressionEvaluator::Factor()
 {
     SkipBlanks();
     if (AtEnd()) {
-        Fail("end of expression encountered where factor expected");
+        Fail("end of expression encountered where factor expected", T::NoFactor);
         return 0;
     }
     const char c = text_[pos_];
@@ -178,9 +208,9 @@ double TExpressionEvaluator::Factor()
             return value;
         SkipBlanks();
         if (AtEnd())
-            Fail("end of expression encountered where " + Quoted(")") + " was expected");
+            Fail("end of expression encountered where " + Quoted(")") + " was expected", T::BracketNotClosed);
         else if (text_[pos_] != ')')
-            Fail("expression not followed by " + Quoted(")"));
+            Fail("expression not followed by " + Quoted(")"), T::BracketExpected);
         else
             ++pos_;
         return value;
@@ -189,16 +219,24 @@ double TExpressionEvaluator::Factor()
         return Number();
     if (IsLetter(c))
         return FunctionCall();
-    Fail("function, unsigned number, or " + Quoted("(") + " expected");
+    Fail("function, unsigned number, or " + Quoted("(") + " expected", T::FactorExpected);
     return 0;
 }
 
 double TExpressionEvaluator::Number()
 {
     double mantissa = 0;
-    while (!AtEnd() && IsDigit(text_[pos_])) {
+    for (;;) {
+        if (AtEnd())
+            break;
+        if (!IsDigit(text_[pos_])) {
+            const size_t separator = GroupSeparator();
+            if (separator == 0)
+                break;
+            pos_ += separator;
+        }
         if (mantissa > 1e36) {
-            Fail("constant is too big");
+            Fail("constant is too big", T::ConstantTooBig);
             return mantissa;
         }
         mantissa = mantissa * 10 + (text_[pos_] - '0');
@@ -207,11 +245,11 @@ double TExpressionEvaluator::Number()
     if (!AtEnd() && text_[pos_] == '.') {
         ++pos_;
         if (AtEnd()) {
-            Fail("end of expression encountered where decimal part expected");
+            Fail("end of expression encountered where decimal part expected", T::NoDecimals);
             return mantissa;
         }
         if (!IsDigit(text_[pos_])) {
-            Fail("decimal part of real number is missing");
+            Fail("decimal part of real number is missing", T::NoDecimals);
             return mantissa;
         }
         // The decimals as one whole number over a power of ten: "0.3" is the double nearest 0.3. Digits past
@@ -231,7 +269,7 @@ double TExpressionEvaluator::Number()
         return mantissa;
     ++pos_;
     if (AtEnd()) {
-        Fail("end of expression encountered where exponent expected");
+        Fail("end of expression encountered where exponent expected", T::NoExponent);
         return mantissa;
     }
     bool negative = false;
@@ -240,11 +278,11 @@ double TExpressionEvaluator::Number()
         ++pos_;
     }
     if (AtEnd()) {
-        Fail("end of expression encountered where exponent magnitude expected");
+        Fail("end of expression encountered where exponent magnitude expected", T::NoExponentMagnitude);
         return mantissa;
     }
     if (!IsDigit(text_[pos_])) {
-        Fail("nonnumeric exponent encountered");
+        Fail("nonnumeric exponent encountered", T::ExponentNotNumber);
         return mantissa;
     }
     int magnitude = 0;
@@ -254,14 +292,14 @@ double TExpressionEvaluator::Number()
         ++pos_;
     }
     if (magnitude > 37) {
-        Fail("magnitude of exponent is too large");
+        Fail("magnitude of exponent is too large", T::ExponentTooLarge);
         return mantissa;
     }
     if (mantissa == 0)
         return 0;
     const double value = negative ? mantissa / Powers10[magnitude] : mantissa * Powers10[magnitude];
     if (TooBig(value)) {
-        Fail("constant is too big");
+        Fail("constant is too big", T::ConstantTooBig);
         return mantissa;
     }
     return ZeroIfTiny(value);
@@ -290,7 +328,7 @@ double TExpressionEvaluator::FunctionCall()
             ++count;
             SkipBlanks();
             if (AtEnd()) {
-                Fail(Quoted(")") + " to terminate function arguments is missing");
+                Fail(Quoted(")") + " to terminate function arguments is missing", T::ArgumentsNotClosed);
                 return 0;
             }
             const char c = text_[pos_++];
@@ -298,7 +336,7 @@ double TExpressionEvaluator::FunctionCall()
                 break;
             if (c != ',') {
                 --pos_;
-                Fail("comma missing from function arguments");
+                Fail("comma missing from function arguments", T::CommaMissing);
                 return 0;
             }
         }
@@ -324,22 +362,22 @@ double TExpressionEvaluator::FunctionCall()
     else if (name == "SQRT")
         function = fSqrt;
     else {
-        Fail("the function " + Quoted(name) + " is unrecognized");
+        Fail("the function " + Quoted(name) + " is unrecognized", Named(T::UnknownFunction, name));
         return 0;
     }
     if (function == fPi) {
         if (count > 0) {
-            Fail("extraneous argument supplied to function " + Quoted(name));
+            Fail("extraneous argument supplied to function " + Quoted(name), Named(T::ExtraArgument, name));
             return 0;
         }
         return 4 * std::atan(1.0);
     }
     if (count == 0) {
-        Fail("argument to " + Quoted(name) + " is missing");
+        Fail("argument to " + Quoted(name) + " is missing", Named(T::ArgumentMissing, name));
         return 0;
     }
     if (count > 1) {
-        Fail("extraneous argument supplied to function " + Quoted(name));
+        Fail("extraneous argument supplied to function " + Quoted(name), Named(T::ExtraArgument, name));
         return 0;
     }
     switch (function) {
@@ -354,28 +392,28 @@ double TExpressionEvaluator::FunctionCall()
         case fExp: {
             const double e = x / Ln10;
             if (e > 37) {
-                Fail("overflow detected while calculating " + Quoted("EXP"));
+                Fail("overflow detected while calculating " + Quoted("EXP"), Named(T::FunctionOverflow, "EXP"));
                 return 0;
             }
             return e < -37 ? 0 : std::exp(x);
         }
         case fLn:
             if (x <= 0) {
-                Fail("argument to " + Quoted("LN") + " is other than positive");
+                Fail("argument to " + Quoted("LN") + " is other than positive", T::LnNotPositive);
                 return 0;
             }
             return std::log(x);
         case fSqr: {
             const double r = x * x;
             if (TooBig(r)) {
-                Fail("overflow detected during calculation of " + Quoted("SQR"));
+                Fail("overflow detected during calculation of " + Quoted("SQR"), Named(T::FunctionOverflow, "SQR"));
                 return 0;
             }
             return ZeroIfTiny(r);
         }
         case fSqrt:
             if (x < 0) {
-                Fail("argument to " + Quoted("SQRT") + " is negative");
+                Fail("argument to " + Quoted("SQRT") + " is negative", T::SqrtNegative);
                 return 0;
             }
             return std::sqrt(x);

@@ -20,8 +20,12 @@
 // computed result itself (no logarithms), with a margin of 1e-12 of the limit so that rounding never decides:
 // "1e36*10" is 1e37 and "1e-37" stays 1e-37 on every floating-point unit.
 //
+// A blank or a no-break space between digit groups of three is a thousands separator: "12 345" is 12345, while
+// "2 3" is a number followed by garbage.
+//
 // Errors never raise. The first error found stops the evaluation; ErrorText() is then "Error:  " + message + "."
-// and the error position is the 1-based position in the text at which it was found (one past the text's end
+// (the evaluator's own English wording), ErrorMessage() the same error said to the user in Czech, and the error
+// position is the 1-based position in the text at which it was found (one past the text's end
 // for end-of-text errors). The value returned is the value reached so far (for "2+" it is 2). Each function call
 // has its own argument list. Texts longer than MaxLength characters are not evaluated beyond that length and
 // are an error at position MaxLength + 1.
@@ -34,6 +38,7 @@ public:
     bool EvaluateExpression(std::string_view Text, double& Value, int& ErrorPosition);
 
     const std::string& ErrorText() const { return errorText_; }
+    const std::string& ErrorMessage() const { return errorMessage_; }
 
 private:
     double SimpleExpression();
@@ -42,8 +47,10 @@ private:
     double Number();
     double FunctionCall();
 
-    void Fail(std::string_view Message);
+    void Fail(std::string_view Message, std::string_view UserMessage);
     void SkipBlanks();
+    // The length of a thousands separator at the current position followed by a group of three digits, else 0.
+    size_t GroupSeparator() const;
     bool AtEnd() const { return pos_ >= length_; }
 
     // The text and the 0-based position in it (the text's 1-based position is pos_ + 1).
@@ -52,4 +59,5 @@ private:
     size_t pos_ = 0;
     bool failed_ = false;
     std::string errorText_;
+    std::string errorMessage_;
 };

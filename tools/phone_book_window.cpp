@@ -42,6 +42,7 @@ void TForm15::Publish(TPublisher<TForm15>& p)
     p.Method("LxSwitch1Off", &TForm15::LxSwitch1Off);
     p.Method("DataSource1DataChange", &TForm15::DataSource1DataChange);
     p.Method("DialBeforeDial", &TForm15::DialBeforeDial);
+    p.Method("DialAfterDial", &TForm15::DialAfterDial);
     p.Method("UpravitClick", &TForm15::UpravitClick);
     p.Method("ZavritClick", &TForm15::ZavritClick);
 }
@@ -152,6 +153,13 @@ void TForm15::DialBeforeDial(TObject*, std::string&)
                                   MB_OK | MB_ICONWARNING);
         Abort();
     }
+}
+
+void TForm15::DialAfterDial(TObject*)
+{
+    // The service only queues the request (a dialler program and a modem do the rest): a click says so.
+    Application()->MessageBox(Format(ToolsTexts::DialRequested, DialString(Dial->Text())), Caption(),
+                              MB_OK | MB_ICONINFORMATION);
 }
 
 void TForm15::UpravitClick(TObject*)

@@ -51,6 +51,7 @@ public:
     void LxSwitch1Off(TObject* Sender);
     void DataSource1DataChange(TObject* Sender, TField* Field);
     void DialBeforeDial(TObject* Sender, std::string& CalledParty);
+    void DialAfterDial(TObject* Sender);
     void UpravitClick(TObject* Sender);
     void ZavritClick(TObject* Sender);
 

@@ -316,8 +316,7 @@ TDCCalendar::TDCCalendar(TComponent* AOwner)
     if (!FromDateTime(date_))
         date_ = previousDate_ = anchor_ = EncodeDate(2000, 1, 1);
     const TCalendarDate today = Current();
-    firstColumn_ = CalendarDates::FirstColumn(today.Year, today.Month);
-    firstWeek_ = CalendarDates::FirstWeek(today.Year, today.Month);
+    UpdateWeekRows();
     focusDay_ = today.Day;
     monthChanged_ = true;
     popup_ = new TPopupSelector(this);
@@ -391,6 +390,38 @@ void TDCCalendar::SetDate(TDateTime Value)
     DateChanged();
 }
 
+void TDCCalendar::UpdateWeekRows()
+{
+    const TCalendarDate d = Current();
+    firstColumn_ = CalendarDates::FirstColumn(d.Year, d.Month, firstDayOfWeek_);
+    firstWeek_ = CalendarDates::FirstWeek(d.Year, d.Month, firstDayOfWeek_);
+}
+
+int TDCCalendar::WeekOffset(TDateTime Value) const
+{
+    return (DayOfWeek(Value) - firstDayOfWeek_ + 7) % 7;
+}
+
+void TDCCalendar::SetFirstDayOfWeek(int Value)
+{
+    Value = std::clamp(Value, 1, 7);
+    if (Value == firstDayOfWeek_)
+        return;
+    firstDayOfWeek_ = Value;
+    UpdateWeekRows();
+    Invalidate();
+}
+
+int TDCCalendar::LocaleFirstDayOfWeek()
+{
+    // The locale counts 0 = Monday .. 6 = Sunday.
+    wchar_t value[4] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, value, 4) == 0 || value[0] < L'0' ||
+        value[0] > L'6')
+        return 2;
+    return (value[0] - L'0' + 1) % 7 + 1;
+}
+
 void TDCCalendar::DateChanged()
 {
     if (!extendingByShift_)
@@ -398,8 +429,7 @@ void TDCCalendar::DateChanged()
     const TCalendarDate d = Current();
     focusDay_ = d.Day;
     if (monthChanged_) {
-        firstColumn_ = CalendarDates::FirstColumn(d.Year, d.Month);
-        firstWeek_ = CalendarDates::FirstWeek(d.Year, d.Month);
+        UpdateWeekRows();
         monthChanged_ = false;
         Invalidate();
     } else {
@@ -538,17 +568,17 @@ bool TDCCalendar::DayShown(int DayNumber) const
 void TDCCalendar::GetSelectionBound(TDateTime& Low, TDateTime& High) const
 {
     if (!multiSelect_) {
-        const int dow = DayOfWeek(date_);
+        const TDateTime weekStart = date_ - WeekOffset(date_);
         switch (selectType_) {
             case stOneDay:
                 Low = High = date_;
                 return;
             case stWeek:
-                Low = date_ - dow + 1;
+                Low = weekStart;
                 High = Low + 6;
                 return;
             case stWorkWeek:
-                Low = date_ - dow + 2;
+                Low = weekStart + (9 - firstDayOfWeek_) % 7; // the row's Monday
                 High = Low + 4;
                 return;
         }
@@ -567,13 +597,15 @@ void TDCCalendar::GetSelectionBound(TDateTime& Low, TDateTime& High) const
         case stOneDay:
             break;
         case stWeek:
-            Low -= DayOfWeek(Low) - 1;
-            High += 7 - DayOfWeek(High);
+            Low -= WeekOffset(Low);
+            High += 6 - WeekOffset(High);
             break;
-        case stWorkWeek:
-            Low += 2 - DayOfWeek(Low);
-            High += 6 - DayOfWeek(High);
+        case stWorkWeek: {
+            const int monday = (9 - firstDayOfWeek_) % 7;
+            Low = Low - WeekOffset(Low) + monday;
+            High = High - WeekOffset(High) + monday + 4;
             break;
+        }
     }
 }
 
@@ -684,7 +716,9 @@ void TDCCalendar::Paint()
         if (k)
             Fill(c, CellRect(-1, 1), Color());
         for (int column = 0; column < 7; ++column)
-            CenterText(c, CellRect(column, 1), FormatSettings.ShortDayNames[static_cast<size_t>(column)], ink, Color());
+            CenterText(c, CellRect(column, 1),
+                       FormatSettings.ShortDayNames[static_cast<size_t>((column + firstDayOfWeek_ - 1) % 7)], ink,
+                       Color());
         Fill(c, Rect(CellRect(6, 1).Right, names.Top, names.Right, names.Bottom), Color());
         Line(c, b + 5, names.Bottom - 1, width_ - b - 5, names.Bottom - 1, clBtnShadow);
     }
@@ -695,7 +729,7 @@ void TDCCalendar::Paint()
             if (!Meets(r, clip))
                 continue;
             bool nextYear = false;
-            const int week = WeekRowNumber(d.Year, d.Month, row, nextYear);
+            const int week = WeekRowNumber(d.Year, d.Month, row, nextYear, firstDayOfWeek_);
             CenterText(c, r, std::to_string(week), nextYear ? OtherMonthColor() : ink, Color());
         }
         const int x = CellRect(0, 2).Left - 1;

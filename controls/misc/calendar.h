@@ -135,10 +135,16 @@ public:
     void SetAutoSize(bool Value);
     bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool Value);
+    // The day the week rows start on, 1 = Sunday .. 7 = Saturday (as DayOfWeek counts); Sunday by default.
+    // Rows starting on Monday show ISO 8601 week numbers.
+    int FirstDayOfWeek() const { return firstDayOfWeek_; }
+    void SetFirstDayOfWeek(int Value);
+    // The first day of the week in the user's locale settings (Monday in Czech), counted as above.
+    static int LocaleFirstDayOfWeek();
 
     TChangeDateEvent OnChange;
 
-    // Geometry: the cell size, the column of day 1 (0 = Sunday), the first row's week number and the focus
+    // Geometry: the cell size, the column of day 1 (0 = the week's first day), the first row's week number and the focus
     // frame's day number (0 and below: previous month's cells, past the length: next month's; -100: none).
     int CellWidth() const { return cellWidth_; }
     int CellHeight() const { return cellHeight_; }
@@ -182,6 +188,9 @@ private:
     friend class TPopupSelector;
     void SetColorIndex(int Index, TColor Value);
     void DateChanged();
+    void UpdateWeekRows();
+    // Days from the start of its week row to Value (0..6).
+    int WeekOffset(TDateTime Value) const;
     void Measure(int& AWidth, int& AHeight);
     int WeekColumns() const { return options_.Contains(caShowWeekNum) ? 1 : 0; }
     TCalendarDate Current() const;
@@ -209,6 +218,7 @@ private:
     int cellHeight_ = 0;
     int firstColumn_ = 0;
     int firstWeek_ = 1;
+    int firstDayOfWeek_ = 1;
     bool popupShown_ = false;
     bool focused_ = false;
     bool monthChanged_ = true;

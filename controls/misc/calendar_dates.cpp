@@ -80,30 +80,40 @@ int DayOfWeekOf(const TCalendarDate& Date)
     return DayOfWeek(ToDateTime(Date));
 }
 
-int FirstColumn(int Year, int Month)
+int FirstColumn(int Year, int Month, int FirstDay)
 {
-    return DayOfWeekOf({Year, Month, 1}) - 1;
+    return (DayOfWeekOf({Year, Month, 1}) - FirstDay + 7) % 7;
 }
 
-int FirstWeek(int Year, int Month)
+int FirstWeek(int Year, int Month, int FirstDay)
 {
     const TDateTime first = EncodeDate(Year, Month, 1);
     const TDateTime newYear = EncodeDate(Year, 1, 1);
-    return static_cast<int>(first - newYear + DayOfWeek(newYear) - 1) / 7 + 1;
+    return static_cast<int>(first - newYear + FirstColumn(Year, 1, FirstDay)) / 7 + 1;
 }
 
-int WeekRowNumber(int Year, int Month, int Row, bool& NextYear)
+int WeekRowNumber(int Year, int Month, int Row, bool& OtherYear, int FirstDay)
 {
-    const int number = FirstWeek(Year, Month) + Row;
-    NextYear = number > 53;
-    if (!NextYear)
+    const TDateTime rowStart = EncodeDate(Year, Month, 1) - FirstColumn(Year, Month, FirstDay) + 7.0 * Row;
+    if (FirstDay == 2) {
+        // ISO 8601: the week and its year are those of its Thursday.
+        int year = 0, month = 0, day = 0;
+        OtherYear = true;
+        if (!TryDecodeDate(rowStart + 3, year, month, day) || year > MaxYear)
+            return 1; // the first week of the year after the last
+        OtherYear = year != Year;
+        return static_cast<int>(rowStart + 3 - EncodeDate(year, 1, 1)) / 7 + 1;
+    }
+    const int number = FirstWeek(Year, Month, FirstDay) + Row;
+    OtherYear = number > 53;
+    if (!OtherYear)
         return number;
-    // The row's Saturday lies in the next year; count its row there from that year's 1 January.
+    // The row's last day lies in the next year; count its row there from that year's 1 January.
+    // Day of the week of 1 January after, from 31 December: the year after 9999 has no dates.
     const TDateTime lastDay = EncodeDate(Year, 12, 31);
-    const TDateTime saturday = EncodeDate(Year, Month, 1) - FirstColumn(Year, Month) + 7.0 * Row + 6;
     const TDateTime newYear = lastDay + 1;
-    const int newYearDay = DayOfWeek(lastDay) % 7 + 1;
-    return static_cast<int>(saturday - newYear + newYearDay - 1) / 7 + 1;
+    const int newYearColumn = (DayOfWeek(lastDay) % 7 + 1 - FirstDay + 7) % 7;
+    return static_cast<int>(rowStart + 6 - newYear + newYearColumn) / 7 + 1;
 }
 
 } // namespace CalendarDates

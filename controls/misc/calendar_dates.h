@@ -36,12 +36,15 @@ std::optional<TCalendarDate> Shifted(const TCalendarDate& Date, TDatePart Part, 
 
 // 1 = Sunday .. 7 = Saturday.
 int DayOfWeekOf(const TCalendarDate& Date);
-// Column of the month's first day in a week row that starts on Sunday (0 = Sunday).
-int FirstColumn(int Year, int Month);
-// Number, counted from the row of 1 January, of the Sunday-to-Saturday row that holds the month's first day.
-int FirstWeek(int Year, int Month);
-// The number a week row shows: its row number counted from 1 January; a row past the year's 53rd belongs to
-// the next year and shows its number there. NextYear tells which.
-int WeekRowNumber(int Year, int Month, int Row, bool& NextYear);
+// The week rows start on FirstDay (1 = Sunday .. 7 = Saturday, as DayOfWeek counts); Sunday unless said.
+// Column of the month's first day in a week row (0 = the row's first day).
+int FirstColumn(int Year, int Month, int FirstDay = 1);
+// Number, counted from the row of 1 January, of the row that holds the month's first day.
+int FirstWeek(int Year, int Month, int FirstDay = 1);
+// The number a week row shows. Rows starting on Monday carry their ISO 8601 week numbers (the week holding the
+// year's first Thursday is week 1), as Czech calendars number them; other rows are counted from the row of
+// 1 January, and a row past the year's 53rd shows its number in the next year. OtherYear tells that the row's
+// number belongs to the year before or after the month's.
+int WeekRowNumber(int Year, int Month, int Row, bool& OtherYear, int FirstDay = 1);
 
 } // namespace CalendarDates

@@ -241,6 +241,7 @@ void TEditAndDial::Dial()
 {
     const std::string party = CalledParty();
     TelephonyService().RequestMakeCall(DialString(Text()), "", party, "");
+    AfterDial(this);
 }
 
 void TEditAndDial::ButtonClick(TObject* Sender)
@@ -285,6 +286,7 @@ void TEditAndDial::Publish(TPublisher<TEditAndDial>& p)
     p.Enum("ButtonKind", &C::ButtonKind, &C::SetButtonKind, dkStandard);
     // Events, each with this control as Sender.
     p.Event("BeforeDial", &C::BeforeDial);
+    p.Event("AfterDial", &C::AfterDial);
     PUBLISH_CONTROL_EVENT(C, OnButtonMouseDown);
     PUBLISH_CONTROL_EVENT(C, OnButtonMouseMove);
     PUBLISH_CONTROL_EVENT(C, OnButtonMouseUp);

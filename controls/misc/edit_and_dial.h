@@ -146,6 +146,8 @@ public:
     void SetButtonGlyph(const TBitmap* Value) override;
 
     TBeforeDialEvent BeforeDial;
+    // Told after the telephony service took the request, so the window can say that it went off.
+    TNotifyEvent AfterDial;
 
     // Asks the telephony service to dial the edit's number (DialString of the text), with the called party
     // from BeforeDial. A missing or refusing service raises ETelephonyError, which the application shows.

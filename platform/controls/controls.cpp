@@ -219,8 +219,14 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_)
         return;
     bool sized = AWidth != width_ || AHeight != height_;
-    if (parent_ && visible_)
-        Invalidate();
+    if (parent_ && visible_) {
+        // The old place shows the parent again where the new one does not cover it: erase it even under an
+        // opaque control (a label that shrinks with a lighter font would leave its old letters).
+        if (HWND wnd = ParentWindowHandle()) {
+            RECT r{left_, top_, left_ + width_, top_ + height_};
+            InvalidateRect(wnd, &r, TRUE);
+        }
+    }
     left_ = ALeft;
     top_ = ATop;
     width_ = AWidth;

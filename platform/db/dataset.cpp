@@ -1003,10 +1003,20 @@ void TDataSet::InternalPostOp()
     } else {
         if (cur_ < 0 || cur_ >= InternalRecordCount())
             Error(DbText::RecordDeleted);
-        InternalUpdate(cur_, rec);
+        const int at = InternalUpdate(cur_, rec);
         knownChanges_ = InternalChangeCount();
         windowReusable_ = false;
-        RowUpdated(cur_);
+        if (at == cur_) {
+            RowUpdated(cur_);
+        } else {
+            // The row moved to its place in the table's order; it stays the current row.
+            const auto id = ids_[static_cast<size_t>(cur_)];
+            ids_.erase(ids_.begin() + cur_);
+            RowDeleted(cur_);
+            ids_.insert(ids_.begin() + at, id);
+            RowInserted(at);
+            cur_ = at;
+        }
     }
 }
 

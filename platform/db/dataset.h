@@ -209,7 +209,8 @@ protected:
     virtual TParadoxValue InternalReadField(int Index, int FieldNo) const { return InternalRead(Index)[FieldNo]; }
     virtual TParadoxRecord InternalNewRecord() const = 0;
     virtual int InternalInsert(int Before, const TParadoxRecord& Record) = 0;
-    virtual void InternalUpdate(int Index, const TParadoxRecord& Record) = 0;
+    // Returns where the row is afterwards: a dataset that keeps its rows in an order may move it.
+    virtual int InternalUpdate(int Index, const TParadoxRecord& Record) = 0;
     virtual void InternalDelete(int Index) = 0;
     // Grows with changes made through any handle; a change the dataset did not make itself means re-reading.
     virtual std::uint64_t InternalChangeCount() const { return 0; }

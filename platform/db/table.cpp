@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
+#include <utility>
 
 #include "platform/db/db_texts.h"
 #include "platform/paradox/paradox_table.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 
@@ -116,6 +119,97 @@ void TTable::Publish(TPublisher<TTable>& p)
     p.Enum("TableType", &TTable::TableType, &TTable::SetTableType, ttDefault);
     p.Boolean("CachedUpdates", &TTable::CachedUpdates, &TTable::SetCachedUpdates, false);
     p.Enum("UpdateMode", &TTable::UpdateMode, &TTable::SetUpdateMode, upWhereAll);
+    p.String("IndexFieldNames", &TTable::IndexFieldNames, &TTable::SetIndexFieldNames);
+}
+
+void TTable::SetIndexFieldNames(const std::string& Value)
+{
+    if (Value == indexFieldNames_)
+        return;
+    if (Active())
+        CheckBrowseMode();
+    const std::string previous = std::exchange(indexFieldNames_, Value);
+    if (!Active())
+        return;
+    // An unknown field leaves the order as it was.
+    TScopeGuard keep([&] {
+        indexFieldNames_ = previous;
+        ResolveIndexFields();
+    });
+    ResolveIndexFields();
+    keep.Dismiss();
+    Reread();
+}
+
+void TTable::ResolveIndexFields()
+{
+    indexFields_.clear();
+    orderVersion_ = ~std::uint64_t(0);
+    size_t start = 0;
+    while (start <= indexFieldNames_.size()) {
+        size_t end = indexFieldNames_.find(';', start);
+        if (end == std::string::npos)
+            end = indexFieldNames_.size();
+        const std::string name = Trim(indexFieldNames_.substr(start, end - start));
+        if (!name.empty()) {
+            auto def = std::find_if(fieldDefs_.begin(), fieldDefs_.end(),
+                                    [&](const TFieldDef& d) { return AnsiCompareText(d.Name, name) == 0; });
+            if (def == fieldDefs_.end())
+                Error(Format(DbText::FieldNotFound, name));
+            indexFields_.push_back(def->FieldNo);
+        }
+        start = end + 1;
+    }
+}
+
+std::uint64_t TTable::RowsVersion() const
+{
+    if (caching_)
+        return cacheVersion_;
+    return table_ ? table_->ChangeCount() : 0;
+}
+
+TParadoxValue TTable::ReadRowField(int Row, int FieldNo) const
+{
+    if (caching_)
+        return cache_.at(static_cast<size_t>(Row))[static_cast<size_t>(FieldNo)];
+    return table_->ReadField(Row, FieldNo);
+}
+
+int TTable::RowAt(int Position) const
+{
+    if (!Ordered())
+        return Position;
+    if (orderVersion_ != RowsVersion() || static_cast<int>(order_.size()) != InternalRecordCount()) {
+        const int n = InternalRecordCount();
+        std::vector<std::vector<std::string>> keys(static_cast<size_t>(n));
+        for (int row = 0; row < n; ++row)
+            for (int f : indexFields_)
+                keys[static_cast<size_t>(row)].push_back(ReadRowField(row, f).AsString());
+        order_.resize(static_cast<size_t>(n));
+        std::iota(order_.begin(), order_.end(), 0);
+        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+            const auto& ka = keys[static_cast<size_t>(a)];
+            const auto& kb = keys[static_cast<size_t>(b)];
+            for (size_t i = 0; i < ka.size(); ++i)
+                if (const int c = AnsiCompareText(ka[i], kb[i]); c != 0)
+                    return c < 0;
+            return false;
+        });
+        orderVersion_ = RowsVersion();
+    }
+    if (Position < 0 || Position >= static_cast<int>(order_.size()))
+        return Position;
+    return order_[static_cast<size_t>(Position)];
+}
+
+int TTable::PositionOf(int Row) const
+{
+    if (!Ordered())
+        return Row;
+    RowAt(0); // brings the order up to date
+    const auto it = std::find(order_.begin(), order_.end(), Row);
+    return it == order_.end() ? Row : static_cast<int>(it - order_.begin());
 }
 
 void TTable::SetDatabaseName(const std::string& Value)
@@ -198,6 +292,7 @@ void TTable::InternalOpen()
     }
     if (cachedUpdates_)
         TakeCache();
+    ResolveIndexFields();
 }
 
 void TTable::InternalClose()
@@ -206,6 +301,8 @@ void TTable::InternalClose()
     batchDepth_ = 0;
     DropCache();
     table_.reset();
+    order_.clear();
+    orderVersion_ = ~std::uint64_t(0);
 }
 
 // ---- Cached updates
@@ -222,10 +319,12 @@ void TTable::TakeCache()
     cacheBase_ = table_->ChangeCount();
     ++cacheVersion_;
     caching_ = true;
+    orderVersion_ = ~std::uint64_t(0);
 }
 
 void TTable::DropCache()
 {
+    orderVersion_ = ~std::uint64_t(0);
     caching_ = false;
     cache_.clear();
     log_.clear();
@@ -399,16 +498,15 @@ int TTable::InternalRecordCount() const
 
 TParadoxRecord TTable::InternalRead(int Index) const
 {
+    const int row = RowAt(Index);
     if (caching_)
-        return cache_.at(static_cast<size_t>(Index));
-    return table_->ReadRecord(Index);
+        return cache_.at(static_cast<size_t>(row));
+    return table_->ReadRecord(row);
 }
 
 TParadoxValue TTable::InternalReadField(int Index, int FieldNo) const
 {
-    if (caching_)
-        return cache_.at(static_cast<size_t>(Index))[static_cast<size_t>(FieldNo)];
-    return table_->ReadField(Index, FieldNo);
+    return ReadRowField(RowAt(Index), FieldNo);
 }
 
 TParadoxRecord TTable::InternalNewRecord() const
@@ -418,37 +516,43 @@ TParadoxRecord TTable::InternalNewRecord() const
 
 int TTable::InternalInsert(int Before, const TParadoxRecord& Record)
 {
+    // In an index order a new row's place is given by its values: the file gets it at its end.
+    const int n = static_cast<int>(caching_ ? cache_.size() : table_->RecordCount());
+    Before = Ordered() ? n : RowAt(Before);
     if (!caching_)
-        return table_->Insert(Before, Record);
+        return PositionOf(table_->Insert(Before, Record));
     const int at = std::clamp(Before, 0, static_cast<int>(cache_.size()));
     cache_.insert(cache_.begin() + at, Record);
     log_.push_back({ukInsert, at, Record, {}});
     ++cacheVersion_;
-    return at;
+    return PositionOf(at);
 }
 
-void TTable::InternalUpdate(int Index, const TParadoxRecord& Record)
+int TTable::InternalUpdate(int Index, const TParadoxRecord& Record)
 {
+    const int row = RowAt(Index);
     if (!caching_) {
-        table_->Update(Index, Record);
-        return;
+        table_->Update(row, Record);
+        return PositionOf(row);
     }
-    TParadoxRecord& row = cache_.at(static_cast<size_t>(Index));
-    if (row == Record)
-        return;
-    log_.push_back({ukModify, Index, Record, row});
-    row = Record;
+    TParadoxRecord& cached = cache_.at(static_cast<size_t>(row));
+    if (cached == Record)
+        return Index;
+    log_.push_back({ukModify, row, Record, cached});
+    cached = Record;
     ++cacheVersion_;
+    return PositionOf(row);
 }
 
 void TTable::InternalDelete(int Index)
 {
+    const int row = RowAt(Index);
     if (!caching_) {
-        table_->Delete(Index);
+        table_->Delete(row);
         return;
     }
-    const auto at = cache_.begin() + Index;
-    log_.push_back({ukDelete, Index, {}, *at});
+    const auto at = cache_.begin() + row;
+    log_.push_back({ukDelete, row, {}, *at});
     cache_.erase(at);
     ++cacheVersion_;
 }

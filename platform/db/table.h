@@ -39,6 +39,12 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool Value);
     bool CanModify() const override;
+    // Fields separated by ";" whose values order the rows, as an index on them would (letter case ignored,
+    // in Czech alphabetical order, rows with equal values in the order the file holds them). The file keeps
+    // its own order: the dataset shows the rows sorted, puts a new row at its place and moves an edited one
+    // there when it is posted. Empty (the default): the file's order.
+    const std::string& IndexFieldNames() const { return indexFieldNames_; }
+    void SetIndexFieldNames(const std::string& Value);
     // The path the table opens: folder and name joined, separators of this system.
     std::string TablePath() const;
 
@@ -91,7 +97,7 @@ protected:
     TParadoxValue InternalReadField(int Index, int FieldNo) const override;
     TParadoxRecord InternalNewRecord() const override;
     int InternalInsert(int Before, const TParadoxRecord& Record) override;
-    void InternalUpdate(int Index, const TParadoxRecord& Record) override;
+    int InternalUpdate(int Index, const TParadoxRecord& Record) override;
     void InternalDelete(int Index) override;
     std::uint64_t InternalChangeCount() const override;
     void CheckCanModify() const override;
@@ -104,6 +110,19 @@ private:
     bool readOnly_ = false;
     int batchDepth_ = 0;
     std::unique_ptr<TParadoxTable> table_;
+
+    // The index order: the file's row (or the copy's, with cached updates) at each position the dataset sees.
+    // Built again whenever the rows changed through any handle.
+    std::string indexFieldNames_;
+    std::vector<int> indexFields_; // field numbers
+    mutable std::vector<int> order_;
+    mutable std::uint64_t orderVersion_ = ~std::uint64_t(0);
+    bool Ordered() const { return !indexFields_.empty(); }
+    int RowAt(int Position) const; // the file's row at a dataset position
+    int PositionOf(int Row) const; // and back
+    void ResolveIndexFields();
+    std::uint64_t RowsVersion() const;
+    TParadoxValue ReadRowField(int Row, int FieldNo) const;
 
     // One cached change: where it was made (a position in the copy at that moment), the row written and,
     // for an edit or a delete, the row as the copy held it before.

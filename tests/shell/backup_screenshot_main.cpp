@@ -1,4 +1,4 @@
-// The backup window halfway through its copies, the restore window after a disk was read, and the non-empty disk
+// The backup window halfway through its copies and after them, the restore window after a disk was read, and the non-empty disk
 // question, for the screenshots under Xvfb; each ends when its window is closed. Writes the file named by
 // KASOMAT_READY_FILE once the window stands.
 #include <memory>
@@ -50,6 +50,29 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         form->BtZalohuj->SetEnabled(false); // as while the backup runs
         form->BtZavrit->SetEnabled(false);
         ShowWhenReady(form.get());
+    } else if (what == "done") {
+        // The steps go red and bold, then black and struck through, while the window is on the screen, as a
+        // backup runs them; the picture is what stays afterwards.
+        std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(nullptr));
+        TLabel* steps[] = {form->TxtKon, form->TxtFinDat, form->TxtPrDat, form->TxtNast};
+        int tick = 0;
+        TTimer timer(nullptr);
+        timer.SetInterval(150);
+        timer.SetOnTimer([&](TObject*) {
+            const int i = tick / 2;
+            if (i < 4)
+                (tick % 2 == 0 ? StepActive : StepDone)(steps[i]);
+            if (tick == 1)
+                StepBold(form->TxtKopSoub);
+            if (tick == 8) {
+                StepDone(form->TxtKopSoub);
+                StepBold(form->TxtKonec);
+            }
+            if (tick == 11)
+                SignalReady();
+            ++tick;
+        });
+        form->ShowModal();
     } else if (what == "restore") {
         std::unique_ptr<TFrmOpenZaloha, TFreeForm> form(NewForm<TFrmOpenZaloha>(nullptr));
         StepDone(form->SoubNaA);

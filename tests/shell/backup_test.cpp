@@ -21,6 +21,7 @@
 #include "shell/restore_window.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/gui_test_support.h"
 #include "tools/phone_book_module.h"
 
 namespace fs = std::filesystem;
@@ -220,6 +221,35 @@ TEST_F(BackupToFloppy, RoundTripBringsBackBothYearsAndTheSettings)
     EXPECT_EQ(DataModule2->Table1->Active(), tables.at("DataModule2"));
     EXPECT_EQ(DataModule23->Table1->Active(), tables.at("DataModule23"));
     EXPECT_FALSE(DataModule14->Table1->Active());
+}
+
+// The steps turn red and bold, then black and struck through: on the screen nothing of the red letters stays.
+TEST_F(BackupToFloppy, StruckThroughStepsLeaveNoRedLettersOnTheScreen)
+{
+    std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(nullptr));
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    PumpUntil([] { return false; }, 200);
+    TScriptedUser user;
+    user.AnswerMessageBox("Vložte disketu do jednotky A:", IDOK);
+    const TPoint button = form->BtZalohuj->ClientToScreen(Point(10, 10));
+    RealClick({button.X, button.Y});
+    ASSERT_TRUE(PumpUntil([&] { return form->TxtKonec->Font()->Style().Contains(fsBold); }, 10000));
+    ASSERT_TRUE(user.Done());
+    PumpUntil([] { return false; }, 200);
+    HDC dc = GetDC(form->Handle());
+    int red = 0;
+    for (TLabel* step : {form->TxtKon, form->TxtKopSoub, form->TxtFinDat, form->TxtPrDat, form->TxtNast}) {
+        EXPECT_TRUE(step->Font()->Style().Contains(fsStrikeOut)) << step->Name();
+        // The label's row, as far as its bold and red form reached.
+        for (int y = step->Top(); y < step->Top() + step->Height(); ++y)
+            for (int x = step->Left(); x < step->Left() + step->Width() * 3 / 2; ++x) {
+                const COLORREF p = GetPixel(dc, x, y);
+                red += GetRValue(p) > 160 && GetGValue(p) < 90 && GetBValue(p) < 90 ? 1 : 0;
+            }
+    }
+    ReleaseDC(form->Handle(), dc);
+    EXPECT_EQ(red, 0) << "red remnants of the steps are still on the screen";
 }
 
 TEST_F(BackupToFloppy, FullDiskMidwayReportsFailureAndLeavesTheWorkingFolderAlone)

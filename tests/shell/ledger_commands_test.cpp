@@ -242,8 +242,8 @@ TEST_F(LedgerCommandsTest, GuardRefusesTrayLedgerWhileChartWindowIsOpen)
                  tray->Click();
                  trayChart->Click();
              })
-        .AnswerMessageBox(DatabaseBusyText, IDOK)
-        .AnswerMessageBox(DatabaseBusyText, IDOK)
+        .AnswerMessageBox("Databázi teď nelze otevřít, protože je otevřeno okno „Křivkový Graf - Leden“", IDOK)
+        .AnswerMessageBox("Graf teď nelze otevřít, protože je otevřeno okno „Křivkový Graf - Leden“", IDOK)
         .Act("TForm4", [&](TCustomForm* f) {
             EXPECT_EQ(Form3, nullptr);
             EXPECT_FALSE(DataModule2->Table1->Active());
@@ -291,7 +291,8 @@ TEST_F(LedgerCommandsTest, GuardRefusesLedgerAndChartDuringARestore)
     TMenuItem* tray = TrayItem("Leden1Click");
     TMenuItem* trayChart = TrayItem("GrUnorClick");
     TScriptedUser user;
-    user.AnswerMessageBox(DatabaseBusyText, IDOK).AnswerMessageBox(DatabaseBusyText, IDOK);
+    user.AnswerMessageBox("Databázi teď nelze otevřít, protože se obnovuje záloha", IDOK)
+        .AnswerMessageBox("Graf teď nelze otevřít, protože se obnovuje záloha", IDOK);
     {
         TCommandBusyScope restore(TBusyWith::Restore);
         EXPECT_FALSE(LedgerCommandsAllowed());
@@ -302,7 +303,8 @@ TEST_F(LedgerCommandsTest, GuardRefusesLedgerAndChartDuringARestore)
     EXPECT_TRUE(LedgerCommandsAllowed());
 
     // A message box or a system dialog over the main window (it is disabled meanwhile) refuses them too.
-    user.AnswerMessageBox(DatabaseBusyText, IDOK).AnswerMessageBox(DatabaseBusyText, IDOK);
+    user.AnswerMessageBox("Databázi teď nelze otevřít, protože je otevřeno jiné okno programu", IDOK)
+        .AnswerMessageBox("Graf teď nelze otevřít, protože je otevřeno jiné okno programu", IDOK);
     HWND main = Hlavni_Formular->Handle();
     EnableWindow(main, FALSE);
     tray->Click();
@@ -311,6 +313,39 @@ TEST_F(LedgerCommandsTest, GuardRefusesLedgerAndChartDuringARestore)
     ExpectNoSurprises(user);
     EXPECT_EQ(Form3, nullptr);
     EXPECT_TRUE(ChartCommandsAllowed());
+}
+
+// A tool window open from the main window keeps ledgers and charts from the tray out, and the refusal names
+// that window: no ledger is open then.
+TEST_F(LedgerCommandsTest, GuardNamesTheToolWindowThatIsOpen)
+{
+    TMenuItem* tray = TrayItem("Brezen1Click");
+    TMenuItem* trayChart = TrayItem("GrBrezenClick");
+    struct Case {
+        const char* menuItem;
+        const char* window;
+    };
+    for (const Case& c : {Case{"Kalkulacka1", "Kalkulačka"}, Case{"Telefonnseznam1", "Databáze telefonního seznamu"}}) {
+        SCOPED_TRACE(c.window);
+        const std::string open = std::string("otevřeno okno „") + c.window + "“";
+        TScriptedUser user;
+        user.Act(c.window,
+                 [&](TCustomForm*) {
+                     tray->Click();
+                     trayChart->Click();
+                 })
+            .AnswerMessageBox("Databázi teď nelze otevřít, protože je " + open, IDOK)
+            .AnswerMessageBox("Graf teď nelze otevřít, protože je " + open, IDOK)
+            .Act(c.window, [&](TCustomForm* f) {
+                EXPECT_EQ(Form3, nullptr);
+                EXPECT_FALSE(DataModule2->Table1->Active());
+                f->Close();
+            });
+        started_->Item(c.menuItem)->Click();
+        ExpectNoSurprises(user);
+        for (const auto& [caption, text] : user.MessageBoxes())
+            EXPECT_EQ(text.find(DatabaseBusyText), std::string::npos) << text;
+    }
 }
 
 // The ledger window's chart button offers the main window's chart commands: they open over the ledger, which

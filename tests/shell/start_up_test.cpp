@@ -17,6 +17,7 @@
 #include "platform/controls/menus.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/rtl/clock.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
@@ -92,6 +93,23 @@ TEST(StartUp, CreatesTheModulesAndFormsInOrderWithOneStepBeforeEach)
     FreeStartUpModules();
     EXPECT_EQ(Hlavni_Formular, nullptr);
     EXPECT_EQ(Application()->MainForm(), nullptr);
+}
+
+TEST(StartUp, SeedsTheRandomGeneratorSoEachRunHasItsOwnTips)
+{
+    TWorkingFolder w("seed");
+    // Two starts at different moments: without a seed both would draw the same sequence.
+    std::vector<uint32_t> seeds;
+    for (const TDateTime moment : {46000.25, 46000.75}) {
+        FakeClock clock(moment, static_cast<uint32_t>(moment * 1000));
+        ScopedClock installed(clock);
+        RandSeed = 0;
+        {
+            TStarted started;
+            seeds.push_back(RandSeed);
+        }
+    }
+    EXPECT_NE(seeds[0], seeds[1]);
 }
 
 TEST(StartUp, LoadingWindowShowsCentredOnTopWithoutTakingTheFocus)

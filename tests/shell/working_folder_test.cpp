@@ -2,9 +2,11 @@
 // is named once and left as it is, and a folder the program cannot use is refused with one clear message.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "install/folder_layout.h"
@@ -12,8 +14,10 @@
 #include "platform/controls/comctrls.h"
 #include "platform/controls/testing.h"
 #include "platform/paradox/paradox_codepage.h"
+#include "shell/loading_window.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
+#include "shell/single_instance.h"
 #include "shell_test_support.h"
 #include "tools/phone_book_module.h"
 
@@ -159,6 +163,170 @@ TEST(WorkingFolder, DamagedTableIsNamedOnceAndLeftAsItIs)
         EXPECT_NE(text.find("pokračuje bez dat této tabulky"), std::string::npos) << text;
         EXPECT_EQ(ReadAll(file), bytes);
     }
+}
+
+// A second start on the same working folder: no message, no window, and the running copy is woken; another
+// working folder starts as before.
+TEST(WorkingFolder, SecondStartOnTheSameFolderWakesTheRunningCopyAndEndsQuietly)
+{
+    TWorkingFolder w("second-start");
+    TWorkingFolder other("second-start-other");
+    SetCurrentDirectoryW(Utf8ToUtf16(w.Path()).c_str());
+
+    // The running copy, as the first start leaves it: the mutex held and its window published.
+    const std::string folder = CurrentWorkingFolder();
+    TRunningCopy running(folder);
+    ASSERT_TRUE(running.First());
+    int woken = 0;
+    Application()->HookMainWindow(
+        [&](TMessage& m) {
+            if (m.Msg != TRunningCopy::WakeUpMessage())
+                return false;
+            ++woken;
+            return true;
+        },
+        &woken);
+    running.Publish(Application()->Handle());
+
+    Application()->ResetTerminated();
+    {
+        TScriptedUser user; // any message box or modal window would be recorded as unexpected
+        g_painted = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseWhenPainted);
+        EXPECT_EQ(RunKasomat(), 0);
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(g_painted) << "the second copy made a main window of its own";
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_TRUE(user.MessageBoxes().empty());
+        EXPECT_EQ(Hlavni_Formular, nullptr);
+        PumpUntil([&] { return woken > 0; }, 2000);
+        EXPECT_EQ(woken, 1);
+    }
+
+    // The same folder under another spelling is the same folder.
+    std::string shouted = folder;
+    for (char& c : shouted)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_FALSE(TRunningCopy(shouted + "\\").First());
+
+    // Another working folder is a program of its own.
+    SetCurrentDirectoryW(Utf8ToUtf16(other.Path()).c_str());
+    Application()->ResetTerminated();
+    {
+        TScriptedUser user;
+        g_painted = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseWhenPainted);
+        EXPECT_EQ(RunKasomat(), 0);
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(g_painted);
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
+    Application()->UnhookMainWindow(&woken);
+    running.Publish(nullptr);
+    SetCurrentDirectoryW(Utf8ToUtf16(w.Path()).c_str());
+}
+
+// The running copy, woken while it sits in the tray, comes back and to the front.
+bool g_wakeSent = false;
+bool g_backAndInFront = false;
+std::unique_ptr<TRunningCopy> g_secondCopy;
+
+void CALLBACK HideThenWake(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!Hlavni_Formular || !Hlavni_Formular->FirstPaintDone())
+        return;
+    if (!g_wakeSent) {
+        g_wakeSent = true;
+        Hlavni_Formular->App1Minimize(nullptr); // into the tray, as minimising puts it
+        g_secondCopy = std::make_unique<TRunningCopy>(CurrentWorkingFolder());
+        EXPECT_FALSE(g_secondCopy->First());
+        EXPECT_TRUE(g_secondCopy->WakeRunningCopy(2000));
+        return;
+    }
+    if (Hlavni_Formular->Visible() && GetForegroundWindow() == Hlavni_Formular->Handle()) {
+        g_backAndInFront = true;
+        Hlavni_Formular->Close();
+    }
+}
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (Hlavni_Formular)
+        Hlavni_Formular->Close();
+}
+
+TEST(WorkingFolder, RunningCopyWokenFromTheTrayComesToTheFront)
+{
+    TWorkingFolder w("wake-from-tray");
+    Application()->ResetTerminated();
+    g_wakeSent = g_backAndInFront = false;
+    TScriptedUser user;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &HideThenWake);
+    const UINT_PTR limit = SetTimer(nullptr, 0, 15000, &GiveUp);
+    EXPECT_EQ(RunKasomat(), 0);
+    KillTimer(nullptr, timer);
+    KillTimer(nullptr, limit);
+    g_secondCopy.reset();
+    EXPECT_TRUE(g_wakeSent);
+    EXPECT_TRUE(g_backAndInFront);
+    EXPECT_TRUE(user.Unexpected().empty());
+}
+
+// A message at start (here a damaged table) is never hidden under the loading window, which stays on top.
+HWND g_loadWindow = nullptr;
+int g_boxes = 0;
+bool g_covered = false;
+
+BOOL CALLBACK FindBox(HWND h, LPARAM p)
+{
+    wchar_t cls[16];
+    GetClassNameW(h, cls, 16);
+    if (IsWindowVisible(h) && std::wstring(cls) == L"#32770") {
+        *reinterpret_cast<HWND*>(p) = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Looks at the screen while the real message box is up, then presses its OK.
+void CALLBACK LookAtTheBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
+    if (!box)
+        return;
+    ++g_boxes;
+    // Both are centred and both stay on top: which one a window manager puts above is its own choice, so the
+    // loading window must be out of the way.
+    RECT a, b, both;
+    GetWindowRect(box, &a);
+    GetWindowRect(g_loadWindow, &b);
+    g_covered = g_covered || (IsWindowVisible(g_loadWindow) && IntersectRect(&both, &a, &b));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST(WorkingFolder, LoadingWindowStepsAsideForAMessage)
+{
+    TWorkingFolder w("message-over-loading");
+    {
+        std::fstream f(Under(w, "VlDb Data\\TelSez.DB"), std::ios::in | std::ios::out | std::ios::binary);
+        const std::string junk(16, '\xFF');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    TFormLoad* load = NewForm<TFormLoad>(nullptr);
+    load->SetVisible(true);
+    g_loadWindow = load->Handle();
+    g_boxes = 0;
+    g_covered = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &LookAtTheBox);
+    Application()->ResetTerminated();
+    CreateStartUpModules(load);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(g_boxes, 1);
+    EXPECT_FALSE(g_covered) << "the loading window lay over the message";
+    EXPECT_TRUE(IsWindowVisible(g_loadWindow)) << "the loading window comes back after the message";
+    FreeStartUpModules();
+    load->Free();
 }
 
 } // namespace

@@ -90,22 +90,28 @@ TEST_F(Calculator, KeySequencesGiveTheExpressionAndTheResult)
         const char* result;
     };
     const Case cases[] = {
-        {"buttons and =", {"1", "+", "2", "*", "3", "="}, "1+2*3", "7.00"},
-        {"brackets and the Enter button", {"(", "1", "+", "2", ")", "/", "4", "Enter"}, "(1+2)/4", "0.75"},
-        {"Enter in the edit", {"type:2*3.5", Enter}, "2*3.5", "7.00"},
-        {"a typed decimal comma", {"type:1,5", "="}, "1.5", "1.50"},
-        {"a comma mid-text", {"type:12", "type:,25*2", "="}, "12.25*2", "24.50"},
-        {"<---- removes the last character", {"1", "2", "<----", "<----", "7", "="}, "7", "7.00"},
-        {"<---- on an empty edit", {"<----", "3", "="}, "3", "3.00"},
+        {"buttons and =", {"1", "+", "2", "*", "3", "="}, "1+2*3", "7,00"},
+        {"brackets and the Enter button", {"(", "1", "+", "2", ")", "/", "4", "Enter"}, "(1+2)/4", "0,75"},
+        {"Enter in the edit", {"type:2*3.5", Enter}, "2*3.5", "7,00"},
+        {"a typed decimal comma", {"type:1,5", "="}, "1.5", "1,50"},
+        {"a comma mid-text", {"type:12", "type:,25*2", "="}, "12.25*2", "24,50"},
+        {"<---- removes the last character", {"1", "2", "<----", "<----", "7", "="}, "7", "7,00"},
+        {"<---- on an empty edit", {"<----", "3", "="}, "3", "3,00"},
         {"&C clears both", {"9", "=", "&C"}, "", ""},
-        {"negative", {"-", "2", "*", "3", "="}, "-2*3", "-6.00"},
-        {"functions typed", {"type:sqrt(16)+PI", "="}, "sqrt(16)+PI", "7.14"},
-        // Errors are shown as errors, with the position, never as a value.
-        {"2+", {"2", "+", "="}, "2+", "Error:  end of expression encountered where term was expected. (pozice 3)"},
-        {"1/0", {"1", "/", "0", "="}, "1/0", "Error:  division by zero attempted. (pozice 4)"},
-        {"empty", {"="}, "", "Error:  end of expression encountered where simple expression expected. (pozice 1)"},
+        {"negative", {"-", "2", "*", "3", "="}, "-2*3", "-6,00"},
+        {"functions typed", {"type:sqrt(16)+PI", "="}, "sqrt(16)+PI", "7,14"},
+        // Errors are shown as errors, in Czech with the position, never as a value.
+        {"2+", {"2", "+", "="}, "2+", "Chyba ve výrazu na pozici 3: za znaménkem chybí číslo"},
+        {"1/0", {"1", "/", "0", "="}, "1/0", "Chyba ve výrazu na pozici 4: dělení nulou"},
+        {"empty", {"="}, "", "Chyba ve výrazu na pozici 1: chybí výraz"},
+        {"unknown function",
+         {"type:odmocnina(4)", "="},
+         "odmocnina(4)",
+         "Chyba ve výrazu na pozici 13: neznámá funkce ODMOCNINA"},
+        // Digits grouped by thousands, as Czech numbers are written.
+        {"thousands", {"type:12 345+0,5", "="}, "12 345+0.5", "12345,50"},
         // A typed comma is a decimal point, also between arguments.
-        {"comma in a call", {"type:ABS(1,5)", "="}, "ABS(1.5)", "1.50"},
+        {"comma in a call", {"type:ABS(1,5)", "="}, "ABS(1.5)", "1,50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +142,59 @@ TEST_F(Calculator, SchrankaCopiesTheValueWithTheDecimalComma)
     EXPECT_EQ(clipboard.AsText(), "-0,33");
 }
 
+// Text typed on the keyboard, as the user types it, into the window that has the focus.
+void TypeOnKeyboard(const std::wstring& Text)
+{
+    for (wchar_t c : Text) {
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        if (c == L'\r') {
+            in[0].ki.wVk = in[1].ki.wVk = VK_RETURN;
+        } else {
+            in[0].ki.wScan = in[1].ki.wScan = c;
+            in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+            in[1].ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof(INPUT));
+        PumpUntil([] { return false; }, 20);
+    }
+}
+
+TEST_F(Calculator, TypedOnTheKeyboardShowsCzechErrorsInFullAndCzechNumbers)
+{
+    SetForegroundWindow(form_->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return form_->edtExpression->Focused(); }, 2000));
+    struct Case {
+        const wchar_t* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {L"1/0\r", "Chyba ve výrazu na pozici 4: dělení nulou"},
+        {L"12 345*2+58,5\r", "24748,50"},
+        {L"(1+2\r", "Chyba ve výrazu na pozici 5: chybí uzavírací závorka „)“"},
+        {L"1e99\r", "Chyba ve výrazu na pozici 5: exponent je větší než 37"},
+        {L"ABS(-12)*ABS(-3)+ABS(1/0)\r", "Chyba ve výrazu na pozici 25: dělení nulou"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.typed));
+        Run({"&C"});
+        TypeOnKeyboard(c.typed);
+        ASSERT_TRUE(PumpUntil([&] { return !form_->lblResult->Caption().empty(); }, 2000));
+        EXPECT_EQ(form_->lblResult->Caption(), c.result);
+        // The whole text fits the label: nothing is cut off below it.
+        TLabel* label = form_->lblResult;
+        HDC dc = GetDC(form_->Handle());
+        SelectObject(dc, label->Font()->Handle());
+        const std::wstring text = Utf8ToUtf16(label->Caption());
+        RECT r{0, 0, label->Width(), 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+        ReleaseDC(form_->Handle(), dc);
+        EXPECT_LE(r.bottom, label->Height());
+        EXPECT_LE(r.right, label->Width());
+    }
+}
+
 TEST_F(Calculator, EscCloses)
 {
     ASSERT_TRUE(form_->Visible());
@@ -152,15 +211,15 @@ TEST(CalculatorOptions, ReadClampedAndApplied)
         const char* shown;
     };
     const Case cases[] = {
-        {"defaults", {}, 1.5, "1.50"},
-        {"width and decimals", {{"Width", "8"}, {"Number Of Decimals", "3"}}, -1.5, "  -1.500"},
+        {"defaults", {}, 1.5, "1,50"},
+        {"width and decimals", {{"Width", "8"}, {"Number Of Decimals", "3"}}, -1.5, "  -1,500"},
         {"no decimals", {{"Number Of Decimals", "0"}}, 2.5, "2"},
         {"negative values", {{"Width", "-4"}, {"Number Of Decimals", "-2"}}, 3.75, "4"},
         {"huge values",
          {{"Width", "100000"}, {"Number Of Decimals", "99999"}},
          0.5,
-         "                    0.500000000000000000"},
-        {"not a number", {{"Width", "x"}, {"Number Of Decimals", "dvě"}}, 1, "1.00"},
+         "                    0,500000000000000000"},
+        {"not a number", {{"Width", "x"}, {"Number Of Decimals", "dvě"}}, 1, "1,00"},
         {"general form", {{"Format Result", "0"}}, 1.25, "1,25"},
         {"general form, large", {{"Format Result", "0"}}, 1e20, "1E20"},
     };

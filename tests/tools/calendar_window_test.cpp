@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/misc/calendar.h"
+#include "controls/misc/calendar_dates.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
@@ -53,6 +54,62 @@ TEST_F(CalendarWindow, OpensOnTodayAtItsSize)
     EXPECT_EQ(form_->Cal->Width(), TForm5::CalendarWidth);
     EXPECT_EQ(form_->Cal->Height(), TForm5::CalendarHeight);
     EXPECT_EQ(form_->Caption(), "Kalendář");
+}
+
+// The calendar shows week numbers and the neighbouring months' days in bold Arial, its weeks starting on the
+// locale's first day: a click on the first cell of February 2026 (1.2. is a Sunday) picks Monday 26.1.
+TEST_F(CalendarWindow, CzechWeeksWithNumbersAndTheNeighbouringMonthsDays)
+{
+    TDCCalendar* cal = form_->Cal;
+    EXPECT_EQ(cal->Options(), (TCaOptions{caDrawFocus, caShowPrevMonth, caShowNextMonth, caShowToday, caShowWeekNum}));
+    EXPECT_EQ(cal->Font()->Name(), "Arial");
+    EXPECT_EQ(cal->Font()->Height(), -15);
+    EXPECT_TRUE(cal->Font()->Style().Contains(fsBold));
+    ASSERT_EQ(TDCCalendar::LocaleFirstDayOfWeek(), 2) << "the tests run with the Czech locale";
+    EXPECT_EQ(cal->FirstDayOfWeek(), 2);
+
+    cal->SetDate(EncodeDate(2026, 2, 15));
+    EXPECT_EQ(cal->FirstColumn(), 6);
+    bool otherYear = true;
+    EXPECT_EQ(CalendarDates::WeekRowNumber(2026, 2, 0, otherYear, cal->FirstDayOfWeek()), 5); // ISO week 5
+    SetForegroundWindow(form_->Handle());
+    PumpUntil([] { return false; }, 100);
+    for (const auto& [column, shown] : {std::pair{0, "26.1.2026"}, std::pair{6, "1.2.2026"}}) {
+        SCOPED_TRACE(shown);
+        const TRect r = cal->CellRect(column, 2);
+        const TPoint p = cal->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        INPUT in[3] = {};
+        in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in[0].mi.dx = MulDiv(p.X, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        in[0].mi.dy = MulDiv(p.Y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(3, in, sizeof(INPUT));
+        EXPECT_TRUE(PumpUntil([&] { return Shown() == shown; }, 2000)) << Shown();
+        cal->SetDate(EncodeDate(2026, 2, 15));
+    }
+}
+
+TEST(CalendarWeeks, MondayRowsCarryIsoWeekNumbers)
+{
+    struct Case {
+        int year, month, row;
+        int week;
+        bool otherYear;
+    };
+    const Case cases[] = {
+        {2026, 1, 0, 1, false}, // 29.12.2025 - 4.1.2026: its Thursday is 1.1.2026
+        {2027, 1, 0, 53, true}, // 28.12.2026 - 3.1.2027 belongs to 2026's week 53
+        {2027, 1, 1, 1, false},   {2024, 12, 5, 1, true}, // 30.12.2024 - 5.1.2025 is week 1 of 2025
+        {2024, 12, 4, 52, false}, {2026, 6, 2, 25, false}, // 15.6.2026 - 21.6.2026
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year) + " row " + std::to_string(c.row));
+        bool otherYear = !c.otherYear;
+        EXPECT_EQ(CalendarDates::WeekRowNumber(c.year, c.month, c.row, otherYear, 2), c.week);
+        EXPECT_EQ(otherYear, c.otherYear);
+    }
 }
 
 TEST_F(CalendarWindow, MonthAndYearStepsCarryAcrossTheYearAndKeepTheDayInTheMonth)

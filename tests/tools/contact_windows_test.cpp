@@ -139,7 +139,7 @@ TEST_F(ContactWindows, PhoneBookSearchesByNameOrNumberWhileTheSwitchIsOn)
         {false, "č", {"Čermák Aleš"}},
         {false, "o'", {"O'Brien Sean"}},
         {false, "*", {}},
-        {false, "", {"Novák Jan", "nováková Eva", "Čermák Aleš", "O'Brien Sean", "Dvořák Petr"}},
+        {false, "", {"Čermák Aleš", "Dvořák Petr", "Novák Jan", "nováková Eva", "O'Brien Sean"}},
         {true, "02", {"Dvořák Petr"}}, // the number's beginning, not the area code
         {true, "+420", {"O'Brien Sean"}},
         {true, "Nov", {}},
@@ -189,7 +189,7 @@ TEST_F(ContactWindows, DialFieldJoinsAreaCodeAndNumberAndDials)
 {
     Owned<TForm15> w(NewForm<TForm15>(Application()));
     TTable* t = w->Table();
-    t->First();
+    t->Locate("Prijmeni", {"Novák Jan"});
     EXPECT_EQ(w->Dial->Text(), "0224811111");
     t->Next();
     EXPECT_EQ(w->Dial->Text(), "0602123456");
@@ -201,12 +201,15 @@ TEST_F(ContactWindows, DialFieldJoinsAreaCodeAndNumberAndDials)
     EXPECT_EQ(w->Dial->Text(), "00+420777888");
     t->Cancel();
 
-    t->First();
+    t->Locate("Prijmeni", {"Novák Jan"});
     w->Show();
     w->Dial->Edit()->SetFocus();
+    TScriptedUser user;
+    user.AnswerMessageBox("Číslo 0224811111 bylo předáno k vytočení", IDOK);
     SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
     ASSERT_EQ(telephony_.Calls().size(), 1u);
     EXPECT_EQ(telephony_.Calls()[0], (TRecordingTelephony::TCall{"0224811111", "", "", ""}));
+    EXPECT_TRUE(user.Done());
     // Ctrl+V stays the edit's paste.
     SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     EXPECT_EQ(telephony_.Calls().size(), 1u);
@@ -235,6 +238,7 @@ TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailu
     t->Edit();
     t->FieldByName("Telefon")->SetAsString(std::string(175, '2'));
     t->Post();
+    user.AnswerMessageBox("bylo předáno k vytočení", IDOK);
     SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
     ASSERT_EQ(telephony_.Calls().size(), 1u);
     EXPECT_EQ(telephony_.Calls()[0].DestAddress, std::string(80, '1') + std::string(175, '2'));
@@ -254,9 +258,76 @@ TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailu
     EXPECT_TRUE(user.Done()) << user.StepsLeft();
     for (const auto& u : user.Unexpected())
         ADD_FAILURE() << u;
-    ASSERT_EQ(user.MessageBoxes().size(), 3u);
-    EXPECT_NE(user.MessageBoxes()[1].second.find("není v systému"), std::string::npos);
-    EXPECT_NE(user.MessageBoxes()[2].second.find("nelze vytočit"), std::string::npos) << user.MessageBoxes()[2].second;
+    ASSERT_EQ(user.MessageBoxes().size(), 4u);
+    EXPECT_NE(user.MessageBoxes()[2].second.find("není v systému"), std::string::npos);
+    EXPECT_NE(user.MessageBoxes()[3].second.find("nelze vytočit"), std::string::npos) << user.MessageBoxes()[3].second;
+}
+
+// A click on the dial button always shows what happened: here the service took the request.
+TEST_F(ContactWindows, DialButtonClickSaysTheNumberWentToTheTelephonyService)
+{
+    Owned<TForm15> w(NewForm<TForm15>(Application()));
+    w->Table()->Locate("Prijmeni", {"Dvořák Petr"});
+    w->Show();
+    SetForegroundWindow(w->Handle());
+    PumpUntil([] { return false; }, 100);
+    TScriptedUser user;
+    user.AnswerMessageBox("Číslo 050243 bylo předáno k vytočení telefonní službě Windows", IDOK);
+    const TPoint button = w->Dial->ClientToScreen(Point(w->Dial->Width() - 12, w->Dial->Height() / 2));
+    RealClick({button.X, button.Y});
+    EXPECT_TRUE(PumpUntil([&] { return user.Done(); }, 3000)) << "the click showed nothing";
+    ASSERT_EQ(telephony_.Calls().size(), 1u);
+    EXPECT_EQ(telephony_.Calls()[0].DestAddress, "050243");
+    EXPECT_TRUE(user.Unexpected().empty());
+}
+
+// Both books list their entries by name, however they were added or renamed.
+TEST_F(ContactWindows, BooksListTheirEntriesByName)
+{
+    TTable* t = DataModule14->Table1;
+    while (!t->IsEmpty())
+        t->Delete();
+    Owned<TForm15> w(NewForm<TForm15>(Application()));
+    {
+        Owned<TForm16> e(NewForm<TForm16>(w.get()));
+        for (const char* name : {"Zelený Karel", "adámek Jiří", "Čížek Ota", "Bílá Eva", "Chalupa Jan"}) {
+            t->First(); // the editor adds before the row shown
+            e->PridatClick(nullptr);
+            t->FieldByName("Prijmeni")->SetAsString(name);
+            e->OKClick(nullptr);
+            EXPECT_EQ(t->FieldByName("Prijmeni")->AsString(), name) << "the new entry is the one shown";
+        }
+    }
+    EXPECT_EQ(ShownColumn(t, "Prijmeni"),
+              (std::vector<std::string>{"adámek Jiří", "Bílá Eva", "Čížek Ota", "Chalupa Jan", "Zelený Karel"}));
+    // A renamed entry moves to its place and stays the one shown.
+    ASSERT_TRUE(t->Locate("Prijmeni", {"Zelený Karel"}));
+    t->Edit();
+    t->FieldByName("Prijmeni")->SetAsString("Beran Adam");
+    t->Post();
+    EXPECT_EQ(t->FieldByName("Prijmeni")->AsString(), "Beran Adam");
+    EXPECT_EQ(w->Dial->Text(), "");
+    EXPECT_EQ(ShownColumn(t, "Prijmeni"),
+              (std::vector<std::string>{"adámek Jiří", "Beran Adam", "Bílá Eva", "Čížek Ota", "Chalupa Jan"}));
+    // A search keeps the order.
+    w->LxSwitch1->SetStateOn(true);
+    w->Edit1->SetText("B");
+    w->Hledat->Click();
+    EXPECT_EQ(ShownColumn(t, "Prijmeni"), (std::vector<std::string>{"Beran Adam", "Bílá Eva"}));
+    w->LxSwitch1->SetStateOn(false);
+    w.reset();
+
+    // The address book by surname, then first name.
+    Owned<TAdresy> a(NewForm<TAdresy>(Application()));
+    a->FormActivate(a.get());
+    AddRows(a->Table1, {{{"Prijmeni", "Novák"}, {"Jmeno", "Petr"}},
+                        {{"Prijmeni", "Bartoš"}, {"Jmeno", "Ivo"}},
+                        {{"Prijmeni", "Novák"}, {"Jmeno", "Adam"}}});
+    std::vector<std::string> names;
+    for (a->Table1->First(); !a->Table1->Eof(); a->Table1->Next())
+        names.push_back(a->Table1->FieldByName("Prijmeni")->AsString() + " " +
+                        a->Table1->FieldByName("Jmeno")->AsString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Bartoš Ivo", "Novák Adam", "Novák Petr"}));
 }
 
 TEST_F(ContactWindows, PhoneEditorAddsEditsAndDeletesOnlyOnAno)

@@ -106,6 +106,17 @@ const Case cases[] = {
     {"(1 2", 1, 4, "expression not followed by " Q ")" Q},
     {"2*-3", 2, 3, "function, unsigned number, or " Q "(" Q " expected"},
     {"1,5", 1, 2, "expression followed by garbage"},
+    // Digits grouped by thousands with a blank or a no-break space; anything else after a blank is garbage.
+    {"12 345", 12345, 0, ""},
+    {"1 000 000.25*2", 2000000.5, 0, ""},
+    {"12\xC2\xA0"
+     "345",
+     12345, 0, ""},
+    {"-1 234+1", -1233, 0, ""},
+    {"12 34", 12, 4, "expression followed by garbage"},
+    {"1 2345", 1, 3, "expression followed by garbage"},
+    {"1.5 000", 1.5, 5, "expression followed by garbage"},
+    {"12  345", 12, 5, "expression followed by garbage"},
     {"5*(2+)", 5, 6, "function, unsigned number, or " Q "(" Q " expected"},
 };
 
@@ -121,6 +132,7 @@ TEST(ExpressionEvaluator, ValuesErrorsAndPositions)
         EXPECT_EQ(position, c.position);
         EXPECT_DOUBLE_EQ(value, c.value);
         EXPECT_EQ(evaluator.ErrorText(), c.position == 0 ? std::string() : "Error:  " + std::string(c.error) + ".");
+        EXPECT_EQ(evaluator.ErrorMessage().empty(), c.position == 0) << "every error is also said in Czech";
     }
 }
 

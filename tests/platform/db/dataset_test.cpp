@@ -349,6 +349,65 @@ TEST_F(LedgerTable, OtherHandlesSeeTheChangeAndRefreshPicksTheirsUp)
     EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Odjinud");
 }
 
+// Rows in the order of an index on a text field: the file keeps its own order, the dataset shows them sorted,
+// a new or renamed row goes to its place and stays current, and bookmarks, other handles, batches and cached
+// updates see the same rows.
+TEST_F(LedgerTable, IndexFieldNamesOrdersTheRowsWithoutRewritingTheFile)
+{
+    table->SetIndexFieldNames("Text 80");
+    table->Open();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Dárek", "Elektřina", "Nájem", "Výplata"}));
+    const std::vector<std::string> stored = FileTexts();
+
+    table->First();
+    table->Insert();
+    table->FieldByName("Text 80")->SetAsString("Čistírna");
+    table->Post();
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Čistírna");
+    EXPECT_EQ(table->RecNo(), 1);
+    ASSERT_TRUE(table->Locate("Text 80", {"Nájem"}));
+    const TBookmark mark = table->GetBookmark();
+    table->Edit();
+    table->FieldByName("Text 80")->SetAsString("Byt");
+    table->Post();
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Byt");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Byt", "Čistírna", "Dárek", "Elektřina", "Výplata"}));
+    table->GotoBookmark(mark);
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Byt");
+    EXPECT_EQ(FileTexts(), (std::vector<std::string>{"Byt", "Výplata", "Elektřina", "Dárek", "Čistírna"}));
+    EXPECT_EQ(FileTexts().size(), stored.size() + 1);
+
+    // Another handle's row and a deletion.
+    TTable other(nullptr);
+    other.SetDatabaseName(dir.Folder("Data"));
+    other.SetTableName("Leden");
+    other.Open();
+    other.Append();
+    other.FieldByName("Text 80")->SetAsString("Auto");
+    other.Post();
+    table->Refresh();
+    ASSERT_TRUE(table->Locate("Text 80", {"Dárek"}));
+    table->Delete();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Auto", "Byt", "Čistírna", "Elektřina", "Výplata"}));
+
+    // Cached: the copy is ordered alike, and applying writes the rows the dataset showed.
+    table->SetCachedUpdates(true);
+    table->Last();
+    table->Edit();
+    table->FieldByName("Text 80")->SetAsString("Akcie");
+    table->Post();
+    EXPECT_EQ(table->FieldByName("Text 80")->AsString(), "Akcie");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Akcie", "Auto", "Byt", "Čistírna", "Elektřina"}));
+    table->ApplyUpdates();
+    table->SetCachedUpdates(false);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Akcie", "Auto", "Byt", "Čistírna", "Elektřina"}));
+
+    // Back to the file's order; an unknown field is refused.
+    table->SetIndexFieldNames("");
+    EXPECT_EQ(Texts(), FileTexts());
+    EXPECT_THROW(table->SetIndexFieldNames("Nic"), EDatabaseError);
+}
+
 TEST_F(LedgerTable, SubfolderTableNameWithBackslashesAndFolderCaseFolding)
 {
     MakeLedger(dir.File("Data/Data01/Leden.db"), {{"Loni", 1, 0, 1}});
