@@ -1,9 +1,10 @@
 // Long use leaks nothing: every window of the program opened and closed many times over the real main window
-// in a working folder made by the installer, and afterwards the process holds as many GDI objects and USER
-// handles (GetGuiResources, where Wine answers it), windows, forms and live heap objects as it did before.
+// in a working folder made by the installer, and afterwards the process holds as many GDI objects (and USER
+// handles where GetGuiResources answers), windows, forms and live heap objects as it did before.
 // Two warm-up rounds first let caches fill (fonts, glyphs, the ledger's table list); a leak of one handle or
 // object per open then shows as at least kRounds more.
 #include <gtest/gtest.h>
+#include <intrin.h>
 
 #include <atomic>
 #include <cstdio>
@@ -90,6 +91,48 @@ BOOL CALLBACK CountWindow(HWND Wnd, LPARAM Count)
     return TRUE;
 }
 
+// Wine does not answer GetGuiResources, but keeps the process's GDI objects in the handle table the PEB
+// points to (GdiSharedHandleTable): entries of 24 bytes whose type byte (offset 14) is not 0 are live objects.
+// The reading is used only once it has counted ten new brushes and their deletion right.
+constexpr size_t kGdiEntrySize = 24, kGdiTypeOffset = 14, kGdiEntries = 0x10000;
+
+const unsigned char* WineGdiTable()
+{
+    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        return nullptr;
+    const auto* peb = reinterpret_cast<const unsigned char*>(__readfsdword(0x30));
+    return *reinterpret_cast<const unsigned char* const*>(peb + 0x94);
+}
+
+long WineGdiObjects(const unsigned char* Table)
+{
+    long n = 0;
+    for (size_t i = 0; i < kGdiEntries; ++i)
+        n += Table[i * kGdiEntrySize + kGdiTypeOffset] != 0;
+    return n;
+}
+
+// The way this process's GDI objects are counted: 1 GetGuiResources, 2 Wine's handle table, 0 not at all.
+int GdiCounting()
+{
+    static const int how = [] {
+        if (GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) != 0)
+            return 1;
+        const unsigned char* table = WineGdiTable();
+        if (!table)
+            return 0;
+        const long before = WineGdiObjects(table);
+        HBRUSH brushes[10];
+        for (int i = 0; i < 10; ++i)
+            brushes[i] = CreateSolidBrush(RGB(i, 1, 2));
+        const long made = WineGdiObjects(table);
+        for (HBRUSH b : brushes)
+            DeleteObject(b);
+        return made - before == 10 && WineGdiObjects(table) == before ? 2 : 0;
+    }();
+    return how;
+}
+
 TCounts Count()
 {
     // Frees the forms and objects released by posted messages first.
@@ -97,8 +140,15 @@ TCounts Count()
         Application()->ProcessMessages();
     TCounts c;
     c.Objects = g_liveBlocks.load();
-    c.Gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    c.User = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    switch (GdiCounting()) {
+        case 1:
+            c.Gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+            c.User = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+            break;
+        case 2:
+            c.Gdi = static_cast<DWORD>(WineGdiObjects(WineGdiTable()));
+            break;
+    }
     EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&c.Windows));
     c.Forms = Screen()->FormCount();
     return c;
@@ -118,12 +168,6 @@ TCounts LeftBehind(const std::function<void()>& OpenAndClose)
     for (int i = 0; i < kRounds; ++i)
         OpenAndClose();
     return Minus(Count(), before);
-}
-
-bool GuiResourcesAnswered()
-{
-    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) != 0 &&
-           GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS) != 0;
 }
 
 struct TWindowCase {
@@ -232,40 +276,48 @@ TEST_F(LeakTest, EveryWindowOpenedAndClosedEndsWhereItStarted)
         {"restore", handler(&THlavni_Formular::Natenzlohy1Click, "TFrmOpenZaloha")},
         {"about box", handler(&THlavni_Formular::Informace_O1Click, "TInfoBox")},
     };
-    const bool guiResources = GuiResourcesAnswered();
-    std::printf("GetGuiResources %s\n", guiResources ? "answered" : "not answered: windows, forms and objects only");
+    static const char* const how[] = {"not counted", "GetGuiResources", "Wine's GDI handle table"};
+    std::printf("GDI objects: %s; USER handles: %s\n", how[GdiCounting()],
+                GdiCounting() == 1 ? "GetGuiResources" : "windows only");
     for (const TWindowCase& w : windows) {
         SCOPED_TRACE(w.Name);
         const TCounts left = LeftBehind(w.OpenAndClose);
         std::printf("%-24s objects %+ld, GDI %+ld, USER %+ld, windows %+d, forms %+d\n", w.Name, left.Objects,
                     static_cast<long>(left.Gdi), static_cast<long>(left.User), left.Windows, left.Forms);
         EXPECT_EQ(left.Objects, 0) << "live objects";
-        if (guiResources) {
-            EXPECT_EQ(left.Gdi, 0u) << "GDI objects";
-            EXPECT_EQ(left.User, 0u) << "USER handles";
-        }
+        EXPECT_EQ(left.Gdi, 0u) << "GDI objects";
+        EXPECT_EQ(left.User, 0u) << "USER handles";
         EXPECT_EQ(left.Windows, 0) << "windows";
         EXPECT_EQ(left.Forms, 0) << "forms";
     }
 }
 
-// The measure itself: a window that leaves one object and one (hidden) window behind per open is caught.
+// The measure itself: a window that leaves one object, one (hidden) window and one brush behind per open is
+// caught.
 TEST_F(LeakTest, ALeakOfOnePerOpenIsSeen)
 {
     std::vector<HWND> leaked;
-    leaked.reserve(kWarmUp + kRounds); // no allocation of its own inside the measure
+    std::vector<HBRUSH> brushes;
+    // No allocation of their own inside the measure.
+    leaked.reserve(kWarmUp + kRounds);
+    brushes.reserve(kWarmUp + kRounds);
     const TCounts left = LeftBehind([&] {
         CloseWhenShown("TdlgCalculator", [] { Hlavni_Formular->Kalkulacka1Click(nullptr); });
         static_cast<void>(new int(1));
         leaked.push_back(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+        brushes.push_back(CreateSolidBrush(RGB(1, 2, 3)));
     });
     EXPECT_EQ(left.Objects, kRounds);
     EXPECT_EQ(left.Windows, kRounds);
-    if (GuiResourcesAnswered()) {
+    // Counted one way or the other here: Wine's table is read when GetGuiResources gives nothing.
+    ASSERT_NE(GdiCounting(), 0);
+    EXPECT_EQ(left.Gdi, static_cast<DWORD>(kRounds));
+    if (GdiCounting() == 1)
         EXPECT_EQ(left.User, static_cast<DWORD>(kRounds));
-    }
     for (HWND w : leaked)
         DestroyWindow(w);
+    for (HBRUSH b : brushes)
+        DeleteObject(b);
 }
 
 } // namespace
