@@ -61,15 +61,16 @@ function(kasomat_script_test)
   endif()
 endfunction()
 
-# kasomat_fuzz(NAME target AREA dotted.area SOURCES ... [LIBS ...] [CORPUS dir])
+# kasomat_fuzz(NAME target AREA dotted.area SOURCES ... [LIBS ...] [CORPUS dir] [MAX_LEN bytes])
 # A libFuzzer target (LLVMFuzzerTestOneInput). Native flavour only. Built with clang and
 # KASOMAT_LIBFUZZER=ON it is a real fuzzer (scripts/fuzz.sh); otherwise a driver replays the
-# seed corpus, and CTest runs that replay under the sanitizers.
+# seed corpus, and CTest runs that replay under the sanitizers. MAX_LEN lets scripts/fuzz.sh try inputs
+# that long (libFuzzer otherwise stays near the longest seed, at most 4096 bytes): for text targets.
 function(kasomat_fuzz)
   if(WIN32)
     return()
   endif()
-  cmake_parse_arguments(F "" "NAME;AREA;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;AREA;CORPUS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
   if(KASOMAT_LIBFUZZER)
     add_executable(${F_NAME} ${F_SOURCES})
     target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
@@ -86,6 +87,7 @@ function(kasomat_fuzz)
   endif()
   # scripts/fuzz.sh seeds a run from the corpus the replay test uses.
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz-seeds/${F_NAME} "${corpus}")
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-max-len/${F_NAME} "${F_MAX_LEN}")
   if(NOT KASOMAT_LIBFUZZER)
     set(name ${KASOMAT_FLAVOUR}.${F_AREA}.fuzz.${F_NAME})
     add_test(NAME ${name} COMMAND ${F_NAME} ${corpus})

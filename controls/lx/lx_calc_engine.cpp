@@ -154,6 +154,11 @@ void TCalcEngine::HandleKey(wchar_t Key)
     }
     if (IsDecimalKey(Key)) {
         StartNumber();
+        // A number shown with an exponent takes no separator, as it takes no digit: "1E-5," reads as no number.
+        if (text_.find('E') != std::string::npos) {
+            Beep();
+            return;
+        }
         const std::string& sep = FormatSettings.DecimalSeparator;
         if (text_.find(sep) == std::string::npos)
             SetText(text_ + sep);
@@ -187,6 +192,11 @@ void TCalcEngine::HandleKey(wchar_t Key)
             return;
         case kBackspace:
             StartNumber();
+            // Nor is one shown with an exponent edited digit by digit: "1E-" reads as no number.
+            if (text_.find('E') != std::string::npos) {
+                Beep();
+                return;
+            }
             if (text_.size() == 1 || (text_.size() == 2 && text_[0] == '-'))
                 SetText("0");
             else

@@ -14,6 +14,7 @@ void TPxImage::Assign(std::vector<std::uint8_t> bytes)
 {
     bytes_ = std::move(bytes);
     originalSize_ = bytes_.size();
+    originalHash_ = PxContentHash(bytes_.data(), bytes_.size());
     pieces_.clear();
 }
 
@@ -68,13 +69,23 @@ void TPxImage::Discard()
 
 void TPxImage::Accept()
 {
+    // Every piece whose bytes differ from the original's is kept, so only kept pieces change the sum.
+    for (const auto& [piece, original] : pieces_) {
+        if (!original.empty())
+            originalHash_ -= PxPieceHash(piece, original.data(), original.size());
+        const std::size_t begin = piece * PieceSize;
+        if (begin < bytes_.size())
+            originalHash_ += PxPieceHash(piece, bytes_.data() + begin, std::min(PieceSize, bytes_.size() - begin));
+    }
     originalSize_ = bytes_.size();
     pieces_.clear();
 }
 
 namespace {
 
-constexpr char JournalMagic[8] = {'K', 'S', 'M', 'J', 'R', 'N', 'L', '1'};
+// Version 1 journals (older builds) lack the content hash of each file.
+constexpr char JournalMagic1[8] = {'K', 'S', 'M', 'J', 'R', 'N', 'L', '1'};
+constexpr char JournalMagic[8] = {'K', 'S', 'M', 'J', 'R', 'N', 'L', '2'};
 
 std::uint32_t Crc32(const std::uint8_t* p, std::size_t n)
 {
@@ -104,13 +115,38 @@ std::uint64_t Get64(const std::uint8_t* p)
     return PxGet32(p) | (static_cast<std::uint64_t>(PxGet32(p + 4)) << 32);
 }
 
-// Journal: magic, file count, original size per file, entries (file, offset, length, bytes), CRC-32.
+std::uint64_t Rotl(std::uint64_t v, int r)
+{
+    return (v << r) | (v >> (64 - r));
+}
+
+// The table as the journal would put it back must still be a table: this catches what a stale or foreign
+// journal of an older build (no content hash) would do, and any journal claiming a size no commit writes.
+bool SoundDb(const std::vector<std::uint8_t>& b)
+{
+    if (b.size() < 0x58)
+        return false;
+    const std::size_t headerSize = PxGet16(&b[0x02]), blockK = b[0x05], blocks = PxGet16(&b[0x0C]);
+    if (blockK != 1 && blockK != 2 && blockK != 3 && blockK != 4 && blockK != 8 && blockK != 16 && blockK != 32)
+        return false;
+    return headerSize >= 0x58 && b.size() >= headerSize + blocks * blockK * 1024;
+}
+
+bool SoundMb(const std::vector<std::uint8_t>& b)
+{
+    return b.size() >= 4096 && b.size() % 4096 == 0;
+}
+
+// Journal: magic, file count, original size and content hash per file, entries (file, offset, length,
+// bytes), CRC-32.
 std::vector<std::uint8_t> BuildJournal(const std::vector<TPxJournalTarget>& targets)
 {
     std::vector<std::uint8_t> j(JournalMagic, JournalMagic + 8);
     Put32(j, static_cast<std::uint32_t>(targets.size()));
-    for (const auto& t : targets)
+    for (const auto& t : targets) {
         Put64(j, t.Image->OriginalSize());
+        Put64(j, t.Image->OriginalHash());
+    }
     for (std::size_t f = 0; f < targets.size(); ++f) {
         for (const auto& [piece, original] : targets[f].Image->Originals()) {
             if (original.empty())
@@ -150,6 +186,32 @@ std::uint32_t PxJournalChecksum(const std::uint8_t* data, std::size_t size)
     return Crc32(data, size);
 }
 
+std::uint64_t PxPieceHash(std::size_t piece, const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::uint64_t P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full, P3 = 0x165667B19E3779F9ull;
+    std::uint64_t h = (static_cast<std::uint64_t>(piece) + 1) * P1 ^ static_cast<std::uint64_t>(size) * P3;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        h = Rotl(h + (PxGet32(data + i) | static_cast<std::uint64_t>(PxGet32(data + i + 4)) << 32) * P2, 31) * P1;
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; i + k < size; ++k)
+        tail |= static_cast<std::uint64_t>(data[i + k]) << (8 * k);
+    h = Rotl(h + tail * P2, 31) * P1;
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    h *= P3;
+    return h ^ (h >> 32);
+}
+
+std::uint64_t PxContentHash(const std::uint8_t* data, std::size_t size)
+{
+    std::uint64_t sum = 0;
+    for (std::size_t begin = 0, piece = 0; begin < size; begin += TPxImage::PieceSize, ++piece)
+        sum += PxPieceHash(piece, data + begin, std::min(TPxImage::PieceSize, size - begin));
+    return sum;
+}
+
 bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::string>& paths)
 {
     if (!PxFileExists(journalPath))
@@ -159,33 +221,38 @@ bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::str
     if (std::filesystem::file_size(PxPath(journalPath), ec) > PxMaxFileSize && !ec)
         throw damaged();
     const std::vector<std::uint8_t> j = PxReadFile(journalPath);
-    if (j.size() < 16 || std::memcmp(j.data(), JournalMagic, 8) != 0 ||
+    if (j.size() < 16 ||
+        (std::memcmp(j.data(), JournalMagic, 8) != 0 && std::memcmp(j.data(), JournalMagic1, 8) != 0) ||
         Crc32(j.data(), j.size() - 4) != PxGet32(j.data() + j.size() - 4)) {
         // Torn while it was being written: the table files were not touched yet.
         PxRemoveFile(journalPath);
         return false;
     }
-    // Whole and ours, so it must describe exactly what a commit writes; anything else is refused before
-    // a single byte of a table changes.
+    // Whole and ours, so it must describe exactly what a commit writes, to this table; anything else is
+    // refused before a single byte of a table changes.
+    const bool hashed = std::memcmp(j.data(), JournalMagic, 8) == 0;
+    const std::size_t perFile = hashed ? 16 : 8;
     const std::size_t files = PxGet32(j.data() + 8);
-    if (files != paths.size() || j.size() < 16 + 8 * files)
+    if (files != paths.size() || files == 0 || (j.size() - 16) / perFile < files)
         throw damaged();
     struct TEntry {
         std::size_t File, At;
         std::uint64_t Offset;
         std::uint32_t Length;
     };
-    std::vector<std::uint64_t> originalSize(files), currentSize(files);
+    std::vector<std::uint64_t> originalSize(files), originalHash(files), currentSize(files);
     std::vector<bool> exists(files);
     for (std::size_t f = 0; f < files; ++f) {
-        originalSize[f] = Get64(&j[12 + 8 * f]);
+        originalSize[f] = Get64(&j[12 + perFile * f]);
+        if (hashed)
+            originalHash[f] = Get64(&j[12 + perFile * f + 8]);
         exists[f] = PxFileExists(paths[f]);
         currentSize[f] = exists[f] ? std::filesystem::file_size(PxPath(paths[f]), ec) : 0;
-        if (ec || originalSize[f] > PxMaxFileSize)
+        if (ec || originalSize[f] > PxMaxFileSize || currentSize[f] > PxMaxFileSize)
             throw damaged();
     }
     std::vector<TEntry> entries;
-    std::size_t pos = 12 + 8 * files;
+    std::size_t pos = 12 + perFile * files;
     const std::size_t end = j.size() - 4;
     while (pos < end) {
         if (end - pos < 13)
@@ -209,6 +276,18 @@ bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::str
             if (from <= covered)
                 covered = std::max(covered, to);
         if (covered < originalSize[f])
+            throw damaged();
+    }
+    // Put the files back in memory first: the result must be the table the journal was written for.
+    for (std::size_t f = 0; f < files; ++f) {
+        std::vector<std::uint8_t> restored = exists[f] ? PxReadFile(paths[f]) : std::vector<std::uint8_t>{};
+        restored.resize(static_cast<std::size_t>(originalSize[f]), 0);
+        for (const TEntry& e : entries)
+            if (e.File == f)
+                std::memcpy(restored.data() + e.Offset, &j[e.At], e.Length);
+        if (hashed && PxContentHash(restored.data(), restored.size()) != originalHash[f])
+            throw damaged();
+        if (!(f == 0 ? SoundDb(restored) : SoundMb(restored)))
             throw damaged();
     }
     std::vector<std::unique_ptr<TPxFile>> out;

@@ -20,7 +20,9 @@ struct TParadoxCreateOptions {
 // Every failure raises EDBEngineError with a Czech message that names the file. A damaged table, or one
 // of a version this engine does not know, does not open; a write either completes or leaves the files as
 // they were (rollback journal beside the table, replayed at the next open after a crash). A damaged
-// journal is refused with its own message and the table left as it is.
+// journal, or one that was not written for this table as it stands (left beside a table restored from a
+// backup, copied in from another folder), is refused with its own message and table and journal left as
+// they are.
 //
 // Handles of one file in one process share one copy of it. Between processes a table is locked: one
 // process that may write it, or any number that only read it; an open that would break this is refused

@@ -82,6 +82,10 @@ TEST_F(CalcEngine, KeySequencesGiveTheDisplay)
         {"1/0=e", "0", csFirst, 1, 1, 0},
         {"0R", "Error", csError, 1, 1, 0},
         {"4_Q", "Error", csError, 1, 1, 0},
+        {"0,00001_,", "-1E-5", csValid, 1, 0, 0}, // no separator after an exponent
+        {"0,00001_,+1=", "0,99999", csFirst, 1, 0, 1},
+        {"0,00001_b", "-1E-5", csValid, 1, 0, 0}, // nor a backspace
+        {"0,00001_b+1=", "0,99999", csFirst, 1, 0, 1},
         {"3x?", "3", csValid, 0, 0, 0}, // unknown keys do nothing
         {"9q", "3", csFirst, 0, 0, 0}, // letters in either case
     };

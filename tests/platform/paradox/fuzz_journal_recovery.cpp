@@ -1,6 +1,7 @@
 // Fuzz target for journal recovery. Input: one flag byte, then the journal. With the flag's low bit set the
 // journal's closing checksum is put right, so the fuzzer reaches the entry checks. Recovery of a small table
-// must end in success or EDBEngineError, and a refused journal must leave the table's files as they were.
+// must end in success or EDBEngineError, a refused journal must leave the table's files as they were, and
+// one put back must leave a table at least as long as its fixed header and a blob file of whole blocks.
 #include "platform/paradox/paradox_bytes.h"
 #include "platform/paradox/paradox_file.h"
 #include "platform/paradox/paradox_image.h"
@@ -76,7 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fx.Db + "-journal";
     Put(path, journal.data(), journal.size());
     try {
-        PxRecoverJournal(path, {fx.Db, fx.Mb});
+        if (PxRecoverJournal(path, {fx.Db, fx.Mb})) {
+            const std::size_t db = PxReadFile(fx.Db).size(), mb = PxReadFile(fx.Mb).size();
+            if (db < 0x58 || mb == 0 || mb % 4096 != 0)
+                std::abort();
+        }
     } catch (const EDBEngineError&) {
         if (PxReadFile(fx.Db) != fx.DbBytes || PxReadFile(fx.Mb) != fx.MbBytes)
             std::abort();

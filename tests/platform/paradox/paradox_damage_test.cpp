@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -153,18 +154,20 @@ TEST_F(ParadoxCrash, ATornJournalIsDroppedBecauseTheTableWasNotYetTouched)
 // written, the journal stays for a look, and the open fails with the journal's own message.
 TEST_F(ParadoxCrash, ADamagedJournalIsRefusedAndTheTableStaysAsItIs)
 {
-    // Journal layout: magic (8), file count (4), original sizes (8 each), entries of file (1), offset (8),
-    // length (4) and bytes; the first entry starts at 28.
+    // Journal layout: magic (8), file count (4), original size and content hash per file (8 + 8), entries
+    // of file (1), offset (8), length (4) and bytes; the first entry starts at 44.
     const std::vector<std::pair<const char*, std::function<void(std::vector<std::uint8_t>&)>>> damages = {
         {"one file named, two given", [](auto& j) { PxPut32(&j[8], 1); }},
         {"original size of a terabyte", [](auto& j) { PxPut32(&j[12 + 4], 0x100); }},
         {"original size beyond the journal's bytes", [](auto& j) { PxPut32(&j[12], PxGet32(&j[12]) + 4096); }},
-        {"entry for a third file", [](auto& j) { j[28] = 2; }},
-        {"entry off a piece boundary", [](auto& j) { j[29] += 1; }},
-        {"entry past the original end", [](auto& j) { PxPut32(&j[29], 0x7FFFFE00); }},
-        {"entry longer than the journal", [](auto& j) { PxPut32(&j[37], 0xFFFFFFF0); }},
-        {"entry of no bytes", [](auto& j) { PxPut32(&j[37], 0); }},
-        {"entry cut short", [](auto& j) { j.resize(40); }},
+        {"content hash of another file", [](auto& j) { j[20] ^= 1; }},
+        {"a changed byte in an entry", [](auto& j) { j[44 + 13 + 100] ^= 1; }},
+        {"entry for a third file", [](auto& j) { j[44] = 2; }},
+        {"entry off a piece boundary", [](auto& j) { j[45] += 1; }},
+        {"entry past the original end", [](auto& j) { PxPut32(&j[45], 0x7FFFFE00); }},
+        {"entry longer than the journal", [](auto& j) { PxPut32(&j[53], 0xFFFFFFF0); }},
+        {"entry of no bytes", [](auto& j) { PxPut32(&j[53], 0); }},
+        {"entry cut short", [](auto& j) { j.resize(56); }},
     };
     for (const auto& [name, apply] : damages) {
         SCOPED_TRACE(name);
@@ -188,6 +191,188 @@ TEST_F(ParadoxCrash, ADamagedJournalIsRefusedAndTheTableStaysAsItIs)
         EXPECT_EQ(Bytes(path), db);
         EXPECT_EQ(Bytes(mb), blobs);
         EXPECT_EQ(Bytes(journal), j);
+    }
+}
+
+// The journal of an older build: no content hash per file.
+std::vector<std::uint8_t> OldJournal(const std::vector<std::uint8_t>& j)
+{
+    std::vector<std::uint8_t> old(j.begin(), j.begin() + 12);
+    old[7] = '1';
+    const std::size_t files = PxGet32(&j[8]);
+    for (std::size_t f = 0; f < files; ++f)
+        old.insert(old.end(), j.begin() + 12 + 16 * f, j.begin() + 20 + 16 * f);
+    old.insert(old.end(), j.begin() + 12 + 16 * files, j.end() - 4);
+    old.resize(old.size() + 4);
+    PxPut32(&old[old.size() - 4], PxJournalChecksum(old.data(), old.size() - 4));
+    return old;
+}
+
+void SealJournal(std::vector<std::uint8_t>& j)
+{
+    PxPut32(&j[j.size() - 4], PxJournalChecksum(j.data(), j.size() - 4));
+}
+
+// A journal is put back only on the table it was written for: one left beside a table restored from a
+// backup, or copied in with another folder's files, is refused and nothing is written, as is any journal
+// that would leave something that is no table.
+TEST_F(ParadoxCrash, AJournalOfAnotherTableOrStateIsRefused)
+{
+    struct TCase {
+        const char* Name;
+        // Gets the folder after the crash (table written in part, journal whole, and the backup of the
+        // table from before its last change); leaves the state to open.
+        std::function<void(const std::string& db, const std::string& mb, std::vector<std::uint8_t>& j)> Apply;
+    };
+    std::vector<std::uint8_t> backupDb, backupMb;
+    const std::vector<TCase> cases = {
+        {"table restored from an older backup",
+         [&](const std::string& db, const std::string& mb, std::vector<std::uint8_t>&) {
+             WriteBytes(db, backupDb);
+             WriteBytes(mb, backupMb);
+         }},
+        {"journal copied in beside another table",
+         [](const std::string& db, const std::string& mb, std::vector<std::uint8_t>&) {
+             TScratchFolder other;
+             const std::string odb = other.File("T.db");
+             TParadoxTable::Create(odb, {{"Text", TPxFieldType::Alpha, 200}, {"Memo", TPxFieldType::Memo, 5}},
+                                   {7, 1250, 1});
+             {
+                 TParadoxTable t(odb);
+                 for (int i = 0; i < 12; ++i) {
+                     TParadoxRecord r = t.NewRecord();
+                     r[0] = TParadoxValue::Text("jiný " + std::to_string(i));
+                     t.Append(r);
+                 }
+             }
+             WriteBytes(db, Bytes(odb));
+             WriteBytes(mb, Bytes(other.File("T.mb")));
+         }},
+        {"old journal: table of no bytes",
+         [](const std::string&, const std::string&, std::vector<std::uint8_t>& j) {
+             j = OldJournal(j);
+             std::memset(&j[12], 0, 8);
+             // No entry of the table file can lie inside a size of 0: keep only the blob file's.
+             std::vector<std::uint8_t> kept(j.begin(), j.begin() + 28);
+             for (std::size_t pos = 28; pos < j.size() - 4;) {
+                 const std::size_t next = pos + 13 + PxGet32(&j[pos + 9]);
+                 if (j[pos] == 1)
+                     kept.insert(kept.end(), j.begin() + pos, j.begin() + next);
+                 pos = next;
+             }
+             kept.resize(kept.size() + 4);
+             j = kept;
+             SealJournal(j);
+         }},
+        {"table of no bytes with a matching hash",
+         [](const std::string&, const std::string&, std::vector<std::uint8_t>& j) {
+             std::memset(&j[12], 0, 16);
+             std::vector<std::uint8_t> kept(j.begin(), j.begin() + 44);
+             for (std::size_t pos = 44; pos < j.size() - 4;) {
+                 const std::size_t next = pos + 13 + PxGet32(&j[pos + 9]);
+                 if (j[pos] == 1)
+                     kept.insert(kept.end(), j.begin() + pos, j.begin() + next);
+                 pos = next;
+             }
+             kept.resize(kept.size() + 4);
+             j = kept;
+             SealJournal(j);
+         }},
+        {"old journal: table shorter than its blocks",
+         [](const std::string&, const std::string&, std::vector<std::uint8_t>& j) {
+             j = OldJournal(j);
+             PxPut32(&j[12], PxGet32(&j[12]) - 1024);
+             SealJournal(j);
+         }},
+        {"old journal: blob file not of whole blocks",
+         [](const std::string&, const std::string&, std::vector<std::uint8_t>& j) {
+             j = OldJournal(j);
+             PxPut32(&j[20], PxGet32(&j[20]) - 100);
+             SealJournal(j);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchFolder dir;
+        const std::string path = dir.File("T.db"), mb = dir.File("T.mb"), journal = path + "-journal";
+        MakeTable(path);
+        backupDb = Bytes(path);
+        backupMb = Bytes(mb);
+        {
+            // The state the journal is written from differs from the backup by one record.
+            TParadoxTable t(path);
+            t.Delete(5);
+        }
+        JournalOnly(path, mb, 0);
+        std::vector<std::uint8_t> j = Bytes(journal);
+        c.Apply(path, mb, j);
+        WriteBytes(journal, j);
+        const auto db = Bytes(path), blobs = Bytes(mb);
+        for (auto mode : {TParadoxTable::TMode::ReadWrite, TParadoxTable::TMode::ReadOnly}) {
+            try {
+                TParadoxTable t(path, mode);
+                ADD_FAILURE() << "opened";
+            } catch (const EDBEngineError& e) {
+                EXPECT_EQ(std::string(e.what()), "Žurnál " + journal + " je poškozený.");
+            }
+        }
+        EXPECT_EQ(Bytes(path), db);
+        EXPECT_EQ(Bytes(mb), blobs);
+        EXPECT_EQ(Bytes(journal), j);
+    }
+}
+
+// A journal an older build left after a crash is still put back.
+TEST_F(ParadoxCrash, AnOlderBuildsJournalIsStillRolledBack)
+{
+    TScratchFolder dir;
+    const std::string path = dir.File("T.db"), mb = dir.File("T.mb"), journal = path + "-journal";
+    MakeTable(path);
+    const auto db0 = Bytes(path), mb0 = Bytes(mb);
+    JournalOnly(path, mb, 0);
+    WriteBytes(journal, OldJournal(Bytes(journal)));
+    TParadoxTable t(path);
+    EXPECT_EQ(t.RecordCount(), 12);
+    EXPECT_EQ(Bytes(path), db0);
+    EXPECT_EQ(Bytes(mb), mb0);
+    EXPECT_FALSE(PxFileExists(journal));
+}
+
+// The content hash a commit records is kept up to date piece by piece; it must equal one computed afresh
+// over the whole file after any mix of writes, growth and shrinking, or every later journal is refused.
+TEST(ParadoxJournal, TheKeptContentHashMatchesTheBytesAfterEveryAccept)
+{
+    std::mt19937 random(55);
+    TPxImage image;
+    std::vector<std::uint8_t> start(5000);
+    for (auto& b : start)
+        b = static_cast<std::uint8_t>(random());
+    image.Assign(start);
+    for (int round = 0; round < 300; ++round) {
+        for (int step = 0; step < 4; ++step) {
+            const std::size_t size = image.Size();
+            switch (random() % 3) {
+                case 0:
+                    if (size) {
+                        const std::size_t at = random() % size,
+                                          n = 1 + random() % std::min<std::size_t>(size - at, 1500);
+                        std::memset(image.Modify(at, n), static_cast<int>(random()), n);
+                    }
+                    break;
+                case 1:
+                    image.Resize(size + random() % 2000);
+                    break;
+                default:
+                    image.Resize(size - random() % (size / 2 + 1));
+            }
+        }
+        if (round % 5 == 4) {
+            // Thrown away: the hash still describes the original bytes.
+            image.Discard();
+        } else {
+            image.Accept();
+        }
+        ASSERT_EQ(image.OriginalHash(), PxContentHash(image.Data(), image.Size())) << "round " << round;
     }
 }
 
