@@ -7,6 +7,7 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/report/report.h"
 #include "platform/report/report_texts.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -83,17 +84,23 @@ void TReportPreview::SetZoom(int Value)
     Value = std::clamp(Value, 10, 400);
     if (zoom_ == Value)
         return;
+    // The same place of the page in view stays at the top of the view.
+    const int index = pageNumber_ > 0 ? pageNumber_ - 1 : 0;
+    const int oldHeight = std::max(1, static_cast<int>(PaperSize().cy));
+    const double within = std::clamp(static_cast<double>(scrollY_ - PageTop(index) + kGap) / oldHeight, 0.0, 1.0);
     zoom_ = Value;
+    scrollY_ = PageTop(index) - kGap + static_cast<int>(within * PaperSize().cy + 0.5);
     Changed();
 }
 
 void TReportPreview::SetPageNumber(int Value)
 {
     Value = PageCount() == 0 ? 0 : std::clamp(Value, 1, PageCount());
-    if (pageNumber_ == Value)
+    const int top = Value > 0 ? PageTop(Value - 1) - kGap : 0;
+    if (pageNumber_ == Value && scrollY_ == std::clamp(top, 0, MaxScroll(false)))
         return;
     pageNumber_ = Value;
-    scrollY_ = 0;
+    scrollY_ = top;
     Changed();
 }
 
@@ -103,6 +110,12 @@ void TReportPreview::Changed()
     Invalidate();
     if (OnPageChanged)
         OnPageChanged(this);
+}
+
+std::string TReportPreview::StatusText() const
+{
+    return PageCount() == 0 ? std::string(report_texts::kNoPages)
+                            : Format(report_texts::kPageOfPages, pageNumber_, PageCount());
 }
 
 double TReportPreview::Scale() const
@@ -116,18 +129,36 @@ TSize TReportPreview::PaperSize() const
     return {static_cast<int>(w * Scale() + 0.5), static_cast<int>(h * Scale() + 0.5)};
 }
 
-TRect TReportPreview::PaperRect() const
+int TReportPreview::PageTop(int Index) const
+{
+    return kGap + Index * (PaperSize().cy + kGap);
+}
+
+TSize TReportPreview::ExtentSize() const
+{
+    if (PageCount() == 0)
+        return {0, 0};
+    return {PaperSize().cx + 2 * kGap, PageTop(PageCount())};
+}
+
+int TReportPreview::MaxScroll(bool Horizontal) const
+{
+    const TSize extent = ExtentSize();
+    return std::max(0, Horizontal ? extent.cx - ClientWidth() : extent.cy - ClientHeight());
+}
+
+TRect TReportPreview::PaperRect(int Index) const
 {
     const TSize paper = PaperSize();
     const int room = ClientWidth() - paper.cx;
     const int left = room >= 2 * kGap ? room / 2 : kGap - scrollX_;
-    const int top = kGap - scrollY_;
+    const int top = PageTop(Index) - scrollY_;
     return {left, top, left + paper.cx, top + paper.cy};
 }
 
-TPageTransform TReportPreview::Transform() const
+TPageTransform TReportPreview::Transform(int Index) const
 {
-    const TRect r = PaperRect();
+    const TRect r = PaperRect(Index);
     TPageTransform t;
     t.OriginX = r.Left;
     t.OriginY = r.Top;
@@ -137,20 +168,19 @@ TPageTransform TReportPreview::Transform() const
 
 void TReportPreview::UpdateScrollBars()
 {
+    scrollX_ = std::clamp(scrollX_, 0, MaxScroll(true));
+    scrollY_ = std::clamp(scrollY_, 0, MaxScroll(false));
     if (!WindowHandle())
         return;
-    const TSize paper = PaperSize();
-    const int fullW = paper.cx + 2 * kGap, fullH = paper.cy + 2 * kGap;
-    scrollX_ = std::clamp(scrollX_, 0, std::max(0, fullW - ClientWidth()));
-    scrollY_ = std::clamp(scrollY_, 0, std::max(0, fullH - ClientHeight()));
+    const TSize extent = ExtentSize();
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMax = fullH - 1;
+    si.nMax = std::max(0, extent.cy - 1);
     si.nPage = static_cast<UINT>(std::max(0, ClientHeight()));
     si.nPos = scrollY_;
     SetScrollInfo(WindowHandle(), SB_VERT, &si, TRUE);
-    si.nMax = fullW - 1;
+    si.nMax = std::max(0, extent.cx - 1);
     si.nPage = static_cast<UINT>(std::max(0, ClientWidth()));
     si.nPos = scrollX_;
     SetScrollInfo(WindowHandle(), SB_HORZ, &si, TRUE);
@@ -163,14 +193,41 @@ void TReportPreview::Resize()
     Invalidate();
 }
 
+int TReportPreview::PageInView() const
+{
+    if (PageCount() == 0)
+        return 0;
+    const int max = MaxScroll(false);
+    if (max == 0)
+        return pageNumber_; // every page is in view: the one chosen last stays
+    const long long anchor = scrollY_ + static_cast<long long>(ClientHeight()) * scrollY_ / max;
+    const int step = PaperSize().cy + kGap;
+    const int index =
+        static_cast<int>(std::clamp<long long>((anchor - kGap / 2) / std::max(1, step), 0, PageCount() - 1));
+    return index + 1;
+}
+
+void TReportPreview::PageScrolled()
+{
+    const int page = PageInView();
+    if (page == pageNumber_)
+        return;
+    pageNumber_ = page;
+    if (OnPageChanged)
+        OnPageChanged(this);
+}
+
 void TReportPreview::ScrollBy(bool Horizontal, int Delta)
 {
     int& pos = Horizontal ? scrollX_ : scrollY_;
     const int old = pos;
     pos += Delta;
     UpdateScrollBars();
-    if (pos != old)
-        Invalidate();
+    if (pos == old)
+        return;
+    if (!Horizontal)
+        PageScrolled();
+    Invalidate();
 }
 
 void TReportPreview::ScrollMessage(bool Horizontal, WPARAM WParam)
@@ -191,10 +248,10 @@ void TReportPreview::ScrollMessage(bool Horizontal, WPARAM WParam)
             ScrollBy(Horizontal, page);
             break;
         case SB_TOP:
-            ScrollBy(Horizontal, -(1 << 24));
+            ScrollBy(Horizontal, -(1 << 30));
             break;
         case SB_BOTTOM:
-            ScrollBy(Horizontal, 1 << 24);
+            ScrollBy(Horizontal, 1 << 30);
             break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
@@ -210,6 +267,25 @@ void TReportPreview::ScrollMessage(bool Horizontal, WPARAM WParam)
     }
 }
 
+void TReportPreview::MouseWheel(WPARAM WParam)
+{
+    wheelRest_ += GET_WHEEL_DELTA_WPARAM(WParam);
+    const int notches = wheelRest_ / WHEEL_DELTA;
+    wheelRest_ -= notches * WHEEL_DELTA;
+    if (notches == 0)
+        return;
+    if (GET_KEYSTATE_WPARAM(WParam) & MK_CONTROL) {
+        SetZoom(zoom_ + 10 * notches); // away from the user: larger
+        return;
+    }
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    if (lines == WHEEL_PAGESCROLL)
+        ScrollBy(false, -notches * ClientHeight());
+    else
+        ScrollBy(false, -notches * static_cast<int>(lines) * 40);
+}
+
 void TReportPreview::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -219,7 +295,7 @@ void TReportPreview::Dispatch(TMessage& Message)
             Message.Result = 0;
             return;
         case WM_MOUSEWHEEL:
-            ScrollBy(false, -GET_WHEEL_DELTA_WPARAM(Message.WParam) * 3 * 40 / WHEEL_DELTA);
+            MouseWheel(Message.WParam);
             Message.Result = 0;
             return;
         case WM_GETDLGCODE:
@@ -240,6 +316,7 @@ void TReportPreview::Dispatch(TMessage& Message)
 
 void TReportPreview::KeyDown(WORD& Key, TShiftState Shift)
 {
+    const bool ctrl = Shift.Contains(ssCtrl);
     switch (Key) {
         case VK_PRIOR:
             PriorPage();
@@ -265,11 +342,45 @@ void TReportPreview::KeyDown(WORD& Key, TShiftState Shift)
         case VK_RIGHT:
             ScrollBy(true, 40);
             break;
+        case VK_ADD:
+        case VK_OEM_PLUS:
+            if (!ctrl)
+                return;
+            SetZoom(zoom_ + 10);
+            break;
+        case VK_SUBTRACT:
+        case VK_OEM_MINUS:
+            if (!ctrl)
+                return;
+            SetZoom(zoom_ - 10);
+            break;
         default:
             TCustomControl::KeyDown(Key, Shift);
             return;
     }
     Key = 0;
+}
+
+void TReportPreview::PaintStatus(HDC DC, int Width, int Height)
+{
+    const std::wstring text = Utf8ToUtf16(StatusText());
+    HGDIOBJ oldFont = SelectObject(DC, Font()->Handle());
+    SIZE size{};
+    GetTextExtentPoint32W(DC, text.c_str(), static_cast<int>(text.size()), &size);
+    const int padX = 10, padY = 5;
+    const int w = size.cx + 2 * padX, h = size.cy + 2 * padY;
+    // The page number sits in the lower right corner; the empty report's text in the middle.
+    const bool empty = PageCount() == 0;
+    const int left = empty ? (Width - w) / 2 : Width - w - 8;
+    const int top = empty ? (Height - h) / 2 : Height - h - 8;
+    RECT box{left, top, left + w, top + h};
+    FillRect(DC, &box, GetSysColorBrush(COLOR_INFOBK));
+    FrameRect(DC, &box, GetSysColorBrush(COLOR_WINDOWFRAME));
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, GetSysColor(COLOR_INFOTEXT));
+    TextOutW(DC, left + padX, top + padY, text.c_str(), static_cast<int>(text.size()));
+    SelectObject(DC, oldFont);
+    statusRect_ = {box.left, box.top, box.right, box.bottom};
 }
 
 void TReportPreview::Paint()
@@ -282,17 +393,23 @@ void TReportPreview::Paint()
     HGDIOBJ old = SelectObject(dc, bitmap);
     RECT all{0, 0, w, h};
     FillRect(dc, &all, GetSysColorBrush(COLOR_APPWORKSPACE));
-    if (pageNumber_ > 0) {
-        const TRect p = PaperRect();
+    for (int i = 0; i < PageCount(); ++i) {
+        const TRect p = PaperRect(i);
+        if (p.Bottom + kShadow < 0)
+            continue;
+        if (p.Top >= h)
+            break;
         RECT shadow{p.Left + kShadow, p.Top + kShadow, p.Right + kShadow, p.Bottom + kShadow};
         FillRect(dc, &shadow, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
         RECT paper{p.Left, p.Top, p.Right, p.Bottom};
         FillRect(dc, &paper, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         FrameRect(dc, &paper, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        const int saved = SaveDC(dc);
         IntersectClipRect(dc, paper.left, paper.top, paper.right, paper.bottom);
-        DrawReportPage(dc, *pages_, pageNumber_ - 1, Transform());
-        SelectClipRgn(dc, nullptr);
+        DrawReportPage(dc, *pages_, i, Transform(i));
+        RestoreDC(dc, saved);
     }
+    PaintStatus(dc, w, h);
     BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
     SelectObject(dc, old);
     DeleteObject(bitmap);
@@ -332,6 +449,7 @@ void TReportPreviewForm::AfterConstruction()
     if (!Preview1 || !PageLabel || !ZoomLabel)
         throw EComponentError("TReportPreviewForm: broken form data");
     Preview1->OnPageChanged = TNotifyEvent(this, &TReportPreviewForm::PageChanged);
+    SetActiveControl(Preview1); // the page keys and the wheel go to the pages
     PageChanged(Preview1);
 }
 
@@ -344,9 +462,8 @@ void TReportPreviewForm::SetReport(TReport* Value)
 
 void TReportPreviewForm::PageChanged(TObject*)
 {
-    PageLabel->SetCaption(Preview1->PageCount() == 0
-                              ? std::string(report_texts::kNoPages)
-                              : Format(report_texts::kPageOfPages, Preview1->PageNumber(), Preview1->PageCount()));
+    // The control itself says why a report has no pages; the label stays short.
+    PageLabel->SetCaption(Preview1->PageCount() == 0 ? std::string(report_texts::kNoPage) : Preview1->StatusText());
     ZoomLabel->SetCaption(IntToStr(Preview1->Zoom()) + " %");
 }
 
@@ -363,8 +480,8 @@ void TReportPreviewForm::PrintClick(TObject*)
 
 void TReportPreviewForm::SetupClick(TObject*)
 {
-    if (Preview1->Report())
-        Preview1->Report()->PrinterSetup();
+    if (Preview1->Report() && Preview1->Report()->PrinterSetup())
+        Preview1->SetPages(Preview1->Report()->Pages());
 }
 
 void TReportPreviewForm::FirstClick(TObject*)

@@ -1,5 +1,7 @@
-// TReportPreview: a control that shows one laid-out page of a report at a zoom, with page navigation; and
-// the built-in preview window that TReport::Preview shows when the program has no preview form of its own.
+// TReportPreview: a control that shows the laid-out pages of a report one under another at a zoom, scrolled
+// through with the wheel, the scroll bars and the keys, and that always shows which page is in view ("Strana 2
+// z 3") or that the report is empty; and the built-in preview window that TReport::Preview shows when the
+// program has no preview form of its own.
 #pragma once
 
 #include "platform/controls/controls.h"
@@ -8,6 +10,7 @@
 #include "platform/report/report_render.h"
 
 #include <memory>
+#include <string>
 
 class TReport;
 class TButton;
@@ -31,7 +34,8 @@ public:
     // Per cent of the paper's real size on the screen.
     int Zoom() const { return zoom_; }
     void SetZoom(int Value);
-    // 1-based; clamped to the pages there are (0 when there are none).
+    // 1-based; clamped to the pages there are (0 when there are none). Setting it scrolls that page's top
+    // into view; scrolling makes it the page in view.
     int PageNumber() const { return pageNumber_; }
     void SetPageNumber(int Value);
     int PageCount() const { return pages_ ? pages_->Count() : 0; }
@@ -40,12 +44,22 @@ public:
     void NextPage() { SetPageNumber(pageNumber_ + 1); }
     void LastPage() { SetPageNumber(PageCount()); }
 
-    // After the page or the zoom changed (a window shows "Strana 1 z 2" from it).
+    // After the page or the zoom changed (a window may show "Strana 1 z 2" from it too).
     TNotifyEvent OnPageChanged;
 
-    // The paper of the shown page in client coordinates, and the transform its items are drawn with.
-    TRect PaperRect() const;
-    TPageTransform Transform() const;
+    // What the control shows over the pages: "Strana 2 z 3", or that the report has no pages.
+    std::string StatusText() const;
+    // Where that text was drawn last, in client coordinates (empty before the first paint).
+    TRect StatusRect() const { return statusRect_; }
+
+    // The paper of page Index (0-based; the page in view without it) in client coordinates, and the
+    // transform its items are drawn with.
+    TRect PaperRect() const { return PaperRect(pageNumber_ > 0 ? pageNumber_ - 1 : 0); }
+    TRect PaperRect(int Index) const;
+    TPageTransform Transform() const { return Transform(pageNumber_ > 0 ? pageNumber_ - 1 : 0); }
+    TPageTransform Transform(int Index) const;
+    // How far the pages are scrolled, in screen pixels.
+    int ScrollTop() const { return scrollY_; }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -58,10 +72,20 @@ protected:
 private:
     double Scale() const; // screen pixels per 0.1 mm
     TSize PaperSize() const;
+    // Where page Index begins in the column of pages, and the whole column's size, in screen pixels.
+    int PageTop(int Index) const;
+    TSize ExtentSize() const;
+    int MaxScroll(bool Horizontal) const;
     void UpdateScrollBars();
     void ScrollBy(bool Horizontal, int Delta);
     void ScrollMessage(bool Horizontal, WPARAM WParam);
+    void MouseWheel(WPARAM WParam);
+    // The page in view after a scroll: the anchor slides from the top of the view to its bottom as the
+    // pages are scrolled from their start to their end, so both the first and the last page are reached.
+    int PageInView() const;
+    void PageScrolled();
     void Changed();
+    void PaintStatus(HDC DC, int Width, int Height);
 
     TReport* report_ = nullptr;
     std::shared_ptr<const TReportPages> pages_;
@@ -69,6 +93,8 @@ private:
     int pageNumber_ = 0;
     int scrollX_ = 0;
     int scrollY_ = 0;
+    int wheelRest_ = 0; // wheel movement short of a notch, for fine-grained wheels
+    TRect statusRect_;
 };
 
 // The built-in preview window "Náhled před tiskem": Zavřít, Tisk, Nastavení tisku, the pages and the

@@ -3,8 +3,9 @@
 
 namespace report_texts {
 
-// "Strana 1 z 2" in the preview window.
+// "Strana 1 z 2" in the preview; what it shows for a report without pages.
 inline constexpr const char* kPageOfPages = "Strana %d z %d";
-inline constexpr const char* kNoPages = "Sestava nemá žádné stránky";
+inline constexpr const char* kNoPage = "Žádná stránka";
+inline constexpr const char* kNoPages = "Sestava je prázdná: nemá žádnou stránku k zobrazení ani k tisku.";
 
 } // namespace report_texts

@@ -1,6 +1,7 @@
 // The print command's preview of a month ledger in a working folder made by the installer, for the
-// screenshot under Xvfb. Writes the file named by KASOMAT_READY_FILE once page 1 is shown and ends when the
-// preview window is closed.
+// screenshot under Xvfb: page 1 of July; with "page2", page 2 of a three-page July; with "empty", the empty
+// March. Writes the file named by KASOMAT_READY_FILE once the page is shown and ends when the preview window
+// is closed.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "ledger/ledger_preview.h"
 #include "ledger/ledger_report.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/report/report_preview.h"
 #include "platform/rtl/datetime.h"
 #include "tests/support/screenshot_program.h"
 #include "tests/support/working_folder.h"
@@ -25,7 +28,7 @@ struct TRow {
     double castka;
 };
 
-void FillJuly()
+void FillJuly(int More)
 {
     const std::vector<TRow> rows = {
         {1, "Výplata za červen", 38250},
@@ -56,20 +59,24 @@ void FillJuly()
         add(r);
     static const char* const more[] = {"Potraviny",      "Drogerie",    "Oběd v práci",        "Jízdenka MHD",
                                        "Knihy pro děti", "Oprava kola", "Dárek k narozeninám", "Kino"};
-    for (int i = 0; i < 50; ++i)
-        add({13 + i * 18 / 50, more[i % 8], -(85.0 + i * 23.5)});
+    for (int i = 0; i < More; ++i)
+        add({13 + i * 18 / More, more[i % 8], -(85.0 + i * 23.5)});
     t.Close();
 }
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CmdLine, int)
 {
+    const std::string mode = CmdLine ? CmdLine : "";
     TScratchWorkingFolder folder("kasomat-ledger-shot");
-    FillJuly();
+    if (mode != "empty")
+        FillJuly(mode == "page2" ? 130 : 50);
 
     StartScreenshotProgram();
-    TiskSestavy("7", "");
+    TForm24* form = TiskSestavy(mode == "empty" ? "3" : "7", "");
+    if (mode == "page2")
+        form->Preview()->QRPreview1->NextPage();
 
     int step = 0;
     TTimer timer(nullptr);

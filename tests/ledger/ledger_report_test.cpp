@@ -22,9 +22,59 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/gui_test_support.h"
 #include "tests/support/working_folder.h"
 
 namespace {
+
+// A key as the keyboard gives it, with Ctrl held when asked.
+void RealKey(WORD Key, bool Ctrl = false)
+{
+    std::vector<INPUT> in;
+    auto add = [&](WORD vk, DWORD flags) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.dwFlags = flags;
+        in.push_back(i);
+    };
+    if (Ctrl)
+        add(VK_CONTROL, 0);
+    const DWORD extended =
+        Key == VK_PRIOR || Key == VK_NEXT || Key == VK_HOME || Key == VK_END ? KEYEVENTF_EXTENDEDKEY : 0;
+    add(Key, extended);
+    add(Key, extended | KEYEVENTF_KEYUP);
+    if (Ctrl)
+        add(VK_CONTROL, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+// Wheel notches as the mouse gives them (negative: towards the user), with Ctrl held when asked.
+void RealWheel(int Notches, bool Ctrl = false)
+{
+    std::vector<INPUT> in;
+    INPUT key{};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_CONTROL;
+    if (Ctrl)
+        in.push_back(key);
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(Notches * WHEEL_DELTA);
+    in.push_back(wheel);
+    if (Ctrl) {
+        key.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(key);
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+// Lets the input just sent reach the windows.
+void Settle()
+{
+    PumpUntil([] { return false; }, 60);
+}
 
 struct Row {
     std::string text;
@@ -332,6 +382,118 @@ TEST_F(LedgerReport, ThePreviewWindowShowsPageOneAndFreesTheReportWhenItCloses)
     form->UvolnitClick(nullptr);
     EXPECT_TRUE(AllGone());
     EXPECT_TRUE(NobodyHolds("Leden.db"));
+}
+
+TEST_F(LedgerReport, ThePreviewCarriesTheUserThroughEveryPageWithTheWheelTheScrollBarAndTheKeys)
+{
+    Fill("Cervenec.db", Rows(140));
+    TiskSestavy("7", "");
+    ASSERT_EQ(Previews().size(), 1u);
+    TFrmPrw* prw = Previews()[0];
+    TReportPreview* preview = prw->QRPreview1;
+    ASSERT_EQ(preview->PageCount(), 3);
+    SetForegroundWindow(prw->Handle());
+    preview->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == preview->Handle(); }));
+    const TPoint middle = preview->ClientToScreen(Point(preview->ClientWidth() / 2, preview->ClientHeight() / 2));
+    SetCursorPos(middle.X, middle.Y);
+    EXPECT_EQ(preview->StatusText(), "Strana 1 z 3");
+
+    // The wheel goes on past the end of page 1 to the end of the report, and back.
+    std::vector<int> seen;
+    for (int i = 0; i < 80 && preview->PageNumber() < 3; ++i) {
+        RealWheel(-1);
+        Settle();
+        if (seen.empty() || seen.back() != preview->PageNumber())
+            seen.push_back(preview->PageNumber());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(preview->StatusText(), "Strana 3 z 3");
+    for (int i = 0; i < 80 && preview->ScrollTop() > 0; ++i) {
+        RealWheel(2);
+        Settle();
+    }
+    EXPECT_EQ(preview->ScrollTop(), 0);
+    EXPECT_EQ(preview->PageNumber(), 1);
+
+    // Clicks in the scroll bar below its thumb page down to the last page.
+    const TPoint corner = preview->ClientToScreen(Point(preview->ClientWidth(), preview->ClientHeight()));
+    const POINT below{corner.X + GetSystemMetrics(SM_CXVSCROLL) / 2, corner.Y - GetSystemMetrics(SM_CYVSCROLL) - 4};
+    for (int i = 0; i < 40 && preview->PageNumber() < 3; ++i) {
+        RealClick(below);
+        Settle();
+    }
+    EXPECT_EQ(preview->PageNumber(), 3);
+    EXPECT_GT(preview->ScrollTop(), 0);
+
+    // The page keys: each page's top at the top of the view.
+    struct Step {
+        WORD key;
+        bool ctrl;
+        int page;
+    };
+    for (const Step& s :
+         {Step{VK_HOME, true, 1}, Step{VK_NEXT, false, 2}, Step{VK_NEXT, false, 3}, Step{VK_NEXT, false, 3},
+          Step{VK_PRIOR, false, 2}, Step{VK_END, true, 3}, Step{VK_HOME, true, 1}}) {
+        SCOPED_TRACE(std::to_string(s.key) + (s.ctrl ? " with Ctrl" : ""));
+        RealKey(s.key, s.ctrl);
+        Settle();
+        EXPECT_EQ(preview->PageNumber(), s.page);
+        EXPECT_EQ(preview->StatusText(), Format("Strana %d z 3", s.page));
+        if (s.page < 3) {
+            EXPECT_EQ(preview->PaperRect(s.page - 1).Top, 12) << "the page's top at the top of the view";
+        }
+    }
+
+    // Ctrl with the wheel zooms; the page stays.
+    RealKey(VK_NEXT);
+    Settle();
+    const int width = preview->PaperRect().Width();
+    RealWheel(2, true);
+    Settle();
+    EXPECT_EQ(preview->Zoom(), 120);
+    EXPECT_NEAR(preview->PaperRect().Width(), width * 1.2, 2);
+    EXPECT_EQ(preview->PageNumber(), 2);
+    RealWheel(-2, true);
+    Settle();
+    EXPECT_EQ(preview->Zoom(), 100);
+    EXPECT_EQ(preview->PageNumber(), 2);
+
+    // "Strana 2 z 3" is drawn over the pages in the control itself.
+    {
+        Snapshot shot(preview);
+        const TRect box = preview->StatusRect();
+        ASSERT_GT(box.Width() * box.Height(), 0);
+        EXPECT_GT(shot.Count(box, GetSysColor(COLOR_INFOBK)), box.Width() * box.Height() / 3);
+        const TRect inner{box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2};
+        EXPECT_GT(inner.Width() * inner.Height() - shot.Count(inner, GetSysColor(COLOR_INFOBK)), 30) << "its text";
+    }
+    prw->Close();
+    EXPECT_TRUE(AllGone());
+}
+
+TEST_F(LedgerReport, AnEmptyMonthSaysSoInThePreview)
+{
+    TiskSestavy("3", "");
+    ASSERT_EQ(Previews().size(), 1u);
+    TReportPreview* preview = Previews()[0]->QRPreview1;
+    EXPECT_EQ(preview->PageCount(), 0);
+    EXPECT_EQ(preview->PageNumber(), 0);
+    EXPECT_EQ(preview->StatusText(), "Sestava je prázdná: nemá žádnou stránku k zobrazení ani k tisku.");
+    Snapshot shot(preview);
+    const TRect box = preview->StatusRect();
+    ASSERT_GT(box.Width() * box.Height(), 0);
+    EXPECT_NEAR((box.Left + box.Right) / 2, preview->ClientWidth() / 2, 2) << "in the middle of the control";
+    EXPECT_GT(shot.Count(box, GetSysColor(COLOR_INFOBK)), box.Width() * box.Height() / 3);
+    // Keys and the wheel on no pages change nothing.
+    preview->SetFocus();
+    RealKey(VK_NEXT);
+    RealWheel(-3);
+    Settle();
+    EXPECT_EQ(preview->PageNumber(), 0);
+    EXPECT_EQ(preview->ScrollTop(), 0);
+    Previews()[0]->Close();
+    EXPECT_TRUE(AllGone());
 }
 
 TEST_F(LedgerReport, TenPreviewsOpenedAndClosedLeaveNoTableOpen)
