@@ -86,10 +86,14 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
+    void DoEnter() override;
+    void DoExit() override;
     void SetTextBuf(const std::string& Value) override;
 
 private:
     void SetPressed(bool Value);
+    // Enter belongs to the focused push button; the default button takes it only when no other one has the focus.
+    bool TakesEnter() const;
 
     std::unique_ptr<TZKVFont3D> font3D_;
     std::unique_ptr<TZKVGlyph> glyph_;

@@ -2,6 +2,7 @@
 // glyph strip drawn into real bitmaps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -129,6 +130,82 @@ TEST(ZKVButton, EnterAndEscEndADialogThroughTheDefaultAndCancelButtons)
     EXPECT_EQ(form->ShowModal(), mrAbort) << "a disabled default button and no cancel button leave the dialog open";
     EXPECT_EQ(okClicks, 1);
     EXPECT_TRUE(user.Unexpected().empty());
+    form->Free();
+}
+
+// What the dialogs' plain push buttons, check boxes and radio buttons did for the keyboard user and the
+// painted ones must do as well: Enter clicks the focused button (the default one only when no other button
+// has the focus), Space gives the form the button's ModalResult, Alt and the underlined letter click, toggle
+// or check.
+TEST(ZKVButton, KeyboardWorksAsOnThePlainDialogControls)
+{
+    TForm* form = NewForm<TForm>(nullptr);
+    form->SetCaption("Klávesy");
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    auto add = [&](const char* Caption, int Left, TModalResult Result) {
+        auto* b = new TZKVButton(form);
+        b->SetParent(form);
+        b->SetBounds(Left, 40, 90, 30);
+        b->SetCaption(Caption);
+        b->SetModalResult(Result);
+        return b;
+    };
+    auto* ok = add("&OK", 10, mrOk);
+    ok->SetDefault(true);
+    auto* znovu = add("&Znovu", 110, mrRetry);
+    auto* box = new TZKVCheckbox(form);
+    box->SetParent(form);
+    box->SetBounds(10, 80, 120, 20);
+    box->SetCaption("&Tisknout");
+    auto* r1 = new TZKVRadiobutton(form);
+    r1->SetParent(form);
+    r1->SetBounds(10, 110, 120, 20);
+    r1->SetCaption("&Měsíc");
+    r1->SetChecked(true);
+    auto* r2 = new TZKVRadiobutton(form);
+    r2->SetParent(form);
+    r2->SetBounds(10, 130, 120, 20);
+    r2->SetCaption("&Rok");
+
+    const struct {
+        const char* what;
+        std::function<void(TCustomForm*)> act;
+        TModalResult result;
+    } cases[] = {
+        {"Enter in the edit: the default button", [&](TCustomForm*) { SimulateKey(edit, VK_RETURN); }, mrOk},
+        {"Enter on a focused button: that button",
+         [&](TCustomForm*) {
+             znovu->SetFocus();
+             SimulateKey(znovu, VK_RETURN);
+         },
+         mrRetry},
+        {"Space on a focused button: its ModalResult",
+         [&](TCustomForm*) {
+             ok->SetFocus();
+             SimulateKey(ok, VK_SPACE);
+         },
+         mrOk},
+        {"Alt+Z from the edit", [&](TCustomForm*) { SimulateKey(edit, 'Z', {ssAlt}); }, mrRetry},
+        {"Alt+T and Alt+R: the check box toggles, the radio button is checked",
+         [&](TCustomForm* f) {
+             SimulateKey(edit, 'T', {ssAlt});
+             SimulateKey(edit, 'R', {ssAlt});
+             f->SetModalResult(mrAbort);
+         },
+         mrAbort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->SetActiveControl(edit);
+        TScriptedUser user;
+        user.Act("Klávesy", c.act);
+        EXPECT_EQ(form->ShowModal(), c.result);
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
+    EXPECT_TRUE(box->Checked());
+    EXPECT_TRUE(r2->Checked());
+    EXPECT_FALSE(r1->Checked());
     form->Free();
 }
 
