@@ -9,7 +9,7 @@
 class TDataSet;
 class TEdit;
 class TGauge95;
-class TRadioButton;
+class TZKVRadiobutton;
 
 // Finds the searched text in one field's display text, row by row from the current row; both texts are
 // upper-cased the same, locale-aware way ("č" finds "Č"). The first search starts at the current row, each
@@ -32,10 +32,10 @@ public:
     explicit TFrmHledani(TComponent* AOwner);
     static void Publish(TPublisher<TFrmHledani>& p);
 
-    TRadioButton* RBDatum = nullptr;
-    TRadioButton* RBText = nullptr;
-    TRadioButton* RBDoplnek = nullptr;
-    TRadioButton* RBCastka = nullptr;
+    TZKVRadiobutton* RBDatum = nullptr;
+    TZKVRadiobutton* RBText = nullptr;
+    TZKVRadiobutton* RBDoplnek = nullptr;
+    TZKVRadiobutton* RBCastka = nullptr;
     TEdit* Edit1 = nullptr;
     TGauge95* Gauge1 = nullptr;
 

@@ -6,7 +6,12 @@
 #include "controls/lx/lx_switch.h"
 #include "controls/misc/db_navigator_sinea.h"
 #include "controls/misc/edit_and_dial.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
+#include "controls/zkv/zkv_navigator.h"
+#include "controls/zkv/zkv_office_edit.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
@@ -43,4 +48,6 @@ void RegisterContactWindowClasses()
                      TDBEdit::StaticClass(), TDBMemo::StaticClass(), TDBNavigator::StaticClass(),
                      TDBNavigatorSinea::StaticClass(), TEditAndDial::StaticClass(), TLxSwitch::StaticClass(),
                      TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TZKVCheckbox::StaticClass(),
+                     TZKVRadiobutton::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TZKVDBNavigator::StaticClass()});
 }
