@@ -95,8 +95,10 @@ void ApplyLedgerDialogLook(TCustomForm* Form)
         TComponent* c = Form->Components(i);
         if (auto* fill = dynamic_cast<TZKVFillBackground*>(c); fill && window)
             fill->SetBackground(window);
-        else if (auto* button = dynamic_cast<TZKVButton*>(c); button && buttons)
+        else if (auto* button = dynamic_cast<TZKVButton*>(c); button && buttons) {
             button->SetBackground(buttons);
+            FitCaptionToBackground(button);
+        }
     }
 }
 

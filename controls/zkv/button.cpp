@@ -289,3 +289,38 @@ void TZKVButton::Paint()
         c->DrawFocusRect(Rect(4, 4, Width() - 4, Height() - 4));
     }
 }
+
+namespace {
+
+// 0 (black) to 255 (white), by the eye's weights; -1 when the background has no one colour (a picture).
+int Brightness(const TZKVBackground* Background)
+{
+    auto of = [](TColor Color) {
+        const int32_t rgb = ColorToRGB(Color);
+        return (299 * (rgb & 0xFF) + 587 * ((rgb >> 8) & 0xFF) + 114 * ((rgb >> 16) & 0xFF)) / 1000;
+    };
+    switch (Background->BackgroundStyle()) {
+        case bGradient:
+            return (of(Background->Gradient()->BeginColor()) + of(Background->Gradient()->EndColor())) / 2;
+        case bSolidcolor:
+        case bBrushFillSolidColor:
+            return of(Background->SolidColor());
+        default:
+            return -1;
+    }
+}
+
+} // namespace
+
+void FitCaptionToBackground(TZKVButton* Button)
+{
+    const TZKVBackground* background = Button->Background();
+    if (!background)
+        return;
+    const int brightness = Brightness(background);
+    if (brightness < 0 || brightness >= 128)
+        return;
+    Button->Font()->SetColor(clWhite);
+    Button->Font3D()->SetStyle3D(fontOnlyShadow);
+    Button->Font3D()->SetShadow(clBlack);
+}

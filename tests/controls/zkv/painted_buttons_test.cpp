@@ -6,6 +6,7 @@
 #include <memory>
 #include <tuple>
 
+#include "controls/zkv/background.h"
 #include "controls/zkv/bevel.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
@@ -207,6 +208,41 @@ TEST(ZKVButton, KeyboardWorksAsOnThePlainDialogControls)
     EXPECT_TRUE(r2->Checked());
     EXPECT_FALSE(r1->Checked());
     form->Free();
+}
+
+// Over the dark blue of the desktop buttons the inset look showed only its white pass; such buttons get a white
+// face with a black shadow, light backgrounds and pictures keep the look they have.
+TEST(ZKVButton, CaptionFitsTheBackground)
+{
+    const struct {
+        const char* what;
+        TZKVBackStyle style;
+        TColor begin, end;
+        bool white;
+    } cases[] = {
+        {"dark blue gradient", bGradient, TColor(0x800000), TColor(0x200000), true},
+        {"light grey gradient", bGradient, TColor(0xC0C0C0), TColor(0x808080), false},
+        {"dark solid colour", bSolidcolor, clNavy, clNavy, true},
+        {"light solid colour", bSolidcolor, clYellow, clYellow, false},
+        {"picture", bTexture, clBlack, clBlack, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f;
+        auto* background = new TZKVBackground(f.form);
+        background->SetBackgroundStyle(c.style);
+        background->Gradient()->SetBeginColor(c.begin);
+        background->Gradient()->SetEndColor(c.end);
+        background->SetSolidColor(c.begin);
+        auto* b = f.Add<TZKVButton>(10, 10);
+        const TColor plain = b->Font()->Color();
+        FitCaptionToBackground(b); // no background: nothing to fit
+        EXPECT_EQ(b->Font()->Color(), plain);
+        b->SetBackground(background);
+        FitCaptionToBackground(b);
+        EXPECT_EQ(b->Font()->Color(), c.white ? clWhite : plain);
+        EXPECT_EQ(b->Font3D()->Style3D(), c.white ? fontOnlyShadow : fontInset);
+    }
 }
 
 // A strip of N images 4 x 4, image i filled with Colors[i], the transparent olive in the top-left pixel.
