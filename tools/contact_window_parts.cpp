@@ -1,5 +1,6 @@
 // What the contact windows share: their classes and their look from the program's settings.
 #include "tools/contact_window_parts.h"
+#include "controls/zkv/panel.h"
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_placement.h"
@@ -49,5 +50,6 @@ void RegisterContactWindowClasses()
                      TDBNavigatorSinea::StaticClass(), TEditAndDial::StaticClass(), TLxSwitch::StaticClass(),
                      TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
     RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TZKVCheckbox::StaticClass(),
-                     TZKVRadiobutton::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TZKVDBNavigator::StaticClass()});
+                     TZKVRadiobutton::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TZKVDBNavigator::StaticClass(),
+                     TZKVPanel::StaticClass()});
 }
