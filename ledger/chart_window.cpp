@@ -10,6 +10,7 @@
 #include "controls/lx/lx_popup_menu.h"
 #include "controls/misc/widget.h"
 #include "controls/zkv/background.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
@@ -174,10 +175,10 @@ void TForm4::Loaded()
     Table1 = Find<TTable>(this, "Table1");
     Databaze = Find<TTable>(this, "Databaze");
     Panel = Find<TPanel>(this, "Panel");
-    BtnPlus = Find<TButton>(this, "BtnPlus");
-    BtnMinus = Find<TButton>(this, "BtnMinus");
-    BtnOrig = Find<TButton>(this, "BtnOrig");
-    Zavrit = Find<TButton>(this, "Zavrit");
+    BtnPlus = Find<TZKVButton>(this, "BtnPlus");
+    BtnMinus = Find<TZKVButton>(this, "BtnMinus");
+    BtnOrig = Find<TZKVButton>(this, "BtnOrig");
+    Zavrit = Find<TZKVButton>(this, "Zavrit");
     LxPopupMenu1 = Find<TLxPopupMenu>(this, "LxPopupMenu1");
     GrPop = Find<TImageList>(this, "GrPop");
     PresCele = Find<TMenuItem>(this, "PresCele");
@@ -258,7 +259,7 @@ void TForm4::SetSpecialVisible(bool Visible)
 
 void TForm4::SetZoomButtons(bool Enabled)
 {
-    for (TButton* b : {BtnPlus, BtnMinus, BtnOrig})
+    for (TZKVButton* b : {BtnPlus, BtnMinus, BtnOrig})
         b->SetEnabled(Enabled);
 }
 

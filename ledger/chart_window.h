@@ -8,7 +8,7 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/clock.h"
 
-class TButton;
+class TZKVButton;
 class TDBChart;
 class TChartSeries;
 class TFrmSpec;
@@ -75,10 +75,10 @@ public:
     TTable* Table1 = nullptr; // the work table "NGraf.db"
     TTable* Databaze = nullptr; // the chart's own cursor over the ledger
     TPanel* Panel = nullptr;
-    TButton* BtnPlus = nullptr;
-    TButton* BtnMinus = nullptr;
-    TButton* BtnOrig = nullptr;
-    TButton* Zavrit = nullptr;
+    TZKVButton* BtnPlus = nullptr;
+    TZKVButton* BtnMinus = nullptr;
+    TZKVButton* BtnOrig = nullptr;
+    TZKVButton* Zavrit = nullptr;
     TLxPopupMenu* LxPopupMenu1 = nullptr;
     TImageList* GrPop = nullptr;
     TMenuItem* PresCele = nullptr;

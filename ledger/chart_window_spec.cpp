@@ -9,6 +9,8 @@
 #include "controls/lx/lx_popup_menu.h"
 #include "controls/misc/widget.h"
 #include "controls/zkv/background.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
@@ -59,13 +61,13 @@ void TFrmSpec::Publish(TPublisher<TFrmSpec>& p)
 void TFrmSpec::Loaded()
 {
     TForm::Loaded();
-    Vydaje = Find<TCheckBox>(this, "Vydaje");
-    Prijmy = Find<TCheckBox>(this, "Prijmy");
-    VP = Find<TCheckBox>(this, "VP");
+    Vydaje = Find<TZKVCheckbox>(this, "Vydaje");
+    Prijmy = Find<TZKVCheckbox>(this, "Prijmy");
+    VP = Find<TZKVCheckbox>(this, "VP");
     PO = Find<TCurrencyEdit>(this, "PO");
     DateEdit = Find<TDateEdit>(this, "Date");
-    Pouzit = Find<TButton>(this, "Pouzit");
-    OK = Find<TButton>(this, "OK");
+    Pouzit = Find<TZKVButton>(this, "Pouzit");
+    OK = Find<TZKVButton>(this, "OK");
 }
 
 TForm4* TFrmSpec::Chart() const
@@ -148,8 +150,8 @@ void RegisterChartWindowClasses()
                      TStringField::StaticClass(),
                      TFloatField::StaticClass(),
                      TPanel::StaticClass(),
-                     TButton::StaticClass(),
-                     TCheckBox::StaticClass(),
+                     TZKVButton::StaticClass(),
+                     TZKVCheckbox::StaticClass(),
                      TMenuItem::StaticClass(),
                      TLxPopupMenu::StaticClass(),
                      TSavePictureDialog::StaticClass(),

@@ -4,8 +4,8 @@
 
 #include "platform/controls/forms.h"
 
-class TButton;
-class TCheckBox;
+class TZKVButton;
+class TZKVCheckbox;
 class TCurrencyEdit;
 class TDateEdit;
 class TForm4;
@@ -18,13 +18,13 @@ public:
     static void Publish(TPublisher<TFrmSpec>& p);
 
     // Made by the form data.
-    TCheckBox* Vydaje = nullptr;
-    TCheckBox* Prijmy = nullptr;
-    TCheckBox* VP = nullptr;
+    TZKVCheckbox* Vydaje = nullptr;
+    TZKVCheckbox* Prijmy = nullptr;
+    TZKVCheckbox* VP = nullptr;
     TCurrencyEdit* PO = nullptr;
     TDateEdit* DateEdit = nullptr; // "Date" in the form data
-    TButton* Pouzit = nullptr;
-    TButton* OK = nullptr;
+    TZKVButton* Pouzit = nullptr;
+    TZKVButton* OK = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -6,6 +6,9 @@
 #include "controls/misc/fenk_gradient.h"
 #include "controls/misc/gauge95.h"
 #include "controls/misc/wizard.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
+#include "controls/zkv/label.h"
 #include "controls/zkv/zkv_indicators.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_ops.h"
@@ -55,14 +58,14 @@ void TFrmPruvodce::FormCreate(TObject*)
 {
     Wiz = Part<TWizard>(this, "Wiz");
     Gauge = Part<TGauge95>(this, "Gauge");
-    VlPre = Part<TRadioButton>(this, "VlPre");
-    VlPos = Part<TRadioButton>(this, "VlPos");
-    VlNad = Part<TRadioButton>(this, "VlNad");
+    VlPre = Part<TZKVRadiobutton>(this, "VlPre");
+    VlPos = Part<TZKVRadiobutton>(this, "VlPos");
+    VlNad = Part<TZKVRadiobutton>(this, "VlNad");
     Datum = Part<TDateEdit>(this, "Datum");
     Text = Part<TComboBox>(this, "Text");
     Doplnek = Part<TComboBox>(this, "Doplnek");
     CelCastka = Part<TCurrencyEdit>(this, "CelCastka");
-    TestBarev = Part<TLabel>(this, "TestBarev");
+    TestBarev = Part<TZKVLabel>(this, "TestBarev");
     Digit = Part<TZKVDigital>(this, "Digit");
     ColorDialog1 = Part<TColorDialog>(this, "ColorDialog1");
     BtnDalsi = Part<TSpeedButton>(this, "BtnDalsi");
@@ -183,7 +186,7 @@ void RegisterInsertWizardClasses()
 {
     RegisterClasses({TWizard::StaticClass(), TPage::StaticClass(), TGauge95::StaticClass(),
                      TFenkGradient::StaticClass(), TZKVDigital::StaticClass(), TDateEdit::StaticClass(),
-                     TCurrencyEdit::StaticClass(), TComboBox::StaticClass(), TRadioButton::StaticClass(),
-                     TSpeedButton::StaticClass(), TButton::StaticClass(), TLabel::StaticClass(),
+                     TCurrencyEdit::StaticClass(), TComboBox::StaticClass(), TZKVRadiobutton::StaticClass(),
+                     TSpeedButton::StaticClass(), TZKVButton::StaticClass(), TZKVLabel::StaticClass(),
                      TColorDialog::StaticClass()});
 }

@@ -6,15 +6,15 @@
 
 #include "platform/controls/forms.h"
 
-class TButton;
+class TZKVButton;
 class TColorDialog;
 class TComboBox;
 class TCurrencyEdit;
 class TDateEdit;
 class TFenkGradient;
 class TGauge95;
-class TLabel;
-class TRadioButton;
+class TZKVLabel;
+class TZKVRadiobutton;
 class TSpeedButton;
 class TWizard;
 class TZKVDigital;
@@ -27,11 +27,11 @@ public:
 
     TWizard* Wiz = nullptr;
     TGauge95* Gauge = nullptr;
-    TRadioButton *VlPre = nullptr, *VlPos = nullptr, *VlNad = nullptr;
+    TZKVRadiobutton *VlPre = nullptr, *VlPos = nullptr, *VlNad = nullptr;
     TDateEdit* Datum = nullptr;
     TComboBox *Text = nullptr, *Doplnek = nullptr;
     TCurrencyEdit* CelCastka = nullptr;
-    TLabel* TestBarev = nullptr;
+    TZKVLabel* TestBarev = nullptr;
     TZKVDigital* Digit = nullptr;
     TColorDialog* ColorDialog1 = nullptr;
     TSpeedButton *BtnDalsi = nullptr, *BtnPredchozi = nullptr;

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
+#include "controls/zkv/zkv_office_edit.h"
 #include "ledger/item_names_module.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
@@ -79,8 +82,8 @@ void TForm13::FormDestroy(TObject*)
 
 void RegisterItemNamesWindowClasses()
 {
-    RegisterClasses(
-        {TLabel::StaticClass(), TButton::StaticClass(), TDBEdit::StaticClass(), TLxGradientCaption::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TDBEdit::StaticClass(),
+                     TZKVDBOfficeEdit::StaticClass(), TLxGradientCaption::StaticClass()});
 }
 
 IMPLEMENT_CLASS(TForm13)

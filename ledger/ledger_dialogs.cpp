@@ -9,8 +9,10 @@
 #include "controls/lx/lx_num_edit.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/button.h"
+#include "controls/zkv/db_label.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
 #include "ledger/ledger_module.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
@@ -54,6 +56,8 @@ void BindToLedger(TComponent* Form)
         TComponent* c = Form->Components(i);
         if (auto* t = dynamic_cast<TDBText*>(c))
             t->SetDataSource(source);
+        else if (auto* l = dynamic_cast<TZKVDBLabel*>(c))
+            l->SetDataSource(source);
         else if (auto* e = dynamic_cast<TDBEdit*>(c))
             e->SetDataSource(source);
         else if (auto* m = dynamic_cast<TDBMemo*>(c))
@@ -91,8 +95,10 @@ void ApplyLedgerDialogLook(TCustomForm* Form)
         TComponent* c = Form->Components(i);
         if (auto* fill = dynamic_cast<TZKVFillBackground*>(c); fill && window)
             fill->SetBackground(window);
-        else if (auto* button = dynamic_cast<TZKVButton*>(c); button && buttons)
+        else if (auto* button = dynamic_cast<TZKVButton*>(c); button && buttons) {
             button->SetBackground(buttons);
+            FitCaptionToBackground(button);
+        }
     }
 }
 
@@ -246,8 +252,8 @@ void TFrmSkrCst::Publish(TPublisher<TFrmSkrCst>& p)
 void TFrmSkrCst::FormCreate(TObject*)
 {
     CastkaX = Find<TCustomNumEdit>(this, "CastkaX");
-    SkrCstTxt = Find<TLabel>(this, "SkrCstTxt");
-    Vysledek = Find<TLabel>(this, "Vysledek");
+    SkrCstTxt = Find<TZKVLabel>(this, "SkrCstTxt");
+    Vysledek = Find<TZKVLabel>(this, "Vysledek");
     Memo = Find<TDBMemo>(this, "SktTxt");
     BindToLedger(this);
     ApplyLedgerDialogLook(this);
@@ -414,10 +420,10 @@ void ShowFrmNahraditD()
 void RegisterLedgerDialogClasses()
 {
     RegisterClasses({TDotazMazani::StaticClass(), TZmenaMesice::StaticClass(), TFrmSkrCst::StaticClass(),
-                     TFrmAutDop::StaticClass(), TFrmNahraditD::StaticClass(), TLabel::StaticClass(),
-                     TEdit::StaticClass(), TDBText::StaticClass(), TDBEdit::StaticClass(), TDBMemo::StaticClass(),
-                     TLxCalcEdit::StaticClass(), TZKVButton::StaticClass(), TZKVFillBackground::StaticClass(),
-                     TLxGradientCaption::StaticClass()});
+                     TFrmAutDop::StaticClass(), TFrmNahraditD::StaticClass(), TZKVLabel::StaticClass(),
+                     TEdit::StaticClass(), TDBText::StaticClass(), TZKVDBLabel::StaticClass(), TDBEdit::StaticClass(),
+                     TDBMemo::StaticClass(), TLxCalcEdit::StaticClass(), TZKVButton::StaticClass(),
+                     TZKVFillBackground::StaticClass(), TLxGradientCaption::StaticClass()});
 }
 
 IMPLEMENT_CLASS(TDotazMazani)

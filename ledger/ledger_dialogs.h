@@ -17,7 +17,7 @@ class TDataSet;
 class TDBMemo;
 class TEdit;
 class TField;
-class TLabel;
+class TZKVLabel;
 class TZKVINIEntry;
 
 // The look every ledger dialog takes from the main window: the gradient caption ("GradientCaption1",
@@ -87,8 +87,8 @@ public:
     static void Publish(TPublisher<TFrmSkrCst>& p);
 
     TCustomNumEdit* CastkaX = nullptr; // a calculator edit
-    TLabel* SkrCstTxt = nullptr;
-    TLabel* Vysledek = nullptr;
+    TZKVLabel* SkrCstTxt = nullptr;
+    TZKVLabel* Vysledek = nullptr;
     TDBMemo* Memo = nullptr;
     // Called after OK has written the row: the ledger window counts the hidden rows into its status panel 2
     // and lights its hidden-data LED.

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "controls/zkv/button.h"
 #include "ledger/ledger_preview.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
@@ -74,7 +75,7 @@ bool LedgerPrintTarget(const std::string& Code, const std::string& Name, TLedger
 TForm24::TForm24(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the form.
-    RegisterClasses({TButton::StaticClass(),        TTable::StaticClass(),         TDateField::StaticClass(),
+    RegisterClasses({TZKVButton::StaticClass(),     TTable::StaticClass(),         TDateField::StaticClass(),
                      TStringField::StaticClass(),   TCurrencyField::StaticClass(), TFloatField::StaticClass(),
                      TSmallintField::StaticClass(), TIntegerField::StaticClass(),  TBCDField::StaticClass(),
                      TTimeField::StaticClass(),     TDateTimeField::StaticClass(), TMemoField::StaticClass(),

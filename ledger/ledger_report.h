@@ -6,7 +6,7 @@
 
 #include "platform/controls/forms.h"
 
-class TButton;
+class TZKVButton;
 class TFrmPrw;
 class TReport;
 class TTable;

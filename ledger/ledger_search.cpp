@@ -8,7 +8,9 @@
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/misc/gauge95.h"
 #include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "controls/zkv/fill_background.h"
+#include "controls/zkv/label.h"
 #include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
 #include "platform/controls/application.h"
@@ -161,10 +163,10 @@ struct TFreeForm {
 
 void TFrmHledani::FormCreate(TObject*)
 {
-    RBDatum = Find<TRadioButton>(this, "RBDatum");
-    RBText = Find<TRadioButton>(this, "RBText");
-    RBDoplnek = Find<TRadioButton>(this, "RBDoplnek");
-    RBCastka = Find<TRadioButton>(this, "RBCastka");
+    RBDatum = Find<TZKVRadiobutton>(this, "RBDatum");
+    RBText = Find<TZKVRadiobutton>(this, "RBText");
+    RBDoplnek = Find<TZKVRadiobutton>(this, "RBDoplnek");
+    RBCastka = Find<TZKVRadiobutton>(this, "RBCastka");
     Edit1 = Find<TEdit>(this, "Edit1");
     Gauge1 = Find<TGauge95>(this, "Gauge1");
     ApplyLedgerDialogLook(this);
@@ -212,8 +214,8 @@ void ShowFrmHledani()
 
 void RegisterLedgerSearchClasses()
 {
-    RegisterClasses({TFrmHledani::StaticClass(), TRadioButton::StaticClass(), TEdit::StaticClass(),
-                     TLabel::StaticClass(), TGauge95::StaticClass(), TZKVButton::StaticClass(),
+    RegisterClasses({TFrmHledani::StaticClass(), TZKVRadiobutton::StaticClass(), TEdit::StaticClass(),
+                     TZKVLabel::StaticClass(), TGauge95::StaticClass(), TZKVButton::StaticClass(),
                      TZKVFillBackground::StaticClass(), TLxGradientCaption::StaticClass()});
 }
 

@@ -10,7 +10,7 @@ class TDataSet;
 class TEdit;
 class TField;
 class TGauge95;
-class TRadioButton;
+class TZKVRadiobutton;
 
 // The number an amount search stands for, when the text reads as one: digits with an optional sign, at most one
 // decimal separator ("," or "."), blanks anywhere (no-break ones too) and "Kč" at the end allowed, so "4200",
@@ -54,10 +54,10 @@ public:
     explicit TFrmHledani(TComponent* AOwner);
     static void Publish(TPublisher<TFrmHledani>& p);
 
-    TRadioButton* RBDatum = nullptr;
-    TRadioButton* RBText = nullptr;
-    TRadioButton* RBDoplnek = nullptr;
-    TRadioButton* RBCastka = nullptr;
+    TZKVRadiobutton* RBDatum = nullptr;
+    TZKVRadiobutton* RBText = nullptr;
+    TZKVRadiobutton* RBDoplnek = nullptr;
+    TZKVRadiobutton* RBCastka = nullptr;
     TEdit* Edit1 = nullptr;
     TGauge95* Gauge1 = nullptr;
 

@@ -5,6 +5,6 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/question_box.rc APPEND PROPERTY OB
 target_include_directories(ledger_question_box_resources PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(ledger_question_box STATIC ${CMAKE_CURRENT_LIST_DIR}/question_box.cpp)
-target_link_libraries(ledger_question_box PUBLIC platform_ui)
+target_link_libraries(ledger_question_box PUBLIC controls_zkv platform_ui)
 # Every executable that links the box gets its form data.
 target_sources(ledger_question_box INTERFACE $<TARGET_OBJECTS:ledger_question_box_resources>)

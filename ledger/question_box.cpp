@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "controls/zkv/button.h"
+#include "controls/zkv/label.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
@@ -113,10 +115,10 @@ void TDotazFrm::Loaded()
     for (int i = 0; i < KindCount; ++i)
         Images[static_cast<size_t>(i)] = dynamic_cast<TImage*>(FindComponent("Image" + std::to_string(i)));
     Panel = dynamic_cast<TPanel*>(FindComponent("Panel"));
-    text = dynamic_cast<TLabel*>(FindComponent("text"));
-    widthtxt = dynamic_cast<TLabel*>(FindComponent("widthtxt"));
-    BtAno = dynamic_cast<TButton*>(FindComponent("BtAno"));
-    BtNe = dynamic_cast<TButton*>(FindComponent("BtNe"));
+    text = dynamic_cast<TZKVLabel*>(FindComponent("text"));
+    widthtxt = dynamic_cast<TZKVLabel*>(FindComponent("widthtxt"));
+    BtAno = dynamic_cast<TZKVButton*>(FindComponent("BtAno"));
+    BtNe = dynamic_cast<TZKVButton*>(FindComponent("BtNe"));
     if (!Panel || !text || !widthtxt || !BtAno || !BtNe ||
         std::find(Images.begin(), Images.end(), nullptr) != Images.end())
         throw EComponentError("DotazFrm: missing components");
@@ -196,8 +198,8 @@ bool ZobrazDotaz(const std::string& Caption, const std::string& Question, int Ki
 
 void RegisterQuestionBoxClasses()
 {
-    RegisterClasses({TDotazFrm::StaticClass(), TImage::StaticClass(), TPanel::StaticClass(), TLabel::StaticClass(),
-                     TButton::StaticClass()});
+    RegisterClasses({TDotazFrm::StaticClass(), TImage::StaticClass(), TPanel::StaticClass(), TZKVLabel::StaticClass(),
+                     TZKVButton::StaticClass()});
 }
 
 IMPLEMENT_CLASS(TDotazFrm)

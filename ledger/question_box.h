@@ -6,9 +6,9 @@
 
 #include "platform/controls/forms.h"
 
-class TButton;
+class TZKVButton;
 class TImage;
-class TLabel;
+class TZKVLabel;
 class TPanel;
 
 // Shows the modal question box TDotazFrm; true only when "Ano" was pressed (the close box answers "Ne").
@@ -38,10 +38,10 @@ public:
     // Made by the form data.
     std::array<TImage*, KindCount> Images{};
     TPanel* Panel = nullptr;
-    TLabel* text = nullptr;
-    TLabel* widthtxt = nullptr;
-    TButton* BtAno = nullptr;
-    TButton* BtNe = nullptr;
+    TZKVLabel* text = nullptr;
+    TZKVLabel* widthtxt = nullptr;
+    TZKVButton* BtAno = nullptr;
+    TZKVButton* BtNe = nullptr;
 
     // Shows the picture of Kind: 0..3 its own, above 3 the first, below 0 none.
     void SetKind(int Kind);

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/command_label.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
 #include "controls/zkv/zkv_navigator.h"
 #include "ledger/item_names_module.h"
 #include "ledger/question_box.h"
@@ -331,8 +333,8 @@ void TForm17::FormDestroy(TObject*)
 
 void RegisterRegularPaymentsClasses()
 {
-    RegisterClasses({TLabel::StaticClass(), TButton::StaticClass(), TComboBox::StaticClass(), TPanel::StaticClass(),
-                     TStringGrid::StaticClass(), TDBGrid::StaticClass(), TTable::StaticClass(),
+    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TComboBox::StaticClass(),
+                     TPanel::StaticClass(), TStringGrid::StaticClass(), TDBGrid::StaticClass(), TTable::StaticClass(),
                      TDataSource::StaticClass(), TStringField::StaticClass(), TDateField::StaticClass(),
                      TCurrencyField::StaticClass(), TBooleanField::StaticClass(), TZKVDBNavigator::StaticClass(),
                      TZKVCommandLabel::StaticClass(), TLxGradientCaption::StaticClass()});

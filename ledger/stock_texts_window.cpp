@@ -4,6 +4,7 @@
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
 #include "ledger/question_box.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/controls/application.h"
@@ -127,7 +128,7 @@ void TForm8::UlozitClick(TObject*)
 
 void RegisterStockTextsWindowClasses()
 {
-    RegisterClasses({TForm8::StaticClass(), TPanel::StaticClass(), TLabel::StaticClass(), TDBGrid::StaticClass(),
+    RegisterClasses({TForm8::StaticClass(), TPanel::StaticClass(), TZKVLabel::StaticClass(), TDBGrid::StaticClass(),
                      TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TZKVButton::StaticClass(),
                      TLxGradientCaption::StaticClass()});
 }

@@ -3,7 +3,7 @@
 
 #include "platform/controls/forms.h"
 
-class TLabel;
+class TZKVLabel;
 class TLxGIFAnimator;
 class TZKVCommandLabel;
 
@@ -13,8 +13,8 @@ public:
     explicit TInfoBox(TComponent* AOwner);
     static void Publish(TPublisher<TInfoBox>& p);
 
-    TLabel* Verze = nullptr;
-    TLabel* WinVer = nullptr;
+    TZKVLabel* Verze = nullptr;
+    TZKVLabel* WinVer = nullptr;
     TLxGIFAnimator* LxGIFAnimator1 = nullptr; // the banner, still
     TLxGIFAnimator* LxGIFAnimator2 = nullptr; // the animation
     TZKVCommandLabel* WebLink = nullptr;

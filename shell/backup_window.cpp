@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/file_collector.h"
 #include "controls/zkv/file_operator.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
 #include "platform/classes/string_list.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
@@ -42,7 +44,7 @@ void FindPart(TComponent* Form, T*& Part, const char* Name)
         throw EComponentError(std::string(Form->Name()) + ": chybí součást " + Name);
 }
 
-void SetStep(TLabel* Label, TColor Color, TFontStyles Style)
+void SetStep(TZKVLabel* Label, TColor Color, TFontStyles Style)
 {
     Label->Font()->SetColor(Color);
     Label->Font()->SetStyle(Style);
@@ -67,27 +69,27 @@ void DrawWarning(TImage* Image)
 
 } // namespace
 
-void StepPlain(TLabel* Label)
+void StepPlain(TZKVLabel* Label)
 {
     SetStep(Label, clBlack, {});
 }
 
-void StepActive(TLabel* Label)
+void StepActive(TZKVLabel* Label)
 {
     SetStep(Label, clRed, {fsBold});
 }
 
-void StepDone(TLabel* Label)
+void StepDone(TZKVLabel* Label)
 {
     SetStep(Label, clBlack, {fsStrikeOut});
 }
 
-void StepPending(TLabel* Label)
+void StepPending(TZKVLabel* Label)
 {
     SetStep(Label, clGray, {});
 }
 
-void StepBold(TLabel* Label)
+void StepBold(TZKVLabel* Label)
 {
     SetStep(Label, clBlack, {fsBold});
 }
@@ -149,7 +151,7 @@ void TFrmZaloha::UpozorneniClick(TObject*)
 
 void TFrmZaloha::ResetSteps()
 {
-    for (TLabel* l : {TxtKon, TxtKopSoub, TxtFinDat, TxtPrDat, TxtNast})
+    for (TZKVLabel* l : {TxtKon, TxtKopSoub, TxtFinDat, TxtPrDat, TxtNast})
         StepPlain(l);
     TxtKonec->SetCaption(BackupTexts::BackupDone);
     StepPending(TxtKonec);
@@ -238,7 +240,7 @@ void TFrmZaloha::CopyBackup(const std::string& W, const std::string& Root)
     StepActive(TxtFinDat);
     struct TFolderStep {
         const char* folder;
-        TLabel* label;
+        TZKVLabel* label;
     };
     for (const TFolderStep& step : {TFolderStep{"Data", TxtFinDat}, TFolderStep{"VlDb Data", TxtPrDat}}) {
         StepActive(step.label);
@@ -274,7 +276,7 @@ void ShowBackupWindow(TComponent* Owner)
 void RegisterBackupClasses()
 {
     RegisterClasses({TFrmZaloha::StaticClass(), TFrmNeniVolno::StaticClass(), TFrmOpenZaloha::StaticClass(),
-                     TLabel::StaticClass(), TButton::StaticClass(), TImage::StaticClass(),
+                     TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TImage::StaticClass(),
                      TZKVFileCollector::StaticClass(), TZKVFileOperator::StaticClass(),
                      TLxGradientCaption::StaticClass()});
 }

@@ -5,20 +5,20 @@
 
 #include "platform/controls/forms.h"
 
-class TButton;
+class TZKVButton;
 class TImage;
-class TLabel;
+class TZKVLabel;
 class TZKVFileCollector;
 class TZKVFileOperator;
 
 // How a step label looks: plain black, active (bold red), done (black, struck through).
-void StepPlain(TLabel* Label);
-void StepActive(TLabel* Label);
-void StepDone(TLabel* Label);
+void StepPlain(TZKVLabel* Label);
+void StepActive(TZKVLabel* Label);
+void StepDone(TZKVLabel* Label);
 // The closing step before it is reached: grey, so that it does not read as done.
-void StepPending(TLabel* Label);
+void StepPending(TZKVLabel* Label);
 // The closing step: black and bold.
-void StepBold(TLabel* Label);
+void StepBold(TZKVLabel* Label);
 
 class TFrmZaloha : public TForm {
     DECLARE_CLASS(TFrmZaloha, TForm)
@@ -29,14 +29,14 @@ public:
     static void Publish(TPublisher<TFrmZaloha>& p);
 
     // Made by the form data.
-    TLabel* TxtKon = nullptr;
-    TLabel* TxtKopSoub = nullptr;
-    TLabel* TxtFinDat = nullptr;
-    TLabel* TxtPrDat = nullptr;
-    TLabel* TxtNast = nullptr;
-    TLabel* TxtKonec = nullptr;
-    TButton* BtZalohuj = nullptr;
-    TButton* BtZavrit = nullptr;
+    TZKVLabel* TxtKon = nullptr;
+    TZKVLabel* TxtKopSoub = nullptr;
+    TZKVLabel* TxtFinDat = nullptr;
+    TZKVLabel* TxtPrDat = nullptr;
+    TZKVLabel* TxtNast = nullptr;
+    TZKVLabel* TxtKonec = nullptr;
+    TZKVButton* BtZalohuj = nullptr;
+    TZKVButton* BtZavrit = nullptr;
     TImage* Upozorneni = nullptr;
     TZKVFileOperator* Kopie = nullptr;
     TZKVFileCollector* Soubory = nullptr;

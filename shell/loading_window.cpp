@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/zkv/label.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/winapi.h"
 
@@ -11,7 +12,7 @@ TFormLoad::TFormLoad(TComponent* AOwner) : TForm(AOwner) {}
 void TFormLoad::Loaded()
 {
     TForm::Loaded();
-    VerzePg = dynamic_cast<TLabel*>(FindComponent("VerzePg"));
+    VerzePg = dynamic_cast<TZKVLabel*>(FindComponent("VerzePg"));
     Gauge2 = dynamic_cast<TALProgressBar*>(FindComponent("Gauge2"));
     Gauge = dynamic_cast<TGauge95*>(FindComponent("Gauge"));
     if (!VerzePg || !Gauge2 || !Gauge)

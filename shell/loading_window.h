@@ -5,14 +5,14 @@
 #include "controls/misc/gauge95.h"
 #include "platform/controls/forms.h"
 
-class TLabel;
+class TZKVLabel;
 
 class TFormLoad : public TForm {
     DECLARE_CLASS(TFormLoad, TForm)
 public:
     explicit TFormLoad(TComponent* AOwner);
 
-    TLabel* VerzePg = nullptr;
+    TZKVLabel* VerzePg = nullptr;
     // The gradient progress bar and the box gauge hidden under it.
     TALProgressBar* Gauge2 = nullptr;
     TGauge95* Gauge = nullptr;

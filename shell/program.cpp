@@ -3,12 +3,19 @@
 
 #include <string>
 
+#include "controls/misc/hover_buttons.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
+#include "controls/zkv/db_label.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
+#include "controls/zkv/panel.h"
 #include "controls/zkv/reg_entry.h"
 #include "controls/zkv/tip_dialog.h"
+#include "controls/zkv/zkv_navigator.h"
+#include "controls/zkv/zkv_office_edit.h"
 #include "install/folder_layout.h"
 #include "ledger/chart_window_spec.h"
 #include "ledger/item_names_module.h"
@@ -60,7 +67,11 @@ void RegisterFormClasses()
                      TDataSource::StaticClass(), TZKVINIEntry::StaticClass(), TZKVRegEntry::StaticClass()});
     // The control set's components named only in the main window's form data.
     RegisterClasses({TZKVBackground::StaticClass(), TZKVFillBackground::StaticClass(), TZKVTipTricks::StaticClass()});
-    RegisterClasses({TZKVButton::StaticClass()});
+    // The painted controls of the dialogs.
+    RegisterClasses({TZKVButton::StaticClass(), TZKVCheckbox::StaticClass(), TZKVRadiobutton::StaticClass(),
+                     TZKVLabel::StaticClass(), TZKVDBLabel::StaticClass(), TZKVPanel::StaticClass(),
+                     TZKVOfficeEdit::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TZKVDBNavigator::StaticClass(),
+                     TEncartaButton::StaticClass()});
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
     RegisterLedgerWindowClasses();

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/file_collector.h"
 #include "controls/zkv/file_operator.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/question_box.h"
@@ -133,13 +135,13 @@ void TFrmOpenZaloha::DoporuceniClick(TObject*)
 
 void TFrmOpenZaloha::ResetSteps()
 {
-    for (TLabel* l : {SoubNaA, CilDir, Kopiruji, KopirujiPD, KopirujiN})
+    for (TZKVLabel* l : {SoubNaA, CilDir, Kopiruji, KopirujiPD, KopirujiN})
         StepPlain(l);
     StepPending(Hotovo);
 }
 
 bool TFrmOpenZaloha::ReadFolder(const std::string& Root, const std::string& Sub, const std::string& W,
-                                const TRestoreStaging& Staging, TLabel* Step)
+                                const TRestoreStaging& Staging, TZKVLabel* Step)
 {
     const std::string from = Root + Sub;
     TBusyCursor hourglass;

@@ -5,9 +5,9 @@
 
 #include "platform/controls/forms.h"
 
-class TButton;
+class TZKVButton;
 class TImage;
-class TLabel;
+class TZKVLabel;
 class TRestoreStaging;
 class TZKVFileCollector;
 class TZKVFileOperator;
@@ -21,15 +21,15 @@ public:
     static void Publish(TPublisher<TFrmOpenZaloha>& p);
 
     // Made by the form data.
-    TLabel* SoubNaA = nullptr;
-    TLabel* CilDir = nullptr;
-    TLabel* Kopiruji = nullptr;
-    TLabel* KopirujiPD = nullptr;
-    TLabel* KopirujiN = nullptr;
-    TLabel* Hotovo = nullptr;
-    TLabel* Doporuceni = nullptr;
-    TButton* BtOtevrit = nullptr;
-    TButton* BtZavrit = nullptr;
+    TZKVLabel* SoubNaA = nullptr;
+    TZKVLabel* CilDir = nullptr;
+    TZKVLabel* Kopiruji = nullptr;
+    TZKVLabel* KopirujiPD = nullptr;
+    TZKVLabel* KopirujiN = nullptr;
+    TZKVLabel* Hotovo = nullptr;
+    TZKVLabel* Doporuceni = nullptr;
+    TZKVButton* BtOtevrit = nullptr;
+    TZKVButton* BtZavrit = nullptr;
     TImage* Napoveda = nullptr;
     TZKVFileOperator* Kopie = nullptr;
     TZKVFileCollector* Soubory = nullptr;
@@ -55,7 +55,7 @@ private:
     void ResetSteps();
     // Reads the disk's folder Sub ("Data\") over the staged one; true when the disk has it.
     bool ReadFolder(const std::string& Root, const std::string& Sub, const std::string& W,
-                    const TRestoreStaging& Staging, TLabel* Step);
+                    const TRestoreStaging& Staging, TZKVLabel* Step);
     bool ReadSettings(const std::string& Root, const TRestoreStaging& Staging);
 
     TOutcome outcome_ = TOutcome::None;

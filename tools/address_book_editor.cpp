@@ -25,7 +25,7 @@ void TFrmEditAdres::Loaded()
 {
     TForm::Loaded();
     DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
-    DBNavigator1 = ContactWindowPart<TDBNavigator>(this, "DBNavigator1");
+    DBNavigator1 = ContactWindowPart<TZKVDBNavigator>(this, "DBNavigator1");
 }
 
 void TFrmEditAdres::SetDataSet(TDataSet* Value)

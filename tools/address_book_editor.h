@@ -1,6 +1,7 @@
 // TFrmEditAdres: the address book's editor: the shown address's fields, adding and deleting addresses.
 #pragma once
 
+#include "controls/zkv/zkv_navigator.h"
 #include "platform/controls/forms.h"
 #include "platform/db/dbctrls.h"
 
@@ -14,7 +15,7 @@ public:
     static void Publish(TPublisher<TFrmEditAdres>& p);
 
     TDataSource* DataSource1 = nullptr;
-    TDBNavigator* DBNavigator1 = nullptr;
+    TZKVDBNavigator* DBNavigator1 = nullptr;
 
     // The address table to edit (the address book window's); set before the window is shown.
     void SetDataSet(TDataSet* Value);

@@ -2,6 +2,8 @@
 #include "tools/address_book_window.h"
 
 #include "controls/lx/lx_switch.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
@@ -34,10 +36,10 @@ void TAdresy::Loaded()
     Table1 = ContactWindowPart<TTable>(this, "Table1");
     DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
     Edit1 = ContactWindowPart<TEdit>(this, "Edit1");
-    Hledat = ContactWindowPart<TButton>(this, "Hledat");
+    Hledat = ContactWindowPart<TZKVButton>(this, "Hledat");
     Vyp = ContactWindowPart<TLxSwitch>(this, "Vyp");
-    RadioButton1 = ContactWindowPart<TRadioButton>(this, "RadioButton1");
-    RadioButton2 = ContactWindowPart<TRadioButton>(this, "RadioButton2");
+    RadioButton1 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton1");
+    RadioButton2 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton2");
     search_ = std::make_unique<TContactSearch>(Table1);
 }
 

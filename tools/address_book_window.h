@@ -6,11 +6,11 @@
 #include "platform/controls/forms.h"
 #include "tools/contact_search.h"
 
-class TButton;
+class TZKVButton;
 class TDataSource;
 class TEdit;
 class TLxSwitch;
-class TRadioButton;
+class TZKVRadiobutton;
 class TTable;
 
 class TAdresy : public TForm {
@@ -23,10 +23,10 @@ public:
     TTable* Table1 = nullptr; // "Adresy.db"
     TDataSource* DataSource1 = nullptr;
     TEdit* Edit1 = nullptr;
-    TButton* Hledat = nullptr;
+    TZKVButton* Hledat = nullptr;
     TLxSwitch* Vyp = nullptr;
-    TRadioButton* RadioButton1 = nullptr; // "Jméno"
-    TRadioButton* RadioButton2 = nullptr; // "Příjmení"
+    TZKVRadiobutton* RadioButton1 = nullptr; // "Jméno"
+    TZKVRadiobutton* RadioButton2 = nullptr; // "Příjmení"
 
     const TContactSearch& Search() const { return *search_; }
 

@@ -11,7 +11,9 @@
 #include "controls/lx/lx_spin_edit.h"
 #include "controls/lx/lx_switch.h"
 #include "controls/lx/lx_tray_icon.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
@@ -58,7 +60,7 @@ TAlarmParts TAlarmParts::OfMainForm()
 TFrmBudik::TFrmBudik(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the window.
-    RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TButton::StaticClass(), TImage::StaticClass(),
+    RegisterClasses({TZKVLabel::StaticClass(), TEdit::StaticClass(), TZKVButton::StaticClass(), TImage::StaticClass(),
                      TLxSpinEdit::StaticClass(), TLxSwitch::StaticClass(), TLxClock::StaticClass(),
                      TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
 }
@@ -161,7 +163,7 @@ void TFrmBudik::EnableEdits(bool Enable)
 
 TFrmBudikActive::TFrmBudikActive(TComponent* AOwner) : TForm(AOwner)
 {
-    RegisterClasses({TLabel::StaticClass(), TButton::StaticClass(), TLxGradientCaption::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TLxGradientCaption::StaticClass()});
 }
 
 void TFrmBudikActive::Publish(TPublisher<TFrmBudikActive>& p)
@@ -174,7 +176,7 @@ void TFrmBudikActive::Publish(TPublisher<TFrmBudikActive>& p)
 void TFrmBudikActive::Loaded()
 {
     TForm::Loaded();
-    Zprava = dynamic_cast<TLabel*>(FindComponent("Zprava"));
+    Zprava = dynamic_cast<TZKVLabel*>(FindComponent("Zprava"));
     if (!Zprava)
         throw EComponentError("TFrmBudikActive: broken form data");
 }

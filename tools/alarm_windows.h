@@ -7,7 +7,7 @@
 #include "platform/controls/forms.h"
 
 class TEdit;
-class TLabel;
+class TZKVLabel;
 class TLxClock;
 class TLxSpinEdit;
 class TLxSwitch;
@@ -74,7 +74,7 @@ public:
     explicit TFrmBudikActive(TComponent* AOwner);
     static void Publish(TPublisher<TFrmBudikActive>& p);
 
-    TLabel* Zprava = nullptr;
+    TZKVLabel* Zprava = nullptr;
 
     void FormCreate(TObject* Sender);
     // At every activation the label shows "TextBudik" (empty when the key is missing).

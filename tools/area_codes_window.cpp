@@ -1,6 +1,8 @@
 // TForm18: the Czech area codes: the list of towns and the search by town or by code; nothing here edits.
 #include "tools/area_codes_window.h"
 
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
@@ -29,10 +31,10 @@ void TForm18::Loaded()
     TForm::Loaded();
     DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
     Edit1 = ContactWindowPart<TEdit>(this, "Edit1");
-    Hledat = ContactWindowPart<TButton>(this, "Hledat");
-    RadioButton1 = ContactWindowPart<TRadioButton>(this, "RadioButton1");
-    RadioButton2 = ContactWindowPart<TRadioButton>(this, "RadioButton2");
-    CheckBox1 = ContactWindowPart<TCheckBox>(this, "CheckBox1");
+    Hledat = ContactWindowPart<TZKVButton>(this, "Hledat");
+    RadioButton1 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton1");
+    RadioButton2 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton2");
+    CheckBox1 = ContactWindowPart<TZKVCheckbox>(this, "CheckBox1");
 }
 
 TTable* TForm18::Table() const

@@ -7,11 +7,11 @@
 #include "platform/controls/forms.h"
 #include "tools/contact_search.h"
 
-class TButton;
-class TCheckBox;
+class TZKVButton;
+class TZKVCheckbox;
 class TDataSource;
 class TEdit;
-class TRadioButton;
+class TZKVRadiobutton;
 class TTable;
 
 class TForm18 : public TForm {
@@ -23,10 +23,10 @@ public:
 
     TDataSource* DataSource1 = nullptr; // over the area codes module's table
     TEdit* Edit1 = nullptr;
-    TButton* Hledat = nullptr;
-    TRadioButton* RadioButton1 = nullptr; // "Název města"
-    TRadioButton* RadioButton2 = nullptr; // "Předvolbu"
-    TCheckBox* CheckBox1 = nullptr; // "Aktivovat hledání"
+    TZKVButton* Hledat = nullptr;
+    TZKVRadiobutton* RadioButton1 = nullptr; // "Název města"
+    TZKVRadiobutton* RadioButton2 = nullptr; // "Předvolbu"
+    TZKVCheckbox* CheckBox1 = nullptr; // "Aktivovat hledání"
 
     TTable* Table() const;
     const TContactSearch& Search() const { return *search_; }

@@ -6,7 +6,9 @@
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_placement.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
 #include "platform/classes/inifile.h"
 #include "platform/controls/application.h"
 #include "platform/controls/menus.h"
@@ -57,8 +59,9 @@ std::string TCalculatorOptions::Format(double Value) const
 TdlgCalculator::TdlgCalculator(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the dialog.
-    RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TButton::StaticClass(), TPopupMenu::StaticClass(),
-                     TMenuItem::StaticClass(), TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TEdit::StaticClass(), TZKVButton::StaticClass(),
+                     TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TLxGradientCaption::StaticClass(),
+                     TFormPlacement::StaticClass()});
 }
 
 void TdlgCalculator::Publish(TPublisher<TdlgCalculator>& p)
@@ -77,7 +80,7 @@ void TdlgCalculator::Loaded()
 {
     TForm::Loaded();
     edtExpression = dynamic_cast<TEdit*>(FindComponent("edtExpression"));
-    lblResult = dynamic_cast<TLabel*>(FindComponent("lblResult"));
+    lblResult = dynamic_cast<TZKVLabel*>(FindComponent("lblResult"));
     if (!edtExpression || !lblResult)
         throw EComponentError("TdlgCalculator: broken form data");
     edtExpression->OnKeyPress = {this, &TdlgCalculator::edtExpressionKeyPress};
@@ -97,7 +100,7 @@ void TdlgCalculator::FormCreate(TObject*)
 
 void TdlgCalculator::AppendClick(TObject* Sender)
 {
-    if (auto* button = dynamic_cast<TButton*>(Sender))
+    if (auto* button = dynamic_cast<TZKVButton*>(Sender))
         edtExpression->SetText(edtExpression->Text() + button->Caption());
     KeepTyping();
 }

@@ -5,9 +5,9 @@
 
 #include "platform/controls/forms.h"
 
-class TButton;
+class TZKVButton;
 class TEdit;
-class TLabel;
+class TZKVLabel;
 class TIniFile;
 
 // The options of "VazeRuzi.INI", section "Calculator Options", as the dialog uses them.
@@ -35,7 +35,7 @@ public:
     static void Publish(TPublisher<TdlgCalculator>& p);
 
     TEdit* edtExpression = nullptr;
-    TLabel* lblResult = nullptr;
+    TZKVLabel* lblResult = nullptr;
 
     void FormCreate(TObject* Sender);
     // Digit, point, operator and bracket buttons: their caption goes to the end of the expression.

@@ -5,6 +5,8 @@
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_placement.h"
 #include "controls/misc/calendar.h"
+#include "controls/misc/hover_buttons.h"
+#include "controls/zkv/button.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/clock.h"
 #include "tools/main_window_settings.h"
@@ -17,8 +19,8 @@ using CalendarDates::dpYear;
 TForm5::TForm5(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the window.
-    RegisterClasses({TDCCalendar::StaticClass(), TLxClock::StaticClass(), TButton::StaticClass(),
-                     TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
+    RegisterClasses({TDCCalendar::StaticClass(), TLxClock::StaticClass(), TEncartaButton::StaticClass(),
+                     TZKVButton::StaticClass(), TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
 }
 
 void TForm5::Publish(TPublisher<TForm5>& p)

@@ -1,12 +1,18 @@
 // What the contact windows share: their classes and their look from the program's settings.
 #include "tools/contact_window_parts.h"
+#include "controls/zkv/panel.h"
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_placement.h"
 #include "controls/lx/lx_switch.h"
 #include "controls/misc/db_navigator_sinea.h"
 #include "controls/misc/edit_and_dial.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
+#include "controls/zkv/zkv_navigator.h"
+#include "controls/zkv/zkv_office_edit.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
@@ -43,4 +49,7 @@ void RegisterContactWindowClasses()
                      TDBEdit::StaticClass(), TDBMemo::StaticClass(), TDBNavigator::StaticClass(),
                      TDBNavigatorSinea::StaticClass(), TEditAndDial::StaticClass(), TLxSwitch::StaticClass(),
                      TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TZKVCheckbox::StaticClass(),
+                     TZKVRadiobutton::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TZKVDBNavigator::StaticClass(),
+                     TZKVPanel::StaticClass()});
 }

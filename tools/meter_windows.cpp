@@ -5,7 +5,10 @@
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_placement.h"
+#include "controls/zkv/button.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
+#include "controls/zkv/zkv_navigator.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
@@ -45,6 +48,7 @@ TMeterWindow::TMeterWindow(TComponent* AOwner) : TForm(AOwner)
                      TFloatField::StaticClass(), TDataSource::StaticClass(), TDBGrid::StaticClass(),
                      TDBEdit::StaticClass(), TDBNavigator::StaticClass(), TLxGradientCaption::StaticClass(),
                      TFormPlacement::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TZKVDBNavigator::StaticClass()});
 }
 
 void TMeterWindow::Publish(TPublisher<TMeterWindow>& p)

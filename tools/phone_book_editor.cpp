@@ -27,7 +27,7 @@ void TForm16::Loaded()
 {
     TForm::Loaded();
     DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
-    DBNavigator1 = ContactWindowPart<TDBNavigator>(this, "DBNavigator1");
+    DBNavigator1 = ContactWindowPart<TZKVDBNavigator>(this, "DBNavigator1");
 }
 
 void TForm16::FormCreate(TObject*)

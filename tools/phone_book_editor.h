@@ -1,6 +1,7 @@
 // TForm16: the telephone book's editor: the shown record's fields, adding and deleting records.
 #pragma once
 
+#include "controls/zkv/zkv_navigator.h"
 #include "platform/controls/forms.h"
 #include "platform/db/dbctrls.h"
 
@@ -14,7 +15,7 @@ public:
     static void Publish(TPublisher<TForm16>& p);
 
     TDataSource* DataSource1 = nullptr; // over the telephone book module's table
-    TDBNavigator* DBNavigator1 = nullptr;
+    TZKVDBNavigator* DBNavigator1 = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);

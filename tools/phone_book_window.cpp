@@ -3,6 +3,8 @@
 
 #include "controls/lx/lx_switch.h"
 #include "controls/misc/edit_and_dial.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
@@ -53,9 +55,9 @@ void TForm15::Loaded()
     DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
     DBGrid1 = ContactWindowPart<TDBGrid>(this, "DBGrid1");
     Edit1 = ContactWindowPart<TEdit>(this, "Edit1");
-    Hledat = ContactWindowPart<TButton>(this, "Hledat");
-    RadioButton1 = ContactWindowPart<TRadioButton>(this, "RadioButton1");
-    RadioButton2 = ContactWindowPart<TRadioButton>(this, "RadioButton2");
+    Hledat = ContactWindowPart<TZKVButton>(this, "Hledat");
+    RadioButton1 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton1");
+    RadioButton2 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton2");
     LxSwitch1 = ContactWindowPart<TLxSwitch>(this, "LxSwitch1");
     Dial = ContactWindowPart<TEditAndDial>(this, "Dial");
 }

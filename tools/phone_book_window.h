@@ -7,14 +7,14 @@
 #include "platform/controls/forms.h"
 #include "tools/contact_search.h"
 
-class TButton;
+class TZKVButton;
 class TDataSource;
 class TDBGrid;
 class TEdit;
 class TEditAndDial;
 class TField;
 class TLxSwitch;
-class TRadioButton;
+class TZKVRadiobutton;
 class TTable;
 
 class TForm15 : public TForm {
@@ -30,9 +30,9 @@ public:
     TDataSource* DataSource1 = nullptr; // over the telephone book module's table
     TDBGrid* DBGrid1 = nullptr;
     TEdit* Edit1 = nullptr;
-    TButton* Hledat = nullptr;
-    TRadioButton* RadioButton1 = nullptr; // "Hledat &Jméno a Příjmení"
-    TRadioButton* RadioButton2 = nullptr; // "Hledat &Telefonní číslo"
+    TZKVButton* Hledat = nullptr;
+    TZKVRadiobutton* RadioButton1 = nullptr; // "Hledat &Jméno a Příjmení"
+    TZKVRadiobutton* RadioButton2 = nullptr; // "Hledat &Telefonní číslo"
     TLxSwitch* LxSwitch1 = nullptr;
     TEditAndDial* Dial = nullptr;
 

@@ -8,6 +8,7 @@
 #include "platform/controls/controls_publish.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/messages.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/graphics/colors.h"
 
 IMPLEMENT_CLASS(TZKVGlyph)
@@ -177,14 +178,47 @@ void TZKVButton::Dispatch(TMessage& Message)
     if (Message.Msg == CM_DIALOGKEY) {
         const WORD key = static_cast<WORD>(Message.WParam);
         const bool plain = GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
-        if (plain && buttonEnabled_ && ((key == VK_RETURN && default_) || (key == VK_ESCAPE && cancel_)) &&
+        if (plain && buttonEnabled_ && ((key == VK_RETURN && TakesEnter()) || (key == VK_ESCAPE && cancel_)) &&
             CanFocus()) {
             Click();
             Message.Result = 1;
             return;
         }
     }
+    // Alt and the underlined letter of the caption click the button, as with the system's push buttons.
+    if (Message.Msg == CM_DIALOGCHAR) {
+        if (buttonEnabled_ && IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
+            Click();
+            Message.Result = 1;
+        }
+        return;
+    }
     TZKVCustomControl::Dispatch(Message);
+}
+
+bool TZKVButton::TakesEnter() const
+{
+    if (HandleAllocated() && GetFocus() == WindowHandle())
+        return true;
+    if (!default_)
+        return false;
+    TCustomForm* form = GetParentForm(const_cast<TZKVButton*>(this));
+    TWinControl* active = form ? form->ActiveControl() : nullptr;
+    return !(active && active != this && (dynamic_cast<TZKVButton*>(active) || dynamic_cast<TButton*>(active)));
+}
+
+void TZKVButton::DoEnter()
+{
+    Invalidate();
+    TZKVCustomControl::DoEnter();
+}
+
+void TZKVButton::DoExit()
+{
+    if (pressed_)
+        SetPressed(false);
+    Invalidate();
+    TZKVCustomControl::DoExit();
 }
 
 void TZKVButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -214,10 +248,9 @@ void TZKVButton::KeyDown(WORD& Key, TShiftState Shift)
 
 void TZKVButton::KeyUp(WORD& Key, TShiftState Shift)
 {
-    if (Key == VK_SPACE && pressed_) {
-        SetPressed(false);
-        TZKVCustomControl::Click();
-    }
+    // Through Click, so that Space also gives the form the button's ModalResult.
+    if (Key == VK_SPACE && pressed_)
+        Click();
     TZKVCustomControl::KeyUp(Key, Shift);
 }
 
@@ -249,4 +282,45 @@ void TZKVButton::Paint()
     c->SetFont(Font());
     c->Brush()->SetStyle(bsClear);
     DrawText3D(*font3D_, c, caption, text, buttonEnabled_, flags);
+    // The keyboard user sees which button Space and Enter press.
+    if (HandleAllocated() && GetFocus() == WindowHandle()) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clBtnFace);
+        c->DrawFocusRect(Rect(4, 4, Width() - 4, Height() - 4));
+    }
+}
+
+namespace {
+
+// 0 (black) to 255 (white), by the eye's weights; -1 when the background has no one colour (a picture).
+int Brightness(const TZKVBackground* Background)
+{
+    auto of = [](TColor Color) {
+        const int32_t rgb = ColorToRGB(Color);
+        return (299 * (rgb & 0xFF) + 587 * ((rgb >> 8) & 0xFF) + 114 * ((rgb >> 16) & 0xFF)) / 1000;
+    };
+    switch (Background->BackgroundStyle()) {
+        case bGradient:
+            return (of(Background->Gradient()->BeginColor()) + of(Background->Gradient()->EndColor())) / 2;
+        case bSolidcolor:
+        case bBrushFillSolidColor:
+            return of(Background->SolidColor());
+        default:
+            return -1;
+    }
+}
+
+} // namespace
+
+void FitCaptionToBackground(TZKVButton* Button)
+{
+    const TZKVBackground* background = Button->Background();
+    if (!background)
+        return;
+    const int brightness = Brightness(background);
+    if (brightness < 0 || brightness >= 128)
+        return;
+    Button->Font()->SetColor(clWhite);
+    Button->Font3D()->SetStyle3D(fontOnlyShadow);
+    Button->Font3D()->SetShadow(clBlack);
 }

@@ -86,10 +86,14 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
+    void DoEnter() override;
+    void DoExit() override;
     void SetTextBuf(const std::string& Value) override;
 
 private:
     void SetPressed(bool Value);
+    // Enter belongs to the focused push button; the default button takes it only when no other one has the focus.
+    bool TakesEnter() const;
 
     std::unique_ptr<TZKVFont3D> font3D_;
     std::unique_ptr<TZKVGlyph> glyph_;
@@ -100,3 +104,8 @@ private:
     bool cancel_ = false;
     TModalResult modalResult_ = mrNone;
 };
+
+// A caption that reads over the button's background: over a dark one (a dark gradient, a dark colour) a white
+// face with a black shadow below right, since the set's inset look then shows only its light pass and reads
+// "Start" as "Slarr"; over a light one, or a picture, the look stays as it is.
+void FitCaptionToBackground(TZKVButton* Button);

@@ -5,6 +5,7 @@
 #include "controls/zkv/painters.h"
 #include "platform/controls/controls_publish.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/messages.h"
 
 IMPLEMENT_CLASS(TZKVCheckControl)
 IMPLEMENT_CLASS(TZKVCheckbox)
@@ -201,6 +202,20 @@ void TZKVCheckControl::KeyUp(WORD& Key, TShiftState Shift)
     TZKVCustomControl::KeyUp(Key, Shift);
 }
 
+void TZKVCheckControl::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_DIALOGCHAR) {
+        if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
+            SetFocus();
+            if (Focused())
+                Accelerated();
+            Message.Result = 1;
+        }
+        return;
+    }
+    TZKVCustomControl::Dispatch(Message);
+}
+
 void TZKVCheckControl::DoEnter()
 {
     focused_ = true;
@@ -229,7 +244,9 @@ void TZKVCheckbox::SetState(TCheckBoxState Value)
         return;
     state_ = Value;
     Invalidate();
-    Click();
+    // Not while the form data is read: the handlers would run on a half-made form.
+    if (!ComponentState().Contains(csLoading))
+        Click();
 }
 
 void TZKVCheckbox::SetChecked(bool Value)
@@ -318,7 +335,8 @@ void TZKVRadiobutton::SetChecked(bool Value)
                     other->SetChecked(false);
             }
         }
-        Click();
+        if (!ComponentState().Contains(csLoading))
+            Click();
     }
     Invalidate();
 }

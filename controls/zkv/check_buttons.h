@@ -48,8 +48,11 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void SetTextBuf(const std::string& Value) override;
+    void Dispatch(TMessage& Message) override;
     // The control was released over itself (mouse inside, or Space).
     virtual void Released() = 0;
+    // Alt and the caption's underlined letter: the check box toggles, the radio button is checked.
+    virtual void Accelerated() { Released(); }
 
     bool focused_ = false;
 

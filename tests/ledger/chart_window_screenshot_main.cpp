@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "controls/lx/lx_popup_menu.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
+#include "controls/zkv/label.h"
 #include "controls/zkv/reg_entry.h"
 #include "ledger/chart_window.h"
 #include "ledger/chart_window_spec.h"

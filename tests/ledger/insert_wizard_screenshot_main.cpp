@@ -4,6 +4,9 @@
 #include <string>
 
 #include "controls/lx/lx_num_edit.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
+#include "controls/zkv/label.h"
 #include "ledger/insert_wizard.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_window.h"

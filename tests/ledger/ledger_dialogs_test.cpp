@@ -8,7 +8,10 @@
 
 #include "controls/lx/lx_num_edit.h"
 #include "controls/misc/gauge95.h"
+#include "controls/zkv/check_buttons.h"
+#include "controls/zkv/db_label.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/label.h"
 #include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_search.h"
@@ -161,7 +164,7 @@ TEST_F(LedgerDialogs, DeleteQuestion)
         int hookCalls = 0;
         TScriptedUser user;
         user.Act(caption, [&](TCustomForm* f) {
-            if (auto* d = Part<TDBText>(f, "DBText1"))
+            if (auto* d = Part<TZKVDBLabel>(f, "DBText1"))
                 shownDate = d->Caption();
         });
         c.act(user);
@@ -236,8 +239,8 @@ TEST_F(LedgerDialogs, HiddenAmount)
             x->SetFocus();
             Type(x, "250,5");
             Type(Part<TDBMemo>(f, "SktTxt"), "tajná útrata");
-            shownHidden = Part<TLabel>(f, "SkrCstTxt")->Caption();
-            shownSum = Part<TLabel>(f, "Vysledek")->Caption();
+            shownHidden = Part<TZKVLabel>(f, "SkrCstTxt")->Caption();
+            shownSum = Part<TZKVLabel>(f, "Vysledek")->Caption();
         });
         c.close(user);
         ShowFrmSkrCst([&] { ++hook; });
@@ -487,14 +490,14 @@ TEST_F(LedgerSearch, DialogSearchesTheCheckedField)
     TScriptedUser user;
     user.Act(caption,
              [&](TCustomForm* f) {
-                 Part<TRadioButton>(f, "RBCastka")->SetChecked(true);
+                 Part<TZKVRadiobutton>(f, "RBCastka")->SetChecked(true);
                  Type(Part<TEdit>(f, "Edit1"), "120,00");
              })
         .ClickButton(caption, "Start")
         .Act(caption,
              [&](TCustomForm* f) {
                  afterAmount = Table()->RecNo();
-                 Part<TRadioButton>(f, "RBText")->SetChecked(true);
+                 Part<TZKVRadiobutton>(f, "RBText")->SetChecked(true);
                  Type(Part<TEdit>(f, "Edit1"), "plyn");
              })
         .ClickButton(caption, "Start")

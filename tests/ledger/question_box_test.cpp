@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "controls/zkv/button.h"
+#include "controls/zkv/label.h"
 #include "ledger/question_box.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"

@@ -8,6 +8,7 @@
 #include "controls/lx/lx_switch.h"
 #include "controls/lx/lx_tray_icon.h"
 #include "controls/zkv/button.h"
+#include "controls/zkv/label.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
 #include "platform/rtl/clock.h"

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "controls/zkv/button.h"
+#include "controls/zkv/label.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"

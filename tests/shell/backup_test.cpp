@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "controls/zkv/button.h"
+#include "controls/zkv/label.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "ledger/stock_texts_module.h"

@@ -16,6 +16,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/command_label.h"
 #include "controls/zkv/fill_background.h"
+#include "controls/zkv/label.h"
 #include "controls/zkv/tip_dialog.h"
 #include "ledger/item_names_module.h"
 #include "platform/controls/buttons.h"

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
+#include "controls/zkv/label.h"
 #include "platform/classes/inifile.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
@@ -50,10 +53,10 @@ protected:
     }
     void TearDown() override { form_->Free(); }
 
-    TButton* Button(const std::string& Caption)
+    TZKVButton* Button(const std::string& Caption)
     {
         for (int i = 0; i < form_->ComponentCount(); ++i)
-            if (auto* b = dynamic_cast<TButton*>(form_->Components(i)); b && b->Caption() == Caption)
+            if (auto* b = dynamic_cast<TZKVButton*>(form_->Components(i)); b && b->Caption() == Caption)
                 return b;
         ADD_FAILURE() << "no button " << Caption;
         return nullptr;
@@ -68,7 +71,7 @@ protected:
             } else if (s.rfind("type:", 0) == 0) {
                 for (char c : s.substr(5))
                     SendMessageW(form_->edtExpression->Handle(), WM_CHAR, static_cast<WPARAM>(c), 0);
-            } else if (TButton* b = Button(s)) {
+            } else if (TZKVButton* b = Button(s)) {
                 b->Click();
             }
         }

@@ -6,6 +6,8 @@
 
 #include "controls/misc/calendar.h"
 #include "controls/misc/calendar_dates.h"
+#include "controls/misc/hover_buttons.h"
+#include "controls/zkv/button.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
@@ -34,11 +36,17 @@ protected:
 
     void Click(const std::string& Caption)
     {
-        for (int i = 0; i < form_->ComponentCount(); ++i)
-            if (auto* b = dynamic_cast<TButton*>(form_->Components(i)); b && b->Caption() == Caption) {
+        for (int i = 0; i < form_->ComponentCount(); ++i) {
+            TComponent* c = form_->Components(i);
+            if (auto* b = dynamic_cast<TEncartaButton*>(c); b && b->Caption() == Caption) {
                 b->Click();
                 return;
             }
+            if (auto* b = dynamic_cast<TZKVButton*>(c); b && b->Caption() == Caption) {
+                b->Click();
+                return;
+            }
+        }
         ADD_FAILURE() << "no button " << Caption;
     }
     std::string Shown() const { return Dmy(form_->Cal->Date()); }

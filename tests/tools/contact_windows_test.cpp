@@ -11,6 +11,8 @@
 
 #include "controls/lx/lx_switch.h"
 #include "controls/misc/edit_and_dial.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "controls/lx/lx_switch.h"
+#include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/zkv/button.h"
 #include "install/folder_layout.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
@@ -201,7 +202,7 @@ TEST_F(MeterWindows, ReadingsTypedIntoTheGridAndOk)
     type(1, "1200,5");
     SimulateKey(grid, VK_RETURN);
     type(2, "1310");
-    static_cast<TButton*>(w->FindComponent("OK"))->Click();
+    static_cast<TZKVButton*>(w->FindComponent("OK"))->Click();
     EXPECT_FALSE(w->Visible());
     w->Free();
     EXPECT_EQ(Row("Data/SPElektr.db", 11), (Stored{1200.5, 1310, 109.5}));

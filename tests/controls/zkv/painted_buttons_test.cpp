@@ -2,9 +2,11 @@
 // glyph strip drawn into real bitmaps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
+#include "controls/zkv/background.h"
 #include "controls/zkv/bevel.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
@@ -130,6 +132,117 @@ TEST(ZKVButton, EnterAndEscEndADialogThroughTheDefaultAndCancelButtons)
     EXPECT_EQ(okClicks, 1);
     EXPECT_TRUE(user.Unexpected().empty());
     form->Free();
+}
+
+// What the dialogs' plain push buttons, check boxes and radio buttons did for the keyboard user and the
+// painted ones must do as well: Enter clicks the focused button (the default one only when no other button
+// has the focus), Space gives the form the button's ModalResult, Alt and the underlined letter click, toggle
+// or check.
+TEST(ZKVButton, KeyboardWorksAsOnThePlainDialogControls)
+{
+    TForm* form = NewForm<TForm>(nullptr);
+    form->SetCaption("Klávesy");
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    auto add = [&](const char* Caption, int Left, TModalResult Result) {
+        auto* b = new TZKVButton(form);
+        b->SetParent(form);
+        b->SetBounds(Left, 40, 90, 30);
+        b->SetCaption(Caption);
+        b->SetModalResult(Result);
+        return b;
+    };
+    auto* ok = add("&OK", 10, mrOk);
+    ok->SetDefault(true);
+    auto* znovu = add("&Znovu", 110, mrRetry);
+    auto* box = new TZKVCheckbox(form);
+    box->SetParent(form);
+    box->SetBounds(10, 80, 120, 20);
+    box->SetCaption("&Tisknout");
+    auto* r1 = new TZKVRadiobutton(form);
+    r1->SetParent(form);
+    r1->SetBounds(10, 110, 120, 20);
+    r1->SetCaption("&Měsíc");
+    r1->SetChecked(true);
+    auto* r2 = new TZKVRadiobutton(form);
+    r2->SetParent(form);
+    r2->SetBounds(10, 130, 120, 20);
+    r2->SetCaption("&Rok");
+
+    const struct {
+        const char* what;
+        std::function<void(TCustomForm*)> act;
+        TModalResult result;
+    } cases[] = {
+        {"Enter in the edit: the default button", [&](TCustomForm*) { SimulateKey(edit, VK_RETURN); }, mrOk},
+        {"Enter on a focused button: that button",
+         [&](TCustomForm*) {
+             znovu->SetFocus();
+             SimulateKey(znovu, VK_RETURN);
+         },
+         mrRetry},
+        {"Space on a focused button: its ModalResult",
+         [&](TCustomForm*) {
+             ok->SetFocus();
+             SimulateKey(ok, VK_SPACE);
+         },
+         mrOk},
+        {"Alt+Z from the edit", [&](TCustomForm*) { SimulateKey(edit, 'Z', {ssAlt}); }, mrRetry},
+        {"Alt+T and Alt+R: the check box toggles, the radio button is checked",
+         [&](TCustomForm* f) {
+             SimulateKey(edit, 'T', {ssAlt});
+             SimulateKey(edit, 'R', {ssAlt});
+             f->SetModalResult(mrAbort);
+         },
+         mrAbort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->SetActiveControl(edit);
+        TScriptedUser user;
+        user.Act("Klávesy", c.act);
+        EXPECT_EQ(form->ShowModal(), c.result);
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
+    EXPECT_TRUE(box->Checked());
+    EXPECT_TRUE(r2->Checked());
+    EXPECT_FALSE(r1->Checked());
+    form->Free();
+}
+
+// Over the dark blue of the desktop buttons the inset look showed only its white pass; such buttons get a white
+// face with a black shadow, light backgrounds and pictures keep the look they have.
+TEST(ZKVButton, CaptionFitsTheBackground)
+{
+    const struct {
+        const char* what;
+        TZKVBackStyle style;
+        TColor begin, end;
+        bool white;
+    } cases[] = {
+        {"dark blue gradient", bGradient, TColor(0x800000), TColor(0x200000), true},
+        {"light grey gradient", bGradient, TColor(0xC0C0C0), TColor(0x808080), false},
+        {"dark solid colour", bSolidcolor, clNavy, clNavy, true},
+        {"light solid colour", bSolidcolor, clYellow, clYellow, false},
+        {"picture", bTexture, clBlack, clBlack, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f;
+        auto* background = new TZKVBackground(f.form);
+        background->SetBackgroundStyle(c.style);
+        background->Gradient()->SetBeginColor(c.begin);
+        background->Gradient()->SetEndColor(c.end);
+        background->SetSolidColor(c.begin);
+        auto* b = f.Add<TZKVButton>(10, 10);
+        const TColor plain = b->Font()->Color();
+        FitCaptionToBackground(b); // no background: nothing to fit
+        EXPECT_EQ(b->Font()->Color(), plain);
+        b->SetBackground(background);
+        FitCaptionToBackground(b);
+        EXPECT_EQ(b->Font()->Color(), c.white ? clWhite : plain);
+        EXPECT_EQ(b->Font3D()->Style3D(), c.white ? fontOnlyShadow : fontInset);
+    }
 }
 
 // A strip of N images 4 x 4, image i filled with Colors[i], the transparent olive in the top-left pixel.
