@@ -451,7 +451,7 @@ TEST_F(LedgerSearch, DialogSaysInCzechWhenNothingIsFound)
     TScriptedUser user;
     user.Act(caption,
              [&](TCustomForm* f) {
-                 Part<TRadioButton>(f, "RBCastka")->SetChecked(true);
+                 Part<TZKVRadiobutton>(f, "RBCastka")->SetChecked(true);
                  Type(Part<TEdit>(f, "Edit1"), "1 500 Kč");
              })
         .ClickButton(caption, "Start")
@@ -460,7 +460,7 @@ TEST_F(LedgerSearch, DialogSaysInCzechWhenNothingIsFound)
         .AnswerMessageBox("se už nenašel", IDOK)
         .Act(caption,
              [&](TCustomForm* f) {
-                 Part<TRadioButton>(f, "RBText")->SetChecked(true);
+                 Part<TZKVRadiobutton>(f, "RBText")->SetChecked(true);
                  Type(Part<TEdit>(f, "Edit1"), "xyz");
              })
         .ClickButton(caption, "Start")

@@ -241,7 +241,7 @@ TEST_F(BackupToFloppy, StruckThroughStepsLeaveNoRedLettersOnTheScreen)
     PumpUntil([] { return false; }, 200);
     HDC dc = GetDC(form->Handle());
     int red = 0;
-    for (TLabel* step : {form->TxtKon, form->TxtKopSoub, form->TxtFinDat, form->TxtPrDat, form->TxtNast}) {
+    for (TZKVLabel* step : {form->TxtKon, form->TxtKopSoub, form->TxtFinDat, form->TxtPrDat, form->TxtNast}) {
         EXPECT_TRUE(step->Font()->Style().Contains(fsStrikeOut)) << step->Name();
         // The label's row, as far as its bold and red form reached.
         for (int y = step->Top(); y < step->Top() + step->Height(); ++y)
