@@ -79,6 +79,15 @@ TColor TChartPainter::Color(TColor C) const
     return static_cast<TColor>(y | (y << 8) | (y << 16));
 }
 
+TColor TChartPainter::Paper(TColor C) const
+{
+    if (!Monochrome)
+        return C;
+    const unsigned y = static_cast<unsigned>(ColorToRGB(Color(C))) & 0xFF;
+    const unsigned light = 255 - (255 - y) / 5; // the grey's tone kept, four fifths of the way to white
+    return static_cast<TColor>(light | (light << 8) | (light << 16));
+}
+
 int TChartPainter::PointSpacing(const TChartSeries& Series) const
 {
     int n = Series.Count();
@@ -806,20 +815,20 @@ void TCustomChart::DrawWalls(TCanvas* Canvas, const TChartPainter& P)
     Canvas->Pen()->SetStyle(psSolid);
     if (backWall_->Visible()) {
         Canvas->Brush()->SetStyle(bsSolid);
-        Canvas->Brush()->SetColor(P.Color(backWall_->Color()));
+        Canvas->Brush()->SetColor(P.Paper(backWall_->Color()));
         Canvas->Rectangle(r.Left + dx, r.Top - dy, r.Right + dx + 1, r.Bottom - dy + 1);
     }
     if (dx == 0)
         return;
     if (leftWall_->Visible()) {
         Canvas->Brush()->SetStyle(bsSolid);
-        Canvas->Brush()->SetColor(P.Color(Mix(leftWall_->Color(), clBlack, 0.15)));
+        Canvas->Brush()->SetColor(P.Paper(Mix(leftWall_->Color(), clBlack, 0.15)));
         Canvas->Polygon({TPoint{r.Left, r.Top}, TPoint{r.Left + dx, r.Top - dy}, TPoint{r.Left + dx, r.Bottom - dy},
                          TPoint{r.Left, r.Bottom}});
     }
     if (bottomWall_->Visible()) {
         Canvas->Brush()->SetStyle(bsSolid);
-        Canvas->Brush()->SetColor(P.Color(Mix(bottomWall_->Color(), clWhite, 0.25)));
+        Canvas->Brush()->SetColor(P.Paper(Mix(bottomWall_->Color(), clWhite, 0.25)));
         Canvas->Polygon({TPoint{r.Left, r.Bottom}, TPoint{r.Left + dx, r.Bottom - dy},
                          TPoint{r.Right + dx, r.Bottom - dy}, TPoint{r.Right, r.Bottom}});
     }

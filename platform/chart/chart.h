@@ -159,6 +159,10 @@ public:
     int YPos(double Y) const;
     // A colour as the chart shows it (grey in monochrome).
     TColor Color(TColor C) const;
+    // A wall's colour: in monochrome a light grey, so what is drawn on it stands out.
+    TColor Paper(TColor C) const;
+    // A line's colour: black in monochrome, where a colour's grey could match the wall behind it.
+    TColor Ink(TColor C) const { return Monochrome ? clBlack : C; }
     // The room each point of a series of Count points has along X, in pixels.
     int PointSpacing(const TChartSeries& Series) const;
 };

@@ -465,16 +465,24 @@ void TChartSeries::DrawMarks(TChartPainter& P, const std::vector<TPoint>& Anchor
         TSize sz = c->TextExtent(text);
         TPoint a = Anchors[static_cast<size_t>(i)];
         bool below = YValue(i) < 0;
-        TRect box = below ? Rect(a.X - sz.cx / 2 - 3, a.Y + 10, a.X + sz.cx / 2 + 3, a.Y + sz.cy + 12)
-                          : Rect(a.X - sz.cx / 2 - 3, a.Y - sz.cy - 12, a.X + sz.cx / 2 + 3, a.Y - 10);
-        int shiftX = std::max(0, area.Left - box.Left) - std::max(0, box.Right - area.Right);
-        int shiftY = std::max(0, area.Top - box.Top) - std::max(0, box.Bottom - area.Bottom);
-        box = Rect(box.Left + shiftX, box.Top + shiftY, box.Right + shiftX, box.Bottom + shiftY);
-        bool overlaps = false;
-        for (const TRect& r : drawn)
-            if (box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom && r.Top < box.Bottom)
-                overlaps = true;
-        if (overlaps)
+        auto place = [&](int Away) {
+            TRect b = below ? Rect(a.X - sz.cx / 2 - 3, a.Y + 10 + Away, a.X + sz.cx / 2 + 3, a.Y + sz.cy + 12 + Away)
+                            : Rect(a.X - sz.cx / 2 - 3, a.Y - sz.cy - 12 - Away, a.X + sz.cx / 2 + 3, a.Y - 10 - Away);
+            int shiftX = std::max(0, area.Left - b.Left) - std::max(0, b.Right - area.Right);
+            int shiftY = std::max(0, area.Top - b.Top) - std::max(0, b.Bottom - area.Bottom);
+            return Rect(b.Left + shiftX, b.Top + shiftY, b.Right + shiftX, b.Bottom + shiftY);
+        };
+        auto overlaps = [&](const TRect& b) {
+            for (const TRect& r : drawn)
+                if (b.Left < r.Right && r.Left < b.Right && b.Top < r.Bottom && r.Top < b.Bottom)
+                    return true;
+            return false;
+        };
+        // A mark that would cover its neighbour's moves a line or two further from its point.
+        TRect box = place(0);
+        for (int step = 1; step <= 3 && overlaps(box); ++step)
+            box = place(step * (sz.cy + 4));
+        if (overlaps(box))
             continue;
         drawn.push_back(box);
         c->Pen()->SetColor(P.Color(clGray));
@@ -552,7 +560,7 @@ void TLineSeries::DrawSeries(TChartPainter& P)
     c->Pen()->SetStyle(psSolid);
     // A bold line while the points stand apart; a fine one (much faster to draw) for dense data.
     c->Pen()->SetWidth(n <= std::max(1, P.Plot.Width() / 4) ? 2 : 1);
-    c->Pen()->SetColor(P.Color(SeriesColor()));
+    c->Pen()->SetColor(P.Ink(SeriesColor()));
     if (pts.size() > 1)
         c->Polyline(pts);
     c->Pen()->SetWidth(1);
@@ -705,7 +713,9 @@ void TBarSeries::DrawSeries(TChartPainter& P)
     TColor color = P.Color(SeriesColor());
     TColor dark = P.Color(Blend(SeriesColor(), clBlack, 0.4));
     TColor light = P.Color(Blend(SeriesColor(), clWhite, 0.7));
-    int dx = P.DepthX * 2 / 3, dy = P.DepthY * 2 / 3;
+    // The bars' sides and tops run back into the gap beside them, never over the next bar.
+    int dx = std::min(P.DepthX * 2 / 3, std::max(0, P.PointSpacing(*this) - width - 2));
+    int dy = P.DepthX > 0 ? dx * P.DepthY / P.DepthX : 0;
     if (n > std::max(1, P.Plot.Width())) {
         // More bars than pixels: each pixel column shows the span its bars cover, flat.
         c->Pen()->SetColor(color);
@@ -803,8 +813,13 @@ void TPieSeries::DrawSeries(TChartPainter& P)
     int n = Count();
     TCanvas* c = P.Canvas;
     int textH = c->TextHeight("Ág");
-    // Room for the marks around the pie.
-    int marginX = Marks()->Visible() ? std::min(P.Plot.Width() / 4, 12 * textH / 2 + 40) : 8;
+    // Room for the marks around the pie: the widest mark beside the rim (or a third of the width at most; a
+    // longer mark is kept inside the plot below).
+    int widest = 0;
+    if (Marks()->Visible())
+        for (int i = 0; i < n; ++i)
+            widest = std::max(widest, c->TextWidth(MarkText(i)));
+    int marginX = Marks()->Visible() ? std::min(P.Plot.Width() / 3, widest + 14 + 6 + 8) : 8;
     int marginY = Marks()->Visible() ? 2 * textH + 8 : 8;
     int rx = std::max(4, std::min(P.Plot.Width() / 2 - marginX, (P.Plot.Height() / 2 - marginY) * 10 / 7));
     int depth = P.DepthY > 0 ? std::max(4, std::min(P.DepthY, rx / 4)) : 0;
@@ -888,18 +903,31 @@ void TPieSeries::DrawSeries(TChartPainter& P)
         TPoint out{cx + static_cast<int>(std::lround(ca * (rx + 14))),
                    cy - static_cast<int>(std::lround(sa * (ry + 14))) + drop};
         TSize sz = c->TextExtent(text);
-        TRect box = ca >= 0 ? Rect(out.X, out.Y - sz.cy / 2 - 1, out.X + sz.cx + 6, out.Y + sz.cy / 2 + 1)
-                            : Rect(out.X - sz.cx - 6, out.Y - sz.cy / 2 - 1, out.X, out.Y + sz.cy / 2 + 1);
-        bool overlaps = false;
-        for (const TRect& r : drawn)
-            if (box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom && r.Top < box.Bottom)
-                overlaps = true;
-        if (overlaps)
+        auto place = [&](int Away) {
+            const int y = out.Y + (sa < 0 ? Away : -Away);
+            TRect b = ca >= 0 ? Rect(out.X, y - sz.cy / 2 - 1, out.X + sz.cx + 6, y + sz.cy / 2 + 1)
+                              : Rect(out.X - sz.cx - 6, y - sz.cy / 2 - 1, out.X, y + sz.cy / 2 + 1);
+            // Inside the plot: a mark is never cut off at the chart's edge.
+            const int shiftX = std::max(0, P.Plot.Left + 1 - b.Left) - std::max(0, b.Right - (P.Plot.Right - 1));
+            const int shiftY = std::max(0, P.Plot.Top + 1 - b.Top) - std::max(0, b.Bottom - (P.Plot.Bottom - 1));
+            return Rect(b.Left + shiftX, b.Top + shiftY, b.Right + shiftX, b.Bottom + shiftY);
+        };
+        auto overlaps = [&](const TRect& b) {
+            for (const TRect& r : drawn)
+                if (b.Left < r.Right && r.Left < b.Right && b.Top < r.Bottom && r.Top < b.Bottom)
+                    return true;
+            return false;
+        };
+        // A mark that would cover its neighbour's moves a line or two further out.
+        TRect box = place(0);
+        for (int step = 1; step <= 3 && overlaps(box); ++step)
+            box = place(step * (sz.cy + 3));
+        if (overlaps(box))
             continue;
         drawn.push_back(box);
         c->Pen()->SetColor(P.Color(clBlack));
         c->MoveTo(rim.X, rim.Y);
-        c->LineTo(out.X, out.Y);
+        c->LineTo(ca >= 0 ? box.Left : box.Right - 1, (box.Top + box.Bottom) / 2);
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(P.Color(Marks()->BackColor()));
         c->Rectangle(box);

@@ -104,6 +104,28 @@ std::string HexCode(DWORD code)
     throw EInvalidOperation(ControlsText::DialogFailed(HexCode(code)));
 }
 
+// Places a system dialog over the middle of its owner (the window that opened it), inside the owner's screen;
+// left alone, the system puts some of them in the screen's top-left corner, away from what the user works on.
+void CenterOverOwner(HWND Dialog)
+{
+    HWND owner = GetWindow(Dialog, GW_OWNER);
+    RECT d{}, o{};
+    if (!GetWindowRect(Dialog, &d))
+        return;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!GetMonitorInfoW(MonitorFromWindow(owner ? owner : Dialog, MONITOR_DEFAULTTONEAREST), &mi))
+        return;
+    if (!owner || !IsWindowVisible(owner) || IsIconic(owner) || !GetWindowRect(owner, &o))
+        o = mi.rcWork;
+    const int w = d.right - d.left, h = d.bottom - d.top;
+    const int x =
+        std::clamp<int>((o.left + o.right - w) / 2, mi.rcWork.left, std::max(mi.rcWork.left, mi.rcWork.right - w));
+    const int y =
+        std::clamp<int>((o.top + o.bottom - h) / 2, mi.rcWork.top, std::max(mi.rcWork.top, mi.rcWork.bottom - h));
+    SetWindowPos(Dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 // ---- TCommonDialog -----------------------------------------------------------------------------------------
@@ -132,6 +154,9 @@ UINT_PTR CALLBACK TCommonDialog::DialogHook(HWND Wnd, UINT Msg, WPARAM WParam, L
             return TRUE;
         SetPropW(Wnd, kDialogProp, d);
         d->handle_ = d->HookIsDialog() ? Wnd : GetParent(Wnd);
+        // A file dialog is laid out only later (its CDN_INITDONE, below).
+        if (d->HookIsDialog())
+            CenterOverOwner(Wnd);
         try {
             d->DoShow();
         } catch (...) {
@@ -142,6 +167,8 @@ UINT_PTR CALLBACK TCommonDialog::DialogHook(HWND Wnd, UINT Msg, WPARAM WParam, L
     auto* d = static_cast<TCommonDialog*>(GetPropW(Wnd, kDialogProp));
     if (!d)
         return 0;
+    if (Msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(LParam)->code == CDN_INITDONE)
+        CenterOverOwner(GetParent(Wnd));
     if (Msg == WM_DESTROY) {
         RemovePropW(Wnd, kDialogProp);
         try {

@@ -1,6 +1,7 @@
 // The chart window over real ledgers of a working folder made by the installer, for the screenshots under
 // Xvfb: "line" July's running balance ("menu" with the chart's pop-up menu open, "special" with the special
-// functions), "bar" and "bar3d" July's rows as bars, "yearpie" the twelve months as a pie.
+// functions, "mono" in monochrome, "save" with the picture's save dialog open), "bar" and "bar3d" July's rows as
+// bars, "pie" as a pie, "yearline", "yearbar", "yearbar3d" and "yearpie" the twelve months.
 // Writes the file named by KASOMAT_READY_FILE once the chart is drawn and ends when the window is closed.
 #include <string>
 #include <vector>
@@ -81,6 +82,21 @@ void CALLBACK MenuShown(HWND, UINT, UINT_PTR Id, DWORD)
     SetTimer(nullptr, 0, 1500, CloseMenu);
 }
 
+void CALLBACK CloseDialog(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    if (HWND dialog = GetActiveWindow())
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// Runs while the save dialog's own loop runs: the ready signal, then the dialog is cancelled.
+void CALLBACK DialogShown(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    SignalReady();
+    SetTimer(nullptr, 0, 1500, CloseDialog);
+}
+
 // The chart's pop-up menu, as a right click in the middle of the chart opens it.
 void OpenChartMenu()
 {
@@ -104,7 +120,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return y;
     }();
     Fill("Cervenec.db", year, 7, July);
-    if (what == "yearpie") {
+    const bool yearly = what.rfind("year", 0) == 0;
+    if (yearly) {
         const char* const files[12] = {"Leden.db",  "Unor.db",   "Brezen.db",   "Duben.db",
                                        "Kveten.db", "Cerven.db", "Cervenec.db", "Srpen.db",
                                        "Zari.db",   "Rijen.db",  "Listopad.db", "Prosinec.db"};
@@ -133,7 +150,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetInterval(300);
     timer.SetOnTimer([&](TObject*) {
         ++step;
-        if (step == 4 && what == "menu") {
+        if (step == 2 && what == "mono") {
+            if (auto* chart = dynamic_cast<TForm4*>(Screen()->ActiveForm()))
+                chart->ZobrazMonoClick(nullptr);
+        } else if (step == 4 && what == "save") {
+            timer.SetEnabled(false);
+            // Ready once the dialog stands; closing the chart window closes it first.
+            SetTimer(nullptr, 0, 1500, DialogShown);
+            if (auto* chart = dynamic_cast<TForm4*>(Screen()->ActiveForm()))
+                chart->ExportClick(nullptr);
+        } else if (step == 4 && what == "menu") {
             timer.SetEnabled(false);
             OpenChartMenu();
         } else if (step == 4 && what == "special") {
@@ -146,7 +172,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             SignalReady();
         }
     });
-    const char* kind = what == "bar3d" ? "Sl3D" : what == "yearpie" ? "RKOLAC" : what == "bar" ? "" : "Krivkovy";
+    const char* kind = what == "bar3d"       ? "Sl3D"
+                       : what == "pie"       ? "KOLAC"
+                       : what == "bar"       ? ""
+                       : what == "yearpie"   ? "RKOLAC"
+                       : what == "yearline"  ? "RKrivkovy"
+                       : what == "yearbar"   ? "RSloupcovy"
+                       : what == "yearbar3d" ? "RSloupcovy3D"
+                                             : "Krivkovy";
     ZobrazGraf({kind, "Cervenec.db", "Červenec"});
 
     DataModule23->Free();

@@ -584,6 +584,28 @@ TEST_F(ChartWindow, TheOpenLedgerStaysAsItWas)
     EXPECT_EQ(check.FieldByName("Text 80")->AsString(), "rozepsáno");
 }
 
+TEST_F(ChartWindow, TheSaveDialogOpensOverTheChartWindow)
+{
+    FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});
+    TForm4* f = Open("Krivkovy");
+    f->SetWindowState(wsNormal);
+    f->SetBounds(300, 200, 700, 500);
+    RECT dialog{}, window{};
+    GetWindowRect(f->Handle(), &window);
+    {
+        TScriptedUser user;
+        user.ActOnSystemDialog("", [&](HWND Dialog) {
+            GetWindowRect(Dialog, &dialog);
+            PostMessageW(Dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        f->ExportClick(nullptr);
+        EXPECT_TRUE(user.Done());
+    }
+    // Centred over the window (as far as the screen lets it), not in the screen's corner.
+    EXPECT_NEAR((dialog.left + dialog.right) / 2, (window.left + window.right) / 2, 2);
+    EXPECT_NEAR((dialog.top + dialog.bottom) / 2, (window.top + window.bottom) / 2, 2);
+}
+
 TEST_F(ChartWindow, ExportCopyAndPrint)
 {
     FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});

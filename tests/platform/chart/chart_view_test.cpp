@@ -14,6 +14,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -239,3 +242,144 @@ TEST(ChartFormData, ChartWithFourSeriesLoadsAndWritesBack)
 }
 
 } // namespace
+
+namespace {
+
+// July of a household: long texts, one large income and many small amounts.
+const std::vector<std::pair<std::string, double>> kJuly = {
+    {"Výplata za červen", 38250},
+    {"Nájem a zálohy", -14500},
+    {"Potraviny", -1874.5},
+    {"Léky", -312},
+    {"Elektřina – záloha", -1450},
+    {"Pojištění domácnosti", -2140},
+    {"Vrácený přeplatek za vodu", 1265.4},
+    {"Tankování", -1899.9},
+    {"Dovolená – ubytování", -8600},
+    {"Potraviny", -2210},
+    {"Prodej kola", 3500},
+    {"Dárek k narozeninám", -950},
+    {"Kino", -420},
+    {"Drogerie", -615},
+};
+
+// A colour no chart part uses: the marks' back, so they can be found in the picture.
+constexpr TColor kMarkBack = 0x00FE01FD;
+
+// The chart drawn at Width x Height: how many separate mark boxes it shows, and whether any touches the edge.
+struct TMarksSeen {
+    int boxes = 0;
+    bool atEdge = false;
+};
+TMarksSeen DrawAndFindMarks(TChart* Chart, int Width, int Height)
+{
+    TBitmap bmp;
+    bmp.SetPixelFormat(pf32bit);
+    bmp.SetSize(Width, Height);
+    Chart->Draw(bmp.Canvas(), Rect(0, 0, Width, Height));
+    const uint32_t want =
+        static_cast<uint32_t>(((kMarkBack & 0xFF) << 16) | (kMarkBack & 0xFF00) | ((kMarkBack >> 16) & 0xFF));
+    std::vector<uint8_t> mark(static_cast<size_t>(Width) * Height);
+    for (int y = 0; y < Height; ++y) {
+        const auto* row = static_cast<const uint32_t*>(bmp.ScanLine(y));
+        for (int x = 0; x < Width; ++x)
+            mark[static_cast<size_t>(y) * Width + x] = (row[x] & 0xFFFFFF) == want;
+    }
+    // A box is a large region of the colour; the holes of its letters ("o", "e") are small ones.
+    TMarksSeen seen;
+    std::vector<int> stack;
+    for (int start = 0; start < Width * Height; ++start) {
+        if (!mark[static_cast<size_t>(start)])
+            continue;
+        int size = 0;
+        bool edge = false;
+        stack.push_back(start);
+        mark[static_cast<size_t>(start)] = 0;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            ++size;
+            const int x = p % Width, y = p / Width;
+            if (x <= 1 || y <= 1 || x >= Width - 2 || y >= Height - 2)
+                edge = true;
+            for (int q : {x > 0 ? p - 1 : -1, x + 1 < Width ? p + 1 : -1, p - Width, p + Width})
+                if (q >= 0 && q < Width * Height && mark[static_cast<size_t>(q)]) {
+                    mark[static_cast<size_t>(q)] = 0;
+                    stack.push_back(q);
+                }
+        }
+        if (size >= 60) {
+            ++seen.boxes;
+            seen.atEdge = seen.atEdge || edge;
+        }
+    }
+    return seen;
+}
+
+} // namespace
+
+// The pie and the 3D bars as the chart window shows a month, at the sizes a 1024 x 768 and a 1280 x 1024 screen
+// give it: every bar and slice keeps its mark, and no mark is cut off at the chart's edge.
+TEST(ChartLegibility, EveryMarkStandsWholeInsideTheChart)
+{
+    for (bool pie : {false, true})
+        for (TSize size : {TSize{1016, 690}, TSize{1272, 946}}) {
+            SCOPED_TRACE(std::string(pie ? "pie " : "3D bars ") + std::to_string(size.cx) + "x" +
+                         std::to_string(size.cy));
+            TComponent owner(nullptr);
+            auto* form = new TForm(&owner);
+            form->SetBounds(0, 0, size.cx + 20, size.cy + 40);
+            auto* chart = new TChart(&owner);
+            chart->SetParent(form);
+            chart->SetBounds(0, 0, size.cx, size.cy);
+            chart->Legend()->SetVisible(false);
+            chart->SetChart3DPercent(25);
+            TChartSeries* series = nullptr;
+            if (pie) {
+                series = new TPieSeries(&owner);
+            } else {
+                auto* bars = new TBarSeries(&owner);
+                bars->SetBarStyle(bsRectGradient);
+                bars->SetBarWidthPercent(65);
+                series = bars;
+            }
+            series->SetParentChart(chart);
+            series->Marks()->SetVisible(true);
+            series->Marks()->SetBackColor(kMarkBack);
+            for (const auto& [text, amount] : kJuly)
+                series->Add(amount, text);
+            const TMarksSeen seen = DrawAndFindMarks(chart, size.cx, size.cy);
+            EXPECT_EQ(seen.boxes, static_cast<int>(kJuly.size()));
+            EXPECT_FALSE(seen.atEdge);
+        }
+}
+
+// In monochrome the line is black over a light wall, whatever the colours it has in colour.
+TEST_F(ChartViewTest, MonochromeLineStandsOutFromItsWall)
+{
+    chart->SetView3D(true);
+    chart->BackWall()->SetColor(39168);
+    series->SetSeriesColor(clRed);
+    series->Pointer()->SetVisible(false); // as the chart window's line: the line alone
+    chart->SetMonochrome(true);
+    std::unique_ptr<TBitmap> bmp = chart->ChartBitmap();
+    const TRect plot = chart->ChartRect();
+    auto luminance = [](TColor c) {
+        const auto rgb = static_cast<uint32_t>(ColorToRGB(c));
+        return ((rgb & 0xFF) * 299 + ((rgb >> 8) & 0xFF) * 587 + ((rgb >> 16) & 0xFF) * 114) / 1000;
+    };
+    // At each point of the line (X = i, Y = 10 i) a black pixel lies within two pixels.
+    const double x0 = chart->BottomAxis()->Minimum(), x1 = chart->BottomAxis()->Maximum();
+    const double y0 = chart->LeftAxis()->Minimum(), y1 = chart->LeftAxis()->Maximum();
+    for (int i = 2; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        const int px = plot.Left + static_cast<int>((i - x0) / (x1 - x0) * plot.Width());
+        const int py = plot.Bottom - static_cast<int>((i * 10 - y0) / (y1 - y0) * plot.Height());
+        bool black = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                black = black || luminance(bmp->Canvas()->Pixel(px + dx, py + dy)) < 40;
+        EXPECT_TRUE(black);
+    }
+    EXPECT_GT(luminance(bmp->Canvas()->Pixel(plot.Right + 2, plot.Bottom - 20)), 180u) << "the wall";
+}
