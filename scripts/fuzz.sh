@@ -3,7 +3,8 @@
 # with coverage in every library. New inputs go to build/fuzz/corpus/TARGET; the run also starts from the
 # seed corpus the target's replay test uses. One input may take 10 s and 2 GB at most (a hang or a runaway
 # allocation is reported as a finding); the target's temporary files go to a folder removed afterwards.
-# Text targets declare a longer longest input (kasomat_fuzz MAX_LEN).
+# Text targets declare a longer longest input (kasomat_fuzz MAX_LEN), tried from the start rather than
+# after libFuzzer's slow growth of the length.
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=${KASOMAT_BUILD:-$src/build}/fuzz
@@ -20,7 +21,7 @@ seeds=
 maxlen=
 [ -f "$out/fuzz-max-len/$target" ] && maxlen=$(cat "$out/fuzz-max-len/$target")
 set -- "$out/corpus/$target"
-[ -n "$maxlen" ] && set -- -max_len="$maxlen" "$@"
+[ -n "$maxlen" ] && set -- -max_len="$maxlen" -len_control=0 "$@"
 [ -n "$seeds" ] && [ -d "$seeds" ] && set -- "$@" "$seeds"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kasomat-fuzz-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
