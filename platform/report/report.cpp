@@ -248,6 +248,10 @@ void TReport::Print()
 {
     if (!pages_)
         Prepare();
+    if (pages_->Count() == 0)
+        return;
+    // The paper turned as the pages were laid out, whatever another print left the printer at.
+    Printer()->SetOrientation(page_->PaperWidth() > page_->PaperHeight() ? poLandscape : poPortrait);
     TPrinterJob job;
     PrintReportPages(*pages_, job, reportTitle_.empty() ? Name() : reportTitle_);
 }
@@ -255,7 +259,18 @@ void TReport::Print()
 bool TReport::PrinterSetup()
 {
     TPrinterSetupDialog dialog(nullptr);
-    return dialog.Execute();
+    if (!dialog.Execute())
+        return false;
+    // The paper turned in the dialog turns the report's pages: laid out again across the other side.
+    const bool landscape = Printer()->Orientation() == poLandscape;
+    if (landscape != (page_->PaperWidth() > page_->PaperHeight())) {
+        const double width = page_->PaperWidth();
+        page_->SetPaperWidth(page_->PaperHeight());
+        page_->SetPaperHeight(width);
+        if (pages_)
+            Prepare();
+    }
+    return true;
 }
 
 // ---- TReportBand -------------------------------------------------------------------------------------------

@@ -126,10 +126,12 @@ public:
     TReportDef Def() const;
     // Prepares and shows the preview: OnPreview, or the built-in window, which is not modal.
     void Preview();
-    // Prepares when nothing is prepared yet and prints every page on the chosen printer. A job that fails
-    // raises EPrinter after the job has been thrown away; without a printer EPrinter says so.
+    // Prepares when nothing is prepared yet and prints every page on the chosen printer, its paper turned as
+    // the report's; no pages print nothing. A job that fails raises EPrinter after the job has been thrown
+    // away; without a printer EPrinter says so.
     void Print();
-    // The printer setup dialog; true when the user confirmed it.
+    // The printer setup dialog; true when the user confirmed it. Paper turned there turns the report's paper
+    // (its width and height trade places, the margins stay) and lays prepared pages out again.
     bool PrinterSetup();
     // The measure of text for layouts (the system's fonts by default); a test may set its own.
     void SetMeasurer(std::shared_ptr<TTextMeasurer> Value) { measurer_ = std::move(Value); }
