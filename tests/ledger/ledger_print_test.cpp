@@ -30,10 +30,13 @@
 #include "platform/controls/printers.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
+#include "platform/controls/timer.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/paradox/paradox_table.h"
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_progress.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
@@ -267,6 +270,23 @@ protected:
         return rows;
     }
 
+    // A full ledger of January (32 767 rows, about 600 pages), written straight into the table file.
+    void FillFullJanuary()
+    {
+        TParadoxTable t((work_.Path() / "Data" / "Leden.db").string());
+        t.BeginUpdate();
+        const int date = PxDateDelta + static_cast<int>(EncodeDate(2026, 1, 1));
+        for (int i = 1; i <= 32767; ++i) {
+            TParadoxRecord r = t.NewRecord();
+            r[t.FieldIndex("Datum")] = TParadoxValue::Integer(date + i % 31);
+            r[t.FieldIndex("Text 80")] = TParadoxValue::Text("Nákup č. " + std::to_string(i) + " – potraviny");
+            r[t.FieldIndex("Castka")] = TParadoxValue::Float(-(i % 5000) * 3.25);
+            r[t.FieldIndex("Kratky - Short")] = TParadoxValue::Integer(i);
+            t.Append(r);
+        }
+        t.EndUpdate();
+    }
+
     // Opens the print command's preview of January and gives the window the keyboard and the mouse.
     TFrmPrw* Preview()
     {
@@ -420,6 +440,60 @@ TEST_F(ReportPrinting, AQueueThatRefusesJobsSaysSoInCzechAndThePreviewGoesOn)
     ASSERT_TRUE(prw->Visible());
     Click(prw, "Tisk");
     ExpectReport(WaitForPdf(before), rows, prw->QRPreview1->PageCount(), false);
+}
+
+TEST_F(ReportPrinting, ALongJobShowsItsPagesGoingOutAndZrusitThrowsItAway)
+{
+    FillFullJanuary();
+    TFrmPrw* prw = Preview();
+    ASSERT_NE(prw, nullptr);
+    const int pages = prw->QRPreview1->PageCount();
+    ASSERT_GT(pages, 550);
+
+    // The user watches the progress window and clicks "Zrušit" once a few pages have gone.
+    std::vector<std::string> seen;
+    bool clicked = false;
+    TReportPrintProgress* shown = nullptr;
+    TTimer watch(nullptr);
+    watch.SetInterval(40);
+    watch.SetOnTimer([&](TObject*) {
+        shown = nullptr;
+        for (int i = 0; i < Screen()->FormCount(); ++i)
+            if (auto* f = dynamic_cast<TReportPrintProgress*>(Screen()->Forms(i)); f && f->Visible())
+                shown = f;
+        if (!shown || clicked)
+            return;
+        seen.push_back(dynamic_cast<TLabel*>(shown->FindComponent("PageLabel"))->Caption());
+        if (seen.size() >= 3) {
+            auto* cancel = dynamic_cast<TButton*>(shown->FindComponent("CancelButton"));
+            const TPoint c = cancel->ClientToScreen(Point(cancel->Width() / 2, cancel->Height() / 2));
+            RealClick({c.X, c.Y});
+            clicked = true;
+        }
+    });
+    const std::set<fs::path> before = Pdfs();
+    Click(prw, "Tisk");
+    ASSERT_TRUE(PumpUntil([&] { return clicked && !Printer()->Printing(); }, 120000));
+    watch.SetEnabled(false);
+
+    ASSERT_GE(seen.size(), 3u);
+    int last = 0;
+    for (const std::string& caption : seen) {
+        int page = 0, count = 0;
+        ASSERT_EQ(std::sscanf(caption.c_str(), "Tisk strany %d z %d", &page, &count), 2) << caption;
+        EXPECT_EQ(count, pages);
+        EXPECT_GE(page, last) << "the pages go out in order";
+        last = page;
+    }
+    EXPECT_LT(last, pages) << "cancelled before the end";
+    EXPECT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < Screen()->FormCount(); ++i)
+            if (dynamic_cast<TReportPrintProgress*>(Screen()->Forms(i)))
+                return false;
+        return true;
+    })) << "the progress window goes";
+    EXPECT_TRUE(IsWindowEnabled(prw->Handle())) << "the preview takes input again";
+    EXPECT_TRUE(NothingPrinted(before)) << "the job was thrown away";
 }
 
 // ---- The month chart --------------------------------------------------------------------------------------
