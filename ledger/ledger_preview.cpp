@@ -159,8 +159,9 @@ void TFrmPrw::TiskClick(TObject*)
 
 void TFrmPrw::NastaveniClick(TObject*)
 {
-    if (Report())
-        Report()->PrinterSetup();
+    // Paper turned there is laid out again: the pages shown are the ones that print.
+    if (Report() && Report()->PrinterSetup())
+        QRPreview1->SetPages(Report()->Pages());
 }
 
 void TFrmPrw::FormClose(TObject*, TCloseAction& Action)

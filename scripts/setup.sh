@@ -4,11 +4,15 @@ set -eu
 export DEBIAN_FRONTEND=noninteractive
 
 # libgif-dev, zlib1g-dev, libmhash-dev and librhash-dev are only peers of native benchmarks and tests.
+# Printing: Wine reaches CUPS printers through libcups2:i386 (the user's own printers under ./run); the test
+# run prints to a CUPS-PDF queue of its own (cups, printer-driver-cups-pdf) and reads the pages back with
+# poppler-utils.
 PACKAGES="cmake ninja-build g++ googletest libbenchmark-dev dpkg-dev
 g++-mingw-w64-i686-posix wine wine32:i386 wine64
 xvfb xauth x11-utils imagemagick tidy nasm locales fonts-wine fonts-liberation clang-format
 libjpeg62-turbo-dev libgif-dev pxlib-dev libssl-dev clang libclang-rt-14-dev
-zlib1g-dev libmhash-dev librhash-dev"
+zlib1g-dev libmhash-dev librhash-dev
+cups printer-driver-cups-pdf libcups2:i386 poppler-utils"
 
 SUDO=
 [ "$(id -u)" = 0 ] || SUDO=sudo

@@ -55,6 +55,12 @@ inline std::string BadCopies(int copies)
 }
 inline constexpr const char* CannotStartPrinting = "Tisk nelze zahájit.";
 inline constexpr const char* CannotSendPage = "Chyba tisku: stránku nelze odeslat.";
-inline constexpr const char* DocumentNotPrinted = "Chyba tisku: dokument nebyl vytištěn.";
+// The spooler did not take the finished document (a queue stopped or refusing jobs, a printer gone).
+inline std::string DocumentNotPrinted(const std::string& name)
+{
+    return "Tiskárna \"" + name +
+           "\" úlohu nepřijala, dokument nebyl vytištěn. Zkontrolujte, zda je tiskárna "
+           "zapnutá a přijímá úlohy, a zkuste tisk znovu.";
+}
 
 } // namespace ControlsText

@@ -257,6 +257,7 @@ void TPrinter::BeginDoc()
     }
     dc_ = dc;
     dcIsJob_ = true;
+    jobPrinter_ = Utf16ToUtf8(name);
     printing_ = true;
     aborted_ = false;
     pageNumber_ = 1;
@@ -288,7 +289,7 @@ void TPrinter::EndDoc()
     pageNumber_ = 0;
     FreeDC();
     if (!ok)
-        throw EPrinter(ControlsText::DocumentNotPrinted);
+        throw EPrinter(ControlsText::DocumentNotPrinted(jobPrinter_));
 }
 
 void TPrinter::Abort()

@@ -75,6 +75,7 @@ private:
     int pageNumber_ = 0;
     HDC dc_ = nullptr; // the job's DC, or an information context outside a job
     bool dcIsJob_ = false;
+    std::string jobPrinter_; // the printer of the job under way, for its messages
     std::unique_ptr<TCanvas> canvas_;
 };
 

@@ -5,7 +5,9 @@
 #include "platform/controls/printers.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_progress.h"
 #include "platform/rtl/clock.h"
+#include "platform/rtl/scope_guard.h"
 
 #include <algorithm>
 
@@ -221,10 +223,11 @@ public:
 
 } // namespace
 
-void PrintReportPages(const TReportPages& Pages, TReportPrintJob& Job, const std::string& Title)
+bool PrintReportPages(const TReportPages& Pages, TReportPrintJob& Job, const std::string& Title,
+                      const TReportPrintPageEvent& OnPage)
 {
     if (Pages.Count() == 0)
-        return;
+        return true;
     Job.BeginDoc(Title);
     // Whatever fails between BeginDoc and a completed EndDoc throws the job away.
     struct AbortOnFailure {
@@ -236,26 +239,53 @@ void PrintReportPages(const TReportPages& Pages, TReportPrintJob& Job, const std
         }
     } guard{Job};
     for (int i = 0; i < Pages.Count(); ++i) {
+        if (OnPage && !OnPage(i + 1, Pages.Count())) {
+            Job.Abort();
+            return false;
+        }
         if (i > 0)
             Job.NewPage();
         HDC dc = Job.Handle();
         DrawReportPage(dc, Pages, i, PrinterTransform(dc));
     }
     Job.EndDoc();
+    return true;
 }
 
 void TReport::Print()
 {
     if (!pages_)
         Prepare();
+    if (pages_->Count() == 0)
+        return;
+    // The paper turned as the pages were laid out, whatever another print left the printer at.
+    Printer()->SetOrientation(page_->PaperWidth() > page_->PaperHeight() ? poLandscape : poPortrait);
     TPrinterJob job;
-    PrintReportPages(*pages_, job, reportTitle_.empty() ? Name() : reportTitle_);
+    TReportPrintProgress* progress = NewForm<TReportPrintProgress>(nullptr);
+    TScopeGuard freeProgress([progress] {
+        progress->Finish();
+        progress->Free();
+    });
+    progress->Start(pages_->Count());
+    PrintReportPages(*pages_, job, reportTitle_.empty() ? Name() : reportTitle_,
+                     [progress](int Page, int) { return progress->Page(Page); });
 }
 
 bool TReport::PrinterSetup()
 {
     TPrinterSetupDialog dialog(nullptr);
-    return dialog.Execute();
+    if (!dialog.Execute())
+        return false;
+    // The paper turned in the dialog turns the report's pages: laid out again across the other side.
+    const bool landscape = Printer()->Orientation() == poLandscape;
+    if (landscape != (page_->PaperWidth() > page_->PaperHeight())) {
+        const double width = page_->PaperWidth();
+        page_->SetPaperWidth(page_->PaperHeight());
+        page_->SetPaperHeight(width);
+        if (pages_)
+            Prepare();
+    }
+    return true;
 }
 
 // ---- TReportBand -------------------------------------------------------------------------------------------

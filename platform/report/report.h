@@ -10,6 +10,7 @@
 #include "platform/report/report_layout.h"
 #include "platform/report/report_render.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,10 +127,13 @@ public:
     TReportDef Def() const;
     // Prepares and shows the preview: OnPreview, or the built-in window, which is not modal.
     void Preview();
-    // Prepares when nothing is prepared yet and prints every page on the chosen printer. A job that fails
-    // raises EPrinter after the job has been thrown away; without a printer EPrinter says so.
+    // Prepares when nothing is prepared yet and prints every page on the chosen printer, its paper turned as
+    // the report's; no pages print nothing. A window shows the page going out, and its "Zrušit" throws the
+    // job away (nothing prints, no error). A job that fails raises EPrinter after the job has been thrown
+    // away; without a printer EPrinter says so.
     void Print();
-    // The printer setup dialog; true when the user confirmed it.
+    // The printer setup dialog; true when the user confirmed it. Paper turned there turns the report's paper
+    // (its width and height trade places, the margins stay) and lays prepared pages out again.
     bool PrinterSetup();
     // The measure of text for layouts (the system's fonts by default); a test may set its own.
     void SetMeasurer(std::shared_ptr<TTextMeasurer> Value) { measurer_ = std::move(Value); }
@@ -321,8 +325,13 @@ public:
     virtual bool Printing() const = 0;
 };
 
-// Prints every page into Job; a failure on the way aborts the job and is raised again.
-void PrintReportPages(const TReportPages& Pages, TReportPrintJob& Job, const std::string& Title);
+// Told before each page is drawn (1-based, of Count); false stops the print.
+using TReportPrintPageEvent = std::function<bool(int Page, int Count)>;
+
+// Prints every page into Job; a failure on the way aborts the job and is raised again. OnPage returning false
+// aborts the job too, quietly: false is returned and nothing is printed.
+bool PrintReportPages(const TReportPages& Pages, TReportPrintJob& Job, const std::string& Title,
+                      const TReportPrintPageEvent& OnPage = nullptr);
 
 // A report font from a font object (its size in points, whatever resolution it was made for).
 TReportFontDef ReportFontOf(const TFont* Font);
