@@ -1,5 +1,6 @@
 // THlavni_Formular: creation, activation, first paint, destruction and hint routing of the main window.
 #include "shell/main_window.h"
+#include "controls/misc/ita_toolbar.h"
 
 #include <algorithm>
 
