@@ -10,6 +10,8 @@
 #include "controls/lx/lx_tray_icon.h"
 #include "controls/misc/countdown_alarm.h"
 #include "controls/misc/dither_overlay.h"
+#include "controls/misc/ita_buttons.h"
+#include "controls/misc/ita_toolbar.h"
 #include "controls/misc/stretch_handle.h"
 #include "controls/misc/widget.h"
 #include "controls/zkv/background.h"
@@ -64,7 +66,8 @@ void RegisterDesktopClasses()
                      TWidget::StaticClass(), TDitherMP::StaticClass(), TZKVScreenSaver::StaticClass(),
                      TStretchHandle::StaticClass(), TAppEvents::StaticClass(), TAAlarm::StaticClass(),
                      TZKVExitWindows::StaticClass(), TLxGIFAnimator::StaticClass(), TZKVCommandLabel::StaticClass(),
-                     TTimer::StaticClass(), TForm45::StaticClass(), TInfoBox::StaticClass(), TForm25::StaticClass()});
+                     TTimer::StaticClass(), TForm45::StaticClass(), TInfoBox::StaticClass(), TForm25::StaticClass(),
+                     TitaPopupButton::StaticClass(), TitaPanel::StaticClass()});
 }
 
 void THlavni_Formular::PublishDesktop(TPublisher<THlavni_Formular>& p)
@@ -137,7 +140,7 @@ void THlavni_Formular::FindDesktopParts()
     find(App1, "App1");
     find(Alarm2, "Alarm2");
     for (int n : {3, 4, 5, 6, 9, 10}) {
-        TLxSpeedButton* b = nullptr;
+        TitaPopupButton* b = nullptr;
         find(b, "PopupBtn" + std::to_string(n));
     }
 }
@@ -254,15 +257,15 @@ void THlavni_Formular::Widget2Click(TObject*)
     StartSystemScreenSaver();
 }
 
-TLxSpeedButton* THlavni_Formular::PopupButton(int Number) const
+TitaPopupButton* THlavni_Formular::PopupButton(int Number) const
 {
-    return dynamic_cast<TLxSpeedButton*>(FindComponent("PopupBtn" + std::to_string(Number)));
+    return dynamic_cast<TitaPopupButton*>(FindComponent("PopupBtn" + std::to_string(Number)));
 }
 
 void THlavni_Formular::PopupAtButton(int Number, TControl* At)
 {
-    TLxSpeedButton* hidden = PopupButton(Number);
-    if (!hidden || !hidden->DropDownMenu())
+    TitaPopupButton* hidden = PopupButton(Number);
+    if (!hidden || !hidden->Menu())
         return;
     // The group menus carry the names the main menu has now.
     auto copyCaptions = [this](TMenu* Menu, const char* Source) {
@@ -272,9 +275,9 @@ void THlavni_Formular::PopupAtButton(int Number, TControl* At)
                 items->Items(i)->SetCaption(from->Caption());
     };
     if (Number == 4)
-        copyCaptions(hidden->DropDownMenu(), "VlDt");
+        copyCaptions(hidden->Menu(), "VlDt");
     else if (Number == 9)
-        copyCaptions(hidden->DropDownMenu(), "VlD");
+        copyCaptions(hidden->Menu(), "VlD");
 
     // The hidden button stands where the visible one is, in the window's client coordinates.
     const TPoint screen = At->Parent() ? At->Parent()->ClientToScreen(Point(At->Left(), At->Top())) : Point(0, 0);
@@ -284,7 +287,7 @@ void THlavni_Formular::PopupAtButton(int Number, TControl* At)
     const bool beside = At->Parent() == StartMenu;
     const TPoint at =
         ClientToScreen(beside ? Point(client.X + At->Width(), client.Y) : Point(client.X - 1, client.Y + At->Height()));
-    TPopupMenu* menu = hidden->DropDownMenu();
+    TPopupMenu* menu = hidden->Menu();
     menu->SetPopupComponent(hidden);
     menu->Popup(at.X, at.Y);
 }

@@ -1,5 +1,6 @@
 // THlavni_Formular: creation, activation, first paint, destruction and hint routing of the main window.
 #include "shell/main_window.h"
+#include "controls/misc/ita_toolbar.h"
 
 #include <algorithm>
 
@@ -589,6 +590,9 @@ void THlavni_Formular::ApplyBackgrounds()
         g->SetEndColor(static_cast<TColor>(End));
     };
     gradient(BtnColor, INISet->ReadInteger("BtnStyl"), look_.BtnColor, look_.BtnColor1, look_.BtnColor2);
+    for (TZKVButton* button : ZKVButton)
+        if (button)
+            FitCaptionToBackground(button);
     gradient(PozadiOkna, INISet->ReadInteger("OknoStyl"), look_.OknoClx, look_.OknoCl1, look_.OknoCl2);
     switch (INISet->ReadInteger("FrmZobr")) {
         case 0:

@@ -21,6 +21,8 @@ class TZKVScreenSaver;
 class TZKVTipTricks;
 class TMenuItem;
 class TPanel;
+class TitaPanel;
+class TitaPopupButton;
 class TSpeedButton;
 class TZKVButton;
 class TStatusBar;
@@ -68,7 +70,7 @@ public:
     TZKVBackground* Background1 = nullptr;
     TZKVBackground* BtnColor = nullptr; // shared by the desktop buttons
     TZKVBackground* PozadiOkna = nullptr; // shared by the dialogs' window fills
-    TPanel* StartMenu = nullptr;
+    TitaPanel* StartMenu = nullptr;
     TSpeedButton* StartBtn = nullptr;
     std::array<TZKVButton*, 12> ZKVButton{}; // ZKVButton1 .. ZKVButton12
     TTable* Table1 = nullptr;
@@ -173,7 +175,7 @@ public:
     // popup button moved there first.
     void PopupAtButton(int Number, TControl* At);
     // The hidden popup button of desktop button Number.
-    TLxSpeedButton* PopupButton(int Number) const;
+    TitaPopupButton* PopupButton(int Number) const;
     // A picture file for the background: loaded first, and only then shown and stored. False (with a message)
     // when it cannot be loaded; the old picture and the settings stay.
     bool SetBackgroundPicture(const std::string& FileName);

@@ -318,9 +318,11 @@ void FitCaptionToBackground(TZKVButton* Button)
     if (!background)
         return;
     const int brightness = Brightness(background);
-    if (brightness < 0 || brightness >= 128)
+    if (brightness < 0)
         return;
-    Button->Font()->SetColor(clWhite);
-    Button->Font3D()->SetStyle3D(fontOnlyShadow);
-    Button->Font3D()->SetShadow(clBlack);
+    // Both ways, since the settings change the background of buttons already shown.
+    const bool dark = brightness < 128;
+    Button->Font()->SetColor(dark ? clWhite : clWindowText);
+    Button->Font3D()->SetStyle3D(dark ? fontOnlyShadow : fontInset);
+    Button->Font3D()->SetShadow(dark ? clBlack : clBtnShadow);
 }

@@ -107,5 +107,6 @@ private:
 
 // A caption that reads over the button's background: over a dark one (a dark gradient, a dark colour) a white
 // face with a black shadow below right, since the set's inset look then shows only its light pass and reads
-// "Start" as "Slarr"; over a light one, or a picture, the look stays as it is.
+// "Start" as "Slarr"; over a light one the set's inset look in the window text colour; over a picture the look
+// stays as it is.
 void FitCaptionToBackground(TZKVButton* Button);

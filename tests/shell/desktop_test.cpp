@@ -11,6 +11,8 @@
 #include "controls/lx/lx_tray_icon.h"
 #include "controls/misc/countdown_alarm.h"
 #include "controls/misc/dither_overlay.h"
+#include "controls/misc/ita_buttons.h"
+#include "controls/misc/ita_toolbar.h"
 #include "controls/misc/stretch_handle.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/button.h"

@@ -40,6 +40,7 @@ TEST(FormClasses, DialogsWearThePaintedControls)
     struct Form {
         const char* file;
         std::map<std::string, int> painted;
+        bool dialog = true; // no plain control left at all
     };
     const Form forms[] = {
         {"ledger/question_box.form", {{"TZKVButton", 2}, {"TZKVLabel", 2}}},
@@ -81,6 +82,10 @@ TEST(FormClasses, DialogsWearThePaintedControls)
         {"tools/calculator_dialog.form", {{"TZKVButton", 23}, {"TZKVLabel", 2}}},
         {"tools/alarm_windows_setting.form", {{"TZKVButton", 2}, {"TZKVLabel", 3}}},
         {"tools/alarm_windows_ringing.form", {{"TZKVButton", 1}, {"TZKVLabel", 1}}},
+        // The main window: the desktop buttons, the hidden menu buttons and the start menu panel.
+        {"shell/main_window.form",
+         {{"TZKVButton", 12}, {"TitaPopupButton", 6}, {"TitaPanel", 1}, {"TLxSpeedButton", 0}, {"TPanel", 0}},
+         false},
     };
     // What the painted set replaces; the two editors with flat edits keep no plain data edit either.
     const std::vector<std::string> plain = {"TButton",      "TLabel",    "TCheckBox", "TRadioButton",
@@ -95,7 +100,8 @@ TEST(FormClasses, DialogsWearThePaintedControls)
         for (const auto& [cls, n] : f.painted)
             EXPECT_EQ(count(cls), n) << cls;
         for (const std::string& cls : plain)
-            EXPECT_EQ(count(cls), 0) << cls;
+            if (f.dialog)
+                EXPECT_EQ(count(cls), 0) << cls;
         if (f.painted.contains("TZKVDBOfficeEdit"))
             EXPECT_EQ(count("TDBEdit"), 0);
     }

@@ -242,6 +242,15 @@ TEST(ZKVButton, CaptionFitsTheBackground)
         FitCaptionToBackground(b);
         EXPECT_EQ(b->Font()->Color(), c.white ? clWhite : plain);
         EXPECT_EQ(b->Font3D()->Style3D(), c.white ? fontOnlyShadow : fontInset);
+        // The settings turn a dark background light again: the caption follows.
+        if (c.style == bGradient && c.white) {
+            background->Gradient()->SetBeginColor(clWhite);
+            background->Gradient()->SetEndColor(clSilver);
+            FitCaptionToBackground(b);
+            EXPECT_EQ(b->Font()->Color(), plain);
+            EXPECT_EQ(b->Font3D()->Style3D(), fontInset);
+            EXPECT_EQ(b->Font3D()->Shadow(), clBtnShadow);
+        }
     }
 }
 
