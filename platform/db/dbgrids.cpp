@@ -675,7 +675,15 @@ void TCustomDBGrid::SyncCurrentRow()
     if (!dataLink_->Active())
         return;
     Counter sync(syncing_);
-    int row = std::clamp(TitleOffset() + dataLink_->ActiveRecord(), FixedRows(), RowCount() - 1);
+    auto wanted = [this] { return std::clamp(TitleOffset() + dataLink_->ActiveRecord(), FixedRows(), RowCount() - 1); };
+    // Putting the editor away may move the dataset once more (the focus coming back to the grid runs the
+    // program's own handlers): the row is read after that, or the grid would stay on a row the dataset has left.
+    if (wanted() != Row() && EditorMode()) {
+        HideEditor();
+        if (!dataLink_->Active())
+            return;
+    }
+    int row = wanted();
     if (row != Row())
         MoveColRow(Col(), row, true, false);
     if (TopRow() != FixedRows())

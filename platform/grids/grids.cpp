@@ -1,9 +1,12 @@
 // TCustomGrid and TDrawGrid.
 #include "platform/grids/grids.h"
 
+#include "platform/rtl/scope_guard.h"
+
 #include "platform/classes/filer.h"
 #include "platform/grids/inplace_edit.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 
@@ -1109,9 +1112,18 @@ void TCustomGrid::KeyPress(wchar_t& Key)
     }
 }
 
+void TCustomGrid::DoEnter()
+{
+    if (!focusFromEditor_)
+        TCustomControl::DoEnter();
+}
+
 void TCustomGrid::DoExit()
 {
     UpdateText();
+    // Nor is the focus passing into the grid's own cell editor leaving the grid.
+    if (inplaceEdit_ && inplaceEdit_->HandleAllocated() && GetFocus() == inplaceEdit_->WindowHandle())
+        return;
     TCustomControl::DoExit();
 }
 
@@ -1267,12 +1279,19 @@ void TCustomGrid::Dispatch(TMessage& Message)
             Message.Result = 0;
             return;
         }
-        case WM_SETFOCUS:
-            TCustomControl::Dispatch(Message);
+        case WM_SETFOCUS: {
+            // The focus coming back from the grid's own cell editor is no entry into the grid (DoEnter).
+            focusFromEditor_ = inplaceEdit_ && inplaceEdit_->HandleAllocated() &&
+                               reinterpret_cast<HWND>(Message.WParam) == inplaceEdit_->WindowHandle();
+            {
+                TScopeGuard reset([this] { focusFromEditor_ = false; });
+                TCustomControl::Dispatch(Message);
+            }
             InvalidateRect(Selection());
             if (options_.Contains(goAlwaysShowEditor))
                 UpdateEdit();
             return;
+        }
         case WM_KILLFOCUS:
             TCustomControl::Dispatch(Message);
             InvalidateRect(Selection());

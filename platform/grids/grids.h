@@ -201,6 +201,8 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Resize() override;
+    // The grid's own cell editor counts as the grid: focus moving between them neither enters nor leaves it.
+    void DoEnter() override;
     void DoExit() override;
 
 private:
@@ -242,6 +244,7 @@ private:
     bool defaultDrawing_ = true;
 
     TGridCoord current_{1, 1}, anchor_{1, 1}, topLeft_{1, 1};
+    bool focusFromEditor_ = false;
     TGridState gridState_ = gsNormal;
     int sizingIndex_ = -1, sizingStart_ = 0; // column/row being sized and its left/top edge
     int moveIndex_ = -1; // column/row being dragged

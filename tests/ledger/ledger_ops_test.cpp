@@ -707,6 +707,22 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
              PressKey(VK_UP);
          },
          -1, -1, "Vánoční stromek"},
+        {"append by Tab in a grid three rows high",
+         [&](TForm3* w) {
+             w->DbGrid1->SetAlign(alNone);
+             w->DbGrid1->SetHeight(w->DbGrid1->RowHeights(0) + 3 * (w->DbGrid1->DefaultRowHeight() + 1) + 4);
+             Application()->ProcessMessages();
+             PressKey(VK_END, {ssCtrl});
+             PressKey(VK_END);
+             PressKey(VK_TAB);
+             TypeChars("13.1.2026");
+             PressKey(VK_TAB);
+             TypeChars("Nový řádek");
+             PressKey(VK_TAB);
+             TypeChars("-100");
+             PressKey(VK_UP);
+         },
+         -1, -1, "Vánoční stromek"},
         {"delete a middle row, then type into the next",
          [&](TForm3*) {
              PressKey(VK_HOME, {ssCtrl});

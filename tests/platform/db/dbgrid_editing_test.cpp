@@ -406,6 +406,27 @@ TEST(DBGridKeys, ColumnEventsCellClicksAndTheEllipsisButton)
     EXPECT_EQ(g.FileRows(), 4);
 }
 
+TEST(DBGridKeys, TheCellEditorCountsAsTheGridForEnterAndExit)
+{
+    GridOnTable g;
+    TDBGrid* grid = g.grid;
+    for (const char* name : {"Text 80", "Castka"})
+        grid->Columns()->Add()->SetFieldName(name);
+    int enters = 0, exits = 0;
+    grid->OnEnter = [&](TObject*) { ++enters; };
+    grid->OnExit = [&](TObject*) { ++exits; };
+    // Typing opens the editor, Tab closes it and opens the next: the focus goes between grid and editor.
+    g.Type("Byt");
+    g.Key(VK_TAB);
+    g.Type("-1");
+    g.Key(VK_TAB);
+    EXPECT_EQ(enters, 0);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(g.table->RecNo(), 2); // the last Tab went on to the next row
+    g.Key(VK_ESCAPE);
+    g.Key(VK_ESCAPE);
+}
+
 TEST(DBGridKeys, EscCancelsARowBeforeTheDialogsCancelButton)
 {
     GridOnTable g;
