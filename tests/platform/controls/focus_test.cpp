@@ -297,3 +297,13 @@ TEST(TrayRestore, AMaximisedWindowWithAFixedBorderIsMappedAtTheWorkAreasSize)
     EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, work.bottom - work.top);
     form->Free();
 }
+
+TEST(HintWindow, BelongsToTheApplicationSoItGetsNoTaskbarButton)
+{
+    // A window without an owner gets a button on Wine's taskbar even as a tool window ("Verze 4.6" there).
+    auto* hint = new THintWindow(nullptr);
+    hint->HandleNeeded();
+    EXPECT_EQ(GetWindow(hint->Handle(), GW_OWNER), Application()->Handle());
+    EXPECT_TRUE(GetWindowLongW(hint->Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    delete hint;
+}
