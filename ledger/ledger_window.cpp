@@ -275,6 +275,11 @@ void TForm3::FormCreate(TObject*)
     MenuGrafu = Part<TitaPopupButton>(this, "MenuGrafu");
     MenuNastaveni = Part<TitaPopupButton>(this, "MenuNastaveni");
     E1 = Part<TitaPopupButton>(this, "E1");
+    // The settings, chart and add buttons open their menus and pop back up at once (a popup button toggles its
+    // own down state): none stays drawn pressed after its menu or the dialog that its menu opened.
+    for (TitaPopupButton* button : {MenuNastaveni, MenuGrafu, E1})
+        if (button)
+            button->OnClick = [button](TObject*) { button->SetDown(false); };
     BtnHledani = Part<TitaSpeedButton>(this, "BtnHledani");
     BtnFiltrace = Part<TitaSpeedButton>(this, "BtnFiltrace");
     BtnCalc = Part<TitaSpeedButton>(this, "BtnCalc");

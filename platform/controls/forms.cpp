@@ -349,6 +349,17 @@ void TCustomForm::UpdateShowing()
         DoShow();
         if (!Visible())
             return; // OnShow hid it again
+        if (windowState_ == wsMaximized && borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin &&
+            !IsZoomed(WindowHandle())) {
+            // A window manager keeps a window that the user cannot resize at the size it was mapped with, even
+            // maximised: such a window takes the work area's size before it shows.
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(MonitorFromWindow(WindowHandle(), MONITOR_DEFAULTTOPRIMARY), &info)) {
+                const RECT& w = info.rcWork;
+                SetBounds(w.left, w.top, w.right - w.left, w.bottom - w.top);
+            }
+        }
         static const int show[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
         ShowWindow(WindowHandle(), show[windowState_]);
         if (formStyle_ == fsStayOnTop)

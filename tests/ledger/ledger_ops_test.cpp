@@ -857,6 +857,36 @@ TEST_F(LedgerEntryFixture, BadDateOrAmountIsRefusedOnceWithTheRowKeptAndNothingW
     }
 }
 
+namespace {
+void CALLBACK CloseMenuSoon(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    EndMenu();
+}
+} // namespace
+
+TEST_F(LedgerOpsFixture, MenuButtonsPopBackUpAfterTheirMenus)
+{
+    Open("Leden.db");
+    form_->Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form_->Handle()) != FALSE; }));
+    for (TitaPopupButton* button : {form_->E1, form_->MenuGrafu, form_->MenuNastaveni}) {
+        SCOPED_TRACE(button->Name());
+        ASSERT_TRUE(button->Visible());
+        const TPoint centre = button->ClientToScreen(Point(button->Width() / 2, button->Height() / 2));
+        SetTimer(nullptr, 0, 300, CloseMenuSoon); // the menu's own loop runs until it is closed
+        SetCursorPos(centre.X, centre.Y);
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, in, sizeof(INPUT));
+        PumpUntil([] { return false; }, 800);
+        EXPECT_FALSE(button->Down());
+    }
+    form_->Hide();
+}
+
 // ---- The insert wizard ---------------------------------------------------------------------------------------
 
 class InsertWizardFixture : public LedgerOpsFixture {

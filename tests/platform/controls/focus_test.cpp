@@ -276,3 +276,34 @@ TEST(TrayRestore, AMaximisedMainFormComesBackMaximised)
     Application()->FormDestroyed(main);
     main->Free();
 }
+
+TEST(TrayRestore, AMaximisedWindowWithAFixedBorderIsMappedAtTheWorkAreasSize)
+{
+    // A window manager keeps a window that the user cannot resize at the size it was mapped with, maximised or
+    // not (a ledger window of 570 x 160 pixels under openbox): its normal size is the work area's.
+    TForm* form = NewForm<TForm>(nullptr);
+    form->SetCaption("Měsíc leden");
+    form->SetBorderStyle(bsSingle);
+    form->SetBounds(0, 0, 570, 160);
+    form->SetWindowState(wsMaximized);
+    form->Show();
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    ASSERT_TRUE(GetWindowPlacement(form->Handle(), &wp));
+    EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, work.right - work.left);
+    EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, work.bottom - work.top);
+    form->Free();
+}
+
+TEST(HintWindow, BelongsToTheApplicationSoItGetsNoTaskbarButton)
+{
+    // A window without an owner gets a button on Wine's taskbar even as a tool window ("Verze 4.6" there).
+    auto* hint = new THintWindow(nullptr);
+    hint->HandleNeeded();
+    EXPECT_EQ(GetWindow(hint->Handle(), GW_OWNER), Application()->Handle());
+    EXPECT_TRUE(GetWindowLongW(hint->Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    delete hint;
+}
