@@ -999,29 +999,16 @@ void TBytesField::GetText(std::string& Text, bool) const
 
 // ---- TBlobField, TMemoField, TGraphicField ------------------------------------------------------------------
 
-namespace {
-// Holds a copy of the value; one opened for writing stores it into the field when it goes.
-class TBlobStream : public TStringStream {
-public:
-    TBlobStream(TBlobField* Field, TBlobStreamMode Mode)
-        : TStringStream(Mode == bmWrite ? std::string() : Field->AsString()), field_(Field), mode_(Mode)
-    {}
-    ~TBlobStream() override
-    {
-        if (mode_ == bmRead)
-            return;
-        try {
-            field_->SetAsString(DataString());
-        } catch (...) {
-            // The field was writable when the stream opened; only a validation handler can refuse here.
-        }
-    }
+TBlobStream::TBlobStream(TBlobField* Field, TBlobStreamMode Mode)
+    : TStringStream(Mode == bmWrite ? std::string() : Field->AsString()), field_(Field), mode_(Mode)
+{}
 
-private:
-    TBlobField* field_;
-    TBlobStreamMode mode_;
-};
-} // namespace
+void TBlobStream::Commit()
+{
+    if (mode_ == bmRead)
+        throw EDatabaseError(Format("Blob stream of field '%s' was opened for reading", field_->DisplayName()));
+    field_->SetAsString(DataString());
+}
 
 TBlobField::TBlobField(TComponent* AOwner) : TBlobField(AOwner, ftBlob) {}
 TBlobField::TBlobField(TComponent* AOwner, TFieldType Type) : TField(AOwner, Type, 0) {}
@@ -1077,7 +1064,7 @@ void TBlobField::GetText(std::string& Text, bool) const
         Text = AnsiUpperCase(Text);
 }
 
-std::unique_ptr<TStream> TBlobField::CreateBlobStream(TBlobStreamMode Mode)
+std::unique_ptr<TBlobStream> TBlobField::CreateBlobStream(TBlobStreamMode Mode)
 {
     if (Mode != bmRead) {
         if (!DataSet())

@@ -382,6 +382,21 @@ public:
 
 enum TBlobStreamMode { bmRead, bmWrite, bmReadWrite };
 
+class TBlobField;
+
+// Holds a copy of a blob field's value. A stream opened for writing stores into the field only on Commit(), which
+// throws what the field refuses (a validation handler, the dataset leaving edit state); one destroyed without
+// Commit() leaves the field as it was, so an exception unwinding past a half-written stream stores nothing.
+class TBlobStream : public TStringStream {
+public:
+    TBlobStream(TBlobField* Field, TBlobStreamMode Mode);
+    void Commit();
+
+private:
+    TBlobField* field_;
+    TBlobStreamMode mode_;
+};
+
 // A blob: memo text, formatted memo, picture, OLE object or binary data. Size is the part kept in the record.
 class TBlobField : public TField {
     DECLARE_CLASS(TBlobField, TField)
@@ -395,8 +410,8 @@ public:
     std::string AsString() const override;
     void SetAsString(const std::string& Value) override;
     TFieldValue Value() const override;
-    // A stream over the value; one opened for writing stores what it holds when it is destroyed.
-    std::unique_ptr<TStream> CreateBlobStream(TBlobStreamMode Mode);
+    // A stream over the value. One opened for writing stores what it holds only on Commit().
+    std::unique_ptr<TBlobStream> CreateBlobStream(TBlobStreamMode Mode);
     void LoadFromStream(TStream& Stream);
     void SaveToStream(TStream& Stream) const;
     bool AcceptsType(TFieldType Type) const override;

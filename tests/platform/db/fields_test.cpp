@@ -200,6 +200,7 @@ TEST_F(LedgerFields, BlobStreamsReadAndWriteTheValue)
         auto s = blob->CreateBlobStream(bmWrite);
         const std::string data(3000, '\x5A');
         s->WriteBuffer(data.data(), static_cast<std::int64_t>(data.size()));
+        s->Commit();
     }
     table.Post();
     auto r = blob->CreateBlobStream(bmRead);
@@ -209,6 +210,35 @@ TEST_F(LedgerFields, BlobStreamsReadAndWriteTheValue)
     TMemoryStream copy;
     blob->SaveToStream(copy);
     EXPECT_EQ(copy.Size(), 3000);
+}
+
+TEST_F(LedgerFields, BlobWriteRefusedByValidationReachesTheCaller)
+{
+    table.Edit();
+    auto* blob = static_cast<TBlobField*>(F("Binary 10"));
+    {
+        auto s = blob->CreateBlobStream(bmWrite);
+        s->WriteBuffer("stare", 5);
+        s->Commit();
+    }
+    blob->OnValidate = [](TField* f) {
+        if (f->AsString().size() > 5)
+            throw EDatabaseError("Příliš dlouhá hodnota.");
+    };
+    {
+        auto s = blob->CreateBlobStream(bmWrite);
+        s->WriteBuffer("mnohem delsi", 12);
+        EXPECT_THROW(s->Commit(), EDatabaseError);
+    }
+    EXPECT_EQ(blob->AsString(), "stare");
+    {
+        // Abandoned without a commit (an exception unwinding past it): the field keeps its value.
+        auto s = blob->CreateBlobStream(bmReadWrite);
+        s->WriteBuffer("nove", 4);
+    }
+    EXPECT_EQ(blob->AsString(), "stare");
+    EXPECT_THROW(blob->CreateBlobStream(bmRead)->Commit(), EDatabaseError);
+    table.Cancel();
 }
 
 TEST(FieldStandalone, BooleanDisplayValuesAndFieldWithoutDataset)
