@@ -1,9 +1,7 @@
 // TLxTimer and its worker thread.
 #include "controls/lx/lx_timer.h"
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 
 #include "controls/lx/lx_timer_texts.h"
 #include "platform/controls/application.h"
@@ -11,108 +9,9 @@
 
 IMPLEMENT_CLASS(TLxTimer)
 
-// The worker: waits out the interval, then hands the tick to the main thread. It reads nothing of the timer
-// but what Arm gave it under its lock; the timer's settings stay on the main thread.
-class TLxTimerThread : public TThread {
-public:
-    explicit TLxTimerThread(TLxTimer* Owner) : owner_(Owner) {}
-    ~TLxTimerThread() override
-    {
-        *alive_ = false;
-        TerminateAndWait();
-    }
-
-    // Main thread. Running: wait Interval ms, tick, and again; otherwise park. A wait in progress starts over.
-    void Arm(unsigned Interval, bool Running)
-    {
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            interval_ = Interval;
-            running_ = Running;
-            ++generation_;
-        }
-        Wake();
-    }
-    void SetSync(bool Value) { sync_ = Value; }
-    bool Running() const
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        return running_;
-    }
-
-protected:
-    void Execute() override
-    {
-        while (!Terminated()) {
-            unsigned interval;
-            bool running;
-            unsigned generation;
-            {
-                std::lock_guard<std::mutex> guard(lock_);
-                interval = interval_;
-                running = running_;
-                generation = generation_;
-            }
-            if (!running) {
-                WaitForWake();
-                continue;
-            }
-            if (WaitForWake(interval))
-                continue; // woken: new settings or the end
-            {
-                std::lock_guard<std::mutex> guard(lock_);
-                if (generation != generation_ || !running_)
-                    continue;
-            }
-            if (Terminated())
-                break;
-            if (tickQueued_.exchange(true))
-                continue; // the last tick has not run yet: intervals missed meanwhile make no extra ticks
-            {
-                std::lock_guard<std::mutex> guard(lock_);
-                tickDone_ = false;
-            }
-            Queue([this, alive = alive_] {
-                tickQueued_ = false;
-                owner_->TickFromWorker();
-                if (*alive) // the tick may have freed the timer and this thread with it
-                    TickDone();
-            });
-            // With SyncEvent the next interval starts when the tick has run.
-            while (sync_ && !Terminated()) {
-                {
-                    std::lock_guard<std::mutex> guard(lock_);
-                    if (tickDone_)
-                        break;
-                }
-                WaitForWake();
-            }
-        }
-    }
-
-private:
-    void TickDone()
-    {
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            tickDone_ = true;
-        }
-        Wake();
-    }
-
-    TLxTimer* const owner_;
-    // Main thread only: false once the thread object is on its way out.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    mutable std::mutex lock_;
-    unsigned interval_ = 1000;
-    bool running_ = false;
-    unsigned generation_ = 0;
-    bool tickDone_ = false;
-    std::atomic<bool> sync_{true};
-    std::atomic<bool> tickQueued_{false};
-};
-
-TLxTimer::TLxTimer(TComponent* AOwner) : TComponent(AOwner), thread_(std::make_unique<TLxTimerThread>(this))
+TLxTimer::TLxTimer(TComponent* AOwner)
+    : TComponent(AOwner),
+      thread_(std::make_unique<TIntervalWorker>([this] { TickFromWorker(); }, TIntervalWorker::TWait::SystemTime))
 {
     thread_->Start();
 }

@@ -12,11 +12,10 @@
 
 #include "platform/classes/component.h"
 #include "platform/classes/events.h"
+#include "platform/classes/interval_worker.h"
 #include "platform/classes/thread.h"
 #include "platform/classes/typinfo.h"
 #include "platform/controls/window_proc.h"
-
-class TLxTimerThread;
 
 class TLxTimer : public TComponent {
     DECLARE_CLASS(TLxTimer, TComponent)
@@ -50,7 +49,6 @@ protected:
     virtual void Timer();
 
 private:
-    friend class TLxTimerThread;
     void UpdateTimer();
     void TickFromWorker(); // main thread, handed over by the worker
     void WndProc(TMessage& Message);
@@ -61,7 +59,7 @@ private:
     bool threaded_ = true;
     TThreadPriority priority_ = tpNormal;
     bool syncEvent_ = true;
-    std::unique_ptr<TLxTimerThread> thread_;
+    std::unique_ptr<TIntervalWorker> thread_;
     HWND window_ = nullptr;
     bool windowTimer_ = false;
 };

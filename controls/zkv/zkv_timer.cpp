@@ -1,109 +1,13 @@
-// TZKVTimer32 and its worker TZKVThread.
+// TZKVTimer32: its worker always waits for each tick to run, by the runtime clock.
 #include "controls/zkv/zkv_timer.h"
 
-#include <algorithm>
-#include <atomic>
-#include <mutex>
-
 #include "platform/controls/application.h"
-#include "platform/rtl/clock.h"
 
 IMPLEMENT_CLASS(TZKVTimer32)
 
-// The worker reads nothing of the timer but what Arm gave it under its lock.
-class TZKVThread : public TThread {
-public:
-    explicit TZKVThread(TZKVTimer32* Owner) : owner_(Owner) {}
-    ~TZKVThread() override
-    {
-        *alive_ = false;
-        TerminateAndWait();
-    }
-
-    // Main thread. Running: wait Interval ms by the clock, tick, and again; otherwise park. A wait in progress
-    // starts over.
-    void Arm(unsigned Interval, bool Running)
-    {
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            interval_ = Interval;
-            running_ = Running;
-            ++generation_;
-        }
-        Wake();
-    }
-    bool Running() const
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        return running_;
-    }
-
-protected:
-    void Execute() override
-    {
-        while (!Terminated()) {
-            unsigned interval, generation;
-            bool running;
-            {
-                std::lock_guard<std::mutex> guard(lock_);
-                interval = interval_;
-                running = running_;
-                generation = generation_;
-            }
-            if (!running) {
-                WaitForWake();
-                continue;
-            }
-            if (!WaitInterval(interval, generation))
-                continue; // new settings or the end
-            tickDone_ = false;
-            Queue([this, alive = alive_] {
-                owner_->TickFromWorker();
-                if (*alive) // the tick may have freed the timer and this thread with it
-                    TickDone();
-            });
-            // The next interval starts when the tick has run.
-            while (!Terminated() && !tickDone_.load())
-                WaitForWake();
-        }
-    }
-
-private:
-    // Waits until Interval ms have passed on the clock; false when woken by new settings or the end first.
-    // The wait is sliced so that a clock stepped by hand is noticed too.
-    bool WaitInterval(unsigned Interval, unsigned Generation)
-    {
-        const uint32_t start = TickCount();
-        for (;;) {
-            uint32_t elapsed = TickCount() - start;
-            if (elapsed >= Interval)
-                return !Terminated() && Unchanged(Generation);
-            uint32_t slice = std::min<uint32_t>(Interval - elapsed, 20);
-            if (WaitForWake(slice) && (Terminated() || !Unchanged(Generation)))
-                return false;
-        }
-    }
-    bool Unchanged(unsigned Generation) const
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        return Generation == generation_ && running_;
-    }
-    void TickDone()
-    {
-        tickDone_ = true;
-        Wake();
-    }
-
-    TZKVTimer32* const owner_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // main thread only
-    mutable std::mutex lock_;
-    unsigned interval_ = 1000;
-    bool running_ = false;
-    unsigned generation_ = 0;
-    std::atomic<bool> tickDone_{false};
-};
-
-TZKVTimer32::TZKVTimer32(TComponent* AOwner) : TZKVComponent(AOwner), thread_(std::make_unique<TZKVThread>(this))
+TZKVTimer32::TZKVTimer32(TComponent* AOwner)
+    : TZKVComponent(AOwner),
+      thread_(std::make_unique<TIntervalWorker>([this] { TickFromWorker(); }, TIntervalWorker::TWait::RuntimeClock))
 {
     thread_->SetPriority(priority_);
     thread_->Start();

@@ -11,9 +11,8 @@
 
 #include "controls/zkv/zkv_classes.h"
 #include "platform/classes/events.h"
+#include "platform/classes/interval_worker.h"
 #include "platform/classes/thread.h"
-
-class TZKVThread;
 
 class TZKVTimer32 : public TZKVComponent {
     DECLARE_CLASS(TZKVTimer32, TZKVComponent)
@@ -42,7 +41,6 @@ protected:
     virtual void Timer();
 
 private:
-    friend class TZKVThread;
     void UpdateThread();
     void TickFromWorker();
 
@@ -50,5 +48,5 @@ private:
     uint16_t interval_ = 1000;
     TNotifyEvent onTimer_;
     TThreadPriority priority_ = tpTimeCritical;
-    std::unique_ptr<TZKVThread> thread_;
+    std::unique_ptr<TIntervalWorker> thread_;
 };
