@@ -55,26 +55,6 @@ std::string Relative(const std::string& Path, const std::string& Root)
     return Path.substr(root.size());
 }
 
-// Removes a folder tree without the shell, for clean-up that must not depend on it. Failures are left alone.
-void RemoveTree(const std::string& Folder)
-{
-    const std::string dir = IncludeTrailingBackslash(Folder);
-    TSearchRec f;
-    for (int r = FindFirst(dir + "*", faAnyFile, f); r == 0; r = FindNext(f)) {
-        if (f.Name == "." || f.Name == "..")
-            continue;
-        if (f.Attr & faDirectory) {
-            RemoveTree(dir + f.Name);
-        } else {
-            if (f.Attr & faReadOnly)
-                SetFileAttributesW(Utf8ToUtf16(dir + f.Name).c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFile(dir + f.Name);
-        }
-    }
-    FindClose(f);
-    RemoveDir(Folder);
-}
-
 bool Exists(const std::string& Path)
 {
     return GetFileAttributesW(Utf8ToUtf16(Path).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -24,26 +24,6 @@ bool IsCancel(const TShellFileResult& r)
     return r.Aborted || r.Code == DeOpCancelled || r.Code == ERROR_CANCELLED;
 }
 
-// Removes a folder tree without the shell: the clean-up must work whatever the shell does.
-void RemoveTree(const std::string& Folder)
-{
-    const std::string dir = IncludeTrailingBackslash(Folder);
-    TSearchRec f;
-    for (int r = FindFirst(dir + "*", faAnyFile, f); r == 0; r = FindNext(f)) {
-        if (f.Name == "." || f.Name == "..")
-            continue;
-        if (f.Attr & faDirectory) {
-            RemoveTree(dir + f.Name);
-        } else {
-            if (f.Attr & faReadOnly)
-                SetFileAttributesW(Utf8ToUtf16(dir + f.Name).c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFile(dir + f.Name);
-        }
-    }
-    FindClose(f);
-    RemoveDir(Folder);
-}
-
 bool HasEntries(const std::string& Folder)
 {
     TSearchRec f;
@@ -64,6 +44,25 @@ std::string KiBDown(int64_t bytes)
 }
 
 } // namespace
+
+void RemoveTree(const std::string& Folder)
+{
+    const std::string dir = IncludeTrailingBackslash(Folder);
+    TSearchRec f;
+    for (int r = FindFirst(dir + "*", faAnyFile, f); r == 0; r = FindNext(f)) {
+        if (f.Name == "." || f.Name == "..")
+            continue;
+        if (f.Attr & faDirectory) {
+            RemoveTree(dir + f.Name);
+        } else {
+            if (f.Attr & faReadOnly)
+                SetFileAttributesW(Utf8ToUtf16(dir + f.Name).c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFile(dir + f.Name);
+        }
+    }
+    FindClose(f);
+    RemoveDir(Folder);
+}
 
 int64_t FolderSize(const std::string& Folder)
 {

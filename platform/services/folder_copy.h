@@ -22,5 +22,9 @@ void CopyFolder(const std::string& Source, const std::string& TargetParent, HWND
 // Raises EShellError or EFileOperationAborted.
 void DeleteFolder(const std::string& Folder, HWND Wnd = nullptr);
 
+// Removes the folder with everything in it without the shell, for clean-up that must work whatever the shell
+// does: read-only files are made writable first, and what cannot be removed is left alone (no error is raised).
+void RemoveTree(const std::string& Folder);
+
 // Bytes of the files in Folder and below.
 int64_t FolderSize(const std::string& Folder);

@@ -1,4 +1,5 @@
 // Whole-folder copies onto a disk or the fake floppy: complete copies arrive, failed ones leave nothing behind.
+#include "platform/rtl/strings.h"
 #include "platform/services/folder_copy.h"
 #include "platform/services/recording_fakes.h"
 #include "platform/services/service_errors.h"
@@ -136,4 +137,14 @@ TEST_F(FolderCopyTest, DeleteFolderRemovesTheTreeAndToleratesAMissingOne)
     EXPECT_FALSE(DirectoryExists(scratch.Path("Kasomat\\Data")));
     EXPECT_TRUE(DirectoryExists(scratch.Path("Kasomat")));
     EXPECT_NO_THROW(DeleteFolder(scratch.Path("Kasomat\\Data")));
+}
+
+TEST_F(FolderCopyTest, RemoveTreeClearsReadOnlyFilesAndToleratesAMissingFolder)
+{
+    const std::string locked = scratch.Path("Kasomat\\Data\\Data01\\Říjen.db");
+    ASSERT_TRUE(SetFileAttributesW(Utf8ToUtf16(locked).c_str(), FILE_ATTRIBUTE_READONLY));
+    RemoveTree(scratch.Path("Kasomat\\Data"));
+    EXPECT_FALSE(DirectoryExists(scratch.Path("Kasomat\\Data")));
+    EXPECT_TRUE(DirectoryExists(scratch.Path("Kasomat")));
+    EXPECT_NO_THROW(RemoveTree(scratch.Path("Kasomat\\Data")));
 }
