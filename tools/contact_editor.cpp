@@ -1,0 +1,86 @@
+// TContactEditor: the editor the telephone book and the address book share.
+#include "tools/contact_editor.h"
+
+#include "ledger/question_box.h"
+#include "platform/controls/application.h"
+#include "platform/db/datasource.h"
+#include "tools/contact_window_parts.h"
+#include "tools/tools_texts.h"
+
+IMPLEMENT_CLASS(TContactEditor)
+
+TContactEditor::TContactEditor(TComponent* AOwner, const char* DeleteQuestion)
+    : TForm(AOwner), deleteQuestion_(DeleteQuestion)
+{}
+
+void TContactEditor::Publish(TPublisher<TContactEditor>& p)
+{
+    p.Method("FormCreate", &TContactEditor::FormCreate);
+    p.Method("FormDestroy", &TContactEditor::FormDestroy);
+    p.Method("PridatClick", &TContactEditor::PridatClick);
+    p.Method("SmazatClick", &TContactEditor::SmazatClick);
+    p.Method("DBNavigator1BeforeAction", &TContactEditor::DBNavigator1BeforeAction);
+}
+
+void TContactEditor::Loaded()
+{
+    TForm::Loaded();
+    DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
+    DBNavigator1 = ContactWindowPart<TZKVDBNavigator>(this, "DBNavigator1");
+}
+
+void TContactEditor::FormCreate(TObject*)
+{
+    ApplyContactWindowLook(this);
+    Created();
+}
+
+void TContactEditor::PostPending()
+{
+    TDataSet* table = DataSource1->DataSet();
+    if (table && (table->State() == dsEdit || table->State() == dsInsert))
+        table->Post();
+}
+
+void TContactEditor::FormDestroy(TObject*)
+{
+    // An edit that cannot be posted is told; the window goes anyway and the row stays as it was.
+    try {
+        PostPending();
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        Application()->ShowException(e);
+        if (TDataSet* table = DataSource1->DataSet())
+            table->Cancel();
+    }
+    DataSource1->SetDataSet(nullptr);
+}
+
+void TContactEditor::PridatClick(TObject*)
+{
+    DBNavigator1->BtnClick(nbInsert);
+}
+
+void TContactEditor::SmazatClick(TObject*)
+{
+    try {
+        DBNavigator1->BtnClick(nbDelete);
+    } catch (const EAbort&) {}
+}
+
+void TContactEditor::DBNavigator1BeforeAction(TObject*, TNavigateBtn Button)
+{
+    if (Button != nbDelete)
+        return;
+    TDataSet* table = DataSource1->DataSet();
+    if (table->State() != dsInsert && table->IsEmpty())
+        Abort();
+    if (!ZobrazDotaz(ToolsTexts::DeleteCaption, deleteQuestion_, 1))
+        Abort();
+}
+
+void TContactEditor::SaveAndClose()
+{
+    PostPending();
+    Close();
+}
