@@ -23,6 +23,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/imglist.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
@@ -88,15 +89,6 @@ std::string CurrentFolder()
     wchar_t buffer[MAX_PATH];
     DWORD n = GetCurrentDirectoryW(MAX_PATH, buffer);
     return n > 0 && n < MAX_PATH ? Utf16ToUtf8(std::wstring(buffer, n)) : std::string(".");
-}
-
-template <class T>
-T* Find(TComponent* Owner, const char* Name)
-{
-    auto* c = dynamic_cast<T*>(Owner->FindComponent(Name));
-    if (!c)
-        throw EComponentError(std::string(ChartTexts::ChartMissingPart) + Name);
-    return c;
 }
 
 double MonthSum(const std::string& File)
@@ -167,32 +159,32 @@ std::string TForm4::Castka(const std::string& File)
 void TForm4::Loaded()
 {
     TForm::Loaded();
-    DBChart1 = Find<TDBChart>(this, "DBChart1");
-    Series1 = Find<TChartSeries>(this, "Series1");
-    Series2 = Find<TChartSeries>(this, "Series2");
-    Series3 = Find<TChartSeries>(this, "Series3");
-    Series4 = Find<TChartSeries>(this, "Series4");
-    Table1 = Find<TTable>(this, "Table1");
-    Databaze = Find<TTable>(this, "Databaze");
-    Panel = Find<TPanel>(this, "Panel");
-    BtnPlus = Find<TZKVButton>(this, "BtnPlus");
-    BtnMinus = Find<TZKVButton>(this, "BtnMinus");
-    BtnOrig = Find<TZKVButton>(this, "BtnOrig");
-    Zavrit = Find<TZKVButton>(this, "Zavrit");
-    LxPopupMenu1 = Find<TLxPopupMenu>(this, "LxPopupMenu1");
-    GrPop = Find<TImageList>(this, "GrPop");
-    PresCele = Find<TMenuItem>(this, "PresCele");
-    ZobrazMono = Find<TMenuItem>(this, "ZobrazMono");
-    Skrtpanel1 = Find<TMenuItem>(this, "Skrtpanel1");
-    SpecFun = Find<TMenuItem>(this, "SpecFun");
-    SpecSep = Find<TMenuItem>(this, "SpecSep");
-    Zustatek = Find<TMenuItem>(this, "Zustatek");
-    SavePictureDialog1 = Find<TSavePictureDialog>(this, "SavePictureDialog1");
-    PrinterSetupDialog1 = Find<TPrinterSetupDialog>(this, "PrinterSetupDialog1");
-    Widget1 = Find<TWidget>(this, "Widget1");
-    INISet = Find<TZKVINIEntry>(this, "INISet");
-    RunFrm = Find<TZKVRegEntry>(this, "RunFrm");
-    GraphScr = Find<TZKVSplashScreen>(this, "GraphScr");
+    DBChart1 = FindPart<TDBChart>(this, "DBChart1");
+    Series1 = FindPart<TChartSeries>(this, "Series1");
+    Series2 = FindPart<TChartSeries>(this, "Series2");
+    Series3 = FindPart<TChartSeries>(this, "Series3");
+    Series4 = FindPart<TChartSeries>(this, "Series4");
+    Table1 = FindPart<TTable>(this, "Table1");
+    Databaze = FindPart<TTable>(this, "Databaze");
+    Panel = FindPart<TPanel>(this, "Panel");
+    BtnPlus = FindPart<TZKVButton>(this, "BtnPlus");
+    BtnMinus = FindPart<TZKVButton>(this, "BtnMinus");
+    BtnOrig = FindPart<TZKVButton>(this, "BtnOrig");
+    Zavrit = FindPart<TZKVButton>(this, "Zavrit");
+    LxPopupMenu1 = FindPart<TLxPopupMenu>(this, "LxPopupMenu1");
+    GrPop = FindPart<TImageList>(this, "GrPop");
+    PresCele = FindPart<TMenuItem>(this, "PresCele");
+    ZobrazMono = FindPart<TMenuItem>(this, "ZobrazMono");
+    Skrtpanel1 = FindPart<TMenuItem>(this, "Skrtpanel1");
+    SpecFun = FindPart<TMenuItem>(this, "SpecFun");
+    SpecSep = FindPart<TMenuItem>(this, "SpecSep");
+    Zustatek = FindPart<TMenuItem>(this, "Zustatek");
+    SavePictureDialog1 = FindPart<TSavePictureDialog>(this, "SavePictureDialog1");
+    PrinterSetupDialog1 = FindPart<TPrinterSetupDialog>(this, "PrinterSetupDialog1");
+    Widget1 = FindPart<TWidget>(this, "Widget1");
+    INISet = FindPart<TZKVINIEntry>(this, "INISet");
+    RunFrm = FindPart<TZKVRegEntry>(this, "RunFrm");
+    GraphScr = FindPart<TZKVSplashScreen>(this, "GraphScr");
 }
 
 void TForm4::Notification(TComponent* AComponent, TOperation Operation)

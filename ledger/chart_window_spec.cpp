@@ -21,6 +21,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/imglist.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
@@ -33,15 +34,6 @@ IMPLEMENT_CLASS(TFrmSpec)
 namespace {
 
 constexpr TColor EditOff = 0x808080;
-
-template <class T>
-T* Find(TComponent* Owner, const char* Name)
-{
-    auto* c = dynamic_cast<T*>(Owner->FindComponent(Name));
-    if (!c)
-        throw EComponentError(std::string(ChartTexts::SpecMissingPart) + Name);
-    return c;
-}
 
 } // namespace
 
@@ -61,13 +53,13 @@ void TFrmSpec::Publish(TPublisher<TFrmSpec>& p)
 void TFrmSpec::Loaded()
 {
     TForm::Loaded();
-    Vydaje = Find<TZKVCheckbox>(this, "Vydaje");
-    Prijmy = Find<TZKVCheckbox>(this, "Prijmy");
-    VP = Find<TZKVCheckbox>(this, "VP");
-    PO = Find<TCurrencyEdit>(this, "PO");
-    DateEdit = Find<TDateEdit>(this, "Date");
-    Pouzit = Find<TZKVButton>(this, "Pouzit");
-    OK = Find<TZKVButton>(this, "OK");
+    Vydaje = FindPart<TZKVCheckbox>(this, "Vydaje");
+    Prijmy = FindPart<TZKVCheckbox>(this, "Prijmy");
+    VP = FindPart<TZKVCheckbox>(this, "VP");
+    PO = FindPart<TCurrencyEdit>(this, "PO");
+    DateEdit = FindPart<TDateEdit>(this, "Date");
+    Pouzit = FindPart<TZKVButton>(this, "Pouzit");
+    OK = FindPart<TZKVButton>(this, "OK");
 }
 
 TForm4* TFrmSpec::Chart() const

@@ -16,7 +16,5 @@ inline constexpr const char* Balance = "Zůstatek";
 inline constexpr const char* VirtualItem = "Virtuální položka";
 inline constexpr const char* EmptyLedger = "Pravděpodobně je prázdná databáze, operaci nelze provést !";
 // Only a broken build meets these.
-inline constexpr const char* ChartMissingPart = "Graf: chybí součást ";
-inline constexpr const char* SpecMissingPart = "Speciální funkce grafu: chybí součást ";
 inline constexpr const char* NoReaderModule = "Graf: modul pro čtení databází není vytvořen";
 } // namespace ChartTexts

@@ -16,6 +16,7 @@
 #include "platform/controls/buttons.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
@@ -27,19 +28,6 @@
 IMPLEMENT_CLASS(TFrmPruvodce)
 
 TFrmPruvodce* FrmPruvodce = nullptr;
-
-namespace {
-
-template <class T>
-T* Part(TComponent* Owner, const std::string& Name)
-{
-    T* c = dynamic_cast<T*>(Owner->FindComponent(Name));
-    if (!c)
-        throw EComponentError("FrmPruvodce: chybí součást " + Name);
-    return c;
-}
-
-} // namespace
 
 TFrmPruvodce::TFrmPruvodce(TComponent* AOwner) : TForm(AOwner) {}
 
@@ -56,20 +44,20 @@ void TFrmPruvodce::Publish(TPublisher<TFrmPruvodce>& p)
 
 void TFrmPruvodce::FormCreate(TObject*)
 {
-    Wiz = Part<TWizard>(this, "Wiz");
-    Gauge = Part<TGauge95>(this, "Gauge");
-    VlPre = Part<TZKVRadiobutton>(this, "VlPre");
-    VlPos = Part<TZKVRadiobutton>(this, "VlPos");
-    VlNad = Part<TZKVRadiobutton>(this, "VlNad");
-    Datum = Part<TDateEdit>(this, "Datum");
-    Text = Part<TComboBox>(this, "Text");
-    Doplnek = Part<TComboBox>(this, "Doplnek");
-    CelCastka = Part<TCurrencyEdit>(this, "CelCastka");
-    TestBarev = Part<TZKVLabel>(this, "TestBarev");
-    Digit = Part<TZKVDigital>(this, "Digit");
-    ColorDialog1 = Part<TColorDialog>(this, "ColorDialog1");
-    BtnDalsi = Part<TSpeedButton>(this, "BtnDalsi");
-    BtnPredchozi = Part<TSpeedButton>(this, "BtnPredchozi");
+    Wiz = FindPart<TWizard>(this, "Wiz");
+    Gauge = FindPart<TGauge95>(this, "Gauge");
+    VlPre = FindPart<TZKVRadiobutton>(this, "VlPre");
+    VlPos = FindPart<TZKVRadiobutton>(this, "VlPos");
+    VlNad = FindPart<TZKVRadiobutton>(this, "VlNad");
+    Datum = FindPart<TDateEdit>(this, "Datum");
+    Text = FindPart<TComboBox>(this, "Text");
+    Doplnek = FindPart<TComboBox>(this, "Doplnek");
+    CelCastka = FindPart<TCurrencyEdit>(this, "CelCastka");
+    TestBarev = FindPart<TZKVLabel>(this, "TestBarev");
+    Digit = FindPart<TZKVDigital>(this, "Digit");
+    ColorDialog1 = FindPart<TColorDialog>(this, "ColorDialog1");
+    BtnDalsi = FindPart<TSpeedButton>(this, "BtnDalsi");
+    BtnPredchozi = FindPart<TSpeedButton>(this, "BtnPredchozi");
     Wiz->SetPageIndex(0);
 }
 

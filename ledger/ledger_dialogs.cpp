@@ -15,6 +15,7 @@
 #include "controls/zkv/label.h"
 #include "ledger/ledger_module.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dbctrls.h"
@@ -63,15 +64,6 @@ void BindToLedger(TComponent* Form)
         else if (auto* m = dynamic_cast<TDBMemo*>(c))
             m->SetDataSource(source);
     }
-}
-
-template <class T>
-T* Find(TComponent* Form, const char* Name)
-{
-    auto* c = dynamic_cast<T*>(Form->FindComponent(Name));
-    if (!c)
-        throw EComponentError(std::string(Form->ClassName()) + ": missing component " + Name);
-    return c;
 }
 
 std::string MoneyText(double Value)
@@ -251,10 +243,10 @@ void TFrmSkrCst::Publish(TPublisher<TFrmSkrCst>& p)
 
 void TFrmSkrCst::FormCreate(TObject*)
 {
-    CastkaX = Find<TCustomNumEdit>(this, "CastkaX");
-    SkrCstTxt = Find<TZKVLabel>(this, "SkrCstTxt");
-    Vysledek = Find<TZKVLabel>(this, "Vysledek");
-    Memo = Find<TDBMemo>(this, "SktTxt");
+    CastkaX = FindPart<TCustomNumEdit>(this, "CastkaX");
+    SkrCstTxt = FindPart<TZKVLabel>(this, "SkrCstTxt");
+    Vysledek = FindPart<TZKVLabel>(this, "Vysledek");
+    Memo = FindPart<TDBMemo>(this, "SktTxt");
     BindToLedger(this);
     ApplyLedgerDialogLook(this);
 }
@@ -328,7 +320,7 @@ void TFrmAutDop::Publish(TPublisher<TFrmAutDop>& p)
 
 void TFrmAutDop::FormCreate(TObject*)
 {
-    TextDop = Find<TEdit>(this, "TextDop");
+    TextDop = FindPart<TEdit>(this, "TextDop");
     ApplyLedgerDialogLook(this);
 }
 
@@ -394,8 +386,8 @@ void TFrmNahraditD::Publish(TPublisher<TFrmNahraditD>& p)
 
 void TFrmNahraditD::FormCreate(TObject*)
 {
-    Z = Find<TEdit>(this, "Z");
-    Na = Find<TEdit>(this, "Na");
+    Z = FindPart<TEdit>(this, "Z");
+    Na = FindPart<TEdit>(this, "Na");
     ApplyLedgerDialogLook(this);
 }
 

@@ -14,6 +14,7 @@
 #include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"
@@ -146,15 +147,6 @@ const char* const NoMoreFound = "Další výskyt ";
 const char* const NoMoreFoundEnd = " se už nenašel. Příští hledání začne od první položky.";
 } // namespace Texts
 
-template <class T>
-T* Find(TComponent* Form, const char* Name)
-{
-    auto* c = dynamic_cast<T*>(Form->FindComponent(Name));
-    if (!c)
-        throw EComponentError(std::string("FrmHledani: missing component ") + Name);
-    return c;
-}
-
 struct TFreeForm {
     void operator()(TCustomForm* f) const { f->Free(); }
 };
@@ -163,12 +155,12 @@ struct TFreeForm {
 
 void TFrmHledani::FormCreate(TObject*)
 {
-    RBDatum = Find<TZKVRadiobutton>(this, "RBDatum");
-    RBText = Find<TZKVRadiobutton>(this, "RBText");
-    RBDoplnek = Find<TZKVRadiobutton>(this, "RBDoplnek");
-    RBCastka = Find<TZKVRadiobutton>(this, "RBCastka");
-    Edit1 = Find<TEdit>(this, "Edit1");
-    Gauge1 = Find<TGauge95>(this, "Gauge1");
+    RBDatum = FindPart<TZKVRadiobutton>(this, "RBDatum");
+    RBText = FindPart<TZKVRadiobutton>(this, "RBText");
+    RBDoplnek = FindPart<TZKVRadiobutton>(this, "RBDoplnek");
+    RBCastka = FindPart<TZKVRadiobutton>(this, "RBCastka");
+    Edit1 = FindPart<TEdit>(this, "Edit1");
+    Gauge1 = FindPart<TGauge95>(this, "Gauge1");
     ApplyLedgerDialogLook(this);
 }
 

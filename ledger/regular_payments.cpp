@@ -14,6 +14,7 @@
 #include "ledger/question_box.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/msgbox.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
@@ -35,15 +36,6 @@ constexpr int kMonths = 12;
 void Tell(const std::string& Text)
 {
     Application()->MessageBox(Text, Application()->Title(), MB_OK | MB_ICONWARNING);
-}
-
-template <class T>
-T* Find(TComponent* Owner, const char* Name)
-{
-    auto* c = dynamic_cast<T*>(Owner->FindComponent(Name));
-    if (!c)
-        throw EComponentError(std::string("Pravidelné platby: chybí součást ") + Name);
-    return c;
 }
 
 // An amount of this size fits the amount columns from the start; a larger one widens the grid's column when shown.
@@ -106,13 +98,13 @@ void TForm17::Publish(TPublisher<TForm17>& p)
 
 void TForm17::FormCreate(TObject*)
 {
-    Table1 = Find<TTable>(this, "Table1");
-    DataSource1 = Find<TDataSource>(this, "DataSource1");
-    Grid = Find<TDBGrid>(this, "Grid");
-    JmDat = Find<TComboBox>(this, "JmDat");
-    VypPl = Find<TStringGrid>(this, "VypPl");
-    InfoPol = Find<TStringGrid>(this, "InfoPol");
-    Nav = Find<TZKVDBNavigator>(this, "Nav");
+    Table1 = FindPart<TTable>(this, "Table1");
+    DataSource1 = FindPart<TDataSource>(this, "DataSource1");
+    Grid = FindPart<TDBGrid>(this, "Grid");
+    JmDat = FindPart<TComboBox>(this, "JmDat");
+    VypPl = FindPart<TStringGrid>(this, "VypPl");
+    InfoPol = FindPart<TStringGrid>(this, "InfoPol");
+    Nav = FindPart<TZKVDBNavigator>(this, "Nav");
 
     static const int listWidths[5] = {107, 73, 80, 128, 71};
     static const char* const listHeads[5] = {"Databáze", "Poč. Datum", "Kon. Datum", "Název platby", "Částka"};

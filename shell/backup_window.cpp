@@ -12,6 +12,7 @@
 #include "platform/classes/string_list.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/exceptions.h"
@@ -35,14 +36,6 @@ namespace {
 struct TFreeForm {
     void operator()(TCustomForm* f) const { f->Free(); }
 };
-
-template <class T>
-void FindPart(TComponent* Form, T*& Part, const char* Name)
-{
-    Part = dynamic_cast<T*>(Form->FindComponent(Name));
-    if (!Part)
-        throw EComponentError(std::string(Form->Name()) + ": chybí součást " + Name);
-}
 
 void SetStep(TZKVLabel* Label, TColor Color, TFontStyles Style)
 {
@@ -108,19 +101,19 @@ void TFrmZaloha::Publish(TPublisher<TFrmZaloha>& p)
 void TFrmZaloha::Loaded()
 {
     TForm::Loaded();
-    FindPart(this, TxtKon, "TxtKon");
-    FindPart(this, TxtKopSoub, "TxtKopSoub");
-    FindPart(this, TxtFinDat, "TxtFinDat");
-    FindPart(this, TxtPrDat, "TxtPrDat");
-    FindPart(this, TxtNast, "TxtNast");
-    FindPart(this, TxtKonec, "TxtKonec");
-    FindPart(this, BtZalohuj, "BtZalohuj");
-    FindPart(this, BtZavrit, "BtZavrit");
-    FindPart(this, Upozorneni, "Upozorneni");
-    FindPart(this, Kopie, "Kopie");
-    FindPart(this, Soubory, "Soubory");
-    FindPart(this, Volno, "Volno");
-    FindPart(this, Smazat, "Smazat");
+    TxtKon = FindPart<TZKVLabel>(this, "TxtKon");
+    TxtKopSoub = FindPart<TZKVLabel>(this, "TxtKopSoub");
+    TxtFinDat = FindPart<TZKVLabel>(this, "TxtFinDat");
+    TxtPrDat = FindPart<TZKVLabel>(this, "TxtPrDat");
+    TxtNast = FindPart<TZKVLabel>(this, "TxtNast");
+    TxtKonec = FindPart<TZKVLabel>(this, "TxtKonec");
+    BtZalohuj = FindPart<TZKVButton>(this, "BtZalohuj");
+    BtZavrit = FindPart<TZKVButton>(this, "BtZavrit");
+    Upozorneni = FindPart<TImage>(this, "Upozorneni");
+    Kopie = FindPart<TZKVFileOperator>(this, "Kopie");
+    Soubory = FindPart<TZKVFileCollector>(this, "Soubory");
+    Volno = FindPart<TZKVFileCollector>(this, "Volno");
+    Smazat = FindPart<TZKVFileOperator>(this, "Smazat");
 }
 
 void TFrmZaloha::FormCreate(TObject*)

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/rtl/scope_guard.h"
 #include "shell/backup_window.h"
 #include "shell/intro_card.h"
 #include "shell/ledger_commands.h"
 #include "shell/restore_window.h"
-#include "shell/show_modal.h"
 #include "tools/address_book_window.h"
 #include "tools/area_codes_window.h"
 #include "tools/phone_book_window.h"

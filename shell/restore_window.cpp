@@ -17,6 +17,7 @@
 #include "platform/classes/string_list.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/exceptions.h"
@@ -38,14 +39,6 @@ namespace {
 struct TFreeForm {
     void operator()(TCustomForm* f) const { f->Free(); }
 };
-
-template <class T>
-void FindPart(TComponent* Form, T*& Part, const char* Name)
-{
-    Part = dynamic_cast<T*>(Form->FindComponent(Name));
-    if (!Part)
-        throw EComponentError(std::string(Form->Name()) + ": chybí součást " + Name);
-}
 
 // A blue disc with a white question mark.
 void DrawHelp(TImage* Image)
@@ -88,18 +81,18 @@ void TFrmOpenZaloha::Publish(TPublisher<TFrmOpenZaloha>& p)
 void TFrmOpenZaloha::Loaded()
 {
     TForm::Loaded();
-    FindPart(this, SoubNaA, "SoubNaA");
-    FindPart(this, CilDir, "CilDir");
-    FindPart(this, Kopiruji, "Kopiruji");
-    FindPart(this, KopirujiPD, "KopirujiPD");
-    FindPart(this, KopirujiN, "KopirujiN");
-    FindPart(this, Hotovo, "Hotovo");
-    FindPart(this, Doporuceni, "Doporuceni");
-    FindPart(this, BtOtevrit, "BtOtevrit");
-    FindPart(this, BtZavrit, "BtZavrit");
-    FindPart(this, Napoveda, "Napoveda");
-    FindPart(this, Kopie, "Kopie");
-    FindPart(this, Soubory, "Soubory");
+    SoubNaA = FindPart<TZKVLabel>(this, "SoubNaA");
+    CilDir = FindPart<TZKVLabel>(this, "CilDir");
+    Kopiruji = FindPart<TZKVLabel>(this, "Kopiruji");
+    KopirujiPD = FindPart<TZKVLabel>(this, "KopirujiPD");
+    KopirujiN = FindPart<TZKVLabel>(this, "KopirujiN");
+    Hotovo = FindPart<TZKVLabel>(this, "Hotovo");
+    Doporuceni = FindPart<TZKVLabel>(this, "Doporuceni");
+    BtOtevrit = FindPart<TZKVButton>(this, "BtOtevrit");
+    BtZavrit = FindPart<TZKVButton>(this, "BtZavrit");
+    Napoveda = FindPart<TImage>(this, "Napoveda");
+    Kopie = FindPart<TZKVFileOperator>(this, "Kopie");
+    Soubory = FindPart<TZKVFileCollector>(this, "Soubory");
 }
 
 void TFrmOpenZaloha::FormCreate(TObject*)

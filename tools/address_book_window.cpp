@@ -5,6 +5,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
 #include "platform/db/table.h"
@@ -33,13 +34,13 @@ void TAdresy::Publish(TPublisher<TAdresy>& p)
 void TAdresy::Loaded()
 {
     TForm::Loaded();
-    Table1 = ContactWindowPart<TTable>(this, "Table1");
-    DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
-    Edit1 = ContactWindowPart<TEdit>(this, "Edit1");
-    Hledat = ContactWindowPart<TZKVButton>(this, "Hledat");
-    Vyp = ContactWindowPart<TLxSwitch>(this, "Vyp");
-    RadioButton1 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton1");
-    RadioButton2 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton2");
+    Table1 = FindPart<TTable>(this, "Table1");
+    DataSource1 = FindPart<TDataSource>(this, "DataSource1");
+    Edit1 = FindPart<TEdit>(this, "Edit1");
+    Hledat = FindPart<TZKVButton>(this, "Hledat");
+    Vyp = FindPart<TLxSwitch>(this, "Vyp");
+    RadioButton1 = FindPart<TZKVRadiobutton>(this, "RadioButton1");
+    RadioButton2 = FindPart<TZKVRadiobutton>(this, "RadioButton2");
     search_ = std::make_unique<TContactSearch>(Table1);
 }
 

@@ -4,6 +4,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
 #include "platform/db/table.h"
@@ -29,12 +30,12 @@ void TForm18::Publish(TPublisher<TForm18>& p)
 void TForm18::Loaded()
 {
     TForm::Loaded();
-    DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
-    Edit1 = ContactWindowPart<TEdit>(this, "Edit1");
-    Hledat = ContactWindowPart<TZKVButton>(this, "Hledat");
-    RadioButton1 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton1");
-    RadioButton2 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton2");
-    CheckBox1 = ContactWindowPart<TZKVCheckbox>(this, "CheckBox1");
+    DataSource1 = FindPart<TDataSource>(this, "DataSource1");
+    Edit1 = FindPart<TEdit>(this, "Edit1");
+    Hledat = FindPart<TZKVButton>(this, "Hledat");
+    RadioButton1 = FindPart<TZKVRadiobutton>(this, "RadioButton1");
+    RadioButton2 = FindPart<TZKVRadiobutton>(this, "RadioButton2");
+    CheckBox1 = FindPart<TZKVCheckbox>(this, "CheckBox1");
 }
 
 TTable* TForm18::Table() const

@@ -3,6 +3,7 @@
 
 #include "ledger/question_box.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/db/datasource.h"
 #include "tools/contact_window_parts.h"
 #include "tools/tools_texts.h"
@@ -25,8 +26,8 @@ void TContactEditor::Publish(TPublisher<TContactEditor>& p)
 void TContactEditor::Loaded()
 {
     TForm::Loaded();
-    DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
-    DBNavigator1 = ContactWindowPart<TZKVDBNavigator>(this, "DBNavigator1");
+    DataSource1 = FindPart<TDataSource>(this, "DataSource1");
+    DBNavigator1 = FindPart<TZKVDBNavigator>(this, "DBNavigator1");
 }
 
 void TContactEditor::FormCreate(TObject*)

@@ -6,6 +6,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dbgrids.h"
@@ -52,14 +53,14 @@ void TForm15::Publish(TPublisher<TForm15>& p)
 void TForm15::Loaded()
 {
     TForm::Loaded();
-    DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
-    DBGrid1 = ContactWindowPart<TDBGrid>(this, "DBGrid1");
-    Edit1 = ContactWindowPart<TEdit>(this, "Edit1");
-    Hledat = ContactWindowPart<TZKVButton>(this, "Hledat");
-    RadioButton1 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton1");
-    RadioButton2 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton2");
-    LxSwitch1 = ContactWindowPart<TLxSwitch>(this, "LxSwitch1");
-    Dial = ContactWindowPart<TEditAndDial>(this, "Dial");
+    DataSource1 = FindPart<TDataSource>(this, "DataSource1");
+    DBGrid1 = FindPart<TDBGrid>(this, "DBGrid1");
+    Edit1 = FindPart<TEdit>(this, "Edit1");
+    Hledat = FindPart<TZKVButton>(this, "Hledat");
+    RadioButton1 = FindPart<TZKVRadiobutton>(this, "RadioButton1");
+    RadioButton2 = FindPart<TZKVRadiobutton>(this, "RadioButton2");
+    LxSwitch1 = FindPart<TLxSwitch>(this, "LxSwitch1");
+    Dial = FindPart<TEditAndDial>(this, "Dial");
 }
 
 TTable* TForm15::Table() const
