@@ -491,6 +491,31 @@ TEST_F(ChartWindow, SpecialFunctionsCheckBoxesAndAnEmptyLedger)
     EXPECT_EQ(WorkTable()[0].text, "ponechat");
 }
 
+// The virtual item's date: a cleared date is today, never the null date; a date that is no date is refused when
+// the user leaves the edit, which keeps the focus.
+TEST_F(ChartWindow, VirtualItemDateIsTodayWhenCleared)
+{
+    FillLedger("Unor.db", {{100, "a"}});
+    TForm4* f = Open("Sl3D");
+    f->SpecFunClick(nullptr);
+    TFrmSpec* s = f->SpecialWindow();
+    EXPECT_FALSE(s->DateEdit->Enabled());
+    EXPECT_EQ(s->DateEdit->DialogTitle(), "Vyberte datum");
+    s->VP->SetChecked(true);
+    s->VPClick(s->VP);
+    s->PO->SetValue(12);
+    s->DateEdit->SetText("");
+    s->PouzitClick(nullptr);
+    EXPECT_EQ(WorkTable().back(), (WorkRow{12, "Virtuální položka", EncodeDate(2031, 6, 15)}));
+
+    s->Show();
+    s->DateEdit->SetFocus();
+    s->DateEdit->SetText("31.02.2031");
+    EXPECT_ANY_THROW(s->PO->SetFocus());
+    EXPECT_EQ(GetFocus(), s->DateEdit->Handle());
+    Close();
+}
+
 // The special functions come back where the user moved them, also after the chart window was closed.
 TEST_F(ChartWindow, SpecialFunctionsReopenWhereTheyWereLeft)
 {
