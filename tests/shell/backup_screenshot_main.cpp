@@ -56,7 +56,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         // The steps go red and bold, then black and struck through, while the window is on the screen, as a
         // backup runs them; the picture is what stays afterwards.
         std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(nullptr));
-        TLabel* steps[] = {form->TxtKon, form->TxtFinDat, form->TxtPrDat, form->TxtNast};
+        TZKVLabel* steps[] = {form->TxtKon, form->TxtFinDat, form->TxtPrDat, form->TxtNast};
         int tick = 0;
         TTimer timer(nullptr);
         timer.SetInterval(150);

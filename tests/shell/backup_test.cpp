@@ -241,7 +241,7 @@ TEST_F(BackupToFloppy, StruckThroughStepsLeaveNoRedLettersOnTheScreen)
     PumpUntil([] { return false; }, 200);
     HDC dc = GetDC(form->Handle());
     int red = 0;
-    for (TLabel* step : {form->TxtKon, form->TxtKopSoub, form->TxtFinDat, form->TxtPrDat, form->TxtNast}) {
+    for (TZKVLabel* step : {form->TxtKon, form->TxtKopSoub, form->TxtFinDat, form->TxtPrDat, form->TxtNast}) {
         EXPECT_TRUE(step->Font()->Style().Contains(fsStrikeOut)) << step->Name();
         // The label's row, as far as its bold and red form reached.
         for (int y = step->Top(); y < step->Top() + step->Height(); ++y)
@@ -398,6 +398,11 @@ TEST_F(BackupToFloppy, MainMenuOpensBothWindows)
         SCOPED_TRACE(c.item);
         TScriptedUser user;
         user.SetModalResult(c.caption, mrCancel);
+        // Both sit in the main menu's own "Zálohová&ní".
+        TMenuItem* parent = started_->Item(c.item)->Parent();
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent->Caption(), "Zálohová&ní");
+        EXPECT_EQ(parent->Parent(), Hlavni_Formular->MainMenu1->Items());
         started_->Item(c.item)->Click();
         EXPECT_TRUE(user.Done());
         EXPECT_TRUE(user.Unexpected().empty());
