@@ -14,6 +14,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
+#include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
 #include "platform/db/datasource.h"
@@ -406,8 +407,16 @@ TEST_F(ContactWindows, AreaCodesSearchByTownOrCodeWhileChecked)
     EXPECT_FALSE(w->Hledat->Enabled());
     EXPECT_FALSE(w->Edit1->Enabled());
     EXPECT_TRUE(w->RadioButton1->Checked());
+    // The magnifier beside "Hledat" follows it.
+    auto* picture = dynamic_cast<TImage*>(w->FindComponent("ImgHledat"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Picture()->Width(), 20);
+    EXPECT_EQ(picture->Parent(), w->Hledat->Parent());
+    EXPECT_GE(picture->Left(), w->Hledat->Left() + w->Hledat->Width());
+    EXPECT_FALSE(picture->Enabled());
     w->CheckBox1->SetChecked(true);
     EXPECT_TRUE(w->Hledat->Enabled());
+    EXPECT_TRUE(picture->Enabled());
     struct Case {
         bool code;
         const char* text;
@@ -432,6 +441,7 @@ TEST_F(ContactWindows, AreaCodesSearchByTownOrCodeWhileChecked)
     }
     w->CheckBox1->SetChecked(false);
     EXPECT_FALSE(w->Hledat->Enabled());
+    EXPECT_FALSE(picture->Enabled());
     EXPECT_EQ(t->RecordCount(), 5);
     w.reset();
     EXPECT_FALSE(DataModule19->Table1->Active());
