@@ -191,6 +191,8 @@ TEST_F(LedgerWindowGlyphsFixture, MenuItemsShowTheirPictures)
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(menu->Images(), nullptr);
         EXPECT_TRUE(menu->IsOwnerDrawn());
+        EXPECT_EQ(menu->Style(), msBtnLowered);
+        EXPECT_FALSE(menu->ShowCheckMarks());
         int index = -1;
         menu->OnGetImageIndex(menu, item, index);
         ASSERT_GE(index, 0);
