@@ -209,14 +209,12 @@ TEST_F(ContactWindows, DialFieldJoinsAreaCodeAndNumberAndDials)
     w->Dial->Edit()->SetFocus();
     TScriptedUser user;
     user.AnswerMessageBox("Číslo 0224811111 bylo předáno k vytočení", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     ASSERT_EQ(telephony_.Calls().size(), 1u);
     EXPECT_EQ(telephony_.Calls()[0], (TRecordingTelephony::TCall{"0224811111", "", "", ""}));
     EXPECT_TRUE(user.Done());
-    // Ctrl+V stays the edit's paste.
-    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
-    EXPECT_EQ(telephony_.Calls().size(), 1u);
-    EXPECT_EQ(w->Dial->ButtonHint(), "Vytoč (Ctrl+D)");
+    EXPECT_EQ(w->Dial->ButtonHint(), "Vytoč (Ctrl+V)");
+    EXPECT_EQ(w->Dial->Hint(), "Vytočí v modemu číslo");
 }
 
 TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailure)
@@ -233,7 +231,7 @@ TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailu
 
     TScriptedUser user;
     user.AnswerMessageBox("280 znaků", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     EXPECT_TRUE(user.Done());
     EXPECT_TRUE(telephony_.Calls().empty()); // refused, not cut
 
@@ -242,7 +240,7 @@ TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailu
     t->FieldByName("Telefon")->SetAsString(std::string(175, '2'));
     t->Post();
     user.AnswerMessageBox("bylo předáno k vytočení", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     ASSERT_EQ(telephony_.Calls().size(), 1u);
     EXPECT_EQ(telephony_.Calls()[0].DestAddress, std::string(80, '1') + std::string(175, '2'));
 
@@ -252,11 +250,11 @@ TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailu
     t->Post();
     telephony_.SetMissing(true);
     user.AnswerMessageBox("TAPI32.DLL", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     telephony_.SetMissing(false);
     telephony_.SetResult(-2); // TAPIERR_NOREQUESTRECIPIENT: no program takes call requests
     user.AnswerMessageBox("", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     PumpUntil([&] { return user.Done(); }, 2000);
     EXPECT_TRUE(user.Done()) << user.StepsLeft();
     for (const auto& u : user.Unexpected())
