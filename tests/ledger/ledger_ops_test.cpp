@@ -975,7 +975,11 @@ TEST_F(InsertWizardFixture, TheAmountIsWorkedOutOnItsCalculator)
         w->DalsiClick(w);
         w->Text->SetText("počítáno");
         auto* amount = dynamic_cast<TCustomComboEdit*>(w->FindComponent("CelCastka"));
-        ASSERT_NE(amount, nullptr);
+        if (!amount) {
+            ADD_FAILURE() << "no amount edit";
+            w->SetModalResult(mrCancel);
+            return;
+        }
         button = amount->Button()->Visible() && amount->ButtonWidth() > 0;
         amount->SetFocus();
         SimulateKey(amount, VK_DOWN, {ssAlt});
@@ -984,6 +988,8 @@ TEST_F(InsertWizardFixture, TheAmountIsWorkedOutOnItsCalculator)
         shown = amount->Text();
         w->DalsiClick(w);
         w->DalsiClick(w);
+        if (w->ModalResult() == mrNone)
+            w->SetModalResult(mrCancel); // never left open when a step above failed
     });
     form_->Pruvodce1Click(form_);
     EXPECT_TRUE(user.Done());
