@@ -160,8 +160,7 @@ void TForm15::DialBeforeDial(TObject*, std::string&)
 void TForm15::DialAfterDial(TObject*)
 {
     // The service only queues the request (a dialler program and a modem do the rest): a click says so.
-    Application()->MessageBox(Format(ToolsTexts::DialRequested, Dial->Text()), Caption(),
-                              MB_OK | MB_ICONINFORMATION);
+    Application()->MessageBox(Format(ToolsTexts::DialRequested, Dial->Text()), Caption(), MB_OK | MB_ICONINFORMATION);
 }
 
 void TForm15::UpravitClick(TObject*)
