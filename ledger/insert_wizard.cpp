@@ -1,8 +1,8 @@
 // TFrmPruvodce: the insert wizard - position, values and colour of a new ledger row, written by position.
 #include "ledger/insert_wizard.h"
 
+#include "controls/lx/lx_calc_edit.h"
 #include "controls/lx/lx_date_edit.h"
-#include "controls/lx/lx_num_edit.h"
 #include "controls/misc/fenk_gradient.h"
 #include "controls/misc/gauge95.h"
 #include "controls/misc/wizard.h"
@@ -64,7 +64,7 @@ void TFrmPruvodce::FormCreate(TObject*)
     Datum = Part<TDateEdit>(this, "Datum");
     Text = Part<TComboBox>(this, "Text");
     Doplnek = Part<TComboBox>(this, "Doplnek");
-    CelCastka = Part<TCurrencyEdit>(this, "CelCastka");
+    CelCastka = Part<TLxCalcEdit>(this, "CelCastka");
     TestBarev = Part<TZKVLabel>(this, "TestBarev");
     Digit = Part<TZKVDigital>(this, "Digit");
     ColorDialog1 = Part<TColorDialog>(this, "ColorDialog1");

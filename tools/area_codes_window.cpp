@@ -4,6 +4,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
+#include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
 #include "platform/db/table.h"
@@ -32,6 +33,7 @@ void TForm18::Loaded()
     DataSource1 = ContactWindowPart<TDataSource>(this, "DataSource1");
     Edit1 = ContactWindowPart<TEdit>(this, "Edit1");
     Hledat = ContactWindowPart<TZKVButton>(this, "Hledat");
+    ImgHledat = ContactWindowPart<TImage>(this, "ImgHledat");
     RadioButton1 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton1");
     RadioButton2 = ContactWindowPart<TZKVRadiobutton>(this, "RadioButton2");
     CheckBox1 = ContactWindowPart<TZKVCheckbox>(this, "CheckBox1");
@@ -82,6 +84,7 @@ void TForm18::CheckBox1Click(TObject*)
     const bool on = CheckBox1->Checked();
     Edit1->SetEnabled(on);
     Hledat->SetEnabled(on);
+    ImgHledat->SetEnabled(on);
     search_->SetActive(on);
 }
 
