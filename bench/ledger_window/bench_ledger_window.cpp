@@ -176,6 +176,10 @@ int main()
             TTable* t = DataModule2->Table1;
             auto home = [&] { SimulateKey(grid, VK_HOME, TShiftState{ssCtrl}); };
             home();
+            // The peer in the same run: the whole window repainted with nothing changed, the floor under every
+            // command below on this machine at this load.
+            Measure("peer: repaint, nothing changed", 100, wnd,
+                    [&] { RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); });
             Measure(
                 "Ctrl+End to the last row", 100, wnd, [&] { SimulateKey(grid, VK_END, TShiftState{ssCtrl}); }, home);
             Measure("PgDn", 100, wnd, [&] { SimulateKey(grid, VK_NEXT); });
