@@ -161,12 +161,18 @@ int main()
     for (int run = 0; run < kRuns; ++run) {
         const double t0 = Ms();
         DataModule2->Soubor("Zaznam1.db");
+        const double t1 = Ms();
         NewForm<TForm3>(nullptr, &Form3);
+        const double t2 = Ms();
         TScriptedUser user;
         user.Act(Form3->ClassName(), [&](TCustomForm* f) {
             PumpUntil([] { return Form3->RunFrmWritten(); });
             Painted(f->WindowHandle());
-            Record("open the window (F1)", 100, Ms() - t0);
+            const double t3 = Ms();
+            Record("open the window (F1)", 100, t3 - t0);
+            Record("  of it: open the ledger table", 0, t1 - t0);
+            Record("  of it: make the window", 0, t2 - t1);
+            Record("  of it: show, activate, paint", 0, t3 - t2);
             if (run > 0) {
                 f->Close();
                 return;
@@ -176,6 +182,11 @@ int main()
             TTable* t = DataModule2->Table1;
             auto home = [&] { SimulateKey(grid, VK_HOME, TShiftState{ssCtrl}); };
             home();
+            // What the activation on opening spends over the full ledger, part by part.
+            Measure("activate again, nothing changed", 100, wnd, [&] { Form3->FormActivate(Form3); });
+            Measure("  of it: count the hidden rows", 0, wnd, [&] { Form3->PocetSkrytych(); });
+            Measure("  of it: renumber (no change)", 0, wnd, [&] { Form3->Renumber(); });
+            Measure("sum the total (ReCalc)", 0, wnd, [&] { DataModule2->ReCalc(); });
             // The peer in the same run: the whole window repainted with nothing changed, the floor under every
             // command below on this machine at this load.
             Measure("peer: repaint, nothing changed", 100, wnd,
@@ -284,8 +295,11 @@ int main()
     for (TFigure& f : figures) {
         std::sort(f.ms.begin(), f.ms.end());
         const double median = f.ms[f.ms.size() / 2];
-        std::printf("  %-30s %9.1f %9.1f %9.1f %7.0f %s\n", f.what.c_str(), median, f.ms.front(), f.ms.back(), f.goal,
-                    median < f.goal ? "met" : "OVER");
+        if (f.goal > 0)
+            std::printf("  %-30s %9.1f %9.1f %9.1f %7.0f %s\n", f.what.c_str(), median, f.ms.front(), f.ms.back(),
+                        f.goal, median < f.goal ? "met" : "OVER");
+        else // a part of the figure above it
+            std::printf("  %-30s %9.1f %9.1f %9.1f\n", f.what.c_str(), median, f.ms.front(), f.ms.back());
     }
     return 0;
 }
