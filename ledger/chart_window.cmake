@@ -8,5 +8,5 @@ target_include_directories(ledger_chart_resources PRIVATE ${CMAKE_CURRENT_LIST_D
 add_library(ledger_chart STATIC ${CMAKE_CURRENT_LIST_DIR}/chart_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chart_window_spec.cpp)
 target_link_libraries(ledger_chart PUBLIC ledger platform_chart controls_lx controls_lx_buttons controls_lx_edits
-  controls_lx_pickers controls_zkv controls_misc platform_ui platform_db)
+  controls_lx_pickers controls_lx_placement controls_zkv controls_misc platform_ui platform_db)
 target_sources(ledger_chart INTERFACE $<TARGET_OBJECTS:ledger_chart_resources>)

@@ -6,6 +6,7 @@
 #include "controls/lx/lx_date_edit.h"
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_num_edit.h"
+#include "controls/lx/lx_placement.h"
 #include "controls/lx/lx_popup_menu.h"
 #include "controls/misc/widget.h"
 #include "controls/zkv/background.h"
@@ -133,6 +134,7 @@ void TFrmSpec::OKClick(TObject*)
 void RegisterChartWindowClasses()
 {
     RegisterClasses({TDBChart::StaticClass(),
+                     TFormPlacement::StaticClass(),
                      TLineSeries::StaticClass(),
                      TBarSeries::StaticClass(),
                      TPieSeries::StaticClass(),

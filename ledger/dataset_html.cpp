@@ -23,15 +23,19 @@ char32_t NextCodePoint(const std::string& Text, size_t& I)
     const auto b = static_cast<unsigned char>(Text[I++]);
     if (b < 0x80)
         return b;
-    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    const int more = b >= 0xF8 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
     if (more < 0)
         return 0xFFFD;
     char32_t c = b & (0x3F >> more);
-    for (; more > 0; --more) {
+    for (int k = 0; k < more; ++k) {
         if (I >= Text.size() || (static_cast<unsigned char>(Text[I]) & 0xC0) != 0x80)
             return 0xFFFD;
         c = (c << 6) | (static_cast<unsigned char>(Text[I++]) & 0x3F);
     }
+    // Overlong forms, surrogates and values past U+10FFFF are no characters: the file gets U+FFFD for them.
+    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0xFFFD;
     return c;
 }
 

@@ -1,8 +1,8 @@
 // TFrmPruvodce: the insert wizard - position, values and colour of a new ledger row, written by position.
 #include "ledger/insert_wizard.h"
 
+#include "controls/lx/lx_calc_edit.h"
 #include "controls/lx/lx_date_edit.h"
-#include "controls/lx/lx_num_edit.h"
 #include "controls/misc/fenk_gradient.h"
 #include "controls/misc/gauge95.h"
 #include "controls/misc/wizard.h"
@@ -52,7 +52,7 @@ void TFrmPruvodce::FormCreate(TObject*)
     Datum = FindPart<TDateEdit>(this, "Datum");
     Text = FindPart<TComboBox>(this, "Text");
     Doplnek = FindPart<TComboBox>(this, "Doplnek");
-    CelCastka = FindPart<TCurrencyEdit>(this, "CelCastka");
+    CelCastka = FindPart<TLxCalcEdit>(this, "CelCastka");
     TestBarev = FindPart<TZKVLabel>(this, "TestBarev");
     Digit = FindPart<TZKVDigital>(this, "Digit");
     ColorDialog1 = FindPart<TColorDialog>(this, "ColorDialog1");

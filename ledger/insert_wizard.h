@@ -9,10 +9,10 @@
 class TZKVButton;
 class TColorDialog;
 class TComboBox;
-class TCurrencyEdit;
 class TDateEdit;
 class TFenkGradient;
 class TGauge95;
+class TLxCalcEdit;
 class TZKVLabel;
 class TZKVRadiobutton;
 class TSpeedButton;
@@ -30,7 +30,7 @@ public:
     TZKVRadiobutton *VlPre = nullptr, *VlPos = nullptr, *VlNad = nullptr;
     TDateEdit* Datum = nullptr;
     TComboBox *Text = nullptr, *Doplnek = nullptr;
-    TCurrencyEdit* CelCastka = nullptr;
+    TLxCalcEdit* CelCastka = nullptr;
     TZKVLabel* TestBarev = nullptr;
     TZKVDigital* Digit = nullptr;
     TColorDialog* ColorDialog1 = nullptr;

@@ -7,6 +7,7 @@
 #include "controls/lx/lx_calc_edit.h"
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_num_edit.h"
+#include "controls/lx/lx_placement.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/db_label.h"
@@ -415,7 +416,8 @@ void RegisterLedgerDialogClasses()
                      TFrmAutDop::StaticClass(), TFrmNahraditD::StaticClass(), TZKVLabel::StaticClass(),
                      TEdit::StaticClass(), TDBText::StaticClass(), TZKVDBLabel::StaticClass(), TDBEdit::StaticClass(),
                      TDBMemo::StaticClass(), TLxCalcEdit::StaticClass(), TZKVButton::StaticClass(),
-                     TZKVFillBackground::StaticClass(), TLxGradientCaption::StaticClass()});
+                     TZKVFillBackground::StaticClass(), TLxGradientCaption::StaticClass(),
+                     TFormPlacement::StaticClass()});
 }
 
 IMPLEMENT_CLASS(TDotazMazani)

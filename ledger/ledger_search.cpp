@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_placement.h"
 #include "controls/misc/gauge95.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
@@ -208,7 +209,8 @@ void RegisterLedgerSearchClasses()
 {
     RegisterClasses({TFrmHledani::StaticClass(), TZKVRadiobutton::StaticClass(), TEdit::StaticClass(),
                      TZKVLabel::StaticClass(), TGauge95::StaticClass(), TZKVButton::StaticClass(),
-                     TZKVFillBackground::StaticClass(), TLxGradientCaption::StaticClass()});
+                     TZKVFillBackground::StaticClass(), TLxGradientCaption::StaticClass(),
+                     TFormPlacement::StaticClass()});
 }
 
 IMPLEMENT_CLASS(TFrmHledani)

@@ -64,8 +64,8 @@ const std::vector<TLedgerButtonGlyph>& LedgerButtonGlyphs()
 const std::vector<TLedgerMenuGlyphs>& LedgerMenuGlyphs()
 {
     // The grid's two menus have the same tags, so they share one list.
-    static const std::vector<TLedgerGlyph> ledgerMenu = {lgWizard, lgHiddenAmount, lgMonthResult, lgExportText,
-                                                         lgExportHtml};
+    static const std::vector<TLedgerGlyph> ledgerMenu = {lgWizard,     lgHiddenAmount, lgMonthResult,
+                                                         lgExportText, lgExportHtml,   lgClose};
     static const std::vector<TLedgerMenuGlyphs> menus = {
         {"Mesice", ledgerMenu},
         {"Uziv1", ledgerMenu},

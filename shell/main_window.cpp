@@ -27,6 +27,7 @@
 #include "platform/rtl/winapi.h"
 #include "shell/intro_card.h"
 #include "shell/ledger_commands.h"
+#include "shell/main_window_menus.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
@@ -206,6 +207,7 @@ void THlavni_Formular::FormCreate(TObject*)
         }
     });
     step([this] { ApplySettings(); });
+    step([this] { ApplyMainWindowMenuPictures(this); });
     step([this] {
         if (INISet->ReadBool("PozadiBckg1")) {
             Pozadi->SetVisible(true);

@@ -4,6 +4,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
+#include "platform/controls/extctrls.h"
 #include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
@@ -33,6 +34,7 @@ void TForm18::Loaded()
     DataSource1 = FindPart<TDataSource>(this, "DataSource1");
     Edit1 = FindPart<TEdit>(this, "Edit1");
     Hledat = FindPart<TZKVButton>(this, "Hledat");
+    ImgHledat = FindPart<TImage>(this, "ImgHledat");
     RadioButton1 = FindPart<TZKVRadiobutton>(this, "RadioButton1");
     RadioButton2 = FindPart<TZKVRadiobutton>(this, "RadioButton2");
     CheckBox1 = FindPart<TZKVCheckbox>(this, "CheckBox1");
@@ -83,6 +85,7 @@ void TForm18::CheckBox1Click(TObject*)
     const bool on = CheckBox1->Checked();
     Edit1->SetEnabled(on);
     Hledat->SetEnabled(on);
+    ImgHledat->SetEnabled(on);
     search_->SetActive(on);
 }
 

@@ -11,6 +11,7 @@ class TZKVButton;
 class TZKVCheckbox;
 class TDataSource;
 class TEdit;
+class TImage;
 class TZKVRadiobutton;
 class TTable;
 
@@ -24,6 +25,7 @@ public:
     TDataSource* DataSource1 = nullptr; // over the area codes module's table
     TEdit* Edit1 = nullptr;
     TZKVButton* Hledat = nullptr;
+    TImage* ImgHledat = nullptr; // the picture beside "Hledat", enabled with it
     TZKVRadiobutton* RadioButton1 = nullptr; // "Název města"
     TZKVRadiobutton* RadioButton2 = nullptr; // "Předvolbu"
     TZKVCheckbox* CheckBox1 = nullptr; // "Aktivovat hledání"

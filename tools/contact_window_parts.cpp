@@ -14,6 +14,7 @@
 #include "controls/zkv/zkv_navigator.h"
 #include "controls/zkv/zkv_office_edit.h"
 #include "platform/controls/application.h"
+#include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
@@ -48,7 +49,7 @@ void RegisterContactWindowClasses()
                      TStringField::StaticClass(), TDataSource::StaticClass(), TDBGrid::StaticClass(),
                      TDBEdit::StaticClass(), TDBMemo::StaticClass(), TDBNavigator::StaticClass(),
                      TDBNavigatorSinea::StaticClass(), TEditAndDial::StaticClass(), TLxSwitch::StaticClass(),
-                     TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
+                     TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass(), TImage::StaticClass()});
     RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TZKVCheckbox::StaticClass(),
                      TZKVRadiobutton::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TZKVDBNavigator::StaticClass(),
                      TZKVPanel::StaticClass()});

@@ -150,7 +150,7 @@ void TForm15::DataSource1DataChange(TObject*, TField*)
 void TForm15::DialBeforeDial(TObject*, std::string&)
 {
     // The service would cut a longer number to its buffer and dial a wrong one.
-    const int length = static_cast<int>(DialString(Dial->Text()).size());
+    const int length = static_cast<int>(Dial->Text().size());
     if (length > MaxDialLength) {
         Application()->MessageBox(Format(ToolsTexts::DialTooLong, length, MaxDialLength), Caption(),
                                   MB_OK | MB_ICONWARNING);
@@ -161,8 +161,7 @@ void TForm15::DialBeforeDial(TObject*, std::string&)
 void TForm15::DialAfterDial(TObject*)
 {
     // The service only queues the request (a dialler program and a modem do the rest): a click says so.
-    Application()->MessageBox(Format(ToolsTexts::DialRequested, DialString(Dial->Text())), Caption(),
-                              MB_OK | MB_ICONINFORMATION);
+    Application()->MessageBox(Format(ToolsTexts::DialRequested, Dial->Text()), Caption(), MB_OK | MB_ICONINFORMATION);
 }
 
 void TForm15::UpravitClick(TObject*)

@@ -17,17 +17,6 @@ constexpr int MinHeight = 24;
 constexpr int ButtonWidth = 24;
 constexpr int EditShortfall = 30; // the button's width and the gap before it
 
-// The edit's own editing keys, which a button shortcut must not take from it.
-bool IsEditingKey(TShortCut Key)
-{
-    for (TShortCut k : {ShortCut('V', {ssCtrl}), ShortCut('C', {ssCtrl}), ShortCut('X', {ssCtrl}),
-                        ShortCut('Z', {ssCtrl}), ShortCut(VK_INSERT, {ssShift}), ShortCut(VK_INSERT, {ssCtrl}),
-                        ShortCut(VK_DELETE, {ssShift}), ShortCut(VK_BACK, {ssAlt})})
-        if (Key == k)
-            return true;
-    return false;
-}
-
 } // namespace
 
 TEditAndBtnLayout LayoutEditAndBtn(int Width, int Height)
@@ -37,18 +26,6 @@ TEditAndBtnLayout LayoutEditAndBtn(int Width, int Height)
     l.Edit = Rect(0, 0, std::max(Width - EditShortfall, 0), l.Height);
     l.Button = Rect(Width - ButtonWidth, 0, Width, l.Height);
     return l;
-}
-
-std::string DialString(const std::string& Text)
-{
-    std::string dial;
-    for (char c : Text) {
-        if ((c >= '0' && c <= '9') || c == '*' || c == '#')
-            dial += c;
-        else if (c == '+' && dial.empty())
-            dial += c;
-    }
-    return dial;
 }
 
 // ---- TCustomEditAndBtn ---------------------------------------------------------------------------------------
@@ -173,7 +150,7 @@ void TCustomEditAndBtn::EditExit(TObject*)
 void TCustomEditAndBtn::EditKeyDown(TObject*, WORD& Key, TShiftState Shift)
 {
     const TShortCut pressed = ShortCut(Key, Shift);
-    if (buttonShortCut_ != scNone && pressed == buttonShortCut_ && !IsEditingKey(pressed))
+    if (buttonShortCut_ != scNone && pressed == buttonShortCut_)
         ButtonClick(button_);
     OnKeyDown(this, Key, Shift);
 }
@@ -240,7 +217,7 @@ std::string TEditAndDial::CalledParty()
 void TEditAndDial::Dial()
 {
     const std::string party = CalledParty();
-    TelephonyService().RequestMakeCall(DialString(Text()), "", party, "");
+    TelephonyService().RequestMakeCall(Text(), "", party, "");
     AfterDial(this);
 }
 

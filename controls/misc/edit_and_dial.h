@@ -21,10 +21,6 @@ struct TEditAndBtnLayout {
 };
 TEditAndBtnLayout LayoutEditAndBtn(int Width, int Height);
 
-// What of Text a dial string can hold: digits, '*', '#' and a leading '+'. Spaces, dashes, slashes, brackets,
-// dots and words ("602 123 456 (mobil)") are dropped.
-std::string DialString(const std::string& Text);
-
 class TCustomEditAndBtn : public TWinControl {
     DECLARE_CLASS(TCustomEditAndBtn, TWinControl)
 public:
@@ -149,7 +145,7 @@ public:
     // Told after the telephony service took the request, so the window can say that it went off.
     TNotifyEvent AfterDial;
 
-    // Asks the telephony service to dial the edit's number (DialString of the text), with the called party
+    // Asks the telephony service to dial the edit's text as typed (the dialler reads the number), with the called party
     // from BeforeDial. A missing or refusing service raises ETelephonyError, which the application shows.
     void Dial();
 

@@ -79,8 +79,12 @@ void TGauge95::SetProgress(int Value)
 {
     if (progress_ == Value || Value < minValue_ || Value > maxValue_)
         return;
+    const int litBefore = GaugeLitBoxes(progress_, minValue_, maxValue_, boxCount_);
     progress_ = Value;
-    Repaint();
+    // A search steps the gauge once per row: painting only when a box lights or goes out keeps a long run from
+    // spending its time in thousands of identical paints.
+    if (GaugeLitBoxes(progress_, minValue_, maxValue_, boxCount_) != litBefore)
+        Repaint();
 }
 
 void TGauge95::AddProgress(int Value)

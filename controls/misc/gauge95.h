@@ -1,8 +1,8 @@
 // TGauge95: a window-less progress gauge of separate boxes in a sunken, raised or no frame.
 //
 // The width decides the number of boxes: unless the gauge is aligned, it snaps to a whole number of boxes
-// plus the frame. Progress changes repaint at once, so the gauge advances while the program does long work
-// without processing messages.
+// plus the frame. A progress change that lights or puts out a box repaints at once, so the gauge advances
+// while the program does long work without processing messages.
 #pragma once
 
 #include "platform/controls/controls.h"

@@ -192,6 +192,11 @@ void TCustomForm::CreateParams(TCreateParams& Params)
         TWinControl* activeForm = active ? FindOwnControl(active) : nullptr;
         Params.WndParent =
             activeForm && activeForm != this && dynamic_cast<TCustomForm*>(activeForm) ? active : main->WindowHandle();
+        // Wine marks an owned window that is not a dialog as one that skips the task bar, and a window manager
+        // (openbox) gives the focus on mapping only to dialogs and to windows it lists: without a button of its
+        // own such a window would open inactive. Dialogs and tool windows keep the owner's button.
+        if (borderStyle_ == bsSingle || borderStyle_ == bsSizeable)
+            Params.ExStyle |= WS_EX_APPWINDOW;
     }
     if (position_ == poDefault || position_ == poDefaultPosOnly) {
         Params.X = CW_USEDEFAULT;

@@ -11,6 +11,7 @@
 
 #include "controls/lx/lx_date_edit.h"
 #include "controls/lx/lx_num_edit.h"
+#include "controls/lx/lx_placement.h"
 #include "controls/lx/lx_popup_menu.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
@@ -22,6 +23,7 @@
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
 #include "platform/chart/chart.h"
+#include "platform/classes/registry.h"
 #include "platform/controls/application.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/menus.h"
@@ -487,6 +489,55 @@ TEST_F(ChartWindow, SpecialFunctionsCheckBoxesAndAnEmptyLedger)
     EXPECT_TRUE(user.Done());
     ASSERT_EQ(WorkTable().size(), 1u);
     EXPECT_EQ(WorkTable()[0].text, "ponechat");
+}
+
+// The virtual item's date: a cleared date is today, never the null date; a date that is no date is refused when
+// the user leaves the edit (the date edit's own check on exit).
+TEST_F(ChartWindow, VirtualItemDateIsTodayWhenCleared)
+{
+    FillLedger("Unor.db", {{100, "a"}});
+    TForm4* f = Open("Sl3D");
+    f->SpecFunClick(nullptr);
+    TFrmSpec* s = f->SpecialWindow();
+    EXPECT_FALSE(s->DateEdit->Enabled());
+    EXPECT_EQ(s->DateEdit->DialogTitle(), "Vyberte datum");
+    s->VP->SetChecked(true);
+    s->VPClick(s->VP);
+    s->PO->SetValue(12);
+    s->DateEdit->SetText("");
+    s->PouzitClick(nullptr);
+    EXPECT_EQ(WorkTable().back(), (WorkRow{12, "Virtuální položka", EncodeDate(2031, 6, 15)}));
+    EXPECT_TRUE(s->DateEdit->CheckOnExit());
+    Close();
+}
+
+// The special functions come back where the user moved them, also after the chart window was closed.
+TEST_F(ChartWindow, SpecialFunctionsReopenWhereTheyWereLeft)
+{
+    const std::string key = "\\Software\\" + TFormPlacement::ProgramName() + "\\TFrmSpec";
+    TRegistry().DeleteKey(key);
+    FillLedger("Unor.db", {{100, "a"}});
+    TForm4* f = Open("Krivkovy");
+    f->SpecFunClick(nullptr);
+    TFrmSpec* s = f->SpecialWindow();
+    const int centred = s->Left();
+    s->SetBounds(41, 59, s->Width(), s->Height());
+    s->Close();
+    ASSERT_EQ(f->SpecialWindow(), nullptr);
+    f->SpecFunClick(nullptr);
+    ASSERT_NE(f->SpecialWindow(), nullptr);
+    EXPECT_NE(centred, 41);
+    EXPECT_EQ(f->SpecialWindow()->Left(), 41);
+    EXPECT_EQ(f->SpecialWindow()->Top(), 59);
+    s = f->SpecialWindow();
+    s->SetBounds(67, 71, s->Width(), s->Height());
+    Close();
+    f = Open("Krivkovy");
+    f->SpecFunClick(nullptr);
+    EXPECT_EQ(f->SpecialWindow()->Left(), 67);
+    EXPECT_EQ(f->SpecialWindow()->Top(), 71);
+    Close();
+    TRegistry().DeleteKey(key);
 }
 
 TEST_F(ChartWindow, FlagLifecycleAcrossTheTwoWindows)

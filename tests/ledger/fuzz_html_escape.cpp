@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         if (c != '&') {
             const auto cp = StrictCodePoint(out, i);
-            if (strict && (!cp || !InCodePage(*cp)))
+            if (!cp || !InCodePage(*cp))
                 abort();
             if (cp)
                 readBack += *cp;
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                  entity.find_first_not_of("0123456789", 1) == std::string::npos) {
             const unsigned long v = std::stoul(entity.substr(1));
             const bool scalar = v >= 0x80 && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF);
-            if (strict && (!scalar || InCodePage(static_cast<char32_t>(v))))
+            if (!scalar || InCodePage(static_cast<char32_t>(v)))
                 abort();
             readBack += static_cast<char32_t>(v);
         } else {

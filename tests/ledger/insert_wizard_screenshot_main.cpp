@@ -1,9 +1,10 @@
 // The insert wizard over a month ledger in a working folder made by the installer, for the screenshots under
-// Xvfb: "1", "2" or "3" shows that page (the second with values typed, the third with a colour chosen). Writes
+// Xvfb: "1", "2" or "3" shows that page (the second with values typed, the third with a colour chosen), "4" the
+// second page with the amount's calculator dropped down. Writes
 // the file named by KASOMAT_READY_FILE once the page stands and ends when the wizard is closed.
 #include <string>
 
-#include "controls/lx/lx_num_edit.h"
+#include "controls/lx/lx_calc_edit.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
 #include "controls/zkv/label.h"
@@ -63,7 +64,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                 wizard->Doplnek->SetText("Jídlo");
                 wizard->CelCastka->SetValue(-1874.5);
             }
-            if (page >= 3) {
+            if (page == 4) {
+                // The amount with its calculator dropped down.
+                wizard->CelCastka->SetFocus();
+                wizard->CelCastka->DropDown();
+            }
+            if (page == 3) {
                 wizard->DalsiClick(wizard);
                 wizard->SetColour(static_cast<TColor>(0x0000C0));
             }

@@ -189,6 +189,7 @@ TEST(ItemNames, EditorRenamesTheGroupOfItsTableWhileTyping)
     DataModule12->Soubor("POLOŽKY2.DB");
     ASSERT_EQ(DataModule12->Group(), 1);
     TForm13* f = NewForm<TForm13>(nullptr);
+    EXPECT_EQ(f->Caption(), "Jména položek záznamové databáze");
     EXPECT_EQ(f->Edit(3)->Text(), "Dřevo");
 
     Type(f->Edit(3), L"Dřevo & uhlí");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/lx/lx_num_edit.h"
+#include "controls/lx/lx_placement.h"
 #include "controls/misc/gauge95.h"
 #include "controls/zkv/check_buttons.h"
 #include "controls/zkv/db_label.h"
@@ -15,6 +16,7 @@
 #include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_search.h"
+#include "platform/classes/registry.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
@@ -508,6 +510,50 @@ TEST_F(LedgerSearch, DialogSearchesTheCheckedField)
     EXPECT_TRUE(user.Unexpected().empty());
     EXPECT_EQ(afterAmount, 3);
     EXPECT_EQ(afterText, 4);
+}
+
+// The search and hidden-amount dialogs come back where the user moved them, closed by either button.
+TEST_F(LedgerDialogs, DialogsReopenWhereTheyWereLeft)
+{
+    struct Case {
+        const char* caption;
+        const char* className;
+        std::function<void()> open;
+        const char* closeButton;
+    };
+    const Case cases[] = {
+        {"Hledání", "TFrmHledani", [] { ShowFrmHledani(); }, "Storno"},
+        {"Skrytá částka k položce", "TFrmSkrCst", [] { ShowFrmSkrCst(nullptr); }, "Storno"},
+        {"Skrytá částka k položce", "TFrmSkrCst", [] { ShowFrmSkrCst(nullptr); }, "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.closeButton);
+        const std::string key = "\\Software\\" + TFormPlacement::ProgramName() + "\\" + c.className;
+        TRegistry().DeleteKey(key);
+        Open({{"nákup", "", 100, "3.2.2025", -30}});
+        TPoint first{}, again{};
+        TScriptedUser user;
+        user.Act(c.caption,
+                 [&](TCustomForm* f) {
+                     first = {f->Left(), f->Top()};
+                     f->SetBounds(37, 53, f->Width(), f->Height());
+                 })
+            .ClickButton(c.caption, c.closeButton);
+        c.open();
+        TScriptedUser reopened;
+        reopened.Act(c.caption,
+                     [&](TCustomForm* f) {
+                         again = {f->Left(), f->Top()};
+                     })
+            .ClickButton(c.caption, "Storno");
+        c.open();
+        EXPECT_TRUE(user.Done() && reopened.Done());
+        EXPECT_TRUE(user.Unexpected().empty() && reopened.Unexpected().empty());
+        EXPECT_NE(first.X, 37); // first shown centred
+        EXPECT_EQ(again.X, 37);
+        EXPECT_EQ(again.Y, 53);
+        TRegistry().DeleteKey(key);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/lx/lx_calc_edit.h"
 #include "controls/lx/lx_date_edit.h"
 #include "controls/lx/lx_num_edit.h"
 #include "controls/misc/db_grid_sinea.h"
@@ -1003,6 +1004,48 @@ TEST_F(InsertWizardFixture, StornoOnEveryPageWritesNothing)
     }
     // The wizard is made per run only: nothing of it stays after a run.
     EXPECT_EQ(FrmPruvodce, nullptr);
+}
+
+// The amount is a calculator edit: Alt+Down drops the calculator down on the shown wizard, the sum typed into it
+// comes back into the amount and the row is written with it. Showing the wizard focuses the checked position, so
+// the row is still appended (focusing the first radio button used to check "overwrite" instead).
+TEST_F(InsertWizardFixture, TheAmountIsWorkedOutOnItsCalculator)
+{
+    FillLedger("Brezen.db", {{"a"}});
+    Open("Brezen.db");
+    bool dropped = false, button = false;
+    std::string shown;
+    TScriptedUser user;
+    user.Act("Průvodce přidáním položky", [&](TCustomForm* f) {
+        auto* w = static_cast<TFrmPruvodce*>(f);
+        w->DalsiClick(w);
+        w->Text->SetText("počítáno");
+        auto* amount = dynamic_cast<TCustomComboEdit*>(w->FindComponent("CelCastka"));
+        if (!amount) {
+            ADD_FAILURE() << "no amount edit";
+            w->SetModalResult(mrCancel);
+            return;
+        }
+        button = amount->Button()->Visible() && amount->ButtonWidth() > 0;
+        amount->SetFocus();
+        SimulateKey(amount, VK_DOWN, {ssAlt});
+        dropped = amount->PopupVisible();
+        TypeChars("12,5*4-3=");
+        shown = amount->Text();
+        w->DalsiClick(w);
+        w->DalsiClick(w);
+        if (w->ModalResult() == mrNone)
+            w->SetModalResult(mrCancel); // never left open when a step above failed
+    });
+    form_->Pruvodce1Click(form_);
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_TRUE(button);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(shown, "47");
+    EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a", "počítáno"}));
+    module_->Table1->Last();
+    EXPECT_EQ(module_->Table1->FieldByName("Castka")->AsFloat(), 47);
 }
 
 TEST_F(InsertWizardFixture, AnInvalidDateWritesNoRow)

@@ -158,6 +158,8 @@ TEST_F(LedgerWindowGlyphsFixture, MenuItemsShowTheirPictures)
         {"USkrytCastka", lgHiddenAmount},
         {"UUlozTXT", lgExportText},
         {"UExportovatdoHTML", lgExportHtml},
+        {"MZavrit", lgClose},
+        {"UZavrit", lgClose},
         {"Pruvodce1", lgWizard},
         {"Hledat1", lgSearch},
         {"SkrytCastka", lgHiddenAmount},
@@ -189,6 +191,8 @@ TEST_F(LedgerWindowGlyphsFixture, MenuItemsShowTheirPictures)
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(menu->Images(), nullptr);
         EXPECT_TRUE(menu->IsOwnerDrawn());
+        EXPECT_EQ(menu->Style(), msBtnLowered);
+        EXPECT_FALSE(menu->ShowCheckMarks());
         int index = -1;
         menu->OnGetImageIndex(menu, item, index);
         ASSERT_GE(index, 0);
@@ -203,6 +207,13 @@ TEST_F(LedgerWindowGlyphsFixture, MenuItemsShowTheirPictures)
                 ASSERT_EQ(got[p], want[p]) << "pixel " << p;
             else
                 ASSERT_EQ(got[p], clWhite) << "pixel " << p;
+    }
+    // Both grid menus close the window as the toolbar's "Zavřít" does, with Alt+X.
+    for (const char* name : {"MZavrit", "UZavrit"}) {
+        auto* item = dynamic_cast<TMenuItem*>(form_->FindComponent(name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Caption(), "Zavřít okno");
+        EXPECT_EQ(item->ShortCut(), TShortCut(scAlt | 'X'));
     }
     // Lines have no picture.
     auto* line = dynamic_cast<TMenuItem*>(form_->FindComponent("MN1"));

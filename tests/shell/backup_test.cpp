@@ -398,6 +398,11 @@ TEST_F(BackupToFloppy, MainMenuOpensBothWindows)
         SCOPED_TRACE(c.item);
         TScriptedUser user;
         user.SetModalResult(c.caption, mrCancel);
+        // Both sit in the main menu's own "Zálohová&ní".
+        TMenuItem* parent = started_->Item(c.item)->Parent();
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent->Caption(), "Zálohová&ní");
+        EXPECT_EQ(parent->Parent(), Hlavni_Formular->MainMenu1->Items());
         started_->Item(c.item)->Click();
         EXPECT_TRUE(user.Done());
         EXPECT_TRUE(user.Unexpected().empty());

@@ -31,6 +31,7 @@
 #include "platform/services/recording_fakes.h"
 #include "shell/about_box.h"
 #include "shell/intro_card.h"
+#include "shell/main_window_menus.h"
 #include "shell/shutdown_wait.h"
 #include "shell_test_support.h"
 
@@ -194,6 +195,83 @@ void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR Id, DWORD)
 {
     KillTimer(nullptr, Id);
     EndMenu();
+}
+
+// What the shown pop-up menu holds on the screen, read from its window while it is open.
+std::vector<std::vector<COLORREF>> shownMenu;
+
+void CALLBACK CaptureMenuAndEnd(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    shownMenu.clear();
+    if (HWND menu = FindWindowW(L"#32768", nullptr)) {
+        RECT r{};
+        GetClientRect(menu, &r);
+        HDC dc = GetDC(menu);
+        for (int y = 0; y < r.bottom; ++y) {
+            shownMenu.emplace_back();
+            for (int x = 0; x < r.right; ++x)
+                shownMenu.back().push_back(GetPixel(dc, x, y));
+        }
+        ReleaseDC(menu, dc);
+    }
+    EndMenu();
+}
+
+// Where the picture's opaque pixels stand in the shown menu, or (-1, -1).
+TPoint FindPicture(TBitmap* Cell)
+{
+    const int w = Cell->Width(), h = Cell->Height();
+    const int rows = static_cast<int>(shownMenu.size());
+    for (int y0 = 0; y0 + h <= rows; ++y0)
+        for (int x0 = 0; x0 + w <= static_cast<int>(shownMenu[y0].size()); ++x0) {
+            bool all = true;
+            for (int y = 0; y < h && all; ++y)
+                for (int x = 0; x < w && all; ++x) {
+                    const TColor c = Cell->Canvas()->Pixel(x, y);
+                    if (c != clFuchsia)
+                        all = shownMenu[y0 + y][x0 + x] == static_cast<COLORREF>(c);
+                }
+            if (all)
+                return Point(x0, y0);
+        }
+    return Point(-1, -1);
+}
+
+TEST(DesktopPopupButtons, ShownMenusDrawTheirItemsPictures)
+{
+    TWorkingFolder w("menu-pictures");
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    m->Show();
+    TBitmap strip;
+    LoadLedgerGlyphStrip(&strip);
+    struct Case {
+        const char* menu;
+        TLedgerGlyph first; // the picture of its first item
+        TLxMenuStyle style;
+    };
+    const Case cases[] = {
+        {"PopupMenu1", lgCalculator, msBtnRaised}, {"LxPopupMenu2", lgMonthResult, msBtnRaised},
+        {"LxPopupMenu4", lgChart, msBtnRaised},    {"LxPopupMenu3", lgMonthResult, msBtnRaised},
+        {"PopUpBudik", lgClock, msBtnRaised},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* menu = dynamic_cast<TLxPopupMenu*>(s.Find(c.menu));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->Style(), c.style);
+        EXPECT_FALSE(menu->ShowCheckMarks());
+        shownMenu.clear();
+        SetTimer(nullptr, 0, 300, &CaptureMenuAndEnd);
+        menu->Popup(200, 200);
+        ASSERT_FALSE(shownMenu.empty()) << "no menu was shown";
+        TBitmap cell;
+        TitaGlyphs::CopyCell(&strip, &cell, lgCount, c.first, 1);
+        const TPoint at = FindPicture(&cell);
+        EXPECT_GE(at.X, 0) << "the first item's picture is not in the shown menu";
+        EXPECT_LT(at.Y, 24) << "the picture stands on the first item";
+    }
 }
 
 TEST(DesktopPopupButtons, AMenuButtonDropsItsMenuWhereItStandsWithTheGroupsNames)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
@@ -85,6 +86,44 @@ TEST(PasswordPrompt, OnlyTheRightPasswordLetsTheProgramGoOn)
         EXPECT_EQ(g_tipyRead, c.goesOn);
         EXPECT_EQ(Hlavni_Formular, nullptr);
     }
+}
+
+// The prompt and the tip of the day stand over a drawn desktop: when each comes up, the main window shows the
+// desktop's fill, not the bare form colour it is erased with.
+TEST(PasswordPrompt, ThePromptsComeOverThePaintedDesktop)
+{
+    const std::string password = "heslo";
+    TWorkingFolder w("painted-desktop");
+    w.Ini().WriteBool("HAct", true);
+    w.Ini().WriteBool("Tipy", true);
+    w.Ini().WriteCoded("Pas", password);
+    g_wentOn = false;
+    Application()->ResetTerminated();
+
+    std::vector<std::string> bare;
+    const auto look = [&](const char* prompt) {
+        return [&bare, prompt](TCustomForm*) {
+            TForm* main = Hlavni_Formular;
+            ASSERT_NE(main, nullptr);
+            // A corner of the desktop that no button covers.
+            HDC dc = GetDC(main->Handle());
+            const COLORREF p = GetPixel(dc, main->ClientWidth() - 8, main->ClientHeight() / 2);
+            ReleaseDC(main->Handle(), dc);
+            if (p == ColorToRGB(main->Color()))
+                bare.push_back(prompt);
+        };
+    };
+    TScriptedUser user;
+    user.Act("Heslo", look("Heslo")).TypeText("Heslo", password).ClickButton("Heslo", "OK");
+    user.Act("tipy pro Kasomat", look("tipy")).ClickButton("tipy pro Kasomat", "OK");
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &Watch);
+    EXPECT_EQ(RunKasomat(), 0);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(user.Done());
+    for (const auto& u : user.Unexpected())
+        ADD_FAILURE() << u;
+    EXPECT_TRUE(g_wentOn);
+    EXPECT_TRUE(bare.empty()) << "over a bare window: " << bare.front();
 }
 
 TEST(PasswordPrompt, WithoutHActThereIsNoPrompt)

@@ -186,7 +186,7 @@ TEST_F(Calculator, TypedOnTheKeyboardShowsCzechErrorsInFullAndCzechNumbers)
         ASSERT_TRUE(PumpUntil([&] { return !form_->lblResult->Caption().empty(); }, 2000));
         EXPECT_EQ(form_->lblResult->Caption(), c.result);
         // The whole text fits the label: nothing is cut off below it.
-        auto* label = form_->lblResult;
+        TZKVLabel* label = form_->lblResult;
         HDC dc = GetDC(form_->Handle());
         SelectObject(dc, label->Font()->Handle());
         const std::wstring text = Utf8ToUtf16(label->Caption());

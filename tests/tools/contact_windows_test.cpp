@@ -14,6 +14,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
 #include "platform/controls/application.h"
+#include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
 #include "platform/db/datasource.h"
@@ -208,14 +209,12 @@ TEST_F(ContactWindows, DialFieldJoinsAreaCodeAndNumberAndDials)
     w->Dial->Edit()->SetFocus();
     TScriptedUser user;
     user.AnswerMessageBox("Číslo 0224811111 bylo předáno k vytočení", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     ASSERT_EQ(telephony_.Calls().size(), 1u);
     EXPECT_EQ(telephony_.Calls()[0], (TRecordingTelephony::TCall{"0224811111", "", "", ""}));
     EXPECT_TRUE(user.Done());
-    // Ctrl+V stays the edit's paste.
-    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
-    EXPECT_EQ(telephony_.Calls().size(), 1u);
-    EXPECT_EQ(w->Dial->ButtonHint(), "Vytoč (Ctrl+D)");
+    EXPECT_EQ(w->Dial->ButtonHint(), "Vytoč (Ctrl+V)");
+    EXPECT_EQ(w->Dial->Hint(), "Vytočí v modemu číslo");
 }
 
 TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailure)
@@ -232,7 +231,7 @@ TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailu
 
     TScriptedUser user;
     user.AnswerMessageBox("280 znaků", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     EXPECT_TRUE(user.Done());
     EXPECT_TRUE(telephony_.Calls().empty()); // refused, not cut
 
@@ -241,7 +240,7 @@ TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailu
     t->FieldByName("Telefon")->SetAsString(std::string(175, '2'));
     t->Post();
     user.AnswerMessageBox("bylo předáno k vytočení", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     ASSERT_EQ(telephony_.Calls().size(), 1u);
     EXPECT_EQ(telephony_.Calls()[0].DestAddress, std::string(80, '1') + std::string(175, '2'));
 
@@ -251,11 +250,11 @@ TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailu
     t->Post();
     telephony_.SetMissing(true);
     user.AnswerMessageBox("TAPI32.DLL", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     telephony_.SetMissing(false);
     telephony_.SetResult(-2); // TAPIERR_NOREQUESTRECIPIENT: no program takes call requests
     user.AnswerMessageBox("", IDOK);
-    SimulateKey(w->Dial->Edit(), 'D', {ssCtrl});
+    SimulateKey(w->Dial->Edit(), 'V', {ssCtrl});
     PumpUntil([&] { return user.Done(); }, 2000);
     EXPECT_TRUE(user.Done()) << user.StepsLeft();
     for (const auto& u : user.Unexpected())
@@ -406,8 +405,16 @@ TEST_F(ContactWindows, AreaCodesSearchByTownOrCodeWhileChecked)
     EXPECT_FALSE(w->Hledat->Enabled());
     EXPECT_FALSE(w->Edit1->Enabled());
     EXPECT_TRUE(w->RadioButton1->Checked());
+    // The magnifier beside "Hledat" follows it.
+    auto* picture = dynamic_cast<TImage*>(w->FindComponent("ImgHledat"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Picture()->Width(), 20);
+    EXPECT_EQ(picture->Parent(), w->Hledat->Parent());
+    EXPECT_GE(picture->Left(), w->Hledat->Left() + w->Hledat->Width());
+    EXPECT_FALSE(picture->Enabled());
     w->CheckBox1->SetChecked(true);
     EXPECT_TRUE(w->Hledat->Enabled());
+    EXPECT_TRUE(picture->Enabled());
     struct Case {
         bool code;
         const char* text;
@@ -432,6 +439,7 @@ TEST_F(ContactWindows, AreaCodesSearchByTownOrCodeWhileChecked)
     }
     w->CheckBox1->SetChecked(false);
     EXPECT_FALSE(w->Hledat->Enabled());
+    EXPECT_FALSE(picture->Enabled());
     EXPECT_EQ(t->RecordCount(), 5);
     w.reset();
     EXPECT_FALSE(DataModule19->Table1->Active());

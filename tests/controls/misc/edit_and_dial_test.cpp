@@ -1,5 +1,5 @@
-// TEditAndDial: the layout, dial strings, the calls the telephony service receives from the button and the
-// shortcut, Ctrl+V pasting, a missing service reaching the application, and the standard glyph.
+// TEditAndDial: the layout, the calls the telephony service receives from the button and the shortcut (the
+// number as typed), a missing service reaching the application, and the standard glyph.
 #include "controls/misc/edit_and_dial.h"
 
 #include <gtest/gtest.h>
@@ -48,29 +48,6 @@ TEST(EditAndDial, LayoutKeepsTheButtonAtTheRightEdge)
     EXPECT_EQ(dial->Edit()->BoundsRect(), Rect(0, 0, 91, 24));
     EXPECT_EQ(dial->Button()->BoundsRect(), Rect(97, 0, 121, 24));
     form->Free();
-}
-
-TEST(EditAndDial, DialStringsKeepWhatCanBeDialled)
-{
-    struct Case {
-        const char* text;
-        const char* dial;
-    };
-    const Case cases[] = {
-        {"602 123 456", "602123456"},
-        {"+420 602-123-456", "+420602123456"},
-        {"02/2491 1234", "0224911234"},
-        {"(0603) 11.22.33", "0603112233"},
-        {"602 123 456 (mobil)", "602123456"},
-        {"*21*602123456#", "*21*602123456#"},
-        {"00+420 1", "004201"}, // a plus stands only first
-        {"Telefon: neznámý", ""},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(DialString(c.text), c.dial);
-    }
 }
 
 // A telephone book's dial field on a shown form, the telephony fake installed.
@@ -135,12 +112,13 @@ TEST(EditAndDial, TheButtonDialsTheNumberWithTheCalledParty)
     f.dial->BeforeDial = nullptr;
     f.dial->SetText("");
     f.ClickButton(); // an empty number is still asked for: the dialler lets the user type it
-    EXPECT_EQ(f.telephony.Calls(), (std::vector<TCall>{{"0224911234", "", "Novák Jan", ""}, {"", "", "", ""}}));
+    EXPECT_EQ(f.telephony.Calls(),
+              (std::vector<TCall>{{"02 / 2491-1234", "", "Novák Jan", ""}, {"", "", "", ""}})); // as typed
     EXPECT_EQ(senders, std::vector<TObject*>{f.dial});
     EXPECT_EQ(f.dial->Text(), "");
 }
 
-TEST(EditAndDial, TheShortcutDialsButCtrlVPastes)
+TEST(EditAndDial, TheShortcutDialsTheTextAsTyped)
 {
     DialFixture f;
     std::vector<std::string> keys;
@@ -149,22 +127,14 @@ TEST(EditAndDial, TheShortcutDialsButCtrlVPastes)
     };
     f.dial->SetText("603 111 222");
 
-    // Ctrl+V, the telephone book's shortcut, stays the edit's paste.
+    // Ctrl+V, the telephone book's shortcut, dials; the key then goes on to the edit.
     f.dial->SetButtonShortCut(ShortCut('V', {ssCtrl}));
-    TClipboard clipboard;
-    clipboard.SetAsText("777 888 999");
-    f.dial->Edit()->SetSelStart(0);
-    f.dial->Edit()->SetSelLength(static_cast<int>(f.dial->Text().size()));
-    f.PressInEdit('V', true, 0x16);
-    EXPECT_EQ(f.dial->Text(), "777 888 999");
-    EXPECT_TRUE(f.telephony.Calls().empty());
-
-    // Any other shortcut dials the current text, and the key goes on.
+    f.PressInEdit('V', true);
+    f.PressInEdit('V', false); // without Ctrl it is no shortcut
     f.dial->SetButtonShortCut(ShortCut('D', {ssCtrl}));
     f.PressInEdit('D', true);
-    f.PressInEdit('D', false); // without Ctrl it is no shortcut
-    EXPECT_EQ(f.telephony.Calls(), (std::vector<TCall>{{"777888999", "", "", ""}}));
-    EXPECT_EQ(keys, (std::vector<std::string>{"dial 86", "dial 68", "dial 68"}));
+    EXPECT_EQ(f.telephony.Calls(), (std::vector<TCall>{{"603 111 222", "", "", ""}, {"603 111 222", "", "", ""}}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"dial 86", "dial 86", "dial 68"}));
 }
 
 TEST(EditAndDial, AMissingOrRefusingServiceIsShownToTheUser)

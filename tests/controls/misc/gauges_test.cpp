@@ -272,3 +272,38 @@ TEST_F(BarOnForm, PositionTextUsesTheBarsFont)
 }
 
 } // namespace
+
+// A long run steps the gauge once per row without handling messages: each box still shows on the screen as soon
+// as it lights.
+TEST(Gauge95, StepsShowOnTheScreenAsEachBoxLightsWithoutMessages)
+{
+    Application();
+    TForm* form = new TForm(nullptr);
+    form->SetBounds(40, 40, 300, 100);
+    form->SetColor(clSilver);
+    TGauge95* g = new TGauge95(form);
+    g->SetParent(form);
+    g->SetBoxWidth(9);
+    g->SetBoxCount(20);
+    g->SetLeft(10);
+    g->SetTop(10);
+    g->SetBoxColor(clNavy);
+    g->SetMaxValue(32767);
+    form->Show();
+    Application()->ProcessMessages();
+    HDC dc = GetDC(form->Handle());
+    auto boxShown = [&](int Box) { return GetPixel(dc, 10 + 2 + Box * 9 + 3, 10 + 5) == ColorToRGB(clNavy); };
+    EXPECT_FALSE(boxShown(0));
+    int lit = 0;
+    for (int p = 1; p <= 32767; ++p) {
+        g->AddProgress(1);
+        const int now = GaugeLitBoxes(p, 0, 32767, 20);
+        if (now != lit) {
+            lit = now;
+            ASSERT_TRUE(boxShown(lit - 1)) << "progress " << p;
+        }
+    }
+    EXPECT_TRUE(boxShown(19));
+    ReleaseDC(form->Handle(), dc);
+    form->Free();
+}
