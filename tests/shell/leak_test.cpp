@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <intrin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/rtl/strings.h"
 #include "shell/settings_dialog.h"
 #include "shell_test_support.h"
 
@@ -159,15 +161,40 @@ TCounts Minus(const TCounts& a, const TCounts& b)
     return {a.Objects - b.Objects, a.Gdi - b.Gdi, a.User - b.User, a.Windows - b.Windows, a.Forms - b.Forms};
 }
 
-// What kRounds opens leave behind, after the warm-up.
+BOOL CALLBACK ListWindow(HWND Wnd, LPARAM List)
+{
+    reinterpret_cast<std::vector<HWND>*>(List)->push_back(Wnd);
+    EnumChildWindows(Wnd, ListWindow, List);
+    return TRUE;
+}
+
+std::vector<HWND> ThreadWindows()
+{
+    std::vector<HWND> list;
+    EnumThreadWindows(GetCurrentThreadId(), ListWindow, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+// What kRounds opens leave behind, after the warm-up; the windows left are named, to tell where they come from.
 TCounts LeftBehind(const std::function<void()>& OpenAndClose)
 {
     for (int i = 0; i < kWarmUp; ++i)
         OpenAndClose();
     const TCounts before = Count();
+    const std::vector<HWND> windowsBefore = ThreadWindows();
     for (int i = 0; i < kRounds; ++i)
         OpenAndClose();
-    return Minus(Count(), before);
+    const TCounts after = Count();
+    for (HWND w : ThreadWindows()) {
+        if (std::find(windowsBefore.begin(), windowsBefore.end(), w) != windowsBefore.end())
+            continue;
+        wchar_t cls[128] = {}, title[128] = {};
+        GetClassNameW(w, cls, 128);
+        GetWindowTextW(w, title, 128);
+        std::printf("  window left: class \"%s\", title \"%s\", %s\n", Utf16ToUtf8(cls).c_str(),
+                    Utf16ToUtf8(title).c_str(), IsWindowVisible(w) ? "visible" : "hidden");
+    }
+    return Minus(after, before);
 }
 
 struct TWindowCase {
