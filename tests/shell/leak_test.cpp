@@ -180,8 +180,9 @@ TCounts LeftBehind(const std::function<void()>& OpenAndClose)
 {
     for (int i = 0; i < kWarmUp; ++i)
         OpenAndClose();
-    const TCounts before = Count();
+    // Listed before counting, so the list itself is no object left behind.
     const std::vector<HWND> windowsBefore = ThreadWindows();
+    const TCounts before = Count();
     for (int i = 0; i < kRounds; ++i)
         OpenAndClose();
     const TCounts after = Count();
@@ -211,6 +212,9 @@ protected:
         FullMonth();
         started_ = std::make_unique<TStarted>();
         Hlavni_Formular->Show();
+        // The application's one hint window is made the first time the cursor rests on a hint, wherever an
+        // earlier test left the cursor: it would count as left by whichever window was open then.
+        Application()->SetShowHint(false);
     }
     void TearDown() override
     {
