@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 // ---- The data link ---------------------------------------------------------------------------------------
 // Every change of the dataset only marks the series: it reads the rows again before it is next drawn or asked.
@@ -368,6 +369,30 @@ bool FieldNumber(const TField* f, double& v)
     return std::isfinite(v);
 }
 
+// Mark boxes: the first of Place(0), Place(Step) .. Place(3 * Step), each moved the least to lie inside Area,
+// that covers no box already drawn; nothing when every one does.
+template <typename TPlace>
+std::optional<TRect> FreeMarkBox(TPlace Place, int Step, const TRect& Area, const std::vector<TRect>& Drawn)
+{
+    const auto inside = [&](const TRect& b) {
+        const int shiftX = std::max(0, Area.Left - b.Left) - std::max(0, b.Right - Area.Right);
+        const int shiftY = std::max(0, Area.Top - b.Top) - std::max(0, b.Bottom - Area.Bottom);
+        return Rect(b.Left + shiftX, b.Top + shiftY, b.Right + shiftX, b.Bottom + shiftY);
+    };
+    const auto overlaps = [&](const TRect& b) {
+        for (const TRect& r : Drawn)
+            if (b.Left < r.Right && r.Left < b.Right && b.Top < r.Bottom && r.Top < b.Bottom)
+                return true;
+        return false;
+    };
+    TRect box = inside(Place(0));
+    for (int step = 1; step <= 3 && overlaps(box); ++step)
+        box = inside(Place(step * Step));
+    if (overlaps(box))
+        return std::nullopt;
+    return box;
+}
+
 } // namespace
 
 void TChartSeries::ReadDataSet(TDataSet* ds)
@@ -466,24 +491,14 @@ void TChartSeries::DrawMarks(TChartPainter& P, const std::vector<TPoint>& Anchor
         TPoint a = Anchors[static_cast<size_t>(i)];
         bool below = YValue(i) < 0;
         auto place = [&](int Away) {
-            TRect b = below ? Rect(a.X - sz.cx / 2 - 3, a.Y + 10 + Away, a.X + sz.cx / 2 + 3, a.Y + sz.cy + 12 + Away)
-                            : Rect(a.X - sz.cx / 2 - 3, a.Y - sz.cy - 12 - Away, a.X + sz.cx / 2 + 3, a.Y - 10 - Away);
-            int shiftX = std::max(0, area.Left - b.Left) - std::max(0, b.Right - area.Right);
-            int shiftY = std::max(0, area.Top - b.Top) - std::max(0, b.Bottom - area.Bottom);
-            return Rect(b.Left + shiftX, b.Top + shiftY, b.Right + shiftX, b.Bottom + shiftY);
-        };
-        auto overlaps = [&](const TRect& b) {
-            for (const TRect& r : drawn)
-                if (b.Left < r.Right && r.Left < b.Right && b.Top < r.Bottom && r.Top < b.Bottom)
-                    return true;
-            return false;
+            return below ? Rect(a.X - sz.cx / 2 - 3, a.Y + 10 + Away, a.X + sz.cx / 2 + 3, a.Y + sz.cy + 12 + Away)
+                         : Rect(a.X - sz.cx / 2 - 3, a.Y - sz.cy - 12 - Away, a.X + sz.cx / 2 + 3, a.Y - 10 - Away);
         };
         // A mark that would cover its neighbour's moves a line or two further from its point.
-        TRect box = place(0);
-        for (int step = 1; step <= 3 && overlaps(box); ++step)
-            box = place(step * (sz.cy + 4));
-        if (overlaps(box))
+        const std::optional<TRect> free = FreeMarkBox(place, sz.cy + 4, area, drawn);
+        if (!free)
             continue;
+        const TRect box = *free;
         drawn.push_back(box);
         c->Pen()->SetColor(P.Color(clGray));
         c->Pen()->SetStyle(psSolid);
@@ -905,25 +920,16 @@ void TPieSeries::DrawSeries(TChartPainter& P)
         TSize sz = c->TextExtent(text);
         auto place = [&](int Away) {
             const int y = out.Y + (sa < 0 ? Away : -Away);
-            TRect b = ca >= 0 ? Rect(out.X, y - sz.cy / 2 - 1, out.X + sz.cx + 6, y + sz.cy / 2 + 1)
-                              : Rect(out.X - sz.cx - 6, y - sz.cy / 2 - 1, out.X, y + sz.cy / 2 + 1);
-            // Inside the plot: a mark is never cut off at the chart's edge.
-            const int shiftX = std::max(0, P.Plot.Left + 1 - b.Left) - std::max(0, b.Right - (P.Plot.Right - 1));
-            const int shiftY = std::max(0, P.Plot.Top + 1 - b.Top) - std::max(0, b.Bottom - (P.Plot.Bottom - 1));
-            return Rect(b.Left + shiftX, b.Top + shiftY, b.Right + shiftX, b.Bottom + shiftY);
+            return ca >= 0 ? Rect(out.X, y - sz.cy / 2 - 1, out.X + sz.cx + 6, y + sz.cy / 2 + 1)
+                           : Rect(out.X - sz.cx - 6, y - sz.cy / 2 - 1, out.X, y + sz.cy / 2 + 1);
         };
-        auto overlaps = [&](const TRect& b) {
-            for (const TRect& r : drawn)
-                if (b.Left < r.Right && r.Left < b.Right && b.Top < r.Bottom && r.Top < b.Bottom)
-                    return true;
-            return false;
-        };
-        // A mark that would cover its neighbour's moves a line or two further out.
-        TRect box = place(0);
-        for (int step = 1; step <= 3 && overlaps(box); ++step)
-            box = place(step * (sz.cy + 3));
-        if (overlaps(box))
+        // Inside the plot, so a mark is never cut off at the chart's edge; a mark that would cover its
+        // neighbour's moves a line or two further out.
+        const TRect plot = Rect(P.Plot.Left + 1, P.Plot.Top + 1, P.Plot.Right - 1, P.Plot.Bottom - 1);
+        const std::optional<TRect> free = FreeMarkBox(place, sz.cy + 3, plot, drawn);
+        if (!free)
             continue;
+        const TRect box = *free;
         drawn.push_back(box);
         c->Pen()->SetColor(P.Color(clBlack));
         c->MoveTo(rim.X, rim.Y);
