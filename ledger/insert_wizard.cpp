@@ -3,6 +3,8 @@
 
 #include "controls/lx/lx_calc_edit.h"
 #include "controls/lx/lx_date_edit.h"
+#include "controls/lx/lx_label.h"
+#include "controls/lx/lx_speed_button.h"
 #include "controls/misc/fenk_gradient.h"
 #include "controls/misc/gauge95.h"
 #include "controls/misc/wizard.h"
@@ -56,8 +58,8 @@ void TFrmPruvodce::FormCreate(TObject*)
     TestBarev = FindPart<TZKVLabel>(this, "TestBarev");
     Digit = FindPart<TZKVDigital>(this, "Digit");
     ColorDialog1 = FindPart<TColorDialog>(this, "ColorDialog1");
-    BtnDalsi = FindPart<TSpeedButton>(this, "BtnDalsi");
-    BtnPredchozi = FindPart<TSpeedButton>(this, "BtnPredchozi");
+    BtnDalsi = FindPart<TLxSpeedButton>(this, "BtnDalsi");
+    BtnPredchozi = FindPart<TLxSpeedButton>(this, "BtnPredchozi");
     Wiz->SetPageIndex(0);
 }
 
@@ -175,6 +177,6 @@ void RegisterInsertWizardClasses()
     RegisterClasses({TWizard::StaticClass(), TPage::StaticClass(), TGauge95::StaticClass(),
                      TFenkGradient::StaticClass(), TZKVDigital::StaticClass(), TDateEdit::StaticClass(),
                      TCurrencyEdit::StaticClass(), TComboBox::StaticClass(), TZKVRadiobutton::StaticClass(),
-                     TSpeedButton::StaticClass(), TZKVButton::StaticClass(), TZKVLabel::StaticClass(),
-                     TColorDialog::StaticClass()});
+                     TLxSpeedButton::StaticClass(), TZKVButton::StaticClass(), TZKVLabel::StaticClass(),
+                     TLxLabel::StaticClass(), TColorDialog::StaticClass()});
 }

@@ -15,7 +15,7 @@ class TGauge95;
 class TLxCalcEdit;
 class TZKVLabel;
 class TZKVRadiobutton;
-class TSpeedButton;
+class TLxSpeedButton;
 class TWizard;
 class TZKVDigital;
 
@@ -34,7 +34,7 @@ public:
     TZKVLabel* TestBarev = nullptr;
     TZKVDigital* Digit = nullptr;
     TColorDialog* ColorDialog1 = nullptr;
-    TSpeedButton *BtnDalsi = nullptr, *BtnPredchozi = nullptr;
+    TLxSpeedButton *BtnDalsi = nullptr, *BtnPredchozi = nullptr;
 
     void FormCreate(TObject* Sender);
     void VlPreClick(TObject* Sender);

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_speed_button.h"
 #include "controls/zkv/ini_entry.h"
 #include "platform/controls/application.h"
-#include "platform/controls/buttons.h"
 #include "platform/controls/extctrls.h"
 #include "platform/db/dataset.h"
 #include "platform/graphics/bitmap.h"
@@ -92,7 +92,7 @@ std::unique_ptr<TBitmap> SetupGlyph()
 TFrmPrw::TFrmPrw(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the window.
-    RegisterClasses({TPanel::StaticClass(), TSpeedButton::StaticClass(), TReportPreview::StaticClass(),
+    RegisterClasses({TPanel::StaticClass(), TLxSpeedButton::StaticClass(), TReportPreview::StaticClass(),
                      TLxGradientCaption::StaticClass()});
 }
 
@@ -109,9 +109,9 @@ void TFrmPrw::AfterConstruction()
 {
     TForm::AfterConstruction();
     QRPreview1 = dynamic_cast<TReportPreview*>(FindComponent("QRPreview1"));
-    auto* zavrit = dynamic_cast<TSpeedButton*>(FindComponent("Zavrit"));
-    auto* tisk = dynamic_cast<TSpeedButton*>(FindComponent("Tisk"));
-    auto* nastaveni = dynamic_cast<TSpeedButton*>(FindComponent("Nastaveni"));
+    auto* zavrit = dynamic_cast<TLxSpeedButton*>(FindComponent("Zavrit"));
+    auto* tisk = dynamic_cast<TLxSpeedButton*>(FindComponent("Tisk"));
+    auto* nastaveni = dynamic_cast<TLxSpeedButton*>(FindComponent("Nastaveni"));
     if (!QRPreview1 || !zavrit || !tisk || !nastaveni)
         throw EComponentError("TFrmPrw: broken form data");
     zavrit->SetGlyph(CloseGlyph().get());

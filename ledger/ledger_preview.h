@@ -6,7 +6,6 @@
 
 class TReport;
 class TReportPreview;
-class TSpeedButton;
 
 class TFrmPrw : public TForm {
     DECLARE_CLASS(TFrmPrw, TForm)

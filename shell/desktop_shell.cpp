@@ -5,6 +5,7 @@
 
 #include "controls/lx/lx_app_events.h"
 #include "controls/lx/lx_gif_animator.h"
+#include "controls/lx/lx_label.h"
 #include "controls/lx/lx_popup_menu.h"
 #include "controls/lx/lx_speed_button.h"
 #include "controls/lx/lx_tray_icon.h"
@@ -68,6 +69,7 @@ void RegisterDesktopClasses()
                      TZKVExitWindows::StaticClass(), TLxGIFAnimator::StaticClass(), TZKVCommandLabel::StaticClass(),
                      TTimer::StaticClass(), TForm45::StaticClass(), TInfoBox::StaticClass(), TForm25::StaticClass(),
                      TitaPopupButton::StaticClass(), TitaPanel::StaticClass()});
+    RegisterClasses({TLxLabel::StaticClass()}); // the start menu's arrows
 }
 
 void THlavni_Formular::PublishDesktop(TPublisher<THlavni_Formular>& p)

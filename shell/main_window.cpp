@@ -6,6 +6,7 @@
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/lx/lx_popup_menu.h"
+#include "controls/lx/lx_speed_button.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/fill_background.h"

@@ -23,7 +23,6 @@ class TMenuItem;
 class TPanel;
 class TitaPanel;
 class TitaPopupButton;
-class TSpeedButton;
 class TZKVButton;
 class TStatusBar;
 class TTable;
@@ -71,7 +70,7 @@ public:
     TZKVBackground* BtnColor = nullptr; // shared by the desktop buttons
     TZKVBackground* PozadiOkna = nullptr; // shared by the dialogs' window fills
     TitaPanel* StartMenu = nullptr;
-    TSpeedButton* StartBtn = nullptr;
+    TLxSpeedButton* StartBtn = nullptr;
     std::array<TZKVButton*, 12> ZKVButton{}; // ZKVButton1 .. ZKVButton12
     TTable* Table1 = nullptr;
 

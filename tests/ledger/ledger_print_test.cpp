@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "controls/lx/lx_speed_button.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
 #include "ledger/chart_window.h"
@@ -305,7 +306,7 @@ protected:
     // A click on one of the preview's speed buttons, as the mouse gives it.
     static void Click(TFrmPrw* Prw, const char* Button)
     {
-        auto* b = dynamic_cast<TSpeedButton*>(Prw->FindComponent(Button));
+        auto* b = dynamic_cast<TLxSpeedButton*>(Prw->FindComponent(Button));
         ASSERT_NE(b, nullptr) << Button;
         const TPoint p = b->ClientToScreen(Point(b->Width() / 2, b->Height() / 2));
         RealClick({p.X, p.Y});

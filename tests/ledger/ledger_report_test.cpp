@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "controls/lx/lx_speed_button.h"
 #include "ledger/ledger_preview.h"
 #include "ledger/ledger_report.h"
 #include "platform/controls/application.h"
-#include "platform/controls/buttons.h"
 #include "platform/controls/printers.h"
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
@@ -360,20 +360,32 @@ TEST_F(LedgerReport, ThePreviewWindowShowsPageOneAndFreesTheReportWhenItCloses)
     EXPECT_EQ(prw->QRPreview1->PageCount(), 2);
     EXPECT_EQ(prw->QRPreview1->Pages()->FindText(0, "Chata").size(), 1u);
     for (const char* name : {"Zavrit", "Tisk", "Nastaveni"}) {
-        auto* b = dynamic_cast<TSpeedButton*>(prw->FindComponent(name));
+        auto* b = dynamic_cast<TLxSpeedButton*>(prw->FindComponent(name));
         ASSERT_NE(b, nullptr) << name;
         EXPECT_FALSE(b->Glyph()->Empty()) << name;
     }
-    EXPECT_EQ(dynamic_cast<TSpeedButton*>(prw->FindComponent("Zavrit"))->Caption(), "Zavřít");
-    EXPECT_EQ(dynamic_cast<TSpeedButton*>(prw->FindComponent("Tisk"))->Caption(), "Tisk");
-    EXPECT_EQ(dynamic_cast<TSpeedButton*>(prw->FindComponent("Nastaveni"))->Caption(), "Nastavení tisku");
+    EXPECT_EQ(dynamic_cast<TLxSpeedButton*>(prw->FindComponent("Zavrit"))->Caption(), "Zavřít");
+    EXPECT_EQ(dynamic_cast<TLxSpeedButton*>(prw->FindComponent("Tisk"))->Caption(), "Tisk");
+    EXPECT_EQ(dynamic_cast<TLxSpeedButton*>(prw->FindComponent("Nastaveni"))->Caption(), "Nastavení tisku");
     EXPECT_FALSE(NobodyHolds("Zaznam010.db")) << "the report reads the ledger while it is previewed";
 
     // "Náhled" again brings the same window forward.
     form->NahledClick(nullptr);
     EXPECT_EQ(Previews().size(), 1u);
 
-    prw->ZavritClick(nullptr);
+    // "Zavřít" shows its picture (the green arrow leaving through the door) and answers the real mouse.
+    SetForegroundWindow(prw->Handle());
+    auto* zavrit = dynamic_cast<TLxSpeedButton*>(prw->FindComponent("Zavrit"));
+    PumpUntil([] { return false; }, 200);
+    HDC dc = GetDC(zavrit->Parent()->Handle());
+    int arrow = 0;
+    for (int y = zavrit->Top(); y < zavrit->Top() + zavrit->Height(); ++y)
+        for (int x = zavrit->Left(); x < zavrit->Left() + zavrit->Width(); ++x)
+            arrow += GetPixel(dc, x, y) == RGB(0, 0x80, 0) ? 1 : 0;
+    ReleaseDC(zavrit->Parent()->Handle(), dc);
+    EXPECT_GT(arrow, 6);
+    const TPoint p = zavrit->ClientToScreen(Point(zavrit->Width() / 2, zavrit->Height() / 2));
+    RealClick({p.X, p.Y});
     EXPECT_TRUE(AllGone()) << "the preview and the report form are freed";
     EXPECT_TRUE(NobodyHolds("Zaznam010.db"));
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "controls/lx/lx_speed_button.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"

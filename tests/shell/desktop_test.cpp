@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "controls/lx/lx_gif_animator.h"
+#include "controls/lx/lx_label.h"
 #include "controls/lx/lx_popup_menu.h"
 #include "controls/lx/lx_speed_button.h"
 #include "controls/lx/lx_tray_icon.h"
@@ -34,6 +35,7 @@
 #include "shell/main_window_menus.h"
 #include "shell/shutdown_wait.h"
 #include "shell_test_support.h"
+#include "tests/support/gui_test_support.h"
 
 namespace {
 
@@ -185,8 +187,65 @@ TEST(DesktopStartMenu, TheStartButtonFollowsTheMouseAndTheMenuItsButtons)
     EXPECT_FALSE(m->StartMenu->Visible());
     m->StartBtn->SetVisible(true);
     m->StartBtn->Click();
-    dynamic_cast<TSpeedButton*>(s.Find("StornoMenu"))->Click();
+    dynamic_cast<TLxSpeedButton*>(s.Find("StornoMenu"))->Click();
     EXPECT_FALSE(m->StartMenu->Visible());
+    EXPECT_FALSE(m->StartBtn->Visible());
+}
+
+// The start menu as the user sees it: the arrows are shadowed labels, their white shadow up and to the left
+// of the dark letters, and the menu's speed buttons answer the real mouse.
+TEST(DesktopStartMenu, TheArrowsWearAShadowAndTheButtonsAnswerTheMouse)
+{
+    TWorkingFolder w("start-menu-arrows");
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    m->Show();
+    SetForegroundWindow(m->Handle());
+    m->StartBtn->SetVisible(true);
+    m->StartBtn->BringToFront();
+    PumpUntil([] { return false; }, 200);
+    const TPoint start = m->StartBtn->ClientToScreen(Point(m->StartBtn->Width() / 2, m->StartBtn->Height() / 2));
+    RealClick({start.X, start.Y});
+    ASSERT_TRUE(PumpUntil([&] { return m->StartMenu->Visible(); }));
+    PumpUntil([] { return false; }, 200);
+
+    const COLORREF shadow = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF faceColour = GetSysColor(COLOR_BTNFACE);
+    const int face = GetRValue(faceColour) + GetGValue(faceColour) + GetBValue(faceColour);
+    HDC dc = GetDC(m->StartMenu->Handle());
+    int shown = 0;
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        auto* arrow = dynamic_cast<TLxLabel*>(s.Find("LxLabel" + std::to_string(n)));
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->Caption(), "->");
+        if (!arrow->Visible())
+            continue;
+        ++shown;
+        // Letters are the dark pixels; each letter pixel's shadow lies one pixel up and to the left.
+        int letters = 0, shadowed = 0;
+        for (int y = arrow->Top() + 1; y < arrow->Top() + arrow->Height(); ++y)
+            for (int x = arrow->Left() + 1; x < arrow->Left() + arrow->Width(); ++x) {
+                const COLORREF p = GetPixel(dc, x, y);
+                if (GetRValue(p) + GetGValue(p) + GetBValue(p) > 150)
+                    continue;
+                ++letters;
+                const COLORREF q = GetPixel(dc, x - 1, y - 1);
+                const int b = GetRValue(q) + GetGValue(q) + GetBValue(q);
+                shadowed += b > face || b <= 150 ? 1 : 0;
+            }
+        EXPECT_GT(letters, 4);
+        EXPECT_EQ(shadowed, letters);
+        EXPECT_GT(Snapshot(m->StartMenu).Count(arrow->BoundsRect(), shadow), 2);
+    }
+    ReleaseDC(m->StartMenu->Handle(), dc);
+    EXPECT_GT(shown, 0);
+
+    auto* storno = dynamic_cast<TLxSpeedButton*>(s.Find("StornoMenu"));
+    ASSERT_NE(storno, nullptr);
+    const TPoint p = storno->ClientToScreen(Point(storno->Width() / 2, storno->Height() / 2));
+    RealClick({p.X, p.Y});
+    EXPECT_TRUE(PumpUntil([&] { return !m->StartMenu->Visible(); }));
     EXPECT_FALSE(m->StartBtn->Visible());
 }
 

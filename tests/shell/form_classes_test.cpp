@@ -55,7 +55,13 @@ TEST(FormClasses, DialogsWearThePaintedControls)
         {"ledger/regular_payments.form", {{"TZKVButton", 3}, {"TZKVLabel", 3}, {"TZKVDBNavigator", 1}}},
         {"ledger/chart_window.form", {{"TZKVButton", 8}}},
         {"ledger/chart_window_spec.form", {{"TZKVButton", 2}, {"TZKVCheckbox", 3}}},
-        {"ledger/insert_wizard.form", {{"TZKVButton", 2}, {"TZKVLabel", 10}, {"TZKVRadiobutton", 3}}},
+        {"ledger/insert_wizard.form",
+         {{"TZKVButton", 2},
+          {"TZKVLabel", 8},
+          {"TZKVRadiobutton", 3},
+          {"TLxSpeedButton", 2},
+          {"TLxLabel", 2},
+          {"TSpeedButton", 0}}},
         {"shell/settings_dialog.form", {{"TZKVButton", 7}, {"TZKVLabel", 20}, {"TZKVCheckbox", 19}}},
         {"shell/loading_window.form", {{"TZKVLabel", 3}}},
         {"ledger/ledger_report.form", {{"TZKVButton", 2}}},
@@ -82,10 +88,19 @@ TEST(FormClasses, DialogsWearThePaintedControls)
         {"tools/calculator_dialog.form", {{"TZKVButton", 23}, {"TZKVLabel", 2}}},
         {"tools/alarm_windows_setting.form", {{"TZKVButton", 2}, {"TZKVLabel", 3}}},
         {"tools/alarm_windows_ringing.form", {{"TZKVButton", 1}, {"TZKVLabel", 1}}},
-        // The main window: the desktop buttons, the hidden menu buttons and the start menu panel.
+        // The main window: the desktop buttons, the hidden menu buttons and the start menu panel with its shadowed
+        // arrows and speed buttons.
         {"shell/main_window.form",
-         {{"TZKVButton", 12}, {"TitaPopupButton", 6}, {"TitaPanel", 1}, {"TLxSpeedButton", 0}, {"TPanel", 0}},
+         {{"TZKVButton", 12},
+          {"TitaPopupButton", 6},
+          {"TitaPanel", 1},
+          {"TLxSpeedButton", 8},
+          {"TLxLabel", 6},
+          {"TSpeedButton", 0},
+          {"TLabel", 0},
+          {"TPanel", 0}},
          false},
+        {"ledger/ledger_preview.form", {{"TLxSpeedButton", 3}, {"TSpeedButton", 0}}, false},
     };
     // What the painted set replaces; the two editors with flat edits keep no plain data edit either.
     const std::vector<std::string> plain = {"TButton",      "TLabel",    "TCheckBox", "TRadioButton",
