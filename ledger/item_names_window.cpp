@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_label.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/label.h"
@@ -82,8 +83,8 @@ void TForm13::FormDestroy(TObject*)
 
 void RegisterItemNamesWindowClasses()
 {
-    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TDBEdit::StaticClass(),
-                     TZKVDBOfficeEdit::StaticClass(), TLxGradientCaption::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TLxLabel::StaticClass(), TZKVButton::StaticClass(),
+                     TDBEdit::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TLxGradientCaption::StaticClass()});
 }
 
 IMPLEMENT_CLASS(TForm13)

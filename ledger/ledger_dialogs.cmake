@@ -8,7 +8,7 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ledger_dialogs.rc APPEND PROPERTY 
 target_include_directories(ledger_dialogs_resources PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(ledger_dialogs STATIC ${CMAKE_CURRENT_LIST_DIR}/ledger_dialogs.cpp ${CMAKE_CURRENT_LIST_DIR}/ledger_search.cpp)
-target_link_libraries(ledger_dialogs PUBLIC ledger controls_lx controls_lx_edits controls_zkv controls_zkv_db_label controls_misc platform_ui platform_db
+target_link_libraries(ledger_dialogs PUBLIC ledger controls_lx controls_lx_buttons controls_lx_edits controls_zkv controls_zkv_db_label controls_misc platform_ui platform_db
   controls_lx_placement)
 # Every executable that links the dialogs gets their form data.
 target_sources(ledger_dialogs INTERFACE $<TARGET_OBJECTS:ledger_dialogs_resources>)

@@ -6,6 +6,7 @@
 
 #include "controls/lx/lx_calc_edit.h"
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_label.h"
 #include "controls/lx/lx_num_edit.h"
 #include "controls/lx/lx_placement.h"
 #include "controls/zkv/background.h"
@@ -418,6 +419,7 @@ void RegisterLedgerDialogClasses()
                      TDBMemo::StaticClass(), TLxCalcEdit::StaticClass(), TZKVButton::StaticClass(),
                      TZKVFillBackground::StaticClass(), TLxGradientCaption::StaticClass(),
                      TFormPlacement::StaticClass()});
+    RegisterClasses({TLxLabel::StaticClass()}); // the dialogs' field labels
 }
 
 IMPLEMENT_CLASS(TDotazMazani)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_label.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/command_label.h"
 #include "controls/zkv/ini_entry.h"
@@ -325,11 +326,12 @@ void TForm17::FormDestroy(TObject*)
 
 void RegisterRegularPaymentsClasses()
 {
-    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TComboBox::StaticClass(),
-                     TPanel::StaticClass(), TStringGrid::StaticClass(), TDBGrid::StaticClass(), TTable::StaticClass(),
-                     TDataSource::StaticClass(), TStringField::StaticClass(), TDateField::StaticClass(),
-                     TCurrencyField::StaticClass(), TBooleanField::StaticClass(), TZKVDBNavigator::StaticClass(),
-                     TZKVCommandLabel::StaticClass(), TLxGradientCaption::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TLxLabel::StaticClass(), TZKVButton::StaticClass(),
+                     TComboBox::StaticClass(), TPanel::StaticClass(), TStringGrid::StaticClass(),
+                     TDBGrid::StaticClass(), TTable::StaticClass(), TDataSource::StaticClass(),
+                     TStringField::StaticClass(), TDateField::StaticClass(), TCurrencyField::StaticClass(),
+                     TBooleanField::StaticClass(), TZKVDBNavigator::StaticClass(), TZKVCommandLabel::StaticClass(),
+                     TLxGradientCaption::StaticClass()});
 }
 
 IMPLEMENT_CLASS(TForm17)

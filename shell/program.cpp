@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "controls/lx/lx_label.h"
 #include "controls/misc/hover_buttons.h"
 #include "controls/zkv/background.h"
 #include "controls/zkv/button.h"
@@ -69,9 +70,9 @@ void RegisterFormClasses()
     RegisterClasses({TZKVBackground::StaticClass(), TZKVFillBackground::StaticClass(), TZKVTipTricks::StaticClass()});
     // The painted controls of the dialogs.
     RegisterClasses({TZKVButton::StaticClass(), TZKVCheckbox::StaticClass(), TZKVRadiobutton::StaticClass(),
-                     TZKVLabel::StaticClass(), TZKVDBLabel::StaticClass(), TZKVPanel::StaticClass(),
-                     TZKVOfficeEdit::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TZKVDBNavigator::StaticClass(),
-                     TEncartaButton::StaticClass()});
+                     TZKVLabel::StaticClass(), TLxLabel::StaticClass(), TZKVDBLabel::StaticClass(),
+                     TZKVPanel::StaticClass(), TZKVOfficeEdit::StaticClass(), TZKVDBOfficeEdit::StaticClass(),
+                     TZKVDBNavigator::StaticClass(), TEncartaButton::StaticClass()});
     RegisterLedgerReportClasses();
     RegisterItemNamesWindowClasses();
     RegisterLedgerWindowClasses();

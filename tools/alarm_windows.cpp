@@ -7,6 +7,7 @@
 
 #include "controls/lx/lx_clock.h"
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_label.h"
 #include "controls/lx/lx_placement.h"
 #include "controls/lx/lx_spin_edit.h"
 #include "controls/lx/lx_switch.h"
@@ -60,9 +61,9 @@ TAlarmParts TAlarmParts::OfMainForm()
 TFrmBudik::TFrmBudik(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the window.
-    RegisterClasses({TZKVLabel::StaticClass(), TEdit::StaticClass(), TZKVButton::StaticClass(), TImage::StaticClass(),
-                     TLxSpinEdit::StaticClass(), TLxSwitch::StaticClass(), TLxClock::StaticClass(),
-                     TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TLxLabel::StaticClass(), TEdit::StaticClass(), TZKVButton::StaticClass(),
+                     TImage::StaticClass(), TLxSpinEdit::StaticClass(), TLxSwitch::StaticClass(),
+                     TLxClock::StaticClass(), TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
 }
 
 void TFrmBudik::Publish(TPublisher<TFrmBudik>& p)

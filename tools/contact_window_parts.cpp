@@ -3,6 +3,7 @@
 #include "controls/zkv/panel.h"
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_label.h"
 #include "controls/lx/lx_placement.h"
 #include "controls/lx/lx_switch.h"
 #include "controls/misc/db_navigator_sinea.h"
@@ -50,7 +51,7 @@ void RegisterContactWindowClasses()
                      TDBEdit::StaticClass(), TDBMemo::StaticClass(), TDBNavigator::StaticClass(),
                      TDBNavigatorSinea::StaticClass(), TEditAndDial::StaticClass(), TLxSwitch::StaticClass(),
                      TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass(), TImage::StaticClass()});
-    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TZKVCheckbox::StaticClass(),
-                     TZKVRadiobutton::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TZKVDBNavigator::StaticClass(),
-                     TZKVPanel::StaticClass()});
+    RegisterClasses({TZKVLabel::StaticClass(), TLxLabel::StaticClass(), TZKVButton::StaticClass(),
+                     TZKVCheckbox::StaticClass(), TZKVRadiobutton::StaticClass(), TZKVDBOfficeEdit::StaticClass(),
+                     TZKVDBNavigator::StaticClass(), TZKVPanel::StaticClass()});
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_label.h"
 #include "controls/lx/lx_placement.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/ini_entry.h"
@@ -48,7 +49,8 @@ TMeterWindow::TMeterWindow(TComponent* AOwner) : TForm(AOwner)
                      TFloatField::StaticClass(), TDataSource::StaticClass(), TDBGrid::StaticClass(),
                      TDBEdit::StaticClass(), TDBNavigator::StaticClass(), TLxGradientCaption::StaticClass(),
                      TFormPlacement::StaticClass()});
-    RegisterClasses({TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TZKVDBNavigator::StaticClass()});
+    RegisterClasses(
+        {TZKVLabel::StaticClass(), TLxLabel::StaticClass(), TZKVButton::StaticClass(), TZKVDBNavigator::StaticClass()});
 }
 
 void TMeterWindow::Publish(TPublisher<TMeterWindow>& p)
