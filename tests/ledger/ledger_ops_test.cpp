@@ -12,7 +12,9 @@
 
 #include "controls/lx/lx_calc_edit.h"
 #include "controls/lx/lx_date_edit.h"
+#include "controls/lx/lx_label.h"
 #include "controls/lx/lx_num_edit.h"
+#include "controls/lx/lx_speed_button.h"
 #include "controls/misc/db_grid_sinea.h"
 #include "controls/misc/gauge95.h"
 #include "controls/misc/ita_buttons.h"
@@ -39,6 +41,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "tests/support/gui_test_support.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -1063,6 +1066,59 @@ TEST_F(InsertWizardFixture, AnInvalidDateWritesNoRow)
     w->Free();
     EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a"}));
     EXPECT_EQ(module_->Table1->State(), dsBrowse);
+}
+
+// The back and next buttons and the labels beside them answer the real mouse; the record page's field labels
+// wear their white shadow up and to the left of the letters.
+TEST_F(InsertWizardFixture, TheBackAndNextButtonsAndTheirLabelsAnswerTheMouse)
+{
+    FillLedger("Brezen.db", {{"a"}});
+    Open("Brezen.db");
+    TFrmPruvodce* w = NewForm<TFrmPruvodce>(nullptr);
+    w->Show();
+    SetForegroundWindow(w->Handle());
+    PumpUntil([] { return false; }, 200);
+    auto click = [&](const char* Name) {
+        auto* c = dynamic_cast<TControl*>(w->FindComponent(Name));
+        ASSERT_NE(c, nullptr) << Name;
+        const TPoint p = c->ClientToScreen(Point(c->Width() / 2, c->Height() / 2));
+        RealClick({p.X, p.Y});
+        PumpUntil([] { return false; }, 150);
+    };
+    ASSERT_NE(dynamic_cast<TLxSpeedButton*>(w->FindComponent("BtnDalsi")), nullptr);
+    ASSERT_NE(dynamic_cast<TLxSpeedButton*>(w->FindComponent("BtnPredchozi")), nullptr);
+    click("BtnDalsi");
+    EXPECT_EQ(w->Wiz->PageIndex(), 1);
+
+    auto* datum = dynamic_cast<TLxLabel*>(w->FindComponent("LDatum"));
+    ASSERT_NE(datum, nullptr);
+    EXPECT_EQ(datum->Caption(), "Datum:");
+    const COLORREF shadow = GetSysColor(COLOR_BTNHIGHLIGHT);
+    HWND parent = datum->Parent()->Handle();
+    HDC dc = GetDC(parent);
+    int letters = 0, shadowed = 0;
+    for (int y = datum->Top() + 1; y < datum->Top() + datum->Height(); ++y)
+        for (int x = datum->Left() + 1; x < datum->Left() + datum->Width(); ++x) {
+            const COLORREF p = GetPixel(dc, x, y);
+            if (GetRValue(p) + GetGValue(p) + GetBValue(p) > 150)
+                continue;
+            ++letters;
+            const COLORREF q = GetPixel(dc, x - 1, y - 1);
+            shadowed += q == shadow || GetRValue(q) + GetGValue(q) + GetBValue(q) <= 150 ? 1 : 0;
+        }
+    ReleaseDC(parent, dc);
+    EXPECT_GT(letters, 20);
+    EXPECT_EQ(shadowed, letters);
+
+    w->Text->SetText("X");
+    click("LDalsi");
+    EXPECT_EQ(w->Wiz->PageIndex(), 2);
+    click("LPredchozi");
+    EXPECT_EQ(w->Wiz->PageIndex(), 1);
+    click("BtnPredchozi");
+    EXPECT_EQ(w->Wiz->PageIndex(), 0);
+    w->Free();
+    EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a"}));
 }
 
 } // namespace
