@@ -34,7 +34,7 @@ std::map<std::string, int> ClassesIn(const std::string& Form)
 
 // The dialogs wear the painted control set: push buttons, check boxes and radio buttons, captions, the data
 // navigators, the flat edits of the item names and address editors, the calendar's hover buttons; the labels
-// that name a field are shadowed labels. The table
+// that name a field are shadowed labels, except in the settings dialog, which is painted throughout. The table
 // holds what each window is made of, so that an edit slipping back to a plain control shows up here.
 TEST(FormClasses, DialogsWearThePaintedControls)
 {
@@ -67,7 +67,7 @@ TEST(FormClasses, DialogsWearThePaintedControls)
           {"TLxSpeedButton", 2},
           {"TLxLabel", 6},
           {"TSpeedButton", 0}}},
-        {"shell/settings_dialog.form", {{"TZKVButton", 7}, {"TZKVLabel", 0}, {"TLxLabel", 20}, {"TZKVCheckbox", 19}}},
+        {"shell/settings_dialog.form", {{"TZKVButton", 7}, {"TZKVLabel", 20}, {"TLxLabel", 0}, {"TZKVCheckbox", 19}}},
         {"shell/loading_window.form", {{"TZKVLabel", 3}}},
         {"ledger/ledger_report.form", {{"TZKVButton", 2}}},
         {"shell/switch_off.form", {{"TZKVButton", 2}, {"TZKVLabel", 1}}},
