@@ -239,7 +239,7 @@ void THlavni_Formular::ZKVButton12Click(TObject*)
 
 void THlavni_Formular::StartSystemScreenSaver()
 {
-    // The saver is started on request only; the program never switches it on or changes its timeout.
+    // Loading the window switched the saver on; the user may have switched it off in Windows since.
     if (!ScreenSaver1->Active()) {
         Application()->MessageBox(DesktopTexts::ScreenSaverOff, DesktopTexts::Caption, MB_OK | MB_ICONINFORMATION);
         return;

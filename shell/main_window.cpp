@@ -612,6 +612,13 @@ void THlavni_Formular::ApplyBackgrounds()
     Background1->Gradient()->SetNoOfColors(look_.BckgColors);
 }
 
+void THlavni_Formular::ReloadWindowTexture()
+{
+    look_.Textura = INISet->ReadString("Textura");
+    PozadiOkna->SetBackgroundStyle(bTexture);
+    LoadWindowTexture();
+}
+
 void THlavni_Formular::LoadWindowTexture()
 {
     // Names without a folder are the working folder's.

@@ -199,6 +199,9 @@ public:
     void ApplyMenuSettings();
     void ApplyCaptionSettings();
     void ApplyLookSettings();
+    // The window background's texture from "Textura" as the file holds it now, falling back to "Textura.bmp"
+    // (and the key with it); the background is left in texture style.
+    void ReloadWindowTexture();
     // "TrayIcon1" as the settings dialog just wrote it: the tray icon follows it unless the window is in the tray.
     void SetTrayIconActive(bool Value);
 

@@ -214,9 +214,15 @@ void TForm11::FormActivate(TObject*)
 
 void TForm11::LoadTexture()
 {
-    // The window background as the file says, the texture falling back to "Textura.bmp"; the main window
-    // owns that rule.
-    Hlavni_Formular->ApplyLookSettings();
+    // Loaded whichever form is chosen, so a texture that went missing is replaced before it is picked.
+    TZKVBackground* okno = Hlavni_Formular->PozadiOkna;
+    try {
+        Hlavni_Formular->ReloadWindowTexture();
+    } catch (const std::exception&) {
+        // Not even the working folder's own picture: the old texture stays. No message here, as closing it
+        // would activate the dialog and fail again.
+    }
+    okno->SetBackgroundStyle(INISet->ReadInteger("FrmZobr") == 0 ? bGradient : bTexture);
 }
 
 void TForm11::LoadControls()

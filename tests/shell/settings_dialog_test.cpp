@@ -260,6 +260,32 @@ TEST(SettingsDialog, PasswordIsStoredOnlyWhenBothEditsAgreeAndItReadsBack)
     }
 }
 
+TEST(SettingsDialog, ActivationLoadsTheTextureWhicheverFormIsChosen)
+{
+    TWorkingFolder folder("settings-texture-activation");
+    TStarted started;
+    TZKVBackground* okno = Hlavni_Formular->PozadiOkna;
+    TBitmap* texture = okno->Texture()->Image();
+    const struct {
+        const char* name;
+        int frmZobr;
+        TZKVBackStyle style;
+    } cases[] = {{"gradient", 0, bGradient}, {"texture", 1, bTexture}, {"a number outside the list", 2, bTexture}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Ini().WriteInteger("FrmZobr", c.frmZobr);
+        // A texture that went missing: the one the working folder comes with takes over, and the key follows.
+        folder.Ini().WriteString("Textura", "chybí.bmp");
+        texture->SetSize(0, 0);
+        okno->SetBackgroundStyle(c.style == bGradient ? bTexture : bGradient);
+        Open();
+        EXPECT_EQ(folder.Ini().ReadString("Textura"), "Textura.bmp");
+        EXPECT_FALSE(texture->Empty());
+        EXPECT_EQ(okno->BackgroundStyle(), c.style);
+        Form11->Close();
+    }
+}
+
 TEST(SettingsDialog, ATextureThatFailsToLoadChangesNothingAndTheFolderComesBack)
 {
     Application()->SetTitle("Kasomat");
