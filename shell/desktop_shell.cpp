@@ -38,6 +38,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "shell/about_box.h"
 #include "shell/desktop_texts.h"
 #include "shell/desktop_tools.h"
@@ -538,12 +539,7 @@ void THlavni_Formular::Zadne1Click(TObject*)
 void THlavni_Formular::Otevrit1Click(TObject*)
 {
     // Every table path is relative to the working folder: whatever the dialog does, it is the current folder after.
-    wchar_t folder[MAX_PATH];
-    const bool haveFolder = GetCurrentDirectoryW(MAX_PATH, folder) > 0;
-    TScopeGuard restore([&] {
-        if (haveFolder)
-            SetCurrentDirectoryW(folder);
-    });
+    TCurrentFolderGuard keep;
     TOpenPictureDialog dialog(this);
     dialog.SetTitle(DesktopTexts::PictureTitle);
     dialog.SetFilter(DesktopTexts::PictureFilter);

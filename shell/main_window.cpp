@@ -25,6 +25,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "shell/intro_card.h"
 #include "shell/ledger_commands.h"
 #include "shell/main_window_menus.h"
@@ -175,11 +176,10 @@ void THlavni_Formular::FormCreate(TObject*)
     firstPaint_ = false;
     DatabazeViditelna = "False";
 
-    // The working folder is fixed once: dialogs may change the current folder later.
-    workingFolder_ = CurrentWorkingFolder();
-    INISet->SetFilename(workingFolder_ + "\\Kasomat.ini");
-    INISet->WriteString("Directory", workingFolder_ + "\\Kasomat.ini");
-    INISet->WriteString("ParentDirectory", workingFolder_ + "\\");
+    const std::string workingFolder = WorkingFolder();
+    INISet->SetFilename(workingFolder + "\\Kasomat.ini");
+    INISet->WriteString("Directory", workingFolder + "\\Kasomat.ini");
+    INISet->WriteString("ParentDirectory", workingFolder + "\\");
 
     // One alignment pass for everything placed below instead of one per moved or hidden control.
     DisableAlign();
@@ -197,7 +197,7 @@ void THlavni_Formular::FormCreate(TObject*)
         }
     };
     step([this] {
-        if (!DirectoryExists(workingFolder_ + "\\Data\\Data01"))
+        if (!DirectoryExists(WorkingFolder() + "\\Data\\Data01"))
             return; // the menu keeps its form-data state (hidden)
         if (INISet->ReadBool("StaraDat01")) {
             StaraDat->SetVisible(true);
@@ -368,7 +368,7 @@ void THlavni_Formular::NastavJmenaStareDatabaze()
     for (const Group& g :
          {Group{"Položky1.db", "LVD", "Skupina databáze 1"}, Group{"Položky2.db", "LV2D", "Skupina databáze 2"}}) {
         Table1->Close();
-        Table1->SetDatabaseName(workingFolder_ + "\\Data\\Data01\\");
+        Table1->SetDatabaseName(WorkingFolder() + "\\Data\\Data01\\");
         Table1->SetTableName(g.file);
         Table1->Open();
         try {
@@ -625,7 +625,7 @@ void THlavni_Formular::LoadWindowTexture()
     auto path = [this](const std::string& Name) {
         const bool absolute =
             !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
-        return absolute ? Name : workingFolder_ + "\\" + Name;
+        return absolute ? Name : WorkingFolder() + "\\" + Name;
     };
     TBitmap* image = PozadiOkna->Texture()->Image();
     try {

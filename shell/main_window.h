@@ -205,8 +205,6 @@ public:
     // "TrayIcon1" as the settings dialog just wrote it: the tray icon follows it unless the window is in the tray.
     void SetTrayIconActive(bool Value);
 
-    // The working folder fixed at creation, without a trailing separator.
-    const std::string& WorkingFolder() const { return workingFolder_; }
     bool FirstPaintDone() const { return firstPaintDone_; }
     // The password prompt refused the user: the program is ending.
     bool PasswordRefused() const { return passwordRefused_; }
@@ -239,7 +237,6 @@ private:
     void LoadWindowTexture();
 
     TDesktopLook look_;
-    std::string workingFolder_;
     TStatusBar* ledgerStatusBar_ = nullptr;
     bool firstPaint_ = false; // the first paint has begun
     bool firstPaintDone_ = false; // and finished

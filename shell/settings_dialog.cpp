@@ -24,6 +24,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "shell/main_window.h"
 
 TForm11* Form11 = nullptr;
@@ -282,7 +283,7 @@ void TForm11::CheckboxClick(TObject* Sender)
             main.CoRychloTl(INISet->ReadBool("RychloTl"));
             break;
         case TApply::StaraDat:
-            if (on && DirectoryExists(main.WorkingFolder() + "\\Data\\Data01")) {
+            if (on && DirectoryExists(WorkingFolder() + "\\Data\\Data01")) {
                 main.NastavJmenaStareDatabaze();
                 main.StaraDat->SetVisible(true);
             } else {
@@ -368,12 +369,7 @@ void TForm11::OtevritBMPClick(TObject*)
     if (!Hlavni_Formular)
         return;
     // Table paths are relative to the working folder: whatever happens, the current folder comes back.
-    wchar_t folder[MAX_PATH + 1] = {};
-    const bool haveFolder = GetCurrentDirectoryW(MAX_PATH, folder) > 0;
-    TScopeGuard restore([&] {
-        if (haveFolder)
-            SetCurrentDirectoryW(folder);
-    });
+    TCurrentFolderGuard keep;
     if (!OpenPictureDialog1->Execute())
         return;
     const std::string file = OpenPictureDialog1->FileName();
