@@ -284,6 +284,19 @@ TEST(SettingsDialog, ActivationLoadsTheTextureWhicheverFormIsChosen)
         EXPECT_EQ(okno->BackgroundStyle(), c.style);
         Form11->Close();
     }
+
+    // Not even the working folder's own picture: nothing is asked, the texture stays, the controls are loaded.
+    std::filesystem::remove(std::filesystem::u8path(folder.Path() + "/Textura.bmp"));
+    folder.Ini().WriteString("Textura", "chybí.bmp");
+    folder.Ini().WriteBool("Tipy", false);
+    const int width = texture->Width();
+    TScriptedUser user;
+    Open();
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_EQ(texture->Width(), width);
+    EXPECT_EQ(folder.Ini().ReadString("Textura"), "chybí.bmp");
+    EXPECT_FALSE(Check("Tipy")->Checked());
+    Form11->Close();
 }
 
 TEST(SettingsDialog, ATextureThatFailsToLoadChangesNothingAndTheFolderComesBack)
