@@ -16,7 +16,6 @@
 #include "platform/services/service_errors.h"
 #include "platform/services/shell_service.h"
 #include "shell/backup_texts.h"
-#include "shell/main_window.h"
 #include "shell/program.h"
 
 namespace {

@@ -35,7 +35,6 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
 #include "platform/graphics/graphic.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "platform/rtl/working_folder.h"
