@@ -34,6 +34,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 
 IMPLEMENT_CLASS(TForm4)
 
@@ -82,13 +83,6 @@ std::string FileNamePart(const std::string& Name)
         if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos || (c > 0 && c < ' '))
             c = '_';
     return out;
-}
-
-std::string CurrentFolder()
-{
-    wchar_t buffer[MAX_PATH];
-    DWORD n = GetCurrentDirectoryW(MAX_PATH, buffer);
-    return n > 0 && n < MAX_PATH ? Utf16ToUtf8(std::wstring(buffer, n)) : std::string(".");
 }
 
 double MonthSum(const std::string& File)
@@ -202,7 +196,7 @@ void TForm4::SetLedger(const std::string& TableName, const std::string& ChartNam
 
 void TForm4::FormCreate(TObject*)
 {
-    INISet->SetFilename(CurrentFolder() + "\\Kasomat.ini");
+    INISet->SetFilename(WorkingFolder() + "\\Kasomat.ini");
     GrPop->ResourceLoad("GRPOP", clFuchsia);
     ApplyGradientCaptionSettings(this, INISet->ReadBool("GradientCaption1"), INISet->ReadInteger("GradientColor"));
     if (INISet->ReadBool("Scr"))

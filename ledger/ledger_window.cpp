@@ -42,6 +42,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 
 IMPLEMENT_CLASS(TForm3)
 
@@ -320,13 +321,7 @@ void TForm3::FormCreate(TObject*)
         DtbScr->Execute();
 
     // The settings file of the working folder; its full path is kept for the user's information.
-    std::string folder = std::filesystem::current_path().string();
-    for (char& c : folder)
-        if (c == '/')
-            c = '\\';
-    if (!folder.empty() && folder.back() == '\\')
-        folder.pop_back();
-    DbSet->SetFilename(folder + "\\Kasomat.ini");
+    DbSet->SetFilename(WorkingFolder() + "\\Kasomat.ini");
     DbSet->SetSection("SetMesice");
     DbSet->WriteString("Directory", DbSet->Filename());
     DbSet->SetSection(kind_ == 0 ? "SetMesice" : "SetUziv1");

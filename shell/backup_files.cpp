@@ -16,7 +16,6 @@
 #include "platform/services/service_errors.h"
 #include "platform/services/shell_service.h"
 #include "shell/backup_texts.h"
-#include "shell/main_window.h"
 #include "shell/program.h"
 
 namespace {
@@ -66,18 +65,6 @@ bool Move(const std::string& From, const std::string& To)
 }
 
 } // namespace
-
-std::string BackupWorkingFolder()
-{
-    if (Hlavni_Formular && Hlavni_Formular->INISet) {
-        const std::string w = TIniFile(Hlavni_Formular->WorkingFolder() + "\\Kasomat.ini")
-                                  .ReadString("Nastaveni", "ParentDirectory", std::string());
-        if (!w.empty() && DirectoryExists(ExcludeTrailingBackslash(w)))
-            return IncludeTrailingBackslash(w);
-        return IncludeTrailingBackslash(Hlavni_Formular->WorkingFolder());
-    }
-    return IncludeTrailingBackslash(CurrentWorkingFolder());
-}
 
 bool FolderHasEntries(const std::string& Folder)
 {

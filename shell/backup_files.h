@@ -6,10 +6,6 @@
 
 class TStrings;
 
-// The working folder with its trailing "\": the "ParentDirectory" setting, or the folder the program works in
-// when the setting is missing or names no folder.
-std::string BackupWorkingFolder();
-
 // True when Folder holds any file or folder.
 bool FolderHasEntries(const std::string& Folder);
 

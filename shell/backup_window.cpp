@@ -20,6 +20,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "platform/services/folder_copy.h"
 #include "platform/services/removable_media.h"
 #include "platform/services/service_errors.h"
@@ -174,7 +175,9 @@ TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()
     ResetSteps();
     outcome_ = TOutcome::None;
     bool written = false; // the disk holds part of this backup
-    const std::string w = BackupWorkingFolder();
+    const std::string w = IncludeTrailingBackslash(WorkingFolder());
+    // The working folder is the current one again at the end, however the shell operations end.
+    TCurrentFolderGuard keep;
     TRemovableMedia& media = RemovableMedia();
     try {
         Application()->MessageBox(Format(BackupTexts::InsertDisk, media.Name()), Caption(), MB_OK | MB_ICONINFORMATION);
@@ -210,7 +213,6 @@ TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()
         StepDone(TxtNast);
         StepDone(TxtKopSoub);
         StepBold(TxtKonec);
-        SetCurrentDirectoryW(Utf8ToUtf16(w).c_str());
         return outcome_ = TOutcome::Done;
     } catch (const std::exception& e) {
         TxtKonec->SetCaption(BackupTexts::BackupFailed);

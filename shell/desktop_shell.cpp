@@ -36,9 +36,9 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
 #include "platform/graphics/graphic.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "shell/about_box.h"
 #include "shell/desktop_texts.h"
 #include "shell/desktop_tools.h"
@@ -241,7 +241,7 @@ void THlavni_Formular::ZKVButton12Click(TObject*)
 
 void THlavni_Formular::StartSystemScreenSaver()
 {
-    // The saver is started on request only; the program never switches it on or changes its timeout.
+    // Loading the window switched the saver on; the user may have switched it off in Windows since.
     if (!ScreenSaver1->Active()) {
         Application()->MessageBox(DesktopTexts::ScreenSaverOff, DesktopTexts::Caption, MB_OK | MB_ICONINFORMATION);
         return;
@@ -540,12 +540,7 @@ void THlavni_Formular::Zadne1Click(TObject*)
 void THlavni_Formular::Otevrit1Click(TObject*)
 {
     // Every table path is relative to the working folder: whatever the dialog does, it is the current folder after.
-    wchar_t folder[MAX_PATH];
-    const bool haveFolder = GetCurrentDirectoryW(MAX_PATH, folder) > 0;
-    TScopeGuard restore([&] {
-        if (haveFolder)
-            SetCurrentDirectoryW(folder);
-    });
+    TCurrentFolderGuard keep;
     TOpenPictureDialog dialog(this);
     dialog.SetTitle(DesktopTexts::PictureTitle);
     dialog.SetFilter(DesktopTexts::PictureFilter);

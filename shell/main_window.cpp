@@ -26,6 +26,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "shell/intro_card.h"
 #include "shell/ledger_commands.h"
 #include "shell/main_window_menus.h"
@@ -176,11 +177,10 @@ void THlavni_Formular::FormCreate(TObject*)
     firstPaint_ = false;
     DatabazeViditelna = "False";
 
-    // The working folder is fixed once: dialogs may change the current folder later.
-    workingFolder_ = CurrentWorkingFolder();
-    INISet->SetFilename(workingFolder_ + "\\Kasomat.ini");
-    INISet->WriteString("Directory", workingFolder_ + "\\Kasomat.ini");
-    INISet->WriteString("ParentDirectory", workingFolder_ + "\\");
+    const std::string workingFolder = WorkingFolder();
+    INISet->SetFilename(workingFolder + "\\Kasomat.ini");
+    INISet->WriteString("Directory", workingFolder + "\\Kasomat.ini");
+    INISet->WriteString("ParentDirectory", workingFolder + "\\");
 
     // One alignment pass for everything placed below instead of one per moved or hidden control.
     DisableAlign();
@@ -198,7 +198,7 @@ void THlavni_Formular::FormCreate(TObject*)
         }
     };
     step([this] {
-        if (!DirectoryExists(workingFolder_ + "\\Data\\Data01"))
+        if (!DirectoryExists(WorkingFolder() + "\\Data\\Data01"))
             return; // the menu keeps its form-data state (hidden)
         if (INISet->ReadBool("StaraDat01")) {
             StaraDat->SetVisible(true);
@@ -369,7 +369,7 @@ void THlavni_Formular::NastavJmenaStareDatabaze()
     for (const Group& g :
          {Group{"Položky1.db", "LVD", "Skupina databáze 1"}, Group{"Položky2.db", "LV2D", "Skupina databáze 2"}}) {
         Table1->Close();
-        Table1->SetDatabaseName(workingFolder_ + "\\Data\\Data01\\");
+        Table1->SetDatabaseName(WorkingFolder() + "\\Data\\Data01\\");
         Table1->SetTableName(g.file);
         Table1->Open();
         try {
@@ -613,13 +613,20 @@ void THlavni_Formular::ApplyBackgrounds()
     Background1->Gradient()->SetNoOfColors(look_.BckgColors);
 }
 
+void THlavni_Formular::ReloadWindowTexture()
+{
+    look_.Textura = INISet->ReadString("Textura");
+    PozadiOkna->SetBackgroundStyle(bTexture);
+    LoadWindowTexture();
+}
+
 void THlavni_Formular::LoadWindowTexture()
 {
     // Names without a folder are the working folder's.
     auto path = [this](const std::string& Name) {
         const bool absolute =
             !Name.empty() && (Name[0] == '\\' || Name[0] == '/' || (Name.size() > 1 && Name[1] == ':'));
-        return absolute ? Name : workingFolder_ + "\\" + Name;
+        return absolute ? Name : WorkingFolder() + "\\" + Name;
     };
     TBitmap* image = PozadiOkna->Texture()->Image();
     try {

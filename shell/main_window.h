@@ -198,11 +198,12 @@ public:
     void ApplyMenuSettings();
     void ApplyCaptionSettings();
     void ApplyLookSettings();
+    // The window background's texture from "Textura" as the file holds it now, falling back to "Textura.bmp"
+    // (and the key with it); the background is left in texture style.
+    void ReloadWindowTexture();
     // "TrayIcon1" as the settings dialog just wrote it: the tray icon follows it unless the window is in the tray.
     void SetTrayIconActive(bool Value);
 
-    // The working folder fixed at creation, without a trailing separator.
-    const std::string& WorkingFolder() const { return workingFolder_; }
     bool FirstPaintDone() const { return firstPaintDone_; }
     // The password prompt refused the user: the program is ending.
     bool PasswordRefused() const { return passwordRefused_; }
@@ -235,7 +236,6 @@ private:
     void LoadWindowTexture();
 
     TDesktopLook look_;
-    std::string workingFolder_;
     TStatusBar* ledgerStatusBar_ = nullptr;
     bool firstPaint_ = false; // the first paint has begun
     bool firstPaintDone_ = false; // and finished

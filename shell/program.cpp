@@ -45,6 +45,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "shell/backup_window.h"
 #include "shell/intro_card.h"
 #include "shell/ledger_window_hooks.h"
@@ -108,13 +109,12 @@ const char* const GoesOnWithoutTable = "\n\nProgram pokračuje bez dat této tab
 
 // Messages of the start: the working folder's own path left out, and a table that cannot be opened told as
 // one the program goes on without. The box stays above the loading window.
-std::string startFolder;
 // The loading window while it is up: it stays on top of everything but a message, so it steps aside for one.
 TFormLoad* startLoad = nullptr;
 
 void ShowStartUpException(TObject*, const std::exception& E)
 {
-    std::string text = RelativeToWorkingFolder(E.what(), startFolder);
+    std::string text = RelativeToWorkingFolder(E.what(), WorkingFolder());
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
     if (dynamic_cast<const EDatabaseError*>(&E))
@@ -130,17 +130,6 @@ void ShowStartUpException(TObject*, const std::exception& E)
 }
 
 } // namespace
-
-std::string CurrentWorkingFolder()
-{
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-    std::string folder = (n > 0 && n <= MAX_PATH) ? Utf16ToUtf8(std::wstring_view(buffer, n)) : std::string(".");
-    // A drive root comes with its separator ("C:\"); the folder is kept without one.
-    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
-    return folder;
-}
 
 std::string RelativeToWorkingFolder(const std::string& Text, const std::string& Folder)
 {
@@ -199,7 +188,7 @@ void CreateStartUpModules(TFormLoad* Load)
     RegisterFormClasses();
     ConnectLedgerWindowDialogs();
     TApplication* app = Application();
-    startFolder = CurrentWorkingFolder();
+    FixWorkingFolder(); // for the whole run (for a test's start, until FreeStartUpModules)
     const TExceptionEvent previous = app->OnException;
     app->OnException = TExceptionEvent(&ShowStartUpException);
     struct TRestore {
@@ -264,6 +253,7 @@ void FreeStartUpModules()
     DataModule2 = nullptr;
     FrmHeslo = nullptr;
     Form45 = nullptr;
+    ReleaseWorkingFolder();
 }
 
 int RunKasomat()
@@ -271,15 +261,16 @@ int RunKasomat()
     const std::string version = "4.6";
     RegisterFormClasses();
 
+    // Nothing is fixed yet: the working folder is the folder the program was started in.
     // A second start on the same working folder (a double click too many) brings the running copy forward.
-    TRunningCopy copy(CurrentWorkingFolder());
+    TRunningCopy copy(WorkingFolder());
     if (!copy.First()) {
         copy.WakeRunningCopy();
         return 0;
     }
 
     // A folder the program cannot work in is refused before any window is made.
-    const TFolderCheck check = CheckWorkingFolder(CurrentWorkingFolder());
+    const TFolderCheck check = CheckWorkingFolder(WorkingFolder());
     if (!check.Error.empty()) {
         Application()->MessageBox(check.Error, Texts::Caption, MB_OK | MB_ICONSTOP);
         return 1;

@@ -12,13 +12,12 @@ void RegisterFormClasses();
 // reported once, naming it relative to the working folder, and the start goes on without its data; the file
 // is left as it is.
 void CreateStartUpModules(TFormLoad* Load);
-// Frees what CreateStartUpModules made, newest first, and clears their global references.
+// Frees what CreateStartUpModules made, newest first, and clears their global references. The working folder
+// (platform/rtl/working_folder.h) is fixed from the current folder by CreateStartUpModules and let go here.
 void FreeStartUpModules();
 // Runs the whole program in the current folder; returns the exit code.
 int RunKasomat();
 
-// The current folder, without a trailing separator: the working folder as the program finds it at start.
-std::string CurrentWorkingFolder();
 // Text with every mention of Folder's own path left out, so that the files in it are named relative to it.
 std::string RelativeToWorkingFolder(const std::string& Text, const std::string& Folder);
 

@@ -25,6 +25,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "platform/services/removable_media.h"
 #include "platform/services/service_errors.h"
 #include "shell/backup_files.h"
@@ -212,7 +213,9 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
     ResetSteps();
     Hotovo->SetCaption("Hotovo");
     outcome_ = TOutcome::None;
-    const std::string w = BackupWorkingFolder();
+    const std::string w = IncludeTrailingBackslash(WorkingFolder());
+    // The working folder is the current one again at the end, however the shell operations end.
+    TCurrentFolderGuard keep;
     TRemovableMedia& media = RemovableMedia();
     try {
         // Closed before anything is copied; on any way out but success they all open again as they were.
@@ -243,7 +246,6 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
         hourglass = std::make_unique<TBusyCursor>();
         RewriteFolderSettings(staging.Folder() + "Kasomat.ini", w);
         staging.Commit();
-        SetCurrentDirectoryW(Utf8ToUtf16(w).c_str());
         // The ledger and the stock texts work again at once; the other tables wait for the restart.
         closed.Reopen({DataModule6, DataModule2, DataModule23});
         hourglass.reset();

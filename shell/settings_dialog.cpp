@@ -24,6 +24,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "shell/main_window.h"
 
 TForm11* Form11 = nullptr;
@@ -214,9 +215,15 @@ void TForm11::FormActivate(TObject*)
 
 void TForm11::LoadTexture()
 {
-    // The window background as the file says, the texture falling back to "Textura.bmp"; the main window
-    // owns that rule.
-    Hlavni_Formular->ApplyLookSettings();
+    // Loaded whichever form is chosen, so a texture that went missing is replaced before it is picked.
+    TZKVBackground* okno = Hlavni_Formular->PozadiOkna;
+    try {
+        Hlavni_Formular->ReloadWindowTexture();
+    } catch (const std::exception&) {
+        // Not even the working folder's own picture: the old texture stays. No message here, as closing it
+        // would activate the dialog and fail again.
+    }
+    okno->SetBackgroundStyle(INISet->ReadInteger("FrmZobr") == 0 ? bGradient : bTexture);
 }
 
 void TForm11::LoadControls()
@@ -276,7 +283,7 @@ void TForm11::CheckboxClick(TObject* Sender)
             main.CoRychloTl(INISet->ReadBool("RychloTl"));
             break;
         case TApply::StaraDat:
-            if (on && DirectoryExists(main.WorkingFolder() + "\\Data\\Data01")) {
+            if (on && DirectoryExists(WorkingFolder() + "\\Data\\Data01")) {
                 main.NastavJmenaStareDatabaze();
                 main.StaraDat->SetVisible(true);
             } else {
@@ -362,12 +369,7 @@ void TForm11::OtevritBMPClick(TObject*)
     if (!Hlavni_Formular)
         return;
     // Table paths are relative to the working folder: whatever happens, the current folder comes back.
-    wchar_t folder[MAX_PATH + 1] = {};
-    const bool haveFolder = GetCurrentDirectoryW(MAX_PATH, folder) > 0;
-    TScopeGuard restore([&] {
-        if (haveFolder)
-            SetCurrentDirectoryW(folder);
-    });
+    TCurrentFolderGuard keep;
     if (!OpenPictureDialog1->Execute())
         return;
     const std::string file = OpenPictureDialog1->FileName();

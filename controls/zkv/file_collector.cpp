@@ -4,6 +4,7 @@
 #include "platform/controls/application.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 
 IMPLEMENT_CLASS(TZKVFileCollector)
 
@@ -63,11 +64,8 @@ void TZKVFileCollector::Publish(TPublisher<TZKVFileCollector>& p)
 bool TZKVFileCollector::Execute()
 {
     std::string folder = initialDirectory_;
-    if (folder.empty()) {
-        wchar_t buffer[MAX_PATH + 1];
-        const DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-        folder = n > 0 && n <= MAX_PATH ? Utf16ToUtf8(std::wstring_view(buffer, n)) : std::string(".");
-    }
+    if (folder.empty())
+        folder = WorkingFolder(); // the current folder: the program never leaves it
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
     folder += '\\';

@@ -11,6 +11,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/working_folder.h"
 
 #include <cderr.h>
 #include <dlgs.h>
@@ -239,10 +240,6 @@ bool TOpenDialog::DoExecute(bool Save)
     std::wstring name = Utf8ToUtf16(fileName_);
     std::vector<wchar_t> buffer(std::max<size_t>(multi ? 65536 : 4096, name.size() + 1), L'\0');
 
-    // The working folder is the program's: tables are found relative to it. The dialog must not move it.
-    std::vector<wchar_t> cwd(32768, L'\0');
-    const bool haveCwd = GetCurrentDirectoryW(static_cast<DWORD>(cwd.size()), cwd.data()) > 0;
-
     OPENFILENAMEW ofn{};
     DWORD error = 0;
     bool ok = false;
@@ -261,12 +258,14 @@ bool TOpenDialog::DoExecute(bool Save)
         ofn.lpstrDefExt = defExt.empty() ? nullptr : defExt.c_str();
         ofn.Flags = FlagsOf(options_, kOpenFlags) | OFN_NOCHANGEDIR | OFN_ENABLEHOOK | (explorer ? OFN_EXPLORER : 0);
         ofn.lpfnHook = reinterpret_cast<LPOFNHOOKPROC>(&TCommonDialog::DialogHook);
-        ok = RunModal([&](HWND owner) {
-            ofn.hwndOwner = owner;
-            return (Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != FALSE;
-        });
-        if (haveCwd)
-            SetCurrentDirectoryW(cwd.data());
+        {
+            // The working folder is the program's: tables are found relative to it. The dialog must not move it.
+            TCurrentFolderGuard keep;
+            ok = RunModal([&](HWND owner) {
+                ofn.hwndOwner = owner;
+                return (Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != FALSE;
+            });
+        }
         error = ok ? 0 : CommDlgExtendedError();
         // A preset name the system refuses: offer the dialog again without it.
         if (error != FNERR_INVALIDFILENAME || name.empty())

@@ -42,8 +42,6 @@
 #undef MoveFile
 #undef RemoveDirectory
 #undef CreateDirectory
-#undef GetCurrentDirectory
-#undef SetCurrentDirectory
 #undef GetUserName
 #undef GetComputerName
 #undef CreateEvent

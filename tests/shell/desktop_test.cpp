@@ -29,6 +29,7 @@
 #include "platform/controls/testing.h"
 #include "platform/controls/timer.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/services/recording_fakes.h"
 #include "shell/about_box.h"
 #include "shell/intro_card.h"
@@ -562,27 +563,53 @@ TEST(DesktopTips, TheCheckBoxWritesTipyAsTheUserLeftIt)
     }
 }
 
-TEST(DesktopSystem, StartingChangesNoSystemSettingAndTheSaverStartsOnRequest)
+TEST(DesktopSystem, StartingSwitchesTheSaverOnAtFiveMinutesAndItStartsOnRequest)
 {
     TRecordingSystem system;
     TScopedSystemService scoped(system);
     TWorkingFolder w("system");
     TStarted s;
     THlavni_Formular* m = Hlavni_Formular;
-    EXPECT_TRUE(system.Calls().empty()) << system.Calls().front();
+    EXPECT_EQ(system.Calls(), (std::vector<std::string>{"SetScreenSaverActive 1", "SetScreenSaverTimeout 300"}));
     // The countdown nobody set does not run.
     EXPECT_FALSE(m->Alarm2->Counting());
 
-    // No saver switched on in Windows: the user is told, nothing is switched.
+    // The user switched the saver off in Windows since: the user is told, nothing is switched.
+    system.SetScreenSaverActive(false);
+    const size_t calls = system.Calls().size();
     TScriptedUser user;
     user.AnswerMessageBox("Spořič obrazovky Windows není zapnut", IDOK);
     m->ZKVButton[0]->Click();
     EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(system.Calls().empty());
+    EXPECT_EQ(system.Calls().size(), calls);
 
     system.SetScreenSaverActive(true);
     m->ZKVButton[0]->Click();
     EXPECT_EQ(system.Calls().back(), "StartScreenSaver");
+}
+
+TEST(DesktopSystem, TheRealSaverSettingIsOnAtFiveMinutesAfterStart)
+{
+    // Windows' own values (Wine keeps them in the test's prefix), put back afterwards.
+    BOOL wasActive = FALSE;
+    UINT wasTimeout = 0;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &wasActive, 0));
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETSCREENSAVETIMEOUT, 0, &wasTimeout, 0));
+    TScopeGuard restore([&] {
+        SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, wasActive, nullptr, 0);
+        SystemParametersInfoW(SPI_SETSCREENSAVETIMEOUT, wasTimeout, nullptr, 0);
+    });
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, 0));
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETSCREENSAVETIMEOUT, 900, nullptr, 0));
+
+    TWorkingFolder w("system-real");
+    TStarted s;
+    BOOL active = FALSE;
+    UINT timeout = 0;
+    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+    SystemParametersInfoW(SPI_GETSCREENSAVETIMEOUT, 0, &timeout, 0);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(timeout, 300u);
 }
 
 TEST(DesktopAbout, VersionLinesPicturesAndLinks)

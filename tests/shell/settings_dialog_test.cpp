@@ -260,6 +260,45 @@ TEST(SettingsDialog, PasswordIsStoredOnlyWhenBothEditsAgreeAndItReadsBack)
     }
 }
 
+TEST(SettingsDialog, ActivationLoadsTheTextureWhicheverFormIsChosen)
+{
+    TWorkingFolder folder("settings-texture-activation");
+    TStarted started;
+    TZKVBackground* okno = Hlavni_Formular->PozadiOkna;
+    TBitmap* texture = okno->Texture()->Image();
+    const struct {
+        const char* name;
+        int frmZobr;
+        TZKVBackStyle style;
+    } cases[] = {{"gradient", 0, bGradient}, {"texture", 1, bTexture}, {"a number outside the list", 2, bTexture}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Ini().WriteInteger("FrmZobr", c.frmZobr);
+        // A texture that went missing: the one the working folder comes with takes over, and the key follows.
+        folder.Ini().WriteString("Textura", "chybí.bmp");
+        texture->SetSize(0, 0);
+        okno->SetBackgroundStyle(c.style == bGradient ? bTexture : bGradient);
+        Open();
+        EXPECT_EQ(folder.Ini().ReadString("Textura"), "Textura.bmp");
+        EXPECT_FALSE(texture->Empty());
+        EXPECT_EQ(okno->BackgroundStyle(), c.style);
+        Form11->Close();
+    }
+
+    // Not even the working folder's own picture: nothing is asked, the texture stays, the controls are loaded.
+    std::filesystem::remove(std::filesystem::u8path(folder.Path() + "/Textura.bmp"));
+    folder.Ini().WriteString("Textura", "chybí.bmp");
+    folder.Ini().WriteBool("Tipy", false);
+    const int width = texture->Width();
+    TScriptedUser user;
+    Open();
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_EQ(texture->Width(), width);
+    EXPECT_EQ(folder.Ini().ReadString("Textura"), "chybí.bmp");
+    EXPECT_FALSE(Check("Tipy")->Checked());
+    Form11->Close();
+}
+
 TEST(SettingsDialog, ATextureThatFailsToLoadChangesNothingAndTheFolderComesBack)
 {
     Application()->SetTitle("Kasomat");

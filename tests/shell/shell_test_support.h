@@ -12,6 +12,7 @@
 #include "platform/controls/menus.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 
@@ -23,14 +24,10 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
         LayOutWorkingFolder(path_);
-        wchar_t old[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, old);
-        old_ = old;
-        SetCurrentDirectoryW(Utf8ToUtf16(path_).c_str());
+        keep_.Change(path_);
         ini_.SetFilename(path_ + "/Kasomat.ini");
         ini_.SetSection("Nastaveni");
     }
-    ~TWorkingFolder() { SetCurrentDirectoryW(old_.c_str()); }
 
     const std::string& Path() const { return path_; }
     // The settings file, through an entry of its own.
@@ -43,7 +40,7 @@ public:
 
 private:
     std::string path_;
-    std::wstring old_;
+    TCurrentFolderGuard keep_; // the folder current before, put back at the end
     TZKVINIEntry ini_{nullptr};
 };
 

@@ -87,8 +87,8 @@ TEST(StartUp, CreatesTheModulesAndFormsInOrderWithOneStepBeforeEach)
     EXPECT_FALSE(DataModule19->Table1->Active());
 
     const std::string dir = w.Ini().ReadString("Directory");
-    EXPECT_EQ(dir, Hlavni_Formular->WorkingFolder() + "\\Kasomat.ini");
-    EXPECT_EQ(w.Ini().ReadString("ParentDirectory"), Hlavni_Formular->WorkingFolder() + "\\");
+    EXPECT_EQ(dir, WorkingFolder() + "\\Kasomat.ini");
+    EXPECT_EQ(w.Ini().ReadString("ParentDirectory"), WorkingFolder() + "\\");
     EXPECT_EQ(std::filesystem::path(dir.substr(dir.find(':') + 1)).filename(), "Kasomat.ini") << dir;
     FreeStartUpModules();
     EXPECT_EQ(Hlavni_Formular, nullptr);

@@ -75,7 +75,7 @@ TEST(WorkingFolder, MissingSettingsFileComesBackWholeAndIsToldOnce)
     EXPECT_TRUE(g_statusBar);
     EXPECT_TRUE(g_monthMenu);
     // The text the installer writes, whole: what the run itself wrote (paths, positions) changed nothing.
-    const std::string folder = CurrentWorkingFolder();
+    const std::string folder = WorkingFolder();
     EXPECT_EQ(ReadAll(ini), PxEncodeText(1250, KasomatIniText(folder, '\\')));
 
     // Now it is there: nothing more to tell.
@@ -159,7 +159,7 @@ TEST(WorkingFolder, DamagedTableIsNamedOnceAndLeftAsItIs)
         ASSERT_EQ(user.MessageBoxes().size(), 1u);
         const std::string& text = user.MessageBoxes()[0].second;
         EXPECT_NE(text.find(table), std::string::npos) << text;
-        EXPECT_EQ(text.find(CurrentWorkingFolder()), std::string::npos) << text;
+        EXPECT_EQ(text.find(WorkingFolder()), std::string::npos) << text;
         EXPECT_NE(text.find("pokračuje bez dat této tabulky"), std::string::npos) << text;
         EXPECT_EQ(ReadAll(file), bytes);
     }
@@ -174,7 +174,7 @@ TEST(WorkingFolder, SecondStartOnTheSameFolderWakesTheRunningCopyAndEndsQuietly)
     SetCurrentDirectoryW(Utf8ToUtf16(w.Path()).c_str());
 
     // The running copy, as the first start leaves it: the mutex held and its window published.
-    const std::string folder = CurrentWorkingFolder();
+    const std::string folder = WorkingFolder();
     TRunningCopy running(folder);
     ASSERT_TRUE(running.First());
     int woken = 0;
@@ -238,7 +238,7 @@ void CALLBACK HideThenWake(HWND, UINT, UINT_PTR, DWORD)
     if (!g_wakeSent) {
         g_wakeSent = true;
         Hlavni_Formular->App1Minimize(nullptr); // into the tray, as minimising puts it
-        g_secondCopy = std::make_unique<TRunningCopy>(CurrentWorkingFolder());
+        g_secondCopy = std::make_unique<TRunningCopy>(WorkingFolder());
         EXPECT_FALSE(g_secondCopy->First());
         EXPECT_TRUE(g_secondCopy->WakeRunningCopy(2000));
         return;
