@@ -282,7 +282,7 @@ int TForm3::LedgerYear() const
 {
     int y = 0, m = 0, d = 0;
     DecodeDate(Date(), y, m, d);
-    return LedgerKind() == 4 ? y - 1 : y;
+    return kind_ == 4 ? y - 1 : y;
 }
 
 void TForm3::VlozitMesic(const std::string& MonthName, const std::string& File)
@@ -432,8 +432,8 @@ void TForm3::KontrolaDatumu()
     TScopeGuard done([this] { checkingDates_ = false; });
     CheckMissingDates(
         t, Date(),
-        [](const std::string& Text) {
-            return AskLedgerQuestion(Texts::DateCaption, Texts::DateQuestionStart + Text + Texts::DateQuestionEnd, 2);
+        [this](const std::string& Text) {
+            return host_->Ask(Texts::DateCaption, Texts::DateQuestionStart + Text + Texts::DateQuestionEnd, 2);
         },
         [] { Application()->MessageBox(Texts::DateWarning, Application()->Title(), MB_OK | MB_ICONWARNING); });
 }
@@ -442,10 +442,9 @@ void TForm3::KontrolaDatumu()
 
 void TForm3::LaunchTool(TLedgerTool Tool, const char* Picture)
 {
-    if (Picture && Setting("Scr") && Dialogs().IntroCard)
-        Dialogs().IntroCard(Picture);
-    if (Dialogs().Tool)
-        Dialogs().Tool(Tool);
+    if (Picture && Setting("Scr"))
+        host_->IntroCard(Picture);
+    host_->OpenTool(Tool);
 }
 
 void TForm3::Kalkulacka1Click(TObject*)

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-class TForm3;
+#include "ledger/ledger_host.h"
 
-// The household tools the ledger window launches.
-enum TLedgerTool { ltCalculator, ltCalendar, ltAddresses, ltPhoneBook, ltAreaCodes, ltAlarmClock };
+class TForm3;
 
 struct TLedgerWindowDialogs {
     // TDotazMazani over the current row: "Ano" deletes it through Window->PDelete().
@@ -27,11 +26,6 @@ struct TLedgerWindowDialogs {
     std::function<void(TForm3* Window, const std::string& FileName, const std::vector<std::string>& Header,
                        const std::vector<std::string>& Footer)>
         ExportHtml;
-    // TForm45 with the picture "Kalk", "Cal", "Adr" or "Tel", shown before a tool when "Scr" is on.
-    std::function<void(const std::string& Picture)> IntroCard;
-    // The tool's window (TdlgCalculator, TForm5, TAdresy, TForm15, TForm18, TFrmBudik): made, shown modally
-    // and freed.
-    std::function<void(TLedgerTool Tool)> Tool;
 };
 void SetLedgerWindowDialogs(TLedgerWindowDialogs Dialogs);
 const TLedgerWindowDialogs& LedgerWindowDialogs();

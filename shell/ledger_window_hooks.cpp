@@ -1,4 +1,4 @@
-// The ledger window's hooks, filled with the program's real dialogs, HTML writer and tool windows.
+// The ledger window's hooks, filled with the program's real dialogs and HTML writer.
 #include "shell/ledger_window_hooks.h"
 
 #include <string>
@@ -12,21 +12,8 @@
 #include "ledger/ledger_window.h"
 #include "ledger/ledger_window_dialogs.h"
 #include "platform/classes/string_list.h"
-#include "platform/controls/application.h"
-#include "platform/controls/form_parts.h"
-#include "platform/rtl/scope_guard.h"
-#include "shell/desktop_tools.h"
-#include "shell/intro_card.h"
-#include "tools/alarm_windows.h"
-#include "tools/calculator_dialog.h"
-#include "tools/calendar_window.h"
 
 namespace {
-
-TComponent* ToolOwner()
-{
-    return Application()->MainForm();
-}
 
 void ExportHtml(TForm3*, const std::string& FileName, const std::vector<std::string>& Header,
                 const std::vector<std::string>& Footer)
@@ -42,30 +29,6 @@ void ExportHtml(TForm3*, const std::string& FileName, const std::vector<std::str
     html.SaveToHTMLFile(FileName);
 }
 
-void OpenTool(TLedgerTool Tool)
-{
-    switch (Tool) {
-        case ltCalculator:
-            ShowModalAndFree<TdlgCalculator>(ToolOwner());
-            break;
-        case ltCalendar:
-            ShowModalAndFree<TForm5>(ToolOwner());
-            break;
-        case ltAlarmClock:
-            ShowAlarmSetting(ToolOwner(), false);
-            break;
-        // The ledger window showed the intro card already; these openers would show it again.
-        case ltAddresses:
-        case ltPhoneBook:
-        case ltAreaCodes:
-            OpenContactWindow(Tool == ltAddresses   ? TContactWindow::Addresses
-                              : Tool == ltPhoneBook ? TContactWindow::PhoneBook
-                                                    : TContactWindow::AreaCodes,
-                              ToolOwner());
-            break;
-    }
-}
-
 } // namespace
 
 void ConnectLedgerWindowDialogs()
@@ -77,7 +40,5 @@ void ConnectLedgerWindowDialogs()
     d.SkrytaCastka = [](TForm3* Window) { ShowFrmSkrCst([Window] { Window->ShowHiddenCount(); }); };
     d.AutomatickyDoplnek = [](TForm3* Window) { ShowFrmAutDop(Window->DbSet, Window->DbSet->Section()); };
     d.ExportHtml = ExportHtml;
-    d.IntroCard = [](const std::string& Picture) { ShowIntroCard(ToolOwner(), Picture); };
-    d.Tool = OpenTool;
     SetLedgerWindowDialogs(std::move(d));
 }

@@ -27,6 +27,7 @@
 #include "platform/rtl/winapi.h"
 #include "shell/intro_card.h"
 #include "shell/ledger_commands.h"
+#include "shell/main_ledger_host.h"
 #include "shell/main_window_menus.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
@@ -95,7 +96,14 @@ int DesktopOriginX(int ClientWidth)
     return (ClientWidth - 26) / 2 - 373;
 }
 
-THlavni_Formular::THlavni_Formular(TComponent* AOwner) : TForm(AOwner) {}
+THlavni_Formular::THlavni_Formular(TComponent* AOwner)
+    : TForm(AOwner), ledgerHost_(std::make_unique<TMainLedgerHost>(this))
+{}
+
+TLedgerHost& THlavni_Formular::LedgerHost()
+{
+    return *ledgerHost_;
+}
 
 THlavni_Formular::~THlavni_Formular()
 {
@@ -219,7 +227,6 @@ void THlavni_Formular::FormCreate(TObject*)
     PlaceBottomStrip();
     SetHint("Verze " + VerzeProgramu);
     Application()->OnHint = TNotifyEvent(this, &THlavni_Formular::ShowHint);
-    InstallLedgerCommandHooks(this);
     // The ledger modules report "Otevírám databázi..." and the like in panel 1 of the status bar.
     SetLedgerStatusText([this](const std::string& Text) {
         if (StatusBar1->Panels()->Count() > 1)
@@ -455,7 +462,6 @@ void THlavni_Formular::FormDestroy(TObject*)
     if (Application()->OnHint.Assigned())
         Application()->OnHint = nullptr;
     SetLedgerStatusText(nullptr);
-    InstallLedgerCommandHooks(nullptr);
     // A window whose form data failed part-way has no buttons to remember.
     if (!INISet || std::any_of(ZKVButton.begin(), ZKVButton.end(), [](const auto* b) { return b == nullptr; }))
         return;

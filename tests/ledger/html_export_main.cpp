@@ -13,6 +13,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
 #include "shell/ledger_window_hooks.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/working_folder.h"
 
 int main(int argc, char** argv)
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
         Application()->CreateForm(DataModule6);
         ConnectLedgerWindowDialogs();
         DataModule2->Soubor("Brezen.db");
-        TForm3* form = NewForm<TForm3>(nullptr, &Form3);
+        TFakeLedgerHost host;
+        TForm3* form = NewLedgerWindow(nullptr, host, 0);
         form->SetCaption("Měsíc <březen> & \"spol\"");
         form->ExportHtml(out);
         form->Free();

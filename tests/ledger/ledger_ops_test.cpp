@@ -39,6 +39,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -139,9 +140,8 @@ protected:
         texts_->AfterConstruction();
         DataModule6 = texts_;
         RegisterLedgerWindowClasses();
-        SetLedgerWindowHost({});
         SetLedgerWindowDialogs({});
-        SetLedgerQuestion([this](const std::string& caption, const std::string& question, int kind) {
+        host_.Answer = [this](const std::string& caption, const std::string& question, int kind) {
             asked_.push_back(question);
             EXPECT_EQ(caption, "Chybí datum");
             EXPECT_EQ(kind, 2);
@@ -152,16 +152,13 @@ protected:
             const bool a = answers_.front();
             answers_.erase(answers_.begin());
             return a;
-        });
+        };
     }
     void TearDown() override
     {
         if (form_)
             form_->Free();
-        SetLedgerQuestion(nullptr);
-        SetLedgerWindowHost({});
         SetLedgerWindowDialogs({});
-        TypDatabaze(0);
         DataModule2 = nullptr;
         DataModule23 = nullptr;
         DataModule6 = nullptr;
@@ -201,11 +198,10 @@ protected:
 
     TForm3* Open(const std::string& file, int kind = 0)
     {
-        TypDatabaze(kind);
         module_->Soubor(file);
         texts_->Table1->Close();
         texts_->Table1->Open();
-        form_ = NewForm<TForm3>(nullptr, &Form3);
+        form_ = NewLedgerWindow(nullptr, host_, kind);
         return form_;
     }
 
@@ -239,6 +235,7 @@ protected:
     TDataModule23* reader_ = nullptr;
     TDataModule6* texts_ = nullptr;
     TForm3* form_ = nullptr;
+    TFakeLedgerHost host_;
     std::vector<std::string> asked_;
     std::vector<bool> answers_;
 };
@@ -504,14 +501,12 @@ TEST_F(LedgerOpsFixture, CommandsOnRowsAndTheirHooks)
     EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a", "B", "c"}));
     // The delete question deletes through the hidden navigator; the total follows.
     int deletes = 0;
-    std::vector<std::string> tools;
+    std::vector<std::string>& tools = host_.Tools;
     TLedgerWindowDialogs d;
     d.DotazMazani = [&](TForm3* w) {
         ++deletes;
         w->PDelete();
     };
-    d.IntroCard = [&](const std::string& picture) { tools.push_back("karta " + picture); };
-    d.Tool = [&](TLedgerTool tool) { tools.push_back(std::to_string(tool)); };
     SetLedgerWindowDialogs(d);
     t->SetRecNo(2);
     form_->SmazatClick(form_);
@@ -525,9 +520,7 @@ TEST_F(LedgerOpsFixture, CommandsOnRowsAndTheirHooks)
     t->Cancel();
     // Tools: the intro card only when "Scr" is on; the clock without one.
     form_->Kalend1Click(form_);
-    TLedgerWindowHost host;
-    host.Setting = [](const std::string& key) { return key == "Scr"; };
-    SetLedgerWindowHost(host);
+    host_.On = {"Scr"};
     form_->Kalkulacka1Click(form_);
     form_->Telpdvolby1Click(form_);
     form_->Cas1Click(form_);
@@ -603,9 +596,7 @@ protected:
     // message boxes the steps bring up, in order (each answered with OK); returns the texts of all shown.
     std::vector<std::string> Session(const std::function<void()>& Steps, const std::vector<std::string>& Boxes = {})
     {
-        TLedgerWindowHost host;
-        host.JmenoData = [] { return std::string("Měsíc leden"); };
-        SetLedgerWindowHost(host);
+        host_.Caption = "Měsíc leden";
         TScriptedUser user;
         user.Act("Měsíc leden", [&](TCustomForm* f) {
             form_->DbGrid1->SetFocus();

@@ -16,6 +16,7 @@
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
+#include "shell/main_window.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(LedgerWindowHooks, EachCommandOpensTheProgramsOwnWindow)
     t->FieldByName("Text 80")->SetAsString("Nákup <potravin> & drogerie");
     t->FieldByName("Castka")->SetAsFloat(-250);
     t->Post();
-    TForm3* window = NewForm<TForm3>(nullptr, &Form3);
+    TForm3* window = NewLedgerWindow(nullptr, Hlavni_Formular->LedgerHost(), 0);
     struct TFree {
         TForm3* w;
         ~TFree() { w->Free(); }
@@ -52,9 +53,9 @@ TEST(LedgerWindowHooks, EachCommandOpensTheProgramsOwnWindow)
         {"hidden amount", [&](TForm3* w) { d.SkrytaCastka(w); }, "Skrytá částka k položce", "Storno"},
         {"default supplement", [&](TForm3* w) { d.AutomatickyDoplnek(w); },
          "Nastavení Automatického vložení do doplňku", "Storno"},
-        {"calculator", [&](TForm3*) { d.Tool(ltCalculator); }, "Kalkulačka", "Zavřít"},
-        {"calendar", [&](TForm3*) { d.Tool(ltCalendar); }, "Kalendář", "Zavřít "},
-        {"phone book", [&](TForm3*) { d.Tool(ltPhoneBook); }, "Databáze telefonního seznamu", "Zavřít "},
+        {"calculator", [&](TForm3* w) { w->Kalkulacka1Click(w); }, "Kalkulačka", "Zavřít"},
+        {"calendar", [&](TForm3* w) { w->Kalend1Click(w); }, "Kalendář", "Zavřít "},
+        {"phone book", [&](TForm3* w) { w->Telseznam1Click(w); }, "Databáze telefonního seznamu", "Zavřít "},
     };
     for (const HookCase& c : cases) {
         SCOPED_TRACE(c.name);
