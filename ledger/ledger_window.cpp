@@ -19,7 +19,9 @@
 #include "controls/zkv/zkv_indicators.h"
 #include "controls/zkv/zkv_navigator.h"
 #include "ledger/insert_wizard.h"
+#include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
+#include "ledger/ledger_search.h"
 #include "ledger/ledger_window_glyphs.h"
 #include "ledger/ledger_window_rules.h"
 #include "ledger/status_text.h"
@@ -667,7 +669,10 @@ void TForm3::DBGrid1Enter(TObject*)
 
 void RegisterLedgerWindowClasses()
 {
+    // The windows it opens itself.
     RegisterInsertWizardClasses();
+    RegisterLedgerDialogClasses();
+    RegisterLedgerSearchClasses();
     RegisterClasses({TLabel::StaticClass(),           TLxLabel::StaticClass(),          TBevel::StaticClass(),
                      TStatusBar::StaticClass(),       TPopupMenu::StaticClass(),        TMenuItem::StaticClass(),
                      TColorDialog::StaticClass(),     TSaveDialog::StaticClass(),       TTable::StaticClass(),

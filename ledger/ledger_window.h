@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ledger/ledger_host.h"
-#include "ledger/ledger_window_dialogs.h"
 #include "ledger/ledger_window_rules.h"
 #include "platform/controls/forms.h"
 #include "platform/db/dbctrls.h"

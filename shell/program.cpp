@@ -46,7 +46,6 @@
 #include "platform/rtl/winapi.h"
 #include "shell/backup_window.h"
 #include "shell/intro_card.h"
-#include "shell/ledger_window_hooks.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
@@ -196,7 +195,6 @@ void CreateStartUpModules(TFormLoad* Load)
 {
     Randomize(); // a run of its own: the tip of the day is not the same at every start
     RegisterFormClasses();
-    ConnectLedgerWindowDialogs();
     TApplication* app = Application();
     startFolder = CurrentWorkingFolder();
     const TExceptionEvent previous = app->OnException;

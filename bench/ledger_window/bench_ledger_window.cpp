@@ -18,7 +18,6 @@
 #include "ledger/ledger_report.h"
 #include "ledger/ledger_search.h"
 #include "ledger/ledger_window.h"
-#include "ledger/ledger_window_dialogs.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/controls/application.h"
 #include "platform/controls/testing.h"
@@ -151,9 +150,6 @@ int main()
     RegisterChartWindowClasses();
     RegisterLedgerReportClasses();
     RegisterLedgerSearchClasses();
-    TLedgerWindowDialogs dialogs;
-    dialogs.Hledani = [](TForm3*, int) { ShowFrmHledani(); };
-    SetLedgerWindowDialogs(dialogs);
     TFakeLedgerHost host;
 
     for (int run = 0; run < kRuns; ++run) {

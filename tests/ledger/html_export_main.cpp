@@ -12,7 +12,6 @@
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
-#include "shell/ledger_window_hooks.h"
 #include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/working_folder.h"
 
@@ -50,7 +49,6 @@ int main(int argc, char** argv)
         RegisterLedgerWindowClasses();
         Application()->CreateForm(DataModule2);
         Application()->CreateForm(DataModule6);
-        ConnectLedgerWindowDialogs();
         DataModule2->Soubor("Brezen.db");
         TFakeLedgerHost host;
         TForm3* form = NewLedgerWindow(nullptr, host, 0);
