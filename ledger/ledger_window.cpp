@@ -24,7 +24,6 @@
 #include "ledger/ledger_search.h"
 #include "ledger/ledger_window_glyphs.h"
 #include "ledger/ledger_window_rules.h"
-#include "ledger/status_text.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/classes/inifile.h"
 #include "platform/controls/application.h"
@@ -381,7 +380,7 @@ void TForm3::Activation()
 {
     Screen()->SetCursor(crHourGlass);
     TScopeGuard cursor(DefaultCursor);
-    ShowLedgerStatus(Texts::LedgerOpen);
+    host_->StatusText(Texts::LedgerOpen);
     {
         TRedrawFreeze freeze(this);
         ShowHiddenCount();

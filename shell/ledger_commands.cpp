@@ -12,7 +12,6 @@
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_report.h"
 #include "ledger/ledger_window.h"
-#include "ledger/status_text.h"
 #include "platform/controls/application.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/menus.h"
@@ -200,8 +199,9 @@ void OpenChart(const TCommandAction& A, TComponent* Owner)
         return;
     }
     TCommandBusyScope busy(TBusyWith::Chart);
-    if (A.Family == TCommandFamily::YearlyChart)
-        ShowLedgerStatus("Otevírám databázi...");
+    auto* main = dynamic_cast<THlavni_Formular*>(Owner);
+    if (A.Family == TCommandFamily::YearlyChart && main)
+        main->LedgerHost().StatusText("Otevírám databázi...");
     NazevGrafu = A.ChartName;
     // The chart reads the ledger through its own table: a ledger open meanwhile keeps its table and row.
     ZobrazGraf({A.ChartKind, A.File, A.ChartName}, Owner);

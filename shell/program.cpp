@@ -228,10 +228,13 @@ void CreateStartUpModules(TFormLoad* Load)
     app->CreateForm(Form8);
     step();
     app->CreateForm(DataModule23);
+    // The ledger modules tell their progress in the main window's status bar.
+    DataModule23->SetHost(&Hlavni_Formular->LedgerHost());
     step();
     app->CreateForm(Form26);
     step();
     app->CreateForm(DataModule2);
+    DataModule2->SetHost(&Hlavni_Formular->LedgerHost());
     step();
     app->CreateForm(FrmHeslo);
     step();

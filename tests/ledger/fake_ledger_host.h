@@ -1,6 +1,6 @@
 // TFakeLedgerHost: a ledger host for tests - settings from a set, the caption given, questions answered by
-// the test (the real question box when it gives no answerer), and the status texts, intro cards and tools
-// the window asked for recorded.
+// the test ("Ne" when it gives no answerer; ZobrazDotaz for the real box), and the status texts, intro cards
+// and tools asked for recorded.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ledger/ledger_host.h"
-#include "ledger/question_box.h"
 
 class TFakeLedgerHost : public TLedgerHost {
 public:
@@ -30,7 +29,7 @@ public:
     void StatusText(const std::string& Text) override { Status.push_back(Text); }
     bool Ask(const std::string& Caption, const std::string& Question, int Kind) override
     {
-        return Answer ? Answer(Caption, Question, Kind) : ZobrazDotaz(Caption, Question, Kind);
+        return Answer && Answer(Caption, Question, Kind);
     }
     void IntroCard(const std::string& Picture) override { Tools.push_back("karta " + Picture); }
     void OpenTool(TLedgerTool Tool) override { Tools.push_back(std::to_string(Tool)); }

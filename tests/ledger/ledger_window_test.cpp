@@ -15,6 +15,7 @@
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_window.h"
 #include "ledger/ledger_window_rules.h"
+#include "ledger/question_box.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/classes/inifile.h"
 #include "platform/controls/application.h"
@@ -495,7 +496,7 @@ TEST_F(LedgerWindowFixture, ShownModallyPaysOnceAsksTheUserAndKeepsTheRunFlag)
 {
     FillLedger("Brezen.db", {{"a", 1}});
     FillPayments({{"Nájem", -7500}});
-    host_.Answer = nullptr; // the real question
+    host_.Answer = ZobrazDotaz; // the real question
     host_.Caption = "Měsíc březen";
     Open("Brezen.db");
     TZKVRegEntry reg(nullptr);
