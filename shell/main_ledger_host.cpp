@@ -2,7 +2,7 @@
 #include "shell/main_ledger_host.h"
 
 #include "controls/zkv/ini_entry.h"
-#include "ledger/question_box.h"
+#include "controls/zkv/question_box.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/form_parts.h"
 #include "platform/controls/menus.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "controls/misc/db_grid_sinea.h"
+#include "controls/zkv/question_box.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_window.h"
-#include "ledger/question_box.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
