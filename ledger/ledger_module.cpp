@@ -1,7 +1,7 @@
 // TDataModule2: the ledger shown in the ledger window, its marked-row filter and its running total.
 #include "ledger/ledger_module.h"
 
-#include "ledger/status_text.h"
+#include "ledger/ledger_host.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/fields.h"
@@ -99,7 +99,8 @@ void TDataModule2::DataModuleCreate(TObject*)
 
 void TDataModule2::Soubor(const std::string& Name)
 {
-    ShowLedgerStatus("Otevírám databázi...");
+    if (host_)
+        host_->StatusText("Otevírám databázi...");
     Screen()->SetCursor(crHourGlass);
     TScopeGuard cursor(DefaultCursor);
     Table1->Close();
@@ -116,7 +117,8 @@ void TDataModule2::ZpetSoubor()
     Table1->SetTableName(previousName_);
     Table1->Open();
     cursor.Dismiss();
-    ShowLedgerStatus("Databáze je otevřená");
+    if (host_)
+        host_->StatusText("Databáze je otevřená");
 }
 
 void TDataModule2::ReOpen()

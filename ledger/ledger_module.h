@@ -9,6 +9,7 @@
 #include "platform/db/table.h"
 
 class TControl;
+class TLedgerHost;
 
 class TDataModule2 : public TDataModule {
     DECLARE_CLASS(TDataModule2, TDataModule)
@@ -39,6 +40,10 @@ public:
     void ReCalc();
     // The hidden amounts ("Cena") of the rows the filter lets through.
     double SoucetCen();
+
+    // Where "Otevírám databázi..." and "Databáze je otevřená" are told; none (the default) tells nothing. The
+    // host outlives the module or is taken back first.
+    void SetHost(TLedgerHost* Host) { host_ = Host; }
 
     // The total of the last ReOpen.
     double Total() const { return total_; }
@@ -72,6 +77,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    TLedgerHost* host_ = nullptr;
     std::string previousName_;
     bool filterFlag_ = false;
     bool recalcAfterPost_ = false;

@@ -11,6 +11,6 @@ add_library(ledger_modules STATIC
   ${CMAKE_CURRENT_LIST_DIR}/item_names_module.cpp ${CMAKE_CURRENT_LIST_DIR}/stock_texts_module.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stock_texts_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/item_names_window.cpp)
-target_link_libraries(ledger_modules PUBLIC ledger_question_box controls_lx controls_lx_buttons controls_zkv controls_zkv_edits platform_ui platform_db)
+target_link_libraries(ledger_modules PUBLIC controls_zkv_question_box controls_lx controls_lx_buttons controls_zkv controls_zkv_edits platform_ui platform_db)
 # Every executable that links the modules gets their form data.
 target_sources(ledger_modules INTERFACE $<TARGET_OBJECTS:ledger_modules_resources>)

@@ -1,7 +1,7 @@
 // TDataModule23: a second ledger holder through which other ledgers are read for sums.
 #include "ledger/ledger_reader_module.h"
 
-#include "ledger/status_text.h"
+#include "ledger/ledger_host.h"
 #include "platform/controls/application.h"
 #include "platform/rtl/scope_guard.h"
 
@@ -37,7 +37,8 @@ void TDataModule23::DataModule23Create(TObject*)
 
 void TDataModule23::Soubor(const std::string& Name)
 {
-    ShowLedgerStatus("Otevírám databázi...");
+    if (host_)
+        host_->StatusText("Otevírám databázi...");
     Screen()->SetCursor(crHourGlass);
     TScopeGuard restore([&] { Screen()->SetCursor(crDefault); });
     Table1->Close();

@@ -7,6 +7,8 @@
 #include "platform/db/datasource.h"
 #include "platform/db/table.h"
 
+class TLedgerHost;
+
 class TDataModule23 : public TDataModule {
     DECLARE_CLASS(TDataModule23, TDataModule)
 public:
@@ -18,6 +20,9 @@ public:
     TTable* Table1 = nullptr;
     TDataSource* DataSource1 = nullptr;
 
+    // Where "Otevírám databázi..." is told; none (the default) tells nothing.
+    void SetHost(TLedgerHost* Host) { host_ = Host; }
+
     // Opens the ledger table Name; a failed open puts the cursor back and raises.
     void Soubor(const std::string& Name);
 
@@ -25,6 +30,9 @@ public:
 
 protected:
     void Loaded() override;
+
+private:
+    TLedgerHost* host_ = nullptr;
 };
 
 extern TDataModule23* DataModule23;

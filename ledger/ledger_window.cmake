@@ -12,7 +12,7 @@ add_library(ledger_window STATIC
 target_link_libraries(ledger_window PUBLIC ledger ledger_modules controls_lx controls_lx_buttons controls_lx_placement
                       controls_lx_timer controls_lx_edits controls_lx_pickers controls_zkv controls_zkv_indicators
                       controls_zkv_navigator controls_misc platform_ui platform_db)
-# The payment and date questions; the search rule.
-target_link_libraries(ledger_window PUBLIC ledger_question_box ledger_dialogs)
+# The payment and date questions; the dialogs over the current row, the search and the HTML table writer.
+target_link_libraries(ledger_window PUBLIC controls_zkv_question_box ledger_dialogs ledger_html)
 target_sources(ledger_window INTERFACE $<TARGET_OBJECTS:ledger_window_resources>)
 include(${CMAKE_CURRENT_LIST_DIR}/ledger_window_glyphs.cmake)

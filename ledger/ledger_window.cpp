@@ -19,11 +19,11 @@
 #include "controls/zkv/zkv_indicators.h"
 #include "controls/zkv/zkv_navigator.h"
 #include "ledger/insert_wizard.h"
+#include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
+#include "ledger/ledger_search.h"
 #include "ledger/ledger_window_glyphs.h"
 #include "ledger/ledger_window_rules.h"
-#include "ledger/question_box.h"
-#include "ledger/status_text.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/classes/inifile.h"
 #include "platform/controls/application.h"
@@ -62,18 +62,6 @@ const char* const TooManyRows = "Databáze má více než 32 767 položek, a pro
 } // namespace Texts
 
 const char* const RegArea = "\\Software\\TAMIX\\Kasomat 2002";
-
-int kind_ = 0;
-TLedgerWindowHost& Host()
-{
-    static TLedgerWindowHost host;
-    return host;
-}
-TLedgerQuestion& Question()
-{
-    static TLedgerQuestion question;
-    return question;
-}
 
 void DefaultCursor()
 {
@@ -127,39 +115,22 @@ private:
 
 } // namespace
 
-void SetLedgerWindowHost(TLedgerWindowHost Value)
-{
-    Host() = std::move(Value);
-}
+TForm3::TForm3(TComponent* AOwner, TLedgerHost& Host, int Kind) : TForm(AOwner), host_(&Host), kind_(Kind) {}
 
-const TLedgerWindowHost& LedgerWindowHost()
+TForm3* NewLedgerWindow(TComponent* Owner, TLedgerHost& Host, int Kind)
 {
-    return Host();
+    auto* f = new TForm3(Owner, Host, Kind);
+    Form3 = f;
+    try {
+        f->AfterConstruction();
+    } catch (...) {
+        Form3 = nullptr;
+        f->BeforeDestruction();
+        delete f;
+        throw;
+    }
+    return f;
 }
-
-void TypDatabaze(int Kind)
-{
-    kind_ = Kind;
-}
-
-int LedgerKind()
-{
-    return kind_;
-}
-
-void SetLedgerQuestion(TLedgerQuestion Value)
-{
-    Question() = std::move(Value);
-}
-
-bool AskLedgerQuestion(const std::string& Caption, const std::string& Text, int Kind)
-{
-    if (Question())
-        return Question()(Caption, Text, Kind);
-    return ZobrazDotaz(Caption, Text, Kind);
-}
-
-TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {}
 
 TForm3::~TForm3()
 {
@@ -233,12 +204,7 @@ void TForm3::Publish(TPublisher<TForm3>& p)
 
 bool TForm3::Setting(const std::string& Key) const
 {
-    if (Host().Setting)
-        return Host().Setting(Key);
-    TCustomForm* main = Application()->MainForm();
-    if (auto* ini = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr)
-        return ini->ReadBool(Key);
-    return Key == "StatusBar1";
+    return host_->Setting(Key);
 }
 
 void TForm3::FormCreate(TObject*)
@@ -341,8 +307,7 @@ void TForm3::FormCreate(TObject*)
         DataModule2->SetCelkem(Celkem);
         DataModule2->SetMarkedRows(DbGrid1->CheckedKeys());
     }
-    if (Host().LedgerStatusBar)
-        Host().LedgerStatusBar(StatusBar1);
+    host_->LedgerStatusBar(StatusBar1);
     ApplyLedgerWindowGlyphs(this);
     Screen()->SetCursor(crDefault);
     cursor.Dismiss();
@@ -369,8 +334,7 @@ void TForm3::FormClose(TObject*, TCloseAction&)
         DataModule2->Table1->CheckBrowseMode();
         KontrolaDatumu();
     }
-    if (Host().DtVisFalse)
-        Host().DtVisFalse();
+    host_->DtVisFalse();
 }
 
 void TForm3::FormDestroy(TObject*)
@@ -393,8 +357,7 @@ void TForm3::FormDestroy(TObject*)
         Table1->Close();
     if (RunFrm)
         RunFrm->WriteBool("RunFrm", false);
-    if (Host().LedgerStatusBar)
-        Host().LedgerStatusBar(nullptr);
+    host_->LedgerStatusBar(nullptr);
 }
 
 void TForm3::FormActivate(TObject*)
@@ -412,7 +375,7 @@ void TForm3::Activation()
 {
     Screen()->SetCursor(crHourGlass);
     TScopeGuard cursor(DefaultCursor);
-    ShowLedgerStatus(Texts::LedgerOpen);
+    host_->StatusText(Texts::LedgerOpen);
     {
         TRedrawFreeze freeze(this);
         ShowHiddenCount();
@@ -431,13 +394,10 @@ void TForm3::Activation()
         NastavKalkulacku("Nastavit");
         NastavCas("Nastavit");
 
-        if (Host().DtVisTrue)
-            Host().DtVisTrue();
-        if (Host().JmenoData) {
-            const std::string caption = Host().JmenoData();
-            if (!caption.empty())
-                SetCaption(caption);
-        }
+        host_->DtVisTrue();
+        const std::string caption = host_->JmenoData();
+        if (!caption.empty())
+            SetCaption(caption);
         StatusBar1->Panels()->Items(0)->SetText(Caption());
 
         FillPickLists();
@@ -547,7 +507,7 @@ void TForm3::ApplyGridColour()
 
 void TForm3::ApplyKind()
 {
-    auto chart = [](int k) { return Host().ChartMenu ? Host().ChartMenu(k) : nullptr; };
+    auto chart = [this](int k) { return host_->ChartMenu(k); };
     switch (kind_) {
         case 0:
             MenuGrafu->SetMenu(chart(0));
@@ -638,7 +598,7 @@ void TForm3::OfferPayments()
             // The window is drawn in full first, so the question stands over the finished ledger.
             if (HandleAllocated() && IsWindowVisible(WindowHandle()))
                 RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            if (!AskLedgerQuestion(Texts::PaymentsCaption, Texts::PaymentQuestion + title + "\"", 1))
+            if (!host_->Ask(Texts::PaymentsCaption, Texts::PaymentQuestion + title + "\"", 1))
                 continue;
             InsertPayment(title, amount->AsFloat());
             OznacPlatbu(monthNumber_);
@@ -703,7 +663,10 @@ void TForm3::DBGrid1Enter(TObject*)
 
 void RegisterLedgerWindowClasses()
 {
+    // The windows it opens itself.
     RegisterInsertWizardClasses();
+    RegisterLedgerDialogClasses();
+    RegisterLedgerSearchClasses();
     RegisterClasses({TLabel::StaticClass(),           TLxLabel::StaticClass(),          TBevel::StaticClass(),
                      TStatusBar::StaticClass(),       TPopupMenu::StaticClass(),        TMenuItem::StaticClass(),
                      TColorDialog::StaticClass(),     TSaveDialog::StaticClass(),       TTable::StaticClass(),

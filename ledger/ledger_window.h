@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/ledger_window_dialogs.h"
+#include "ledger/ledger_host.h"
 #include "ledger/ledger_window_rules.h"
 #include "platform/controls/forms.h"
 #include "platform/db/dbctrls.h"
@@ -40,31 +40,6 @@ class TZKVLed;
 class TZKVRegEntry;
 class TZKVSplashScreen;
 
-// What the ledger window needs of the main window. Every hook may be empty: the window then reads the
-// main window's settings entry "INISet" itself (or takes "Scr" off and "StatusBar1" on) and skips the rest.
-struct TLedgerWindowHost {
-    std::function<bool(const std::string& Key)> Setting; // "Scr", "StatusBar1" of section "Nastaveni"
-    std::function<void()> DtVisTrue; // hints go to the ledger window's status panel 1
-    std::function<void()> DtVisFalse;
-    std::function<std::string()> JmenoData; // the caption of the ledger being opened
-    std::function<TPopupMenu*(int Kind)> ChartMenu; // the chart menu for ledger kind 0, 1 or 2
-    std::function<void(TStatusBar* StatusBar)> LedgerStatusBar; // the window's status bar, null when it goes
-};
-void SetLedgerWindowHost(TLedgerWindowHost Host);
-const TLedgerWindowHost& LedgerWindowHost();
-
-// The ledger kind set by the opener before it creates the window: 0 a month of the current year, 1 a record
-// ledger of group 1, 2 of group 2, 4 a ledger of the previous year.
-void TypDatabaze(int Kind);
-int LedgerKind();
-
-// Yes/no question shown while offering a payment; the question box by default, replaceable (the benchmark
-// answers without a window).
-using TLedgerQuestion = std::function<bool(const std::string& Caption, const std::string& Question, int Kind)>;
-void SetLedgerQuestion(TLedgerQuestion Question);
-// Asks through the replacement when one is set, else through the question box.
-bool AskLedgerQuestion(const std::string& Caption, const std::string& Question, int Kind);
-
 class TLxLabel;
 class TForm3 : public TForm {
     DECLARE_CLASS(TForm3, TForm)
@@ -72,7 +47,9 @@ public:
     // Rows are numbered in a short integer field.
     static constexpr int MaxLedgerRows = 32767;
 
-    explicit TForm3(TComponent* AOwner);
+    // Kind: 0 a month of the current year, 1 a record ledger of group 1, 2 of group 2, 4 a ledger of the
+    // previous year. Host outlives the window.
+    TForm3(TComponent* AOwner, TLedgerHost& Host, int Kind);
     ~TForm3() override;
     static void Publish(TPublisher<TForm3>& p);
 
@@ -216,6 +193,8 @@ public:
     void KontrolaDatumu();
     // The year of the open ledger: this year, last year for a previous year's ledger.
     int LedgerYear() const;
+    int Kind() const { return kind_; }
+    TLedgerHost& Host() const { return *host_; }
 
     // ---- State the tests and the later commands read ----
     int MonthNumber() const { return monthNumber_; }
@@ -245,6 +224,8 @@ private:
     void FillTextBar(TControl* Label);
     void DbSetError(TObject* Sender);
 
+    TLedgerHost* host_;
+    int kind_;
     // The view keys as last read or written.
     struct TViews {
         bool Doplnek = false, Celkem = false;
@@ -261,6 +242,9 @@ private:
 };
 
 extern TForm3* Form3;
+
+// Makes the ledger window of Kind over DataModule2's ledger (its form data read, Form3 set), as NewForm does.
+TForm3* NewLedgerWindow(TComponent* Owner, TLedgerHost& Host, int Kind);
 
 // Classes named only in the ledger window's form data.
 void RegisterLedgerWindowClasses();

@@ -5,12 +5,17 @@
 
 #include "controls/misc/db_grid_sinea.h"
 #include "controls/misc/ita_buttons.h"
+#include "controls/zkv/ini_entry.h"
 #include "controls/zkv/zkv_navigator.h"
+#include "ledger/dataset_html.h"
 #include "ledger/insert_wizard.h"
+#include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_ops.h"
 #include "ledger/ledger_reader_module.h"
+#include "ledger/ledger_search.h"
 #include "ledger/ledger_window.h"
+#include "platform/classes/string_list.h"
 #include "platform/controls/application.h"
 #include "platform/controls/dialogs.h"
 #include "platform/db/dbctrls.h"
@@ -32,12 +37,6 @@ const char* const DateQuestionEnd = "\" chybí datum ! Vložit dnešní datum ?"
 const char* const DateWarning = "Chybějící datum způsobí chybné zobrazení v grafu !";
 const char* const HtmlTitle = "Kasomat : ";
 } // namespace Texts
-
-TLedgerWindowDialogs& Dialogs()
-{
-    static TLedgerWindowDialogs dialogs;
-    return dialogs;
-}
 
 TTable* Ledger()
 {
@@ -79,16 +78,6 @@ std::string HtmlEscaped(const std::string& Text)
 }
 
 } // namespace
-
-void SetLedgerWindowDialogs(TLedgerWindowDialogs Value)
-{
-    Dialogs() = std::move(Value);
-}
-
-const TLedgerWindowDialogs& LedgerWindowDialogs()
-{
-    return Dialogs();
-}
 
 // ---- Rows ------------------------------------------------------------------------------------------------------
 
@@ -136,9 +125,9 @@ void TForm3::Pruvodce1Click(TObject*)
 void TForm3::SmazatClick(TObject*)
 {
     TTable* t = Ledger();
-    if (!t || t->IsEmpty() || !Dialogs().DotazMazani)
+    if (!t || t->IsEmpty())
         return;
-    Dialogs().DotazMazani(this);
+    ShowDotazMazani([this] { PDelete(); });
 }
 
 void TForm3::PDelete()
@@ -230,15 +219,8 @@ void TForm3::BtnHledaniClick(TObject*)
     if (!t)
         return;
     t->CheckBrowseMode();
-    int rows = 0;
-    {
-        TDisableControlsGuard controls(t);
-        for (t->First(); !t->Eof(); t->Next())
-            ++rows;
-    }
     t->First();
-    if (Dialogs().Hledani)
-        Dialogs().Hledani(this, SearchGaugeMax(rows));
+    ShowFrmHledani();
 }
 
 bool TForm3::FindDialog1Find(const std::string& SearchText, const std::function<void()>& Advance)
@@ -255,14 +237,14 @@ bool TForm3::FindDialog1Find(const std::string& SearchText, const std::function<
 
 void TForm3::MesicDblClick(TObject*)
 {
-    if (Ledger() && Dialogs().ZmenaMesice)
-        Dialogs().ZmenaMesice(this);
+    if (Ledger())
+        ShowZmenaMesice();
 }
 
 void TForm3::SkrytCastkaClick(TObject*)
 {
-    if (Ledger() && Dialogs().SkrytaCastka)
-        Dialogs().SkrytaCastka(this);
+    if (Ledger())
+        ShowFrmSkrCst([this] { ShowHiddenCount(); });
 }
 
 void TForm3::Led1Click(TObject* Sender)
@@ -272,8 +254,7 @@ void TForm3::Led1Click(TObject* Sender)
 
 void TForm3::Automatickvkldndoplku1Click(TObject*)
 {
-    if (Dialogs().AutomatickyDoplnek)
-        Dialogs().AutomatickyDoplnek(this);
+    ShowFrmAutDop(DbSet, DbSet->Section());
 }
 
 // ---- Carried month results -----------------------------------------------------------------------------------
@@ -282,7 +263,7 @@ int TForm3::LedgerYear() const
 {
     int y = 0, m = 0, d = 0;
     DecodeDate(Date(), y, m, d);
-    return LedgerKind() == 4 ? y - 1 : y;
+    return kind_ == 4 ? y - 1 : y;
 }
 
 void TForm3::VlozitMesic(const std::string& MonthName, const std::string& File)
@@ -403,7 +384,7 @@ std::vector<std::string> TForm3::HtmlFooter()
 void TForm3::ExportHtml(const std::string& FileName)
 {
     TTable* t = Ledger();
-    if (!t || !Dialogs().ExportHtml)
+    if (!t)
         return;
     t->CheckBrowseMode();
     Screen()->SetCursor(crHourGlass);
@@ -414,7 +395,15 @@ void TForm3::ExportHtml(const std::string& FileName)
             std::error_code ec;
             std::filesystem::remove(std::filesystem::u8path(temp), ec);
         });
-        Dialogs().ExportHtml(this, temp, HtmlHeader(), HtmlFooter());
+        TKDataSetToHTML html(nullptr);
+        html.SetDataSet(t);
+        html.Header()->Clear();
+        for (const std::string& line : HtmlHeader())
+            html.Header()->Add(line);
+        html.Footer()->Clear();
+        for (const std::string& line : HtmlFooter())
+            html.Footer()->Add(line);
+        html.SaveToHTMLFile(temp);
         drop.Dismiss();
     }
     ReplaceWithFile(temp, FileName);
@@ -432,8 +421,8 @@ void TForm3::KontrolaDatumu()
     TScopeGuard done([this] { checkingDates_ = false; });
     CheckMissingDates(
         t, Date(),
-        [](const std::string& Text) {
-            return AskLedgerQuestion(Texts::DateCaption, Texts::DateQuestionStart + Text + Texts::DateQuestionEnd, 2);
+        [this](const std::string& Text) {
+            return host_->Ask(Texts::DateCaption, Texts::DateQuestionStart + Text + Texts::DateQuestionEnd, 2);
         },
         [] { Application()->MessageBox(Texts::DateWarning, Application()->Title(), MB_OK | MB_ICONWARNING); });
 }
@@ -442,10 +431,9 @@ void TForm3::KontrolaDatumu()
 
 void TForm3::LaunchTool(TLedgerTool Tool, const char* Picture)
 {
-    if (Picture && Setting("Scr") && Dialogs().IntroCard)
-        Dialogs().IntroCard(Picture);
-    if (Dialogs().Tool)
-        Dialogs().Tool(Tool);
+    if (Picture && Setting("Scr"))
+        host_->IntroCard(Picture);
+    host_->OpenTool(Tool);
 }
 
 void TForm3::Kalkulacka1Click(TObject*)

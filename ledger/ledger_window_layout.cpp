@@ -179,7 +179,7 @@ void TForm3::NastavCas(const std::string& Mode)
 void TForm3::RePosTool()
 {
     TLedgerToolGroups groups = views_.Groups;
-    groups.Nastaveni = LedgerKind() != 4;
+    groups.Nastaveni = kind_ != 4;
     const auto places = LedgerToolPlaces(groups);
     TControl* parts[tpCount] = {
         BtnHledani,    BtnFiltrace, Sep1,          S1,   S3,    S2,      S4,  Sep2, E1, E2, E3, E4, Sep3,

@@ -5,7 +5,7 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/regular_payments.rc APPEND PROPERT
 target_include_directories(ledger_regular_payments_resources PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(ledger_regular_payments STATIC ${CMAKE_CURRENT_LIST_DIR}/regular_payments.cpp)
-target_link_libraries(ledger_regular_payments PUBLIC ledger_question_box ledger_modules controls_lx controls_lx_buttons controls_zkv
+target_link_libraries(ledger_regular_payments PUBLIC controls_zkv_question_box ledger_modules controls_lx controls_lx_buttons controls_zkv
   controls_zkv_navigator
   platform_ui platform_dbctrls platform_db)
 # Every executable that links the editor gets its form data.

@@ -5,7 +5,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/label.h"
-#include "ledger/question_box.h"
+#include "controls/zkv/question_box.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"

@@ -12,7 +12,6 @@
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_report.h"
 #include "ledger/ledger_window.h"
-#include "ledger/status_text.h"
 #include "platform/controls/application.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/menus.h"
@@ -174,8 +173,10 @@ void OpenLedger(const TCommandAction& A, TComponent* Owner)
         Refuse(false);
         return;
     }
+    auto* main = dynamic_cast<THlavni_Formular*>(Owner);
+    if (!main)
+        throw Exception("Hlavní okno není vytvořeno.");
     TCommandBusyScope busy(TBusyWith::Ledger);
-    TypDatabaze(A.Kind);
     JmenoOtevreneDatabaze = A.Caption;
     if (!DataModule2)
         throw Exception("Modul databáze není vytvořen.");
@@ -184,7 +185,7 @@ void OpenLedger(const TCommandAction& A, TComponent* Owner)
     if (A.Kind == 0 || A.Kind == 4)
         Screen()->SetCursor(crHourGlass);
     TScopeGuard cursor([] { Screen()->SetCursor(crDefault); });
-    TForm3* form = NewForm<TForm3>(Owner, &Form3);
+    TForm3* form = NewLedgerWindow(Owner, main->LedgerHost(), A.Kind);
     TScopeGuard free([form] { form->Free(); });
     form->FPlace->SetActive(MenOkn(Owner));
     busy.SetWindow(form);
@@ -198,8 +199,9 @@ void OpenChart(const TCommandAction& A, TComponent* Owner)
         return;
     }
     TCommandBusyScope busy(TBusyWith::Chart);
-    if (A.Family == TCommandFamily::YearlyChart)
-        ShowLedgerStatus("Otevírám databázi...");
+    auto* main = dynamic_cast<THlavni_Formular*>(Owner);
+    if (A.Family == TCommandFamily::YearlyChart && main)
+        main->LedgerHost().StatusText("Otevírám databázi...");
     NazevGrafu = A.ChartName;
     // The chart reads the ledger through its own table: a ledger open meanwhile keeps its table and row.
     ZobrazGraf({A.ChartKind, A.File, A.ChartName}, Owner);
@@ -439,30 +441,4 @@ int ItemImageByTag(const TMenuItem* Item, int Count)
 {
     const int tag = Item ? Item->Tag() : 0;
     return tag >= 1 && tag <= Count ? tag - 1 : -1;
-}
-
-void InstallLedgerCommandHooks(TForm* Main)
-{
-    if (!Main) {
-        SetLedgerWindowHost({});
-        return;
-    }
-    auto* main = dynamic_cast<THlavni_Formular*>(Main);
-    TLedgerWindowHost host;
-    host.Setting = [Main](const std::string& Key) {
-        auto* ini = dynamic_cast<TZKVINIEntry*>(Main->FindComponent("INISet"));
-        return ini ? ini->ReadBool(Key) : Key == "StatusBar1";
-    };
-    if (main) {
-        host.DtVisTrue = [main] { main->DtVisTrue(); };
-        host.DtVisFalse = [main] { main->DtVisFalse(); };
-        host.LedgerStatusBar = [main](TStatusBar* Bar) { main->SetLedgerStatusBar(Bar); };
-    }
-    host.JmenoData = [] { return JmenoOtevreneDatabaze; };
-    // The desktop buttons' chart menus: months, group 1, group 2.
-    host.ChartMenu = [Main](int Kind) -> TPopupMenu* {
-        const char* name = Kind == 0 ? "LxPopupMenu4" : Kind == 1 ? "LxPopupMenu5" : "LxPopupMenu7";
-        return dynamic_cast<TPopupMenu*>(Main->FindComponent(name));
-    };
-    SetLedgerWindowHost(std::move(host));
 }

@@ -93,7 +93,3 @@ void CopyGroupCaptions(TMenuItem* Parent);
 void ShowLedgerSubmenus(TMenuItem* Parent, const std::function<bool(const std::string& Key)>& Setting);
 // The picture of an item with tag 1..Count: index tag - 1; -1 for any other tag.
 int ItemImageByTag(const TMenuItem* Item, int Count);
-
-// Sets the ledger window's hooks to Main (captions, status bar, settings, its three chart menus), or clears
-// them when Main is null.
-void InstallLedgerCommandHooks(TForm* Main);

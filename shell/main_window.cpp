@@ -13,8 +13,9 @@
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
 #include "ledger/item_names_module.h"
+#include "ledger/ledger_module.h"
+#include "ledger/ledger_reader_module.h"
 #include "ledger/regular_payments.h"
-#include "ledger/status_text.h"
 #include "platform/controls/application.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
@@ -29,6 +30,7 @@
 #include "platform/rtl/working_folder.h"
 #include "shell/intro_card.h"
 #include "shell/ledger_commands.h"
+#include "shell/main_ledger_host.h"
 #include "shell/main_window_menus.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
@@ -97,7 +99,14 @@ int DesktopOriginX(int ClientWidth)
     return (ClientWidth - 26) / 2 - 373;
 }
 
-THlavni_Formular::THlavni_Formular(TComponent* AOwner) : TForm(AOwner) {}
+THlavni_Formular::THlavni_Formular(TComponent* AOwner)
+    : TForm(AOwner), ledgerHost_(std::make_unique<TMainLedgerHost>(this))
+{}
+
+TLedgerHost& THlavni_Formular::LedgerHost()
+{
+    return *ledgerHost_;
+}
 
 THlavni_Formular::~THlavni_Formular()
 {
@@ -220,12 +229,6 @@ void THlavni_Formular::FormCreate(TObject*)
     PlaceBottomStrip();
     SetHint("Verze " + VerzeProgramu);
     Application()->OnHint = TNotifyEvent(this, &THlavni_Formular::ShowHint);
-    InstallLedgerCommandHooks(this);
-    // The ledger modules report "Otevírám databázi..." and the like in panel 1 of the status bar.
-    SetLedgerStatusText([this](const std::string& Text) {
-        if (StatusBar1->Panels()->Count() > 1)
-            StatusBar1->Panels()->Items(1)->SetText(Text);
-    });
 }
 
 void THlavni_Formular::ApplySettings()
@@ -455,8 +458,11 @@ void THlavni_Formular::FormDestroy(TObject*)
 {
     if (Application()->OnHint.Assigned())
         Application()->OnHint = nullptr;
-    SetLedgerStatusText(nullptr);
-    InstallLedgerCommandHooks(nullptr);
+    // The ledger modules told their progress through this window's host.
+    if (DataModule2)
+        DataModule2->SetHost(nullptr);
+    if (DataModule23)
+        DataModule23->SetHost(nullptr);
     // A window whose form data failed part-way has no buttons to remember.
     if (!INISet || std::any_of(ZKVButton.begin(), ZKVButton.end(), [](const auto* b) { return b == nullptr; }))
         return;

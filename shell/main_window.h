@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/controls/forms.h"
@@ -13,7 +14,9 @@ class TDitherMP;
 class TImage;
 class TLxPopupMenu;
 class TLxSpeedButton;
+class TLedgerHost;
 class TLxTrayIcon;
+class TMainLedgerHost;
 class TMainMenu;
 class TPopupMenu;
 class TStretchHandle;
@@ -179,6 +182,9 @@ public:
     // when it cannot be loaded; the old picture and the settings stay.
     bool SetBackgroundPicture(const std::string& FileName);
 
+    // What the ledger window and the ledger modules are handed: this window's settings, status bar and menus,
+    // the question box, the intro card and the tools.
+    TLedgerHost& LedgerHost();
     // Called by the ledger window on activation and on close.
     void DtVisTrue();
     void DtVisFalse();
@@ -219,6 +225,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    std::unique_ptr<TMainLedgerHost> ledgerHost_;
+
     // The desktop's parts of the form data, its publication and its share of the first paint.
     void FindDesktopParts();
     static void PublishDesktop(TPublisher<THlavni_Formular>& p);

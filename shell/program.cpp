@@ -13,6 +13,7 @@
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/label.h"
 #include "controls/zkv/panel.h"
+#include "controls/zkv/question_box.h"
 #include "controls/zkv/reg_entry.h"
 #include "controls/zkv/tip_dialog.h"
 #include "controls/zkv/zkv_navigator.h"
@@ -27,7 +28,6 @@
 #include "ledger/ledger_report.h"
 #include "ledger/ledger_search.h"
 #include "ledger/ledger_window.h"
-#include "ledger/question_box.h"
 #include "ledger/regular_payments.h"
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
@@ -48,7 +48,6 @@
 #include "platform/rtl/working_folder.h"
 #include "shell/backup_window.h"
 #include "shell/intro_card.h"
-#include "shell/ledger_window_hooks.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
@@ -186,7 +185,6 @@ void CreateStartUpModules(TFormLoad* Load)
 {
     Randomize(); // a run of its own: the tip of the day is not the same at every start
     RegisterFormClasses();
-    ConnectLedgerWindowDialogs();
     TApplication* app = Application();
     FixWorkingFolder(); // for the whole run (for a test's start, until FreeStartUpModules)
     const TExceptionEvent previous = app->OnException;
@@ -220,10 +218,13 @@ void CreateStartUpModules(TFormLoad* Load)
     app->CreateForm(Form8);
     step();
     app->CreateForm(DataModule23);
+    // The ledger modules tell their progress in the main window's status bar.
+    DataModule23->SetHost(&Hlavni_Formular->LedgerHost());
     step();
     app->CreateForm(Form26);
     step();
     app->CreateForm(DataModule2);
+    DataModule2->SetHost(&Hlavni_Formular->LedgerHost());
     step();
     app->CreateForm(FrmHeslo);
     step();

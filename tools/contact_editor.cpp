@@ -1,7 +1,7 @@
 // TContactEditor: the editor the telephone book and the address book share.
 #include "tools/contact_editor.h"
 
-#include "ledger/question_box.h"
+#include "controls/zkv/question_box.h"
 #include "platform/controls/application.h"
 #include "platform/controls/form_parts.h"
 #include "platform/db/datasource.h"

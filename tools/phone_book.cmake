@@ -18,7 +18,7 @@ if(KASOMAT_WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/area_codes_window.cpp ${CMAKE_CURRENT_LIST_DIR}/address_book_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/address_book_editor.cpp ${CMAKE_CURRENT_LIST_DIR}/contact_editor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/contact_window_parts.cpp)
-  target_link_libraries(tools_contacts PUBLIC tools_contact_search tools_modules ledger_question_box controls_lx controls_lx_buttons
+  target_link_libraries(tools_contacts PUBLIC tools_contact_search tools_modules controls_zkv_question_box controls_lx
                         controls_lx_edits controls_lx_placement controls_zkv controls_zkv_edits controls_zkv_navigator controls_misc platform_ui platform_db
                         platform_dbctrls platform_services)
   # Every executable that links the windows gets their form data.

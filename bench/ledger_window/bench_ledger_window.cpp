@@ -18,7 +18,6 @@
 #include "ledger/ledger_report.h"
 #include "ledger/ledger_search.h"
 #include "ledger/ledger_window.h"
-#include "ledger/ledger_window_dialogs.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/controls/application.h"
 #include "platform/controls/testing.h"
@@ -28,6 +27,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/winapi.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -150,19 +150,13 @@ int main()
     RegisterChartWindowClasses();
     RegisterLedgerReportClasses();
     RegisterLedgerSearchClasses();
-    TLedgerWindowDialogs dialogs;
-    dialogs.Hledani = [](TForm3*, int) { ShowFrmHledani(); };
-    SetLedgerWindowDialogs(dialogs);
-    TLedgerWindowHost host;
-    host.Setting = [](const std::string& Key) { return Key == "StatusBar1"; };
-    SetLedgerWindowHost(host);
-    TypDatabaze(1);
+    TFakeLedgerHost host;
 
     for (int run = 0; run < kRuns; ++run) {
         const double t0 = Ms();
         DataModule2->Soubor("Zaznam1.db");
         const double t1 = Ms();
-        NewForm<TForm3>(nullptr, &Form3);
+        NewLedgerWindow(nullptr, host, 1);
         const double t2 = Ms();
         TScriptedUser user;
         user.Act(Form3->ClassName(), [&](TCustomForm* f) {

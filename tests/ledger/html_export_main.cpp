@@ -12,7 +12,7 @@
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
-#include "shell/ledger_window_hooks.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/working_folder.h"
 
 int main(int argc, char** argv)
@@ -49,9 +49,9 @@ int main(int argc, char** argv)
         RegisterLedgerWindowClasses();
         Application()->CreateForm(DataModule2);
         Application()->CreateForm(DataModule6);
-        ConnectLedgerWindowDialogs();
         DataModule2->Soubor("Brezen.db");
-        TForm3* form = NewForm<TForm3>(nullptr, &Form3);
+        TFakeLedgerHost host;
+        TForm3* form = NewLedgerWindow(nullptr, host, 0);
         form->SetCaption("Měsíc <březen> & \"spol\"");
         form->ExportHtml(out);
         form->Free();

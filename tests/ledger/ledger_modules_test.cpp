@@ -11,7 +11,6 @@
 
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
-#include "ledger/status_text.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
@@ -20,6 +19,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -36,12 +36,12 @@ class LedgerFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetLedgerStatusText([this](const std::string& Text) { status_.push_back(Text); });
-
         module_ = new TDataModule2(nullptr);
         module_->AfterConstruction();
         reader_ = new TDataModule23(nullptr);
         reader_->AfterConstruction();
+        module_->SetHost(&host_);
+        reader_->SetHost(&host_);
         label_ = new TLabel(nullptr);
         module_->SetCelkem(label_);
     }
@@ -50,7 +50,6 @@ protected:
         delete label_;
         module_->Free();
         reader_->Free();
-        SetLedgerStatusText(nullptr);
         Screen()->SetCursor(crDefault);
     }
 
@@ -73,7 +72,8 @@ protected:
 
     TScratchWorkingFolder work_{"kasomat-ledger"};
     const std::filesystem::path& folder_ = work_.Path();
-    std::vector<std::string> status_;
+    TFakeLedgerHost host_;
+    std::vector<std::string>& status_ = host_.Status;
     TDataModule2* module_ = nullptr;
     TDataModule23* reader_ = nullptr;
     TLabel* label_ = nullptr;

@@ -41,6 +41,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/working_folder.h"
 
@@ -142,9 +143,7 @@ protected:
         texts_->AfterConstruction();
         DataModule6 = texts_;
         RegisterLedgerWindowClasses();
-        SetLedgerWindowHost({});
-        SetLedgerWindowDialogs({});
-        SetLedgerQuestion([this](const std::string& caption, const std::string& question, int kind) {
+        host_.Answer = [this](const std::string& caption, const std::string& question, int kind) {
             asked_.push_back(question);
             EXPECT_EQ(caption, "Chybí datum");
             EXPECT_EQ(kind, 2);
@@ -155,16 +154,12 @@ protected:
             const bool a = answers_.front();
             answers_.erase(answers_.begin());
             return a;
-        });
+        };
     }
     void TearDown() override
     {
         if (form_)
             form_->Free();
-        SetLedgerQuestion(nullptr);
-        SetLedgerWindowHost({});
-        SetLedgerWindowDialogs({});
-        TypDatabaze(0);
         DataModule2 = nullptr;
         DataModule23 = nullptr;
         DataModule6 = nullptr;
@@ -204,11 +199,10 @@ protected:
 
     TForm3* Open(const std::string& file, int kind = 0)
     {
-        TypDatabaze(kind);
         module_->Soubor(file);
         texts_->Table1->Close();
         texts_->Table1->Open();
-        form_ = NewForm<TForm3>(nullptr, &Form3);
+        form_ = NewLedgerWindow(nullptr, host_, kind);
         return form_;
     }
 
@@ -242,6 +236,7 @@ protected:
     TDataModule23* reader_ = nullptr;
     TDataModule6* texts_ = nullptr;
     TForm3* form_ = nullptr;
+    TFakeLedgerHost host_;
     std::vector<std::string> asked_;
     std::vector<bool> answers_;
 };
@@ -295,32 +290,25 @@ TEST_F(LedgerOpsFixture, HtmlExportGoesThroughTheWriterAndReplacesTheFileWhole)
     FillLedger("Brezen.db", {{"a", 1, EncodeDate(2026, 3, 1)}});
     Open("Brezen.db");
     form_->SetCaption("Měsíc <březen> & \"spol\"");
-    std::vector<std::vector<std::string>> headers;
-    bool fail = false;
-    TLedgerWindowDialogs d;
-    d.ExportHtml = [&](TForm3* w, const std::string& file, const std::vector<std::string>& header,
-                       const std::vector<std::string>& footer) {
-        EXPECT_EQ(w, form_);
-        EXPECT_EQ(footer, TForm3::HtmlFooter());
-        headers.push_back(header);
-        std::ofstream(std::filesystem::u8path(file), std::ios::binary) << "<table>";
-        if (fail)
-            throw Exception("Disk je plný.");
-    };
-    SetLedgerWindowDialogs(d);
     const std::string target = Path("export.htm");
     form_->ExportHtml(target);
+    const std::string first = ReadFile(target);
     form_->ExportHtml(target);
-    ASSERT_EQ(headers.size(), 2u);
-    EXPECT_EQ(headers[0], headers[1]);
-    EXPECT_EQ(headers[0][1], "<HTML>");
-    EXPECT_NE(std::find(headers[0].begin(), headers[0].end(),
-                        "<TITLE>Kasomat : Měsíc &lt;březen&gt; &amp; &quot;spol&quot;</TITLE>"),
-              headers[0].end());
-    EXPECT_EQ(ReadFile(target), "<table>");
+    // The window's header and footer around the writer's table, in the page's code page.
+    const std::string page = ReadFile(target);
+    EXPECT_EQ(page, first);
+    EXPECT_EQ(page.rfind(form_->HtmlHeader()[0], 0), 0u);
+    EXPECT_NE(page.find(Utf8ToCp1250("<TITLE>Kasomat : Měsíc &lt;březen&gt; &amp; &quot;spol&quot;</TITLE>")),
+              std::string::npos);
+    EXPECT_NE(page.find("<table"), std::string::npos);
+    EXPECT_LT(page.find("</table>"), page.find("</DIV>"));
+    EXPECT_NE(page.find("</HTML>"), std::string::npos);
+    // A writer that fails part-way leaves the earlier file as it was.
     std::ofstream(std::filesystem::u8path(target), std::ios::binary) << "good";
-    fail = true;
+    TField* text = module_->Table1->FieldByName("Text 80");
+    text->OnGetText = [](TField*, std::string&, bool) { throw Exception("Disk je plný."); };
     EXPECT_THROW(form_->ExportHtml(target), Exception);
+    text->OnGetText = nullptr;
     EXPECT_EQ(ReadFile(target), "good");
     for (const auto& e : std::filesystem::directory_iterator(folder_))
         EXPECT_NE(e.path().extension(), ".tmp") << e.path();
@@ -417,13 +405,18 @@ TEST_F(LedgerOpsFixture, SearchStopsOnTheNextMatchAndWrapsToTheFirstRow)
 {
     FillLedger("Brezen.db", {{"Chléb"}, {"mléko"}, {"Čaj"}, {"MLÉKO a máslo"}});
     Open("Brezen.db");
-    int gaugeMax = -1;
-    TLedgerWindowDialogs d;
-    d.Hledani = [&](TForm3*, int max) { gaugeMax = max; };
-    SetLedgerWindowDialogs(d);
+    // The search dialog opens over the first row.
     module_->Table1->Last();
-    form_->BtnHledaniClick(form_);
-    EXPECT_EQ(gaugeMax, 3);
+    {
+        TScriptedUser user;
+        user.Act("Hledání", [&](TCustomForm* f) {
+            EXPECT_EQ(module_->Table1->RecNo(), 1);
+            f->SetModalResult(mrCancel);
+        });
+        form_->BtnHledaniClick(form_);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
     EXPECT_EQ(module_->Table1->RecNo(), 1);
     int passed = 0;
     auto advance = [&] { ++passed; };
@@ -437,12 +430,15 @@ TEST_F(LedgerOpsFixture, SearchStopsOnTheNextMatchAndWrapsToTheFirstRow)
     EXPECT_FALSE(form_->FindDialog1Find("mlé", advance));
     EXPECT_EQ(module_->Table1->RecNo(), 1);
     EXPECT_FALSE(form_->FindDialog1Find("", advance));
-    // An empty ledger: the gauge's maximum is 0, not -1.
+    // An empty ledger: the dialog opens all the same.
     form_->Free();
     form_ = nullptr;
     Open("Duben.db");
+    TScriptedUser user;
+    user.ClickButton("Hledání", "Storno");
     form_->BtnHledaniClick(form_);
-    EXPECT_EQ(gaugeMax, 0);
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
 }
 
 TEST_F(LedgerOpsFixture, RowColourIsStoredAndDrawn)
@@ -506,19 +502,15 @@ TEST_F(LedgerOpsFixture, CommandsOnRowsAndTheirHooks)
     form_->E3Click(form_);
     EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a", "B", "c"}));
     // The delete question deletes through the hidden navigator; the total follows.
-    int deletes = 0;
-    std::vector<std::string> tools;
-    TLedgerWindowDialogs d;
-    d.DotazMazani = [&](TForm3* w) {
-        ++deletes;
-        w->PDelete();
-    };
-    d.IntroCard = [&](const std::string& picture) { tools.push_back("karta " + picture); };
-    d.Tool = [&](TLedgerTool tool) { tools.push_back(std::to_string(tool)); };
-    SetLedgerWindowDialogs(d);
+    std::vector<std::string>& tools = host_.Tools;
     t->SetRecNo(2);
-    form_->SmazatClick(form_);
-    EXPECT_EQ(deletes, 1);
+    {
+        TScriptedUser user;
+        user.ClickButton("Otázka", "Ano");
+        form_->SmazatClick(form_);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
     EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a", "c"}));
     EXPECT_DOUBLE_EQ(module_->Total(), 40);
     // Insert above the current row.
@@ -528,24 +520,20 @@ TEST_F(LedgerOpsFixture, CommandsOnRowsAndTheirHooks)
     t->Cancel();
     // Tools: the intro card only when "Scr" is on; the clock without one.
     form_->Kalend1Click(form_);
-    TLedgerWindowHost host;
-    host.Setting = [](const std::string& key) { return key == "Scr"; };
-    SetLedgerWindowHost(host);
+    host_.On = {"Scr"};
     form_->Kalkulacka1Click(form_);
     form_->Telpdvolby1Click(form_);
     form_->Cas1Click(form_);
     EXPECT_EQ(tools, (std::vector<std::string>{"1", "karta Kalk", "0", "karta Tel", "4", "5"}));
     // The pop-up menus' shortcuts reach their commands.
     tools.clear();
-    int searches = 0, hidden = 0;
-    d.Hledani = [&](TForm3*, int) { ++searches; };
-    d.SkrytaCastka = [&](TForm3*) { ++hidden; };
-    SetLedgerWindowDialogs(d);
+    TScriptedUser user;
+    user.ClickButton("Hledání", "Storno").ClickButton("Skrytá částka k položce", "Storno");
     EXPECT_TRUE(form_->IsShortCut('F', {ssCtrl}));
     EXPECT_TRUE(form_->IsShortCut('S', {ssCtrl}));
     EXPECT_TRUE(form_->IsShortCut('A', {ssCtrl}));
-    EXPECT_EQ(searches, 1);
-    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
     EXPECT_EQ(tools, (std::vector<std::string>{"karta Adr", "2"}));
 }
 
@@ -602,13 +590,13 @@ protected:
         TDbGridSinea* g = form_->DbGrid1;
         EXPECT_EQ(g->Row() - g->TitleOffset(), g->DataLink()->ActiveRecord());
     }
-    // Shows the window modally and runs Steps as the user once it is up; closes it afterwards. Boxes: the
-    // message boxes the steps bring up, in order (each answered with OK); returns the texts of all shown.
-    std::vector<std::string> Session(const std::function<void()>& Steps, const std::vector<std::string>& Boxes = {})
+    // Shows the window modally and runs Steps as the user once it is up; closes it afterwards. Yes: the
+    // windows the steps bring up first, each answered "Ano"; Boxes: the message boxes after them, in order
+    // (each answered with OK). Returns the texts of all message boxes shown.
+    std::vector<std::string> Session(const std::function<void()>& Steps, const std::vector<std::string>& Boxes = {},
+                                     const std::vector<std::string>& Yes = {})
     {
-        TLedgerWindowHost host;
-        host.JmenoData = [] { return std::string("Měsíc leden"); };
-        SetLedgerWindowHost(host);
+        host_.Caption = "Měsíc leden";
         TScriptedUser user;
         user.Act("Měsíc leden", [&](TCustomForm* f) {
             form_->DbGrid1->SetFocus();
@@ -616,6 +604,8 @@ protected:
             Steps();
             f->SetModalResult(mrCancel);
         });
+        for (const std::string& window : Yes)
+            user.ClickButton(window, "Ano");
         for (const std::string& box : Boxes)
             user.AnswerMessageBox(box, IDOK);
         form_->ShowModal();
@@ -733,6 +723,11 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
              for (int i = 0; i < 5; ++i)
                  PressKey(VK_DOWN);
              PressKey(VK_DELETE);
+             // The question's closing activates the window again, which puts a month ledger on its first row.
+             EXPECT_EQ(module_->Table1->RecordCount(), 11);
+             PressKey(VK_HOME, {ssCtrl});
+             for (int i = 0; i < 5; ++i)
+                 PressKey(VK_DOWN);
              EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), "Položka 7");
              ExpectGridOnCurrentRow();
              amountAndUp("-100");
@@ -755,9 +750,6 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
          },
          5, -1, "Položka 3"},
     };
-    TLedgerWindowDialogs d;
-    d.DotazMazani = [](TForm3* w) { w->PDelete(); };
-    SetLedgerWindowDialogs(d);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(Path("Data/Leden.db"));
@@ -765,13 +757,15 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
         FillTwelve("Leden.db");
         Open("Leden.db");
         std::vector<TParadoxRecord> before;
-        Session([&] {
-            before = StoredRows("Leden.db");
-            c.flow(form_);
-            EXPECT_EQ(module_->Table1->State(), dsBrowse);
-            EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), c.currentAfter);
-            ExpectGridOnCurrentRow();
-        });
+        Session(
+            [&] {
+                before = StoredRows("Leden.db");
+                c.flow(form_);
+                EXPECT_EQ(module_->Table1->State(), dsBrowse);
+                EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), c.currentAfter);
+                ExpectGridOnCurrentRow();
+            },
+            {}, c.deleted >= 0 ? std::vector<std::string>{"Otázka"} : std::vector<std::string>{});
         std::vector<TParadoxRecord> after = StoredRows("Leden.db");
         if (c.changed < 0) {
             ASSERT_EQ(after.size(), 13u);
@@ -780,17 +774,21 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
             after.pop_back();
         } else {
             ASSERT_EQ(after.size(), c.deleted < 0 ? 12u : 11u);
+            const TParadoxTable stored(Path("Data/Leden.db"), TParadoxTable::TMode::ReadOnly);
+            if (c.deleted >= 0) {
+                // The delete question's closing activates the window again, which numbers the rows anew.
+                before.erase(before.begin() + c.deleted);
+                for (size_t i = 0; i < before.size(); ++i)
+                    before[i][stored.FieldIndex("Kratky - Short")] = TParadoxValue::Integer(static_cast<int>(i) + 1);
+            }
             const int at = c.deleted >= 0 && c.changed > c.deleted ? c.changed - 1 : c.changed;
             EXPECT_EQ(StoredText(after[at], "Leden.db", "Castka"), "-100");
             // The rest of that row is as it was.
-            const int castka =
-                TParadoxTable(Path("Data/Leden.db"), TParadoxTable::TMode::ReadOnly).FieldIndex("Castka");
-            TParadoxRecord expected = before[c.changed];
+            const int castka = stored.FieldIndex("Castka");
+            TParadoxRecord expected = before[at];
             expected[castka] = after[at][castka];
             EXPECT_TRUE(after[at] == expected);
-            after[at] = before[c.changed];
-            if (c.deleted >= 0)
-                before.erase(before.begin() + c.deleted);
+            after[at] = before[at];
         }
         for (size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(i);

@@ -19,6 +19,7 @@
 #include "platform/db/table.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -66,19 +67,16 @@ protected:
         texts_ = new TDataModule6(nullptr);
         texts_->AfterConstruction();
         DataModule6 = texts_;
-        SetLedgerWindowHost({});
-        TypDatabaze(0);
         module_->Soubor("Brezen.db");
         texts_->Table1->Close();
         texts_->Table1->Open();
-        form_ = NewForm<TForm3>(nullptr, &Form3);
+        form_ = NewLedgerWindow(nullptr, host_, 0);
         LoadLedgerGlyphStrip(&strip_);
     }
     void TearDown() override
     {
         if (form_)
             form_->Free();
-        SetLedgerWindowHost({});
         DataModule2 = nullptr;
         DataModule6 = nullptr;
         module_->Free();
@@ -89,6 +87,7 @@ protected:
     TScratchWorkingFolder work_{"kasomat-ledger-glyphs"};
     TDataModule2* module_ = nullptr;
     TDataModule6* texts_ = nullptr;
+    TFakeLedgerHost host_;
     TForm3* form_ = nullptr;
     TBitmap strip_;
 };

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "controls/misc/db_grid_sinea.h"
+#include "controls/zkv/question_box.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_window.h"
-#include "ledger/question_box.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/screenshot_program.h"
 #include "tests/support/working_folder.h"
 
@@ -104,21 +105,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     StartScreenshotProgram();
     Application()->CreateForm(DataModule2);
     Application()->CreateForm(DataModule6);
-    TLedgerWindowHost host;
-    host.Setting = [](const std::string& Key) { return Key == "StatusBar1"; };
-    host.JmenoData = [record] { return std::string(record ? "Záznam: Chata" : "Měsíc červenec"); };
-    SetLedgerWindowHost(host);
+    TFakeLedgerHost host;
+    host.Caption = record ? "Záznam: Chata" : "Měsíc červenec";
 
     bool answered = false;
-    SetLedgerQuestion([&](const std::string& Caption, const std::string& Question, int Kind) {
+    host.Answer = [&](const std::string& Caption, const std::string& Question, int Kind) {
         const bool yes = ZobrazDotaz(Caption, Question, Kind);
         answered = true;
         return yes;
-    });
+    };
 
-    TypDatabaze(record ? 1 : 0);
     DataModule2->Soubor(file);
-    NewForm<TForm3>(nullptr, &Form3);
+    NewLedgerWindow(nullptr, host, record ? 1 : 0);
 
     int step = 0;
     TTimer timer(nullptr);

@@ -11,6 +11,7 @@
 #include "controls/misc/db_grid_sinea.h"
 #include "controls/misc/ita_toolbar.h"
 #include "controls/zkv/ini_entry.h"
+#include "controls/zkv/question_box.h"
 #include "controls/zkv/reg_entry.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_window.h"
@@ -28,6 +29,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -157,21 +159,17 @@ protected:
         texts_ = new TDataModule6(nullptr);
         texts_->AfterConstruction();
         DataModule6 = texts_;
-        SetLedgerWindowHost({});
-        SetLedgerQuestion([this](const std::string& caption, const std::string& question, int kind) {
+        host_.Answer = [this](const std::string& caption, const std::string& question, int kind) {
             asked_.push_back(question);
             EXPECT_EQ(caption, "Pravidelné platby");
             EXPECT_EQ(kind, 1);
             return answer_;
-        });
+        };
     }
     void TearDown() override
     {
         if (form_)
             form_->Free();
-        SetLedgerQuestion(nullptr);
-        SetLedgerWindowHost({});
-        TypDatabaze(0);
         DataModule2 = nullptr;
         DataModule6 = nullptr;
         module_->Free();
@@ -234,11 +232,10 @@ protected:
     // Opens the ledger as the main window does and makes the window; Activate runs its activation routine.
     TForm3* Open(const std::string& file, int kind = 0)
     {
-        TypDatabaze(kind);
         module_->Soubor(file);
         texts_->Table1->Close();
         texts_->Table1->Open();
-        form_ = NewForm<TForm3>(nullptr, &Form3);
+        form_ = NewLedgerWindow(nullptr, host_, kind);
         return form_;
     }
     void Activate() { form_->FormActivate(form_); }
@@ -266,6 +263,7 @@ protected:
     TDataModule2* module_ = nullptr;
     TDataModule6* texts_ = nullptr;
     TForm3* form_ = nullptr;
+    TFakeLedgerHost host_;
     std::vector<std::string> asked_;
     bool answer_ = false;
 };
@@ -498,10 +496,8 @@ TEST_F(LedgerWindowFixture, ShownModallyPaysOnceAsksTheUserAndKeepsTheRunFlag)
 {
     FillLedger("Brezen.db", {{"a", 1}});
     FillPayments({{"Nájem", -7500}});
-    SetLedgerQuestion(nullptr); // the real question
-    TLedgerWindowHost host;
-    host.JmenoData = [] { return std::string("Měsíc březen"); };
-    SetLedgerWindowHost(host);
+    host_.Answer = ZobrazDotaz; // the real question
+    host_.Caption = "Měsíc březen";
     Open("Brezen.db");
     TZKVRegEntry reg(nullptr);
     reg.SetArea("\\Software\\TAMIX\\Kasomat 2002");
@@ -534,19 +530,17 @@ TEST_F(LedgerWindowFixture, ShownModallyPaysOnceAsksTheUserAndKeepsTheRunFlag)
 TEST_F(LedgerWindowFixture, PaymentIsOfferedOverTheFullyDrawnLedger)
 {
     FillPayments({{"Nájem", -7500}});
-    TLedgerWindowHost host;
-    host.JmenoData = [] { return std::string("Měsíc březen"); };
-    SetLedgerWindowHost(host);
+    host_.Caption = "Měsíc březen";
     Open("Brezen.db");
     int asked = 0;
     bool visible = false, pending = true;
-    SetLedgerQuestion([&](const std::string&, const std::string&, int) {
+    host_.Answer = [&](const std::string&, const std::string&, int) {
         ++asked;
         HWND w = form_->WindowHandle(), g = form_->DbGrid1->WindowHandle();
         visible = IsWindowVisible(w);
         pending = GetUpdateRect(w, nullptr, FALSE) || GetUpdateRect(g, nullptr, FALSE);
         return false;
-    });
+    };
     TScriptedUser user;
     user.Act("Měsíc březen", [](TCustomForm* f) { PostMessageW(f->WindowHandle(), WM_CLOSE, 0, 0); });
     form_->ShowModal();

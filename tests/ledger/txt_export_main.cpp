@@ -11,6 +11,7 @@
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/working_folder.h"
 
 int main(int argc, char** argv)
@@ -50,7 +51,8 @@ int main(int argc, char** argv)
         Application()->CreateForm(DataModule2);
         Application()->CreateForm(DataModule6);
         DataModule2->Soubor("Brezen.db");
-        TForm3* form = NewForm<TForm3>(nullptr, &Form3);
+        TFakeLedgerHost host;
+        TForm3* form = NewLedgerWindow(nullptr, host, 0);
         form->ExportTxt(out);
         form->Free();
     } catch (const std::exception& e) {

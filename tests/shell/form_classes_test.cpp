@@ -44,7 +44,7 @@ TEST(FormClasses, DialogsWearThePaintedControls)
         bool dialog = true; // no plain control left at all
     };
     const Form forms[] = {
-        {"ledger/question_box.form", {{"TZKVButton", 2}, {"TZKVLabel", 2}}},
+        {"controls/zkv/question_box.form", {{"TZKVButton", 2}, {"TZKVLabel", 2}}},
         {"ledger/ledger_search.form", {{"TZKVButton", 2}, {"TZKVRadiobutton", 4}}},
         {"ledger/ledger_dialogs_delete.form", {{"TZKVButton", 2}, {"TZKVLabel", 1}, {"TZKVDBLabel", 1}}},
         {"ledger/ledger_dialogs_supplement.form",

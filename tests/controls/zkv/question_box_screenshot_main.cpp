@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ledger/question_box.h"
+#include "controls/zkv/question_box.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
 #include "platform/rtl/winapi.h"

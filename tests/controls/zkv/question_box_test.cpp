@@ -7,7 +7,7 @@
 
 #include "controls/zkv/button.h"
 #include "controls/zkv/label.h"
-#include "ledger/question_box.h"
+#include "controls/zkv/question_box.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"

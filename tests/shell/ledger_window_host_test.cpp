@@ -1,5 +1,5 @@
-// The ledger window's hooks as the program connects them at start: each command reaches the program's real
-// dialog, HTML writer or tool window.
+// The ledger window as the program makes it, with the main window's host: each command reaches the program's
+// real dialog, HTML writer or tool window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,24 +10,24 @@
 
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_window.h"
-#include "ledger/ledger_window_dialogs.h"
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
+#include "shell/main_window.h"
 #include "shell_test_support.h"
 
 namespace {
 
-struct HookCase {
+struct CommandCase {
     const char* name;
     std::function<void(TForm3*)> run;
-    const char* window; // the caption of the window the hook opens
+    const char* window; // the caption of the window the command opens
     const char* button; // closes it
 };
 
-TEST(LedgerWindowHooks, EachCommandOpensTheProgramsOwnWindow)
+TEST(LedgerWindowHost, EachCommandOpensTheProgramsOwnWindow)
 {
     TWorkingFolder folder("ledger-hooks");
     folder.Ini().WriteBool("Scr", false);
@@ -39,24 +39,23 @@ TEST(LedgerWindowHooks, EachCommandOpensTheProgramsOwnWindow)
     t->FieldByName("Text 80")->SetAsString("Nákup <potravin> & drogerie");
     t->FieldByName("Castka")->SetAsFloat(-250);
     t->Post();
-    TForm3* window = NewForm<TForm3>(nullptr, &Form3);
+    TForm3* window = NewLedgerWindow(nullptr, Hlavni_Formular->LedgerHost(), 0);
     struct TFree {
         TForm3* w;
         ~TFree() { w->Free(); }
     } free{window};
-    const TLedgerWindowDialogs& d = LedgerWindowDialogs();
-    const HookCase cases[] = {
-        {"delete", [&](TForm3* w) { d.DotazMazani(w); }, "Otázka", "Ne"},
-        {"search", [&](TForm3* w) { d.Hledani(w, 1); }, "Hledání", "Storno"},
-        {"supplement", [&](TForm3* w) { d.ZmenaMesice(w); }, "Změna názvu", "Storno"},
-        {"hidden amount", [&](TForm3* w) { d.SkrytaCastka(w); }, "Skrytá částka k položce", "Storno"},
-        {"default supplement", [&](TForm3* w) { d.AutomatickyDoplnek(w); },
+    const CommandCase cases[] = {
+        {"delete", [](TForm3* w) { w->SmazatClick(w); }, "Otázka", "Ne"},
+        {"search", [](TForm3* w) { w->BtnHledaniClick(w); }, "Hledání", "Storno"},
+        {"supplement", [](TForm3* w) { w->MesicDblClick(w); }, "Změna názvu", "Storno"},
+        {"hidden amount", [](TForm3* w) { w->SkrytCastkaClick(w); }, "Skrytá částka k položce", "Storno"},
+        {"default supplement", [](TForm3* w) { w->Automatickvkldndoplku1Click(w); },
          "Nastavení Automatického vložení do doplňku", "Storno"},
-        {"calculator", [&](TForm3*) { d.Tool(ltCalculator); }, "Kalkulačka", "Zavřít"},
-        {"calendar", [&](TForm3*) { d.Tool(ltCalendar); }, "Kalendář", "Zavřít "},
-        {"phone book", [&](TForm3*) { d.Tool(ltPhoneBook); }, "Databáze telefonního seznamu", "Zavřít "},
+        {"calculator", [&](TForm3* w) { w->Kalkulacka1Click(w); }, "Kalkulačka", "Zavřít"},
+        {"calendar", [&](TForm3* w) { w->Kalend1Click(w); }, "Kalendář", "Zavřít "},
+        {"phone book", [&](TForm3* w) { w->Telseznam1Click(w); }, "Databáze telefonního seznamu", "Zavřít "},
     };
-    for (const HookCase& c : cases) {
+    for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         TScriptedUser user;
         user.ClickButton(c.window, c.button);
@@ -68,15 +67,15 @@ TEST(LedgerWindowHooks, EachCommandOpensTheProgramsOwnWindow)
     // "Ne" kept the row.
     EXPECT_EQ(t->RecordCount(), 1);
 
-    // The HTML export goes through the table writer: the row, escaped, between the given lines.
+    // The HTML export goes through the table writer: the row, escaped, between the window's lines.
     const std::string file = folder.Path() + "/leden.html";
-    d.ExportHtml(window, file, {"<html>", "<body>", "<div>"}, {"</div>", "</body>", "</html>"});
+    window->ExportHtml(file);
     std::ifstream in(std::filesystem::u8path(file), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     // The page is in code page 1250, as its header declares.
     EXPECT_NE(text.str().find(Utf8ToCp1250("Nákup &lt;potravin&gt; &amp; drogerie")), std::string::npos);
-    EXPECT_NE(text.str().find("</html>"), std::string::npos);
+    EXPECT_NE(text.str().find("</HTML>"), std::string::npos);
 }
 
 } // namespace

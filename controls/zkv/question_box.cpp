@@ -1,5 +1,5 @@
 // TDotazFrm and ZobrazDotaz: the program's yes/no question box.
-#include "ledger/question_box.h"
+#include "controls/zkv/question_box.h"
 
 #include <algorithm>
 #include <memory>
