@@ -13,6 +13,7 @@
 #include "ledger/ledger_window.h"
 #include "platform/controls/application.h"
 #include "platform/controls/dialogs.h"
+#include "platform/controls/form_parts.h"
 #include "platform/db/dbctrls.h"
 #include "platform/db/dbgrids.h"
 #include "platform/db/fields.h"
@@ -128,9 +129,7 @@ void TForm3::Pruvodce1Click(TObject*)
     if (!Ledger())
         return;
     // A wizard per run, so every run starts on its first page.
-    TFrmPruvodce* wizard = NewForm<TFrmPruvodce>(this);
-    TScopeGuard free([wizard] { wizard->Free(); });
-    wizard->ShowModal();
+    ShowModalAndFree<TFrmPruvodce>(this);
 }
 
 void TForm3::SmazatClick(TObject*)

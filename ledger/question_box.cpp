@@ -8,6 +8,7 @@
 #include "controls/zkv/label.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/winapi.h"
@@ -84,10 +85,6 @@ void DrawPicture(TCanvas* C, int Kind)
             break;
     }
 }
-
-struct TFreeForm {
-    void operator()(TCustomForm* f) const { f->Free(); }
-};
 
 } // namespace
 
@@ -188,7 +185,7 @@ void TDotazFrm::BtNeClick(TObject*)
 bool ZobrazDotaz(const std::string& Caption, const std::string& Question, int Kind)
 {
     // A fresh box each time: its answer starts as "Ne", so closing it without a button is "Ne".
-    std::unique_ptr<TDotazFrm, TFreeForm> box(NewForm<TDotazFrm>(nullptr));
+    auto box = MakeForm<TDotazFrm>(nullptr);
     box->SetCaption(Caption);
     box->text->SetCaption(Question);
     box->SetKind(Kind);

@@ -8,7 +8,6 @@
 #include "platform/classes/resource_stream.h"
 #include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/winapi.h"
 #include "shell/desktop_look.h"
 #include "shell/desktop_texts.h"
@@ -63,11 +62,10 @@ void TInfoBox::OKClick(TObject*)
 
 void ShowInfoBox(TComponent* Owner)
 {
-    TInfoBox* box = NewForm<TInfoBox>(Owner);
-    TScopeGuard free([box] { box->Free(); });
-    box->Verze->SetCaption("Verze " + VerzeProgramu);
-    box->WinVer->SetCaption("Windows Verze " + VerzeWindows);
-    box->ShowModal();
+    ShowModalAndFree<TInfoBox>(Owner, [](TInfoBox* box) {
+        box->Verze->SetCaption("Verze " + VerzeProgramu);
+        box->WinVer->SetCaption("Windows Verze " + VerzeWindows);
+    });
 }
 
 IMPLEMENT_CLASS(TInfoBox)

@@ -15,6 +15,7 @@
 #include "ledger/status_text.h"
 #include "platform/controls/application.h"
 #include "platform/controls/comctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
@@ -184,10 +185,9 @@ void OpenLedger(const TCommandAction& A, TComponent* Owner)
     if (A.Kind == 0 || A.Kind == 4)
         Screen()->SetCursor(crHourGlass);
     TScopeGuard cursor([] { Screen()->SetCursor(crDefault); });
-    TForm3* form = NewForm<TForm3>(Owner, &Form3);
-    TScopeGuard free([form] { form->Free(); });
+    TFormPtr<TForm3> form(NewForm<TForm3>(Owner, &Form3));
     form->FPlace->SetActive(MenOkn(Owner));
-    busy.SetWindow(form);
+    busy.SetWindow(form.get());
     form->ShowModal();
 }
 

@@ -22,7 +22,6 @@
 #include "platform/controls/menus.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "shell/intro_card.h"
@@ -469,9 +468,7 @@ void THlavni_Formular::Konec1Click(TObject*)
 
 void THlavni_Formular::PrPlatbyClick(TObject*)
 {
-    TForm17* editor = NewForm<TForm17>(this);
-    TScopeGuard free([editor] { editor->Free(); });
-    editor->ShowModal();
+    ShowModalAndFree<TForm17>(this);
 }
 
 void THlavni_Formular::LedgerCommandClick(TObject* Sender)
