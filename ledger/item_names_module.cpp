@@ -146,11 +146,8 @@ void TDataModule12::Loaded()
 void TDataModule12::Soubor(const std::string& Name)
 {
     SetStatus("Otevírám databázi...");
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard restore([&] {
-        Screen()->SetCursor(crDefault);
-        SetStatus("");
-    });
+    TScopeGuard clearStatus([] { SetStatus(""); });
+    TBusyCursor hourglass;
     Table1->Close();
     Table1->SetCachedUpdates(false);
     Table1->SetExclusive(false);

@@ -179,8 +179,7 @@ TForm24* TiskSestavy(const std::string& Code, const std::string& Title)
             form->Free();
     });
     // The hourglass also covers laying the pages out, which takes a while for a long ledger.
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard hourglass([] { Screen()->SetCursor(crDefault); });
+    TBusyCursor hourglass;
     form = NewForm<TForm24>(Application());
     form->PrMesic(Code, Title);
     form->QR->Preview();

@@ -75,11 +75,6 @@ TLedgerQuestion& Question()
     return question;
 }
 
-void DefaultCursor()
-{
-    Screen()->SetCursor(crDefault);
-}
-
 TColumn* ColumnOf(TCustomDBGrid* Grid, const std::string& FieldName)
 {
     for (int i = 0; i < Grid->Columns()->Count(); ++i) {
@@ -234,8 +229,7 @@ bool TForm3::Setting(const std::string& Key) const
 
 void TForm3::FormCreate(TObject*)
 {
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
 
     DbSet = FindPart<TZKVINIEntry>(this, "DbSet");
     RunFrm = FindPart<TZKVRegEntry>(this, "RunFrm");
@@ -341,8 +335,6 @@ void TForm3::FormCreate(TObject*)
     if (Host().LedgerStatusBar)
         Host().LedgerStatusBar(StatusBar1);
     ApplyLedgerWindowGlyphs(this);
-    Screen()->SetCursor(crDefault);
-    cursor.Dismiss();
 }
 
 void TForm3::FormPaint(TObject*)
@@ -351,8 +343,7 @@ void TForm3::FormPaint(TObject*)
     if (runFrmWritten_)
         return;
     runFrmWritten_ = true;
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     RunFrm->WriteBool("RunFrm", true);
     StatusBar1->Panels()->Items(0)->SetText(Caption());
     StatusBar1->SetVisible(Setting("StatusBar1"));
@@ -407,10 +398,10 @@ void TForm3::FormActivate(TObject*)
 
 void TForm3::Activation()
 {
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
-    ShowLedgerStatus(Texts::LedgerOpen);
     {
+        // The hourglass ends with the work: a payment offered below is a question to the user.
+        TBusyCursor hourglass;
+        ShowLedgerStatus(Texts::LedgerOpen);
         TRedrawFreeze freeze(this);
         ShowHiddenCount();
 
@@ -455,8 +446,6 @@ void TForm3::Activation()
     // The window is drawn again before a payment is offered, so the question stands over the ledger.
     if (kind_ == 0)
         OfferPayments();
-    Screen()->SetCursor(crDefault);
-    cursor.Dismiss();
 }
 
 void TForm3::FillPickLists()

@@ -50,11 +50,6 @@ bool Editing(TDataSet* Table)
     return Table->State() == dsEdit || Table->State() == dsInsert;
 }
 
-void DefaultCursor()
-{
-    Screen()->SetCursor(crDefault);
-}
-
 std::string HtmlEscaped(const std::string& Text)
 {
     std::string out;
@@ -295,8 +290,7 @@ void TForm3::VlozitMesic(const std::string& MonthName, const std::string& File)
             month = m.Month;
     if (month == 0)
         return;
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     t->CheckBrowseMode();
     DataModule23->Soubor(File);
     TTable* other = DataModule23->Table1;
@@ -368,8 +362,7 @@ void TForm3::ExportTxt(const std::string& FileName)
     TTable* t = Ledger();
     if (!t)
         return;
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     WriteFileReplacing(FileName, LedgerTxtFile(t));
 }
 
@@ -405,8 +398,7 @@ void TForm3::ExportHtml(const std::string& FileName)
     if (!t || !Dialogs().ExportHtml)
         return;
     t->CheckBrowseMode();
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     const std::string temp = TemporaryFileBeside(FileName);
     {
         TScopeGuard drop([&temp] {

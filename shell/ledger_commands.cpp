@@ -21,7 +21,6 @@
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/clock.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "shell/main_window.h"
@@ -180,12 +179,13 @@ void OpenLedger(const TCommandAction& A, TComponent* Owner)
     JmenoOtevreneDatabaze = A.Caption;
     if (!DataModule2)
         throw Exception("Modul databáze není vytvořen.");
-    DataModule2->Soubor(A.File);
-    // Months wait under the hourglass until the window is made; a record ledger's table is short.
-    if (A.Kind == 0 || A.Kind == 4)
-        Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor([] { Screen()->SetCursor(crDefault); });
-    TFormPtr<TForm3> form(NewForm<TForm3>(Owner, &Form3));
+    TFormPtr<TForm3> form;
+    {
+        // The hourglass stays from opening the table until the window is made.
+        TBusyCursor hourglass;
+        DataModule2->Soubor(A.File);
+        form.reset(NewForm<TForm3>(Owner, &Form3));
+    }
     form->FPlace->SetActive(MenOkn(Owner));
     busy.SetWindow(form.get());
     form->ShowModal();
