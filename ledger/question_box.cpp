@@ -110,15 +110,12 @@ void TDotazFrm::Loaded()
 {
     TForm::Loaded();
     for (int i = 0; i < KindCount; ++i)
-        Images[static_cast<size_t>(i)] = dynamic_cast<TImage*>(FindComponent("Image" + std::to_string(i)));
-    Panel = dynamic_cast<TPanel*>(FindComponent("Panel"));
-    text = dynamic_cast<TZKVLabel*>(FindComponent("text"));
-    widthtxt = dynamic_cast<TZKVLabel*>(FindComponent("widthtxt"));
-    BtAno = dynamic_cast<TZKVButton*>(FindComponent("BtAno"));
-    BtNe = dynamic_cast<TZKVButton*>(FindComponent("BtNe"));
-    if (!Panel || !text || !widthtxt || !BtAno || !BtNe ||
-        std::find(Images.begin(), Images.end(), nullptr) != Images.end())
-        throw EComponentError("DotazFrm: missing components");
+        Images[static_cast<size_t>(i)] = FindPart<TImage>(this, "Image" + std::to_string(i));
+    Panel = FindPart<TPanel>(this, "Panel");
+    text = FindPart<TZKVLabel>(this, "text");
+    widthtxt = FindPart<TZKVLabel>(this, "widthtxt");
+    BtAno = FindPart<TZKVButton>(this, "BtAno");
+    BtNe = FindPart<TZKVButton>(this, "BtNe");
 }
 
 void TDotazFrm::FormCreate(TObject*)
