@@ -30,7 +30,6 @@
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
@@ -100,10 +99,7 @@ double MonthSum(const std::string& File)
 void ZobrazGraf(const TChartRequest& Request, TComponent* Owner)
 {
     TForm4::Graf(Request.Kind);
-    TForm4* form = NewForm<TForm4>(Owner);
-    TScopeGuard free([form] { form->Free(); });
-    form->SetLedger(Request.TableName, Request.ChartName);
-    form->ShowModal();
+    ShowModalAndFree<TForm4>(Owner, [&](TForm4* form) { form->SetLedger(Request.TableName, Request.ChartName); });
 }
 
 TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {}

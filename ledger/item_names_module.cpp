@@ -6,6 +6,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/menus.h"
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
@@ -137,20 +138,15 @@ TDataModule12::TDataModule12(TComponent* AOwner) : TDataModule(AOwner)
 void TDataModule12::Loaded()
 {
     TDataModule::Loaded();
-    Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
-    DataSource1 = dynamic_cast<TDataSource*>(FindComponent("DataSource1"));
-    if (!Table1 || !DataSource1)
-        throw EComponentError("Jména položek: chybí součásti");
+    Table1 = FindPart<TTable>(this, "Table1");
+    DataSource1 = FindPart<TDataSource>(this, "DataSource1");
 }
 
 void TDataModule12::Soubor(const std::string& Name)
 {
     SetStatus("Otevírám databázi...");
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard restore([&] {
-        Screen()->SetCursor(crDefault);
-        SetStatus("");
-    });
+    TScopeGuard clearStatus([] { SetStatus(""); });
+    TBusyCursor hourglass;
     Table1->Close();
     Table1->SetCachedUpdates(false);
     Table1->SetExclusive(false);

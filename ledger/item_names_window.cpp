@@ -11,6 +11,7 @@
 #include "controls/zkv/zkv_office_edit.h"
 #include "ledger/item_names_module.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -31,9 +32,7 @@ void TForm13::FormCreate(TObject*)
 {
     for (int slot = 0; slot < static_cast<int>(edits_.size()); ++slot) {
         const std::string name = slot == kButtonSlot ? "St01" : "St" + std::to_string(slot);
-        edits_[static_cast<size_t>(slot)] = dynamic_cast<TDBEdit*>(FindComponent(name));
-        if (!edits_[static_cast<size_t>(slot)])
-            throw EComponentError("Jména položek: chybí pole " + name);
+        edits_[static_cast<size_t>(slot)] = FindPart<TDBEdit>(this, name);
     }
     // The edits show the row of the table the data module holds; binding them loads the names.
     for (TDBEdit* e : edits_)

@@ -28,13 +28,6 @@
 
 namespace {
 
-struct TFreeForm {
-    void operator()(TCustomForm* f) const { f->Free(); }
-};
-
-template <class T>
-using TDialog = std::unique_ptr<T, TFreeForm>;
-
 TTable* LedgerTable()
 {
     return DataModule2 ? DataModule2->Table1 : nullptr;
@@ -176,9 +169,7 @@ void TDotazMazani::NeClick(TObject*)
 
 bool ShowDotazMazani(std::function<void()> PDelete)
 {
-    TDialog<TDotazMazani> d(NewForm<TDotazMazani>(nullptr));
-    d->PDelete = std::move(PDelete);
-    return d->ShowModal() == mrYes;
+    return ShowModalAndFree<TDotazMazani>(nullptr, [&](TDotazMazani* d) { d->PDelete = std::move(PDelete); }) == mrYes;
 }
 
 // ---- TZmenaMesice ------------------------------------------------------------------------------------------
@@ -226,8 +217,7 @@ void TZmenaMesice::FormClose(TObject*, TCloseAction&)
 
 void ShowZmenaMesice()
 {
-    TDialog<TZmenaMesice> d(NewForm<TZmenaMesice>(nullptr));
-    d->ShowModal();
+    ShowModalAndFree<TZmenaMesice>(nullptr);
 }
 
 // ---- TFrmSkrCst --------------------------------------------------------------------------------------------
@@ -303,9 +293,7 @@ void TFrmSkrCst::FormClose(TObject*, TCloseAction&)
 
 void ShowFrmSkrCst(std::function<void()> HiddenChanged)
 {
-    TDialog<TFrmSkrCst> d(NewForm<TFrmSkrCst>(nullptr));
-    d->HiddenChanged = std::move(HiddenChanged);
-    d->ShowModal();
+    ShowModalAndFree<TFrmSkrCst>(nullptr, [&](TFrmSkrCst* d) { d->HiddenChanged = std::move(HiddenChanged); });
 }
 
 // ---- TFrmAutDop --------------------------------------------------------------------------------------------
@@ -370,10 +358,10 @@ void TFrmAutDop::NahraditClick(TObject*)
 
 void ShowFrmAutDop(TZKVINIEntry* Settings, const std::string& Section)
 {
-    TDialog<TFrmAutDop> d(NewForm<TFrmAutDop>(nullptr));
-    d->Settings = Settings;
-    d->Section = Section;
-    d->ShowModal();
+    ShowModalAndFree<TFrmAutDop>(nullptr, [&](TFrmAutDop* d) {
+        d->Settings = Settings;
+        d->Section = Section;
+    });
 }
 
 // ---- TFrmNahraditD -----------------------------------------------------------------------------------------
@@ -407,8 +395,7 @@ void TFrmNahraditD::StornoClick(TObject*)
 
 void ShowFrmNahraditD()
 {
-    TDialog<TFrmNahraditD> d(NewForm<TFrmNahraditD>(nullptr));
-    d->ShowModal();
+    ShowModalAndFree<TFrmNahraditD>(nullptr);
 }
 
 void RegisterLedgerDialogClasses()

@@ -5,7 +5,6 @@
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/fields.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/sysutils.h"
 
 IMPLEMENT_CLASS(TDataModule2)
@@ -16,12 +15,6 @@ namespace {
 
 constexpr TColor TotalAboveZero = 0x008000; // green
 constexpr TColor TotalZeroOrBelow = 255; // red
-
-// Puts the default cursor back unless the work is done (the window that takes the table over resets it).
-void DefaultCursor()
-{
-    Screen()->SetCursor(crDefault);
-}
 
 void ErrorBox(const std::string& Text)
 {
@@ -91,40 +84,31 @@ void TDataModule2::SetCelkem(TControl* Value)
         celkem_->FreeNotification(this);
 }
 
-void TDataModule2::DataModuleCreate(TObject*)
-{
-    Screen()->SetCursor(crHourGlass);
-    Screen()->SetCursor(crDefault);
-}
+void TDataModule2::DataModuleCreate(TObject*) {}
 
 void TDataModule2::Soubor(const std::string& Name)
 {
     if (host_)
         host_->StatusText("Otevírám databázi...");
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     Table1->Close();
     previousName_ = Table1->TableName();
     Table1->SetTableName(Name);
     Table1->Open();
-    cursor.Dismiss();
 }
 
 void TDataModule2::ZpetSoubor()
 {
-    TScopeGuard cursor(DefaultCursor);
     Table1->Close();
     Table1->SetTableName(previousName_);
     Table1->Open();
-    cursor.Dismiss();
     if (host_)
         host_->StatusText("Databáze je otevřená");
 }
 
 void TDataModule2::ReOpen()
 {
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     total_ = 0;
     if (celkem_)
         celkem_->SetCaption("Moment...");
@@ -139,8 +123,6 @@ void TDataModule2::ReOpen()
         celkem_->Font()->SetColor(total_ > 0 ? TotalAboveZero : TotalZeroOrBelow);
         celkem_->Repaint();
     }
-    Screen()->SetCursor(crDefault);
-    cursor.Dismiss();
 }
 
 void TDataModule2::ReCalc()
@@ -149,15 +131,12 @@ void TDataModule2::ReCalc()
     // half-typed and leave the table on its last row. The row's own post recomputes the total.
     if (Table1->State() == dsEdit || Table1->State() == dsInsert)
         return;
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     TBookmark place = Table1->GetBookmark();
     ReOpen();
     if (place && Table1->BookmarkValid(place))
         Table1->GotoBookmark(place);
     Table1->FreeBookmark(place);
-    Screen()->SetCursor(crDefault);
-    cursor.Dismiss();
 }
 
 double TDataModule2::SoucetCen()

@@ -8,6 +8,7 @@
 #include "controls/zkv/ini_entry.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/db/dataset.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/report/report.h"
@@ -108,12 +109,10 @@ void TFrmPrw::Publish(TPublisher<TFrmPrw>& p)
 void TFrmPrw::AfterConstruction()
 {
     TForm::AfterConstruction();
-    QRPreview1 = dynamic_cast<TReportPreview*>(FindComponent("QRPreview1"));
-    auto* zavrit = dynamic_cast<TLxSpeedButton*>(FindComponent("Zavrit"));
-    auto* tisk = dynamic_cast<TLxSpeedButton*>(FindComponent("Tisk"));
-    auto* nastaveni = dynamic_cast<TLxSpeedButton*>(FindComponent("Nastaveni"));
-    if (!QRPreview1 || !zavrit || !tisk || !nastaveni)
-        throw EComponentError("TFrmPrw: broken form data");
+    QRPreview1 = FindPart<TReportPreview>(this, "QRPreview1");
+    auto* zavrit = FindPart<TLxSpeedButton>(this, "Zavrit");
+    auto* tisk = FindPart<TLxSpeedButton>(this, "Tisk");
+    auto* nastaveni = FindPart<TLxSpeedButton>(this, "Nastaveni");
     zavrit->SetGlyph(CloseGlyph().get());
     tisk->SetGlyph(PrintGlyph().get());
     nastaveni->SetGlyph(SetupGlyph().get());

@@ -3,7 +3,6 @@
 
 #include "ledger/ledger_host.h"
 #include "platform/controls/application.h"
-#include "platform/rtl/scope_guard.h"
 
 IMPLEMENT_CLASS(TDataModule23)
 
@@ -29,18 +28,13 @@ void TDataModule23::Loaded()
     DataSource1 = dynamic_cast<TDataSource*>(FindComponent("DataSource1"));
 }
 
-void TDataModule23::DataModule23Create(TObject*)
-{
-    Screen()->SetCursor(crHourGlass);
-    Screen()->SetCursor(crDefault);
-}
+void TDataModule23::DataModule23Create(TObject*) {}
 
 void TDataModule23::Soubor(const std::string& Name)
 {
     if (host_)
         host_->StatusText("Otevírám databázi...");
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard restore([&] { Screen()->SetCursor(crDefault); });
+    TBusyCursor hourglass;
     Table1->Close();
     Table1->SetTableName(Name);
     Table1->Open();

@@ -6,6 +6,7 @@
 #include "controls/zkv/button.h"
 #include "ledger/ledger_preview.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
@@ -102,10 +103,9 @@ void TForm24::Publish(TPublisher<TForm24>& p)
 void TForm24::Loaded()
 {
     TForm::Loaded();
-    Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
-    QR = dynamic_cast<TReport*>(FindComponent("QR"));
-    if (!Table1 || !QR || !dynamic_cast<TReportLabel*>(FindComponent("Mesic")))
-        throw EComponentError("TForm24: broken form data");
+    Table1 = FindPart<TTable>(this, "Table1");
+    QR = FindPart<TReport>(this, "QR");
+    FindPart<TReportLabel>(this, "Mesic");
 }
 
 void TForm24::Notification(TComponent* AComponent, TOperation Operation)
@@ -179,8 +179,7 @@ TForm24* TiskSestavy(const std::string& Code, const std::string& Title)
             form->Free();
     });
     // The hourglass also covers laying the pages out, which takes a while for a long ledger.
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard hourglass([] { Screen()->SetCursor(crDefault); });
+    TBusyCursor hourglass;
     form = NewForm<TForm24>(Application());
     form->PrMesic(Code, Title);
     form->QR->Preview();

@@ -148,10 +148,6 @@ const char* const NoMoreFound = "Další výskyt ";
 const char* const NoMoreFoundEnd = " se už nenašel. Příští hledání začne od první položky.";
 } // namespace Texts
 
-struct TFreeForm {
-    void operator()(TCustomForm* f) const { f->Free(); }
-};
-
 } // namespace
 
 void TFrmHledani::FormCreate(TObject*)
@@ -201,8 +197,7 @@ void TFrmHledani::StornoClick(TObject*)
 
 void ShowFrmHledani()
 {
-    std::unique_ptr<TFrmHledani, TFreeForm> d(NewForm<TFrmHledani>(nullptr));
-    d->ShowModal();
+    ShowModalAndFree<TFrmHledani>(nullptr);
 }
 
 void RegisterLedgerSearchClasses()

@@ -30,6 +30,7 @@
 #include "platform/controls/comctrls.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
@@ -63,19 +64,6 @@ const char* const TooManyRows = "Databáze má více než 32 767 položek, a pro
 
 const char* const RegArea = "\\Software\\TAMIX\\Kasomat 2002";
 
-void DefaultCursor()
-{
-    Screen()->SetCursor(crDefault);
-}
-
-template <class T>
-T* Part(TComponent* Owner, const std::string& Name)
-{
-    T* c = dynamic_cast<T*>(Owner->FindComponent(Name));
-    if (!c)
-        throw EComponentError("Form3: chybí součást " + Name);
-    return c;
-}
 
 TColumn* ColumnOf(TCustomDBGrid* Grid, const std::string& FieldName)
 {
@@ -209,78 +197,77 @@ bool TForm3::Setting(const std::string& Key) const
 
 void TForm3::FormCreate(TObject*)
 {
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
 
-    DbSet = Part<TZKVINIEntry>(this, "DbSet");
-    RunFrm = Part<TZKVRegEntry>(this, "RunFrm");
-    Table1 = Part<TTable>(this, "Table1");
-    DataSource1 = Part<TDataSource>(this, "DataSource1");
-    NPrPl = Part<TZKVDBNavigator>(this, "NPrPl");
+    DbSet = FindPart<TZKVINIEntry>(this, "DbSet");
+    RunFrm = FindPart<TZKVRegEntry>(this, "RunFrm");
+    Table1 = FindPart<TTable>(this, "Table1");
+    DataSource1 = FindPart<TDataSource>(this, "DataSource1");
+    NPrPl = FindPart<TZKVDBNavigator>(this, "NPrPl");
     for (int i = 0; i < 12; ++i)
-        ch[static_cast<size_t>(i)] = Part<TDBEdit>(this, "ch" + std::to_string(i + 1));
-    DBEdit1 = Part<TDBEdit>(this, "DBEdit1");
-    DBEdit2 = Part<TDBEdit>(this, "DBEdit2");
-    DBEdit3 = Part<TDBEdit>(this, "DBEdit3");
-    DBEdit4 = Part<TDBEdit>(this, "DBEdit4");
-    DBEdit5 = Part<TDBEdit>(this, "DBEdit5");
-    HlText = Part<TDBEdit>(this, "HlText");
-    SkrCena = Part<TDBEdit>(this, "SkrCena");
-    SktTxt = Part<TDBMemo>(this, "SktTxt");
-    DBNavigator1 = Part<TZKVDBNavigator>(this, "DBNavigator1");
-    DBNavigator2 = Part<TZKVDBNavigator>(this, "DBNavigator2");
-    itaDock1 = Part<TitaDock>(this, "itaDock1");
-    ToolTxt = Part<TitaToolBar>(this, "ToolTxt");
-    ToolBar1 = Part<TitaToolBar>(this, "ToolBar1");
-    DBLabel1 = Part<TDBText>(this, "DBLabel1");
-    Celkem = Part<TLxLabel>(this, "Celkem");
-    Led1 = Part<TZKVLed>(this, "Led1");
-    DbGrid1 = Part<TDbGridSinea>(this, "DbGrid1");
-    StatusBar1 = Part<TStatusBar>(this, "StatusBar1");
-    KeyStatus1 = Part<TKeyStatus>(this, "KeyStatus1");
-    Cas1 = Part<TLxClock>(this, "Cas1");
-    MenuGrafu = Part<TitaPopupButton>(this, "MenuGrafu");
-    MenuNastaveni = Part<TitaPopupButton>(this, "MenuNastaveni");
-    E1 = Part<TitaPopupButton>(this, "E1");
+        ch[static_cast<size_t>(i)] = FindPart<TDBEdit>(this, "ch" + std::to_string(i + 1));
+    DBEdit1 = FindPart<TDBEdit>(this, "DBEdit1");
+    DBEdit2 = FindPart<TDBEdit>(this, "DBEdit2");
+    DBEdit3 = FindPart<TDBEdit>(this, "DBEdit3");
+    DBEdit4 = FindPart<TDBEdit>(this, "DBEdit4");
+    DBEdit5 = FindPart<TDBEdit>(this, "DBEdit5");
+    HlText = FindPart<TDBEdit>(this, "HlText");
+    SkrCena = FindPart<TDBEdit>(this, "SkrCena");
+    SktTxt = FindPart<TDBMemo>(this, "SktTxt");
+    DBNavigator1 = FindPart<TZKVDBNavigator>(this, "DBNavigator1");
+    DBNavigator2 = FindPart<TZKVDBNavigator>(this, "DBNavigator2");
+    itaDock1 = FindPart<TitaDock>(this, "itaDock1");
+    ToolTxt = FindPart<TitaToolBar>(this, "ToolTxt");
+    ToolBar1 = FindPart<TitaToolBar>(this, "ToolBar1");
+    DBLabel1 = FindPart<TDBText>(this, "DBLabel1");
+    Celkem = FindPart<TLxLabel>(this, "Celkem");
+    Led1 = FindPart<TZKVLed>(this, "Led1");
+    DbGrid1 = FindPart<TDbGridSinea>(this, "DbGrid1");
+    StatusBar1 = FindPart<TStatusBar>(this, "StatusBar1");
+    KeyStatus1 = FindPart<TKeyStatus>(this, "KeyStatus1");
+    Cas1 = FindPart<TLxClock>(this, "Cas1");
+    MenuGrafu = FindPart<TitaPopupButton>(this, "MenuGrafu");
+    MenuNastaveni = FindPart<TitaPopupButton>(this, "MenuNastaveni");
+    E1 = FindPart<TitaPopupButton>(this, "E1");
     // The settings, chart and add buttons open their menus and pop back up at once (a popup button toggles its
     // own down state): none stays drawn pressed after its menu or the dialog that its menu opened.
     for (TitaPopupButton* button : {MenuNastaveni, MenuGrafu, E1})
         if (button)
             button->OnClick = [button](TObject*) { button->SetDown(false); };
-    BtnHledani = Part<TitaSpeedButton>(this, "BtnHledani");
-    BtnFiltrace = Part<TitaSpeedButton>(this, "BtnFiltrace");
-    BtnCalc = Part<TitaSpeedButton>(this, "BtnCalc");
-    OkBtn = Part<TitaSpeedButton>(this, "OkBtn");
-    S1 = Part<TitaSpeedButton>(this, "S1");
-    S2 = Part<TitaSpeedButton>(this, "S2");
-    S3 = Part<TitaSpeedButton>(this, "S3");
-    S4 = Part<TitaSpeedButton>(this, "S4");
-    E2 = Part<TitaSpeedButton>(this, "E2");
-    E3 = Part<TitaSpeedButton>(this, "E3");
-    E4 = Part<TitaSpeedButton>(this, "E4");
-    itaTBButton13 = Part<TitaSpeedButton>(this, "itaTBButton13");
-    Sep1 = Part<TBevel>(this, "Sep1");
-    Sep2 = Part<TBevel>(this, "Sep2");
-    Sep3 = Part<TBevel>(this, "Sep3");
-    Sep4 = Part<TBevel>(this, "Sep4");
-    Mesice = Part<TPopupMenu>(this, "Mesice");
-    Uziv1 = Part<TPopupMenu>(this, "Uziv1");
-    Standart = Part<TPopupMenu>(this, "Standart");
-    Pridani = Part<TPopupMenu>(this, "Pridani");
-    LxPopupMenu2 = Part<TPopupMenu>(this, "LxPopupMenu2");
-    Doplnek = Part<TMenuItem>(this, "Doplnek");
-    CastkaCelkem = Part<TMenuItem>(this, "CastkaCelkem");
-    Hledani = Part<TMenuItem>(this, "Hledani");
-    Sipky = Part<TMenuItem>(this, "Sipky");
-    Editace = Part<TMenuItem>(this, "Editace");
-    TlGrafy = Part<TMenuItem>(this, "TlGrafy");
-    TlKal = Part<TMenuItem>(this, "TlKal");
-    Cas = Part<TMenuItem>(this, "Cas");
-    ColorDialog1 = Part<TColorDialog>(this, "ColorDialog1");
-    SaveTxt = Part<TSaveDialog>(this, "SaveTxt");
-    SaveHTML = Part<TSaveDialog>(this, "SaveHTML");
-    FPlace = Part<TFormPlacement>(this, "FPlace");
-    DtbScr = Part<TZKVSplashScreen>(this, "DtbScr");
+    BtnHledani = FindPart<TitaSpeedButton>(this, "BtnHledani");
+    BtnFiltrace = FindPart<TitaSpeedButton>(this, "BtnFiltrace");
+    BtnCalc = FindPart<TitaSpeedButton>(this, "BtnCalc");
+    OkBtn = FindPart<TitaSpeedButton>(this, "OkBtn");
+    S1 = FindPart<TitaSpeedButton>(this, "S1");
+    S2 = FindPart<TitaSpeedButton>(this, "S2");
+    S3 = FindPart<TitaSpeedButton>(this, "S3");
+    S4 = FindPart<TitaSpeedButton>(this, "S4");
+    E2 = FindPart<TitaSpeedButton>(this, "E2");
+    E3 = FindPart<TitaSpeedButton>(this, "E3");
+    E4 = FindPart<TitaSpeedButton>(this, "E4");
+    itaTBButton13 = FindPart<TitaSpeedButton>(this, "itaTBButton13");
+    Sep1 = FindPart<TBevel>(this, "Sep1");
+    Sep2 = FindPart<TBevel>(this, "Sep2");
+    Sep3 = FindPart<TBevel>(this, "Sep3");
+    Sep4 = FindPart<TBevel>(this, "Sep4");
+    Mesice = FindPart<TPopupMenu>(this, "Mesice");
+    Uziv1 = FindPart<TPopupMenu>(this, "Uziv1");
+    Standart = FindPart<TPopupMenu>(this, "Standart");
+    Pridani = FindPart<TPopupMenu>(this, "Pridani");
+    LxPopupMenu2 = FindPart<TPopupMenu>(this, "LxPopupMenu2");
+    Doplnek = FindPart<TMenuItem>(this, "Doplnek");
+    CastkaCelkem = FindPart<TMenuItem>(this, "CastkaCelkem");
+    Hledani = FindPart<TMenuItem>(this, "Hledani");
+    Sipky = FindPart<TMenuItem>(this, "Sipky");
+    Editace = FindPart<TMenuItem>(this, "Editace");
+    TlGrafy = FindPart<TMenuItem>(this, "TlGrafy");
+    TlKal = FindPart<TMenuItem>(this, "TlKal");
+    Cas = FindPart<TMenuItem>(this, "Cas");
+    ColorDialog1 = FindPart<TColorDialog>(this, "ColorDialog1");
+    SaveTxt = FindPart<TSaveDialog>(this, "SaveTxt");
+    SaveHTML = FindPart<TSaveDialog>(this, "SaveHTML");
+    FPlace = FindPart<TFormPlacement>(this, "FPlace");
+    DtbScr = FindPart<TZKVSplashScreen>(this, "DtbScr");
     designedGridColor_ = DbGrid1->Color();
 
     if (Setting("Scr"))
@@ -309,8 +296,6 @@ void TForm3::FormCreate(TObject*)
     }
     host_->LedgerStatusBar(StatusBar1);
     ApplyLedgerWindowGlyphs(this);
-    Screen()->SetCursor(crDefault);
-    cursor.Dismiss();
 }
 
 void TForm3::FormPaint(TObject*)
@@ -319,8 +304,7 @@ void TForm3::FormPaint(TObject*)
     if (runFrmWritten_)
         return;
     runFrmWritten_ = true;
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     RunFrm->WriteBool("RunFrm", true);
     StatusBar1->Panels()->Items(0)->SetText(Caption());
     StatusBar1->SetVisible(Setting("StatusBar1"));
@@ -373,10 +357,10 @@ void TForm3::FormActivate(TObject*)
 
 void TForm3::Activation()
 {
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
-    host_->StatusText(Texts::LedgerOpen);
     {
+        // The hourglass ends with the work: a payment offered below is a question to the user.
+        TBusyCursor hourglass;
+        host_->StatusText(Texts::LedgerOpen);
         TRedrawFreeze freeze(this);
         ShowHiddenCount();
 
@@ -418,8 +402,6 @@ void TForm3::Activation()
     // The window is drawn again before a payment is offered, so the question stands over the ledger.
     if (kind_ == 0)
         OfferPayments();
-    Screen()->SetCursor(crDefault);
-    cursor.Dismiss();
 }
 
 void TForm3::FillPickLists()

@@ -18,6 +18,7 @@
 #include "platform/classes/string_list.h"
 #include "platform/controls/application.h"
 #include "platform/controls/dialogs.h"
+#include "platform/controls/form_parts.h"
 #include "platform/db/dbctrls.h"
 #include "platform/db/dbgrids.h"
 #include "platform/db/fields.h"
@@ -46,11 +47,6 @@ TTable* Ledger()
 bool Editing(TDataSet* Table)
 {
     return Table->State() == dsEdit || Table->State() == dsInsert;
-}
-
-void DefaultCursor()
-{
-    Screen()->SetCursor(crDefault);
 }
 
 std::string HtmlEscaped(const std::string& Text)
@@ -117,9 +113,7 @@ void TForm3::Pruvodce1Click(TObject*)
     if (!Ledger())
         return;
     // A wizard per run, so every run starts on its first page.
-    TFrmPruvodce* wizard = NewForm<TFrmPruvodce>(this);
-    TScopeGuard free([wizard] { wizard->Free(); });
-    wizard->ShowModal();
+    ShowModalAndFree<TFrmPruvodce>(this);
 }
 
 void TForm3::SmazatClick(TObject*)
@@ -277,8 +271,7 @@ void TForm3::VlozitMesic(const std::string& MonthName, const std::string& File)
             month = m.Month;
     if (month == 0)
         return;
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     t->CheckBrowseMode();
     DataModule23->Soubor(File);
     TTable* other = DataModule23->Table1;
@@ -350,8 +343,7 @@ void TForm3::ExportTxt(const std::string& FileName)
     TTable* t = Ledger();
     if (!t)
         return;
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     WriteFileReplacing(FileName, LedgerTxtFile(t));
 }
 
@@ -387,8 +379,7 @@ void TForm3::ExportHtml(const std::string& FileName)
     if (!t)
         return;
     t->CheckBrowseMode();
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     const std::string temp = TemporaryFileBeside(FileName);
     {
         TScopeGuard drop([&temp] {

@@ -6,10 +6,10 @@
 #include "controls/lx/lx_popup_menu.h"
 #include "controls/misc/ita_buttons.h"
 #include "ledger/ledger_window.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/imglist.h"
 #include "platform/controls/menus.h"
 #include "platform/graphics/bitmap.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/winapi.h"
 
 const char* const LedgerGlyphResource = "LEDGERGLYPHS";
@@ -20,15 +20,6 @@ namespace {
 constexpr TColor GlyphMask = clFuchsia;
 // Tags above this show no picture.
 constexpr int MaxPictureTag = 16;
-
-template <class T>
-T* Named(TComponent* Owner, const std::string& Name)
-{
-    T* c = dynamic_cast<T*>(Owner->FindComponent(Name));
-    if (!c)
-        throw EComponentError("Form3: chybí součást " + Name);
-    return c;
-}
 
 void PictureByTag(TObject*, TMenuItem* Item, int& ImageIndex)
 {
@@ -95,7 +86,7 @@ void ApplyLedgerWindowGlyphs(TForm3* Form)
     glyphs->SetCols(lgCount);
     glyphs->SetMaskColor(GlyphMask);
     for (const TLedgerButtonGlyph& g : LedgerButtonGlyphs()) {
-        auto* button = Named<TitaSpeedButton>(Form, g.Button);
+        auto* button = FindPart<TitaSpeedButton>(Form, g.Button);
         button->SetGlyphs(glyphs);
         button->SetGlyphIndex(g.Glyph);
         if (!g.KeepsCaption)
@@ -113,7 +104,7 @@ void ApplyLedgerWindowGlyphs(TForm3* Form)
                 list->AddMasked(&cell, GlyphMask);
             }
         }
-        auto* menu = Named<TLxPopupMenu>(Form, m.Menu);
+        auto* menu = FindPart<TLxPopupMenu>(Form, m.Menu);
         menu->SetImages(list);
         if (!menu->OnGetImageIndex.Assigned())
             menu->OnGetImageIndex = PictureByTag;

@@ -17,16 +17,10 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/db/dbctrls.h"
 #include "platform/db/dbgrids.h"
-#include "platform/rtl/scope_guard.h"
 
 namespace {
 
 constexpr int TextBarHeight = 29;
-
-void DefaultCursor()
-{
-    Screen()->SetCursor(crDefault);
-}
 
 enum class TMode { Show, Hide, Apply };
 
@@ -243,8 +237,7 @@ void TForm3::BPozadiClick(TObject*)
 
 void TForm3::FitToWidth(int W, int BarWidth)
 {
-    Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor(DefaultCursor);
+    TBusyCursor hourglass;
     ToolTxt->SetWidth(BarWidth);
     ToolBar1->SetWidth(BarWidth);
     DbGrid1->SetWidth(W - 16);

@@ -2,6 +2,7 @@
 #include "ledger/stock_texts_module.h"
 
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
@@ -29,10 +30,8 @@ void TDataModule6::Publish(TPublisher<TDataModule6>& p)
 void TDataModule6::Loaded()
 {
     TDataModule::Loaded();
-    Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
-    DataSource1 = dynamic_cast<TDataSource*>(FindComponent("DataSource1"));
-    if (!Table1 || !DataSource1)
-        throw EComponentError("DataModule6: chybí součásti");
+    Table1 = FindPart<TTable>(this, "Table1");
+    DataSource1 = FindPart<TDataSource>(this, "DataSource1");
 }
 
 void TDataModule6::DataModule6Create(TObject*)

@@ -9,6 +9,7 @@
 #include "ledger/stock_texts_module.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
@@ -47,9 +48,7 @@ void TForm8::Publish(TPublisher<TForm8>& p)
 
 void TForm8::FormCreate(TObject*)
 {
-    DBGrid1 = dynamic_cast<TDBGrid*>(FindComponent("DBGrid1"));
-    if (!DBGrid1)
-        throw EComponentError("Form8: missing component DBGrid1");
+    DBGrid1 = FindPart<TDBGrid>(this, "DBGrid1");
     DBGrid1->SetDataSource(DataModule6 ? DataModule6->DataSource1 : nullptr);
     TCustomForm* main = Application()->MainForm();
     if (auto* settings = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr) {

@@ -6,8 +6,8 @@
 #include "controls/zkv/command_label.h"
 #include "controls/zkv/label.h"
 #include "platform/classes/resource_stream.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/winapi.h"
 #include "shell/desktop_look.h"
 #include "shell/desktop_texts.h"
@@ -36,17 +36,12 @@ void TInfoBox::Publish(TPublisher<TInfoBox>& p)
 void TInfoBox::Loaded()
 {
     TForm::Loaded();
-    auto find = [this]<class T>(T*& Field, const char* Name) {
-        Field = dynamic_cast<T*>(FindComponent(Name));
-        if (!Field)
-            throw EComponentError(std::string("O programu: chybí součást ") + Name);
-    };
-    find(Verze, "Verze");
-    find(WinVer, "WinVer");
-    find(LxGIFAnimator1, "LxGIFAnimator1");
-    find(LxGIFAnimator2, "LxGIFAnimator2");
-    find(WebLink, "WebLink");
-    find(MailLink, "MailLink");
+    Verze = FindPart<TZKVLabel>(this, "Verze");
+    WinVer = FindPart<TZKVLabel>(this, "WinVer");
+    LxGIFAnimator1 = FindPart<TLxGIFAnimator>(this, "LxGIFAnimator1");
+    LxGIFAnimator2 = FindPart<TLxGIFAnimator>(this, "LxGIFAnimator2");
+    WebLink = FindPart<TZKVCommandLabel>(this, "WebLink");
+    MailLink = FindPart<TZKVCommandLabel>(this, "MailLink");
     // The pictures are resources of the program, not inline form data.
     LoadGif(LxGIFAnimator1, "ABOUT_BANNER");
     LoadGif(LxGIFAnimator2, "ABOUT_INFO");
@@ -67,11 +62,10 @@ void TInfoBox::OKClick(TObject*)
 
 void ShowInfoBox(TComponent* Owner)
 {
-    TInfoBox* box = NewForm<TInfoBox>(Owner);
-    TScopeGuard free([box] { box->Free(); });
-    box->Verze->SetCaption("Verze " + VerzeProgramu);
-    box->WinVer->SetCaption("Windows Verze " + VerzeWindows);
-    box->ShowModal();
+    ShowModalAndFree<TInfoBox>(Owner, [](TInfoBox* box) {
+        box->Verze->SetCaption("Verze " + VerzeProgramu);
+        box->WinVer->SetCaption("Windows Verze " + VerzeWindows);
+    });
 }
 
 IMPLEMENT_CLASS(TInfoBox)

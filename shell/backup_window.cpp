@@ -34,10 +34,6 @@
 
 namespace {
 
-struct TFreeForm {
-    void operator()(TCustomForm* f) const { f->Free(); }
-};
-
 void SetStep(TZKVLabel* Label, TColor Color, TFontStyles Style)
 {
     Label->Font()->SetColor(Color);
@@ -188,7 +184,7 @@ TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()
         Volno->SetFileMask("*.*");
         Volno->Execute();
         if (Volno->LocatedObjects()->Count() > 0 || FolderHasEntries(root)) {
-            std::unique_ptr<TFrmNeniVolno, TFreeForm> question(NewForm<TFrmNeniVolno>(nullptr));
+            auto question = MakeForm<TFrmNeniVolno>(nullptr);
             question->ShowModal();
             const bool pokracovat = question->Pokracovat(), vymazat = question->Vymazat();
             question.reset();
@@ -264,8 +260,7 @@ void TFrmZaloha::CopyBackup(const std::string& W, const std::string& Root)
 
 void ShowBackupWindow(TComponent* Owner)
 {
-    std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(Owner));
-    form->ShowModal();
+    ShowModalAndFree<TFrmZaloha>(Owner);
 }
 
 void RegisterBackupClasses()

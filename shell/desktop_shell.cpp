@@ -123,28 +123,21 @@ void THlavni_Formular::PublishDesktop(TPublisher<THlavni_Formular>& p)
 
 void THlavni_Formular::FindDesktopParts()
 {
-    auto find = [this]<class T>(T*& Field, const std::string& Name) {
-        Field = dynamic_cast<T*>(FindComponent(Name));
-        if (!Field)
-            throw EComponentError("Hlavní okno: chybí součást " + Name);
-    };
-    find(PopupMenu1, "PopupMenu1");
-    find(AnoNePohyb, "AnoNePohyb");
-    find(Pohyb, "Pohyb");
+    PopupMenu1 = FindPart<TPopupMenu>(this, "PopupMenu1");
+    AnoNePohyb = FindPart<TMenuItem>(this, "AnoNePohyb");
+    Pohyb = FindPart<TStretchHandle>(this, "Pohyb");
     // The handles take a parent when they are put on a button.
     Pohyb->SetParent(nullptr);
-    find(LxTrayIcon1, "LxTrayIcon1");
-    find(LxPopupMenu3, "LxPopupMenu3");
-    find(Zobrazeni, "Zobrazeni");
-    find(DoredEre, "DoredEre");
-    find(ScreenSaver1, "ScreenSaver1");
-    find(Tipy, "Tipy");
-    find(App1, "App1");
-    find(Alarm2, "Alarm2");
-    for (int n : {3, 4, 5, 6, 9, 10}) {
-        TitaPopupButton* b = nullptr;
-        find(b, "PopupBtn" + std::to_string(n));
-    }
+    LxTrayIcon1 = FindPart<TLxTrayIcon>(this, "LxTrayIcon1");
+    LxPopupMenu3 = FindPart<TLxPopupMenu>(this, "LxPopupMenu3");
+    Zobrazeni = FindPart<TMenuItem>(this, "Zobrazeni");
+    DoredEre = FindPart<TDitherMP>(this, "DoredEre");
+    ScreenSaver1 = FindPart<TZKVScreenSaver>(this, "ScreenSaver1");
+    Tipy = FindPart<TZKVTipTricks>(this, "Tipy");
+    App1 = FindPart<TAppEvents>(this, "App1");
+    Alarm2 = FindPart<TAAlarm>(this, "Alarm2");
+    for (int n : {3, 4, 5, 6, 9, 10})
+        FindPart<TitaPopupButton>(this, "PopupBtn" + std::to_string(n));
 }
 
 // ---- Desktop buttons ----------------------------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 #include "platform/classes/resource_stream.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/timer.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/winapi.h"
 
 TForm45* Form45 = nullptr;
@@ -77,11 +77,10 @@ void ShowIntroCard(TComponent* Owner, const std::string& Name)
     auto* settings = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr;
     if (!settings || !settings->ReadBool("Scr"))
         return;
-    TForm45* card = NewForm<TForm45>(Owner);
-    TScopeGuard free([card] { card->Free(); });
-    if (TImage* picture = card->Picture(Name))
-        picture->SetVisible(true);
-    card->ShowModal();
+    ShowModalAndFree<TForm45>(Owner, [&](TForm45* card) {
+        if (TImage* picture = card->Picture(Name))
+            picture->SetVisible(true);
+    });
 }
 
 IMPLEMENT_CLASS(TForm45)

@@ -14,12 +14,12 @@
 #include "ledger/ledger_window.h"
 #include "platform/controls/application.h"
 #include "platform/controls/comctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/clock.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "shell/main_window.h"
@@ -180,15 +180,15 @@ void OpenLedger(const TCommandAction& A, TComponent* Owner)
     JmenoOtevreneDatabaze = A.Caption;
     if (!DataModule2)
         throw Exception("Modul databáze není vytvořen.");
-    DataModule2->Soubor(A.File);
-    // Months wait under the hourglass until the window is made; a record ledger's table is short.
-    if (A.Kind == 0 || A.Kind == 4)
-        Screen()->SetCursor(crHourGlass);
-    TScopeGuard cursor([] { Screen()->SetCursor(crDefault); });
-    TForm3* form = NewLedgerWindow(Owner, main->LedgerHost(), A.Kind);
-    TScopeGuard free([form] { form->Free(); });
+    TFormPtr<TForm3> form;
+    {
+        // The hourglass stays from opening the table until the window is made.
+        TBusyCursor hourglass;
+        DataModule2->Soubor(A.File);
+        form.reset(NewLedgerWindow(Owner, main->LedgerHost(), A.Kind));
+    }
     form->FPlace->SetActive(MenOkn(Owner));
-    busy.SetWindow(form);
+    busy.SetWindow(form.get());
     form->ShowModal();
 }
 

@@ -24,7 +24,6 @@
 #include "platform/controls/menus.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "platform/rtl/working_folder.h"
@@ -142,27 +141,22 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
 void THlavni_Formular::Loaded()
 {
     TForm::Loaded();
-    auto find = [this]<class T>(T*& Field, const std::string& Name) {
-        Field = dynamic_cast<T*>(FindComponent(Name));
-        if (!Field)
-            throw EComponentError("Hlavní okno: chybí součást " + Name);
-    };
-    find(INISet, "INISet");
-    find(RunFrm, "RunFrm");
-    find(MainMenu1, "MainMenu1");
-    find(StaraDat, "StaraDat");
-    find(StatusBar1, "StatusBar1");
-    find(Pozadi, "Pozadi");
-    find(FillBckg1, "FillBckg1");
-    find(ActiveMenu, "ActiveMenu");
-    find(Background1, "Background1");
-    find(BtnColor, "BtnColor");
-    find(PozadiOkna, "PozadiOkna");
-    find(StartMenu, "StartMenu");
-    find(StartBtn, "StartBtn");
-    find(Table1, "Table1");
+    INISet = FindPart<TZKVINIEntry>(this, "INISet");
+    RunFrm = FindPart<TZKVRegEntry>(this, "RunFrm");
+    MainMenu1 = FindPart<TMainMenu>(this, "MainMenu1");
+    StaraDat = FindPart<TMenuItem>(this, "StaraDat");
+    StatusBar1 = FindPart<TStatusBar>(this, "StatusBar1");
+    Pozadi = FindPart<TImage>(this, "Pozadi");
+    FillBckg1 = FindPart<TZKVFillBackground>(this, "FillBckg1");
+    ActiveMenu = FindPart<TZKVFillBackground>(this, "ActiveMenu");
+    Background1 = FindPart<TZKVBackground>(this, "Background1");
+    BtnColor = FindPart<TZKVBackground>(this, "BtnColor");
+    PozadiOkna = FindPart<TZKVBackground>(this, "PozadiOkna");
+    StartMenu = FindPart<TitaPanel>(this, "StartMenu");
+    StartBtn = FindPart<TSpeedButton>(this, "StartBtn");
+    Table1 = FindPart<TTable>(this, "Table1");
     for (int i = 0; i < 12; ++i)
-        find(ZKVButton[static_cast<size_t>(i)], "ZKVButton" + std::to_string(i + 1));
+        ZKVButton[static_cast<size_t>(i)] = FindPart<TZKVButton>(this, "ZKVButton" + std::to_string(i + 1));
     FindDesktopParts();
 }
 
@@ -481,9 +475,7 @@ void THlavni_Formular::Konec1Click(TObject*)
 
 void THlavni_Formular::PrPlatbyClick(TObject*)
 {
-    TForm17* editor = NewForm<TForm17>(this);
-    TScopeGuard free([editor] { editor->Free(); });
-    editor->ShowModal();
+    ShowModalAndFree<TForm17>(this);
 }
 
 void THlavni_Formular::LedgerCommandClick(TObject* Sender)

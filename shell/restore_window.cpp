@@ -37,10 +37,6 @@
 
 namespace {
 
-struct TFreeForm {
-    void operator()(TCustomForm* f) const { f->Free(); }
-};
-
 // A blue disc with a white question mark.
 void DrawHelp(TImage* Image)
 {
@@ -263,8 +259,7 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
 
 void ShowRestoreWindow(TComponent* Owner)
 {
-    std::unique_ptr<TFrmOpenZaloha, TFreeForm> form(NewForm<TFrmOpenZaloha>(Owner));
-    form->ShowModal();
+    ShowModalAndFree<TFrmOpenZaloha>(Owner);
 }
 
 IMPLEMENT_CLASS(TFrmOpenZaloha)

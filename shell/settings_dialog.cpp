@@ -18,6 +18,7 @@
 #include "platform/controls/comctrls.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/msgbox.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/bitmap.h"
@@ -161,28 +162,21 @@ void TForm11::Publish(TPublisher<TForm11>& p)
 void TForm11::Loaded()
 {
     TForm::Loaded();
-    auto find = [this]<class T>(T*& Field, const std::string& Name) {
-        Field = dynamic_cast<T*>(FindComponent(Name));
-        if (!Field)
-            throw EComponentError("Nastavení: chybí součást " + Name);
-    };
-    find(INISet, "INISet");
-    find(ComboBox1, "ComboBox1");
-    find(ComboBox2, "ComboBox2");
-    find(ComboBox3, "ComboBox3");
-    find(DADSpinEdit1, "DADSpinEdit1");
-    find(SpinEdit1, "SpinEdit1");
-    find(SpinEdit2, "SpinEdit2");
-    find(Heslo, "Heslo");
-    find(Heslo2, "Heslo2");
-    find(AHes, "AHes");
-    find(OpenPictureDialog1, "OpenPictureDialog1");
+    INISet = FindPart<TZKVINIEntry>(this, "INISet");
+    ComboBox1 = FindPart<TComboBox>(this, "ComboBox1");
+    ComboBox2 = FindPart<TComboBox>(this, "ComboBox2");
+    ComboBox3 = FindPart<TComboBox>(this, "ComboBox3");
+    DADSpinEdit1 = FindPart<TLxSpinEdit>(this, "DADSpinEdit1");
+    SpinEdit1 = FindPart<TLxSpinEdit>(this, "SpinEdit1");
+    SpinEdit2 = FindPart<TLxSpinEdit>(this, "SpinEdit2");
+    Heslo = FindPart<TEdit>(this, "Heslo");
+    Heslo2 = FindPart<TEdit>(this, "Heslo2");
+    AHes = FindPart<TZKVLed>(this, "AHes");
+    OpenPictureDialog1 = FindPart<TOpenPictureDialog>(this, "OpenPictureDialog1");
     for (const TCheckKey& c : CheckKeys)
-        if (!dynamic_cast<TZKVCheckbox*>(FindComponent(c.control)))
-            throw EComponentError(std::string("Nastavení: chybí součást ") + c.control);
+        FindPart<TZKVCheckbox>(this, c.control);
     for (const TColorKey& c : ColorKeys)
-        if (!dynamic_cast<TColorComboBox*>(FindComponent(c.control)))
-            throw EComponentError(std::string("Nastavení: chybí součást ") + c.control);
+        FindPart<TColorComboBox>(this, c.control);
 }
 
 void TForm11::FormCreate(TObject*)

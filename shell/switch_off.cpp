@@ -4,6 +4,7 @@
 #include "controls/misc/dither_overlay.h"
 #include "controls/zkv/exit_windows.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/msgbox.h"
 #include "platform/rtl/scope_guard.h"
 #include "shell/desktop_look.h"
@@ -46,9 +47,7 @@ bool SwitchOffComputer(THlavni_Formular* Main)
             if (overlay)
                 overlay->Hide();
         });
-        TForm25* question = NewForm<TForm25>(Main);
-        TScopeGuard free([question] { question->Free(); });
-        answer = question->ShowModal();
+        answer = ShowModalAndFree<TForm25>(Main);
     }
     if (answer != mrYes)
         return false;

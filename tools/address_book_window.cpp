@@ -9,7 +9,6 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/db/datasource.h"
 #include "platform/db/table.h"
-#include "platform/rtl/scope_guard.h"
 #include "tools/address_book_editor.h"
 #include "tools/contact_window_parts.h"
 
@@ -95,10 +94,7 @@ void TAdresy::HledatClick(TObject*)
 
 void TAdresy::UpravitClick(TObject*)
 {
-    TFrmEditAdres* editor = NewForm<TFrmEditAdres>(this);
-    TScopeGuard free([editor] { editor->Free(); });
-    editor->SetDataSet(Table1);
-    editor->ShowModal();
+    ShowModalAndFree<TFrmEditAdres>(this, [this](TFrmEditAdres* editor) { editor->SetDataSet(Table1); });
 }
 
 void TAdresy::ZavritClick(TObject*)

@@ -17,6 +17,7 @@
 #include "controls/zkv/label.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
@@ -211,9 +212,7 @@ void AlarmRings(const TAlarmParts& Parts)
         if (Parts.Alarm)
             Parts.Alarm->SetAlarmEnabled(false);
     });
-    TFrmBudikActive* ringing = NewForm<TFrmBudikActive>(Application());
-    TScopeGuard free([&] { ringing->Free(); });
-    ringing->ShowModal();
+    ShowModalAndFree<TFrmBudikActive>(Application());
 }
 
 void AlarmOff(const TAlarmParts& Parts)
@@ -226,9 +225,8 @@ void AlarmOff(const TAlarmParts& Parts)
 
 void ShowAlarmSetting(TComponent* Owner, bool SwitchOn)
 {
-    TFrmBudik* setting = NewForm<TFrmBudik>(Owner);
-    TScopeGuard free([&] { setting->Free(); });
-    if (SwitchOn)
-        setting->Vypinac->SetStateOn(true);
-    setting->ShowModal();
+    ShowModalAndFree<TFrmBudik>(Owner, [SwitchOn](TFrmBudik* setting) {
+        if (SwitchOn)
+            setting->Vypinac->SetStateOn(true);
+    });
 }

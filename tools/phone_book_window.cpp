@@ -12,7 +12,6 @@
 #include "platform/db/dbgrids.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
-#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
 #include "tools/contact_window_parts.h"
@@ -166,9 +165,7 @@ void TForm15::DialAfterDial(TObject*)
 
 void TForm15::UpravitClick(TObject*)
 {
-    TForm16* editor = NewForm<TForm16>(this);
-    TScopeGuard free([editor] { editor->Free(); });
-    editor->ShowModal();
+    ShowModalAndFree<TForm16>(this);
 }
 
 void TForm15::ZavritClick(TObject*)

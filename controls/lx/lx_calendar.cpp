@@ -8,6 +8,7 @@
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 
@@ -169,9 +170,10 @@ void TLxCalendar::UpdateCalendar()
     offset_ = CalendarMonthOffset(Year(), Month(), startOfWeek_);
     int col, row;
     CalendarDayCell(offset_, Day(), col, row);
-    updating_ = true;
-    MoveColRow(col, row, true, false);
-    updating_ = false;
+    {
+        TRestoreOnExit updating(updating_, true);
+        MoveColRow(col, row, true, false);
+    }
     Invalidate();
 }
 

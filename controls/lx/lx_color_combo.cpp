@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/controls/controls_publish.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 
 IMPLEMENT_CLASS(TOwnerDrawComboBox)
@@ -84,7 +85,7 @@ TColorComboBox::~TColorComboBox()
 
 void TColorComboBox::FillList()
 {
-    filling_ = true;
+    TRestoreOnExit filling(filling_, true);
     Items()->Clear();
     for (int i = 0; i < kColorCount; ++i) {
         std::string name = i < colorNames_->Count() ? colorNames_->Strings(i) : std::string();
@@ -94,7 +95,6 @@ void TColorComboBox::FillList()
         }
         Items()->Add(name);
     }
-    filling_ = false;
 }
 
 void TColorComboBox::CreateWnd()
@@ -103,9 +103,8 @@ void TColorComboBox::CreateWnd()
     FillList();
     TColor keep = colorValue_;
     colorValue_ = clNone; // apply it again even when it looks unchanged
-    filling_ = true;
+    TRestoreOnExit filling(filling_, true);
     SetColorValue(keep);
-    filling_ = false;
 }
 
 void TColorComboBox::NamesChanged(TObject*)

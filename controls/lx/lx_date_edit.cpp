@@ -9,6 +9,7 @@
 #include "platform/controls/application.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/sysutils.h"
 
 IMPLEMENT_CLASS(TCustomDateEdit)
@@ -163,11 +164,7 @@ void TCustomDateEdit::CheckValidDate()
 {
     if (TextIsEmpty())
         return;
-    formatting_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{formatting_};
+    TRestoreOnExit formatting(formatting_, true);
     SetDate(StrToDateFmt(dateFormat_, Text()));
 }
 
@@ -290,11 +287,7 @@ void TCustomDateEdit::TakePopupValue(const TPopupValue& Value)
     const double* d = std::get_if<double>(&Value);
     {
         // One change notice for the taken date, not another for the text it writes.
-        formatting_ = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{formatting_};
+        TRestoreOnExit formatting(formatting_, true);
         SetDate(d ? *d : NullDate);
     }
     if (Modified())

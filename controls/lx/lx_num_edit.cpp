@@ -6,6 +6,7 @@
 #include "controls/lx/lx_edits_texts.h"
 #include "platform/controls/controls_publish.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 
@@ -261,10 +262,8 @@ void TCustomNumEdit::SetFormatOnEditing(bool Value)
 
 void TCustomNumEdit::SetRawText(const std::string& Text)
 {
-    bool was = formatting_;
-    formatting_ = true;
+    TRestoreOnExit formatting(formatting_, true);
     TCustomComboEdit::SetTextBuf(Text);
-    formatting_ = was;
 }
 
 void TCustomNumEdit::ShowValueForEditing()
@@ -422,8 +421,7 @@ void TCustomNumEdit::Change()
 
 void TCustomNumEdit::ReformatWhileEditing()
 {
-    bool was = formatting_;
-    formatting_ = true;
+    TRestoreOnExit formatting(formatting_, true);
     std::string s = Text();
     int oldLength = static_cast<int>(Utf8ToUtf16(s).size());
     int selStart = HandleAllocated() ? SelStart() : oldLength;
@@ -447,7 +445,6 @@ void TCustomNumEdit::ReformatWhileEditing()
     TCustomComboEdit::SetTextBuf(s);
     if (Focused() && !ComponentState().Contains(csDesigning))
         SetSelStart(selStart + static_cast<int>(Utf8ToUtf16(s).size()) - oldLength);
-    formatting_ = was;
 }
 
 void TCustomNumEdit::PaintDisplay()
@@ -472,9 +469,10 @@ void TCustomNumEdit::Dispatch(TMessage& Message)
             if (ReadOnly() || !DirectInput())
                 return;
             std::string old = Text();
-            formatting_ = true;
-            TCustomComboEdit::Dispatch(Message);
-            formatting_ = false;
+            {
+                TRestoreOnExit formatting(formatting_, true);
+                TCustomComboEdit::Dispatch(Message);
+            }
             std::string now = Text();
             if (!AcceptsText(now)) {
                 SetRawText(old);

@@ -6,6 +6,7 @@
 
 #include "platform/controls/controls_publish.h"
 #include "platform/controls/forms.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 
@@ -307,16 +308,9 @@ void TLxUpDown::Click(TUDBtnType Button)
 {
     if (clicking_)
         return;
-    clicking_ = true;
-    try {
-        TUpDown::Click(Button);
-    } catch (...) {
-        clicking_ = false;
-        SetPosition(0);
-        throw;
-    }
-    clicking_ = false;
-    SetPosition(0);
+    TScopeGuard centre([this] { SetPosition(0); });
+    TRestoreOnExit clicking(clicking_, true);
+    TUpDown::Click(Button);
 }
 
 TLxSpinEdit::~TLxSpinEdit() = default;
@@ -413,14 +407,10 @@ void TLxSpinEdit::Step(double Delta, TNotifyEvent& Event)
     }
     {
         std::string old = Text();
-        changing_ = true;
-        try {
+        {
+            TRestoreOnExit changing(changing_, true);
             SetValue(Value() + Delta);
-        } catch (...) {
-            changing_ = false;
-            throw;
         }
-        changing_ = false;
         if (!SameText(old, Text())) {
             SetModified(true);
             TCustomEdit::Change();
@@ -515,13 +505,15 @@ void TLxSpinEdit::Dispatch(TMessage& Message)
             if (Message.Msg == WM_PASTE) {
                 // Pasted text must be a number like typed text, or the paste is undone.
                 std::string old = Text();
-                changing_ = true;
-                TCustomEdit::Dispatch(Message);
-                changing_ = false;
+                {
+                    TRestoreOnExit changing(changing_, true);
+                    TCustomEdit::Dispatch(Message);
+                }
                 if (!IsValidText(Text())) {
-                    changing_ = true;
-                    SetText(old);
-                    changing_ = false;
+                    {
+                        TRestoreOnExit changing(changing_, true);
+                        SetText(old);
+                    }
                     MessageBeep(0);
                     return;
                 }

@@ -8,6 +8,7 @@
 #include "controls/zkv/label.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/winapi.h"
@@ -85,10 +86,6 @@ void DrawPicture(TCanvas* C, int Kind)
     }
 }
 
-struct TFreeForm {
-    void operator()(TCustomForm* f) const { f->Free(); }
-};
-
 } // namespace
 
 TDotazLayout DotazLayout(int TextWidth)
@@ -113,15 +110,12 @@ void TDotazFrm::Loaded()
 {
     TForm::Loaded();
     for (int i = 0; i < KindCount; ++i)
-        Images[static_cast<size_t>(i)] = dynamic_cast<TImage*>(FindComponent("Image" + std::to_string(i)));
-    Panel = dynamic_cast<TPanel*>(FindComponent("Panel"));
-    text = dynamic_cast<TZKVLabel*>(FindComponent("text"));
-    widthtxt = dynamic_cast<TZKVLabel*>(FindComponent("widthtxt"));
-    BtAno = dynamic_cast<TZKVButton*>(FindComponent("BtAno"));
-    BtNe = dynamic_cast<TZKVButton*>(FindComponent("BtNe"));
-    if (!Panel || !text || !widthtxt || !BtAno || !BtNe ||
-        std::find(Images.begin(), Images.end(), nullptr) != Images.end())
-        throw EComponentError("DotazFrm: missing components");
+        Images[static_cast<size_t>(i)] = FindPart<TImage>(this, "Image" + std::to_string(i));
+    Panel = FindPart<TPanel>(this, "Panel");
+    text = FindPart<TZKVLabel>(this, "text");
+    widthtxt = FindPart<TZKVLabel>(this, "widthtxt");
+    BtAno = FindPart<TZKVButton>(this, "BtAno");
+    BtNe = FindPart<TZKVButton>(this, "BtNe");
 }
 
 void TDotazFrm::FormCreate(TObject*)
@@ -188,7 +182,7 @@ void TDotazFrm::BtNeClick(TObject*)
 bool ZobrazDotaz(const std::string& Caption, const std::string& Question, int Kind)
 {
     // A fresh box each time: its answer starts as "Ne", so closing it without a button is "Ne".
-    std::unique_ptr<TDotazFrm, TFreeForm> box(NewForm<TDotazFrm>(nullptr));
+    auto box = MakeForm<TDotazFrm>(nullptr);
     box->SetCaption(Caption);
     box->text->SetCaption(Question);
     box->SetKind(Kind);

@@ -2,6 +2,7 @@
 #include "controls/zkv/tip_dialog.h"
 
 #include "platform/controls/buttons.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/clock.h"
 
@@ -161,18 +162,13 @@ void TTipDialog::Publish(TPublisher<TTipDialog>& p)
 void TTipDialog::Loaded()
 {
     TForm::Loaded();
-    auto find = [this]<class T>(T*& Field, const char* Name) {
-        Field = dynamic_cast<T*>(FindComponent(Name));
-        if (!Field)
-            throw EComponentError(std::string("TTipDialog: missing component ") + Name);
-    };
-    find(DidYouKnowLabel, "DidYouKnowLabel");
-    find(TipLabel, "TipLabel");
-    find(OkBtn, "OkBtn");
-    find(NextBtn, "NextBtn");
-    find(Custom1Btn, "Custom1Btn");
-    find(Custom2Btn, "Custom2Btn");
-    find(SetupCheck, "SetupCheck");
+    DidYouKnowLabel = FindPart<TLabel>(this, "DidYouKnowLabel");
+    TipLabel = FindPart<TLabel>(this, "TipLabel");
+    OkBtn = FindPart<TBitBtn>(this, "OkBtn");
+    NextBtn = FindPart<TBitBtn>(this, "NextBtn");
+    Custom1Btn = FindPart<TBitBtn>(this, "Custom1Btn");
+    Custom2Btn = FindPart<TBitBtn>(this, "Custom2Btn");
+    SetupCheck = FindPart<TCheckBox>(this, "SetupCheck");
 }
 
 void TTipDialog::ShowRandomTip()

@@ -1046,7 +1046,8 @@ void TWinControl::AlignControls(TControl* AControl)
 {
     if (alignDisabled_ > 0 || aligning_)
         return;
-    aligning_ = true;
+    // Cleared however the placing ends: a child's OnResize that throws must not stop this parent aligning.
+    TRestoreOnExit aligning(aligning_, true);
     TRect r = ClientRect();
     AdjustClientRect(r);
     int fullW = ClientRect().Width(), fullH = ClientRect().Height();
@@ -1102,7 +1103,6 @@ void TWinControl::AlignControls(TControl* AControl)
         }
         c->SetBounds(l, t, w, h);
     }
-    aligning_ = false;
 }
 
 int TWinControl::TabOrder() const

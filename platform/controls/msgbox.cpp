@@ -3,6 +3,7 @@
 
 #include "platform/controls/application.h"
 #include "platform/controls/controls_texts.h"
+#include "platform/controls/form_parts.h"
 #include "platform/rtl/strings.h"
 
 #include <algorithm>
@@ -221,8 +222,7 @@ TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgB
 int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X, int Y)
 {
     (void)HelpCtx;
-    std::unique_ptr<TForm, void (*)(TForm*)> form(CreateMessageDialog(Msg, DlgType, Buttons),
-                                                  [](TForm* f) { f->Free(); });
+    TFormPtr<TForm> form(CreateMessageDialog(Msg, DlgType, Buttons));
     if (X >= 0 || Y >= 0) {
         form->SetPosition(poDesigned);
         form->SetBounds(X >= 0 ? X : (Screen()->Width() - form->Width()) / 2,

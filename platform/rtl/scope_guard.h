@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 // Runs Cleanup when the scope ends. When an exception is already leaving the scope, a failure of the
@@ -63,3 +64,24 @@ public:
 };
 template <class T>
 TUpdateGuard(T*) -> TUpdateGuard<T>;
+
+// Sets Variable to Value now and puts back the value it had when the scope ends, however it ends: a
+// re-entrancy flag (changing_, aligning_) that a throwing handler can never leave set. Nested guards of one
+// variable restore in turn, so an inner scope that finds the flag already set leaves it set. The variable must
+// outlive the guard.
+template <class T>
+class TRestoreOnExit {
+    static_assert(std::is_nothrow_move_assignable_v<T>, "the restore runs from a destructor");
+
+public:
+    TRestoreOnExit(T& Variable, std::type_identity_t<T> Value)
+        : variable_(Variable), saved_(std::exchange(Variable, std::move(Value)))
+    {}
+    ~TRestoreOnExit() { variable_ = std::move(saved_); }
+    TRestoreOnExit(const TRestoreOnExit&) = delete;
+    TRestoreOnExit& operator=(const TRestoreOnExit&) = delete;
+
+private:
+    T& variable_;
+    T saved_;
+};

@@ -269,7 +269,7 @@ TEST_F(LedgerFixture, SouborKeepsThePreviousNameAndReadsLastYear)
     module_->Soubor("Data01\\Leden.db");
     EXPECT_EQ(module_->PreviousTableName(), "LEDEN.DB"); // the form data's table
     EXPECT_EQ(module_->Table1->FieldByName("Text 80")->AsString(), "loni");
-    EXPECT_EQ(Screen()->Cursor(), crHourGlass); // the window taking the table over resets it
+    EXPECT_EQ(Screen()->Cursor(), crDefault); // the opening command keeps the hourglass until its window is made
     EXPECT_EQ(status_, std::vector<std::string>{"Otevírám databázi..."});
 
     module_->ZpetSoubor();

@@ -7,6 +7,7 @@
 #include "controls/zkv/button.h"
 #include "controls/zkv/label.h"
 #include "platform/controls/application.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
 #include "platform/rtl/winapi.h"
@@ -18,10 +19,6 @@
 #include "tests/support/screenshot_program.h"
 
 namespace {
-
-struct TFreeForm {
-    void operator()(TCustomForm* f) const { f->Free(); }
-};
 
 template <class T>
 void ShowWhenReady(T* Form)
@@ -44,7 +41,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     RegisterFormClasses();
     const std::string what = __argc > 1 ? __argv[1] : "backup";
     if (what == "backup") {
-        std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(nullptr));
+        auto form = MakeForm<TFrmZaloha>(nullptr);
         StepDone(form->TxtKon);
         StepBold(form->TxtKopSoub);
         StepDone(form->TxtFinDat);
@@ -55,7 +52,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     } else if (what == "done") {
         // The steps go red and bold, then black and struck through, while the window is on the screen, as a
         // backup runs them; the picture is what stays afterwards.
-        std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(nullptr));
+        auto form = MakeForm<TFrmZaloha>(nullptr);
         TZKVLabel* steps[] = {form->TxtKon, form->TxtFinDat, form->TxtPrDat, form->TxtNast};
         int tick = 0;
         TTimer timer(nullptr);
@@ -76,7 +73,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         });
         form->ShowModal();
     } else if (what == "restore") {
-        std::unique_ptr<TFrmOpenZaloha, TFreeForm> form(NewForm<TFrmOpenZaloha>(nullptr));
+        auto form = MakeForm<TFrmOpenZaloha>(nullptr);
         StepDone(form->SoubNaA);
         form->CilDir->SetCaption(std::string(BackupTexts::TargetFolder) + "C:\\Program Files\\Kasomat\\");
         StepDone(form->CilDir);
@@ -87,7 +84,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         StepBold(form->Hotovo);
         ShowWhenReady(form.get());
     } else {
-        std::unique_ptr<TFrmNeniVolno, TFreeForm> form(NewForm<TFrmNeniVolno>(nullptr));
+        auto form = MakeForm<TFrmNeniVolno>(nullptr);
         ShowWhenReady(form.get());
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "ledger/ledger_reader_module.h"
 #include "ledger/stock_texts_module.h"
 #include "platform/classes/inifile.h"
+#include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
 #include "platform/db/table.h"
@@ -103,10 +104,6 @@ private:
     int copies_ = 0;
 };
 
-struct TFreeForm {
-    void operator()(TCustomForm* f) const { f->Free(); }
-};
-
 class BackupToFloppy : public ::testing::Test {
 protected:
     BackupToFloppy()
@@ -138,7 +135,7 @@ protected:
 
     TFrmZaloha::TOutcome RunBackup(TScriptedUser& user)
     {
-        std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(nullptr));
+        auto form = MakeForm<TFrmZaloha>(nullptr);
         const auto outcome = form->Zalohuj();
         finalText_ = form->TxtKonec->Caption();
         finalBold_ = form->TxtKonec->Font()->Style().Contains(fsBold);
@@ -148,7 +145,7 @@ protected:
     }
     TFrmOpenZaloha::TOutcome RunRestore(TScriptedUser& user)
     {
-        std::unique_ptr<TFrmOpenZaloha, TFreeForm> form(NewForm<TFrmOpenZaloha>(nullptr));
+        auto form = MakeForm<TFrmOpenZaloha>(nullptr);
         const auto outcome = form->Obnov();
         finalText_ = form->Hotovo->Caption();
         EXPECT_TRUE(user.Done()) << user.StepsLeft() << " steps left";
@@ -228,7 +225,7 @@ TEST_F(BackupToFloppy, RoundTripBringsBackBothYearsAndTheSettings)
 // The steps turn red and bold, then black and struck through: on the screen nothing of the red letters stays.
 TEST_F(BackupToFloppy, StruckThroughStepsLeaveNoRedLettersOnTheScreen)
 {
-    std::unique_ptr<TFrmZaloha, TFreeForm> form(NewForm<TFrmZaloha>(nullptr));
+    auto form = MakeForm<TFrmZaloha>(nullptr);
     form->Show();
     SetForegroundWindow(form->Handle());
     PumpUntil([] { return false; }, 200);

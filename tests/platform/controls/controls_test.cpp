@@ -1,9 +1,11 @@
-// The control core: timers, the busy cursor, chained window procedures, layout, graphic children.
+// The control core: timers, the busy cursor, chained window procedures, layout (also after a failing child),
+// graphic children.
 #include "platform/classes/thread.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/testing.h"
 #include "platform/controls/timer.h"
+#include "platform/rtl/exceptions.h"
 #include "test_button.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +166,26 @@ TEST(Layout, AlignedChildrenShareTheClientAreaAndAnchorsFollowTheEdges)
     f->SetBounds(0, 0, 500, 350);
     EXPECT_EQ(client->BoundsRect(), Rect(0, 30, 500, 330));
     EXPECT_EQ(corner->BoundsRect(), Rect(450, 300, 490, 320));
+    f->Free();
+}
+
+TEST(Layout, AChildWhoseResizeThrowsDoesNotStopItsParentAligning)
+{
+    TForm* f = NewForm<TForm>(nullptr);
+    f->SetBorderStyle(bsNone);
+    f->SetBounds(0, 0, 400, 300);
+    auto* client = new TMark(f);
+    client->SetAlign(alClient);
+    client->SetParent(f);
+    bool fail = true;
+    client->OnResize = [&](TObject*) {
+        if (fail)
+            throw Exception("Chyba v OnResize");
+    };
+    EXPECT_THROW(f->SetBounds(0, 0, 500, 350), Exception);
+    fail = false;
+    f->SetBounds(0, 0, 300, 200);
+    EXPECT_EQ(client->BoundsRect(), Rect(0, 0, 300, 200));
     f->Free();
 }
 

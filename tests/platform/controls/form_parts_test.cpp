@@ -2,6 +2,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/form_parts.h"
 #include "platform/controls/testing.h"
+#include "platform/rtl/scope_guard.h"
 #include "test_button.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,14 @@ TEST(FormParts, ShowModalAndFreeFreesTheFormAfterItsRunAndWhenPreparingFails)
     TComponent owner(nullptr);
     TScriptedUser user;
     user.SetModalResult("Jednou", mrOk);
-    ShowModalAndFree<TForm>(&owner, Entitle);
+    EXPECT_EQ(ShowModalAndFree<TForm>(&owner, Entitle), mrOk);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(owner.ComponentCount(), 0);
+
+    // A preparation that captures what it sets.
+    const std::string caption = "Podruhé";
+    user.SetModalResult(caption, mrCancel);
+    EXPECT_EQ(ShowModalAndFree<TForm>(&owner, [&](TForm* f) { f->SetCaption(caption); }), mrCancel);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(owner.ComponentCount(), 0);
 

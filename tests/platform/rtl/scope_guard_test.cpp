@@ -1,4 +1,5 @@
-// Scope guards: the cleanup runs on every way out, a failing cleanup never hides the first exception.
+// Scope guards: the cleanup runs on every way out, a failing cleanup never hides the first exception; a saved
+// value comes back however its scope ends.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -64,4 +65,44 @@ TEST(ScopeGuard, DismissedGuardLeavesTheStateAlone)
         dropped.Dismiss();
     }
     EXPECT_EQ(log, std::vector<std::string>{"kept"});
+}
+
+TEST(RestoreOnExit, PutsTheOldValueBackOnEveryWayOutAndInTurnWhenNested)
+{
+    bool busy = false;
+    {
+        TRestoreOnExit guard(busy, true);
+        EXPECT_TRUE(busy);
+    }
+    EXPECT_FALSE(busy);
+
+    try {
+        TRestoreOnExit guard(busy, true);
+        throw std::runtime_error("handler");
+    } catch (const std::runtime_error&) {}
+    EXPECT_FALSE(busy);
+
+    // An inner scope (a handler entered again) finds the flag set and leaves it set for the outer one.
+    {
+        TRestoreOnExit outer(busy, true);
+        try {
+            TRestoreOnExit inner(busy, true);
+            throw std::runtime_error("handler");
+        } catch (const std::runtime_error&) {}
+        EXPECT_TRUE(busy);
+    }
+    EXPECT_FALSE(busy);
+
+    // Any value, not only flags: a depth or a mode set for a while.
+    std::string mode = "browse";
+    {
+        TRestoreOnExit edit(mode, "edit");
+        EXPECT_EQ(mode, "edit");
+        {
+            TRestoreOnExit insert(mode, "insert");
+            EXPECT_EQ(mode, "insert");
+        }
+        EXPECT_EQ(mode, "edit");
+    }
+    EXPECT_EQ(mode, "browse");
 }
