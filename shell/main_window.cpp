@@ -153,7 +153,7 @@ void THlavni_Formular::Loaded()
     BtnColor = FindPart<TZKVBackground>(this, "BtnColor");
     PozadiOkna = FindPart<TZKVBackground>(this, "PozadiOkna");
     StartMenu = FindPart<TitaPanel>(this, "StartMenu");
-    StartBtn = FindPart<TSpeedButton>(this, "StartBtn");
+    StartBtn = FindPart<TLxSpeedButton>(this, "StartBtn");
     Table1 = FindPart<TTable>(this, "Table1");
     for (int i = 0; i < 12; ++i)
         ZKVButton[static_cast<size_t>(i)] = FindPart<TZKVButton>(this, "ZKVButton" + std::to_string(i + 1));
