@@ -311,12 +311,8 @@ void TitaSpeedButton::SetAllowAllUp(bool Value)
 
 void TitaSpeedButton::SetDown(bool Value)
 {
-    const bool loading = ComponentState().Contains(csLoading);
-    if (groupIndex_ == 0 && !loading)
-        Value = false;
+    Value = NextDown(down_, Value, groupIndex_, allowAllUp_, ComponentState().Contains(csLoading));
     if (down_ == Value)
-        return;
-    if (down_ && !allowAllUp_ && !loading)
         return;
     down_ = Value;
     if (Value) {
@@ -340,10 +336,7 @@ void TitaSpeedButton::Loaded()
 
 void TitaSpeedButton::UpdateExclusive()
 {
-    if (!Parent())
-        return;
-    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex_), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(m);
+    NotifyButtonGroup(this, groupIndex_);
 }
 
 void TitaSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -363,8 +356,7 @@ void TitaSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
     TGraphicControl::MouseMove(Shift, X, Y);
     if (!dragging_)
         return;
-    const bool inside = X >= 0 && X < Width() && Y >= 0 && Y <= Height();
-    const TButtonState next = down_ ? bsExclusive : inside ? bsDown : bsUp;
+    const TButtonState next = HeldState(down_, PressInside(Width(), Height(), X, Y, TPressEdge::BottomInclusive));
     if (next != state_) {
         state_ = next;
         Invalidate();
@@ -377,23 +369,19 @@ void TitaSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     if (!dragging_)
         return;
     dragging_ = false;
-    const bool inside = X >= 0 && X < Width() && Y >= 0 && Y <= Height();
-    if (groupIndex_ == 0) {
-        state_ = bsUp;
-    } else if (inside) {
+    const TPressRelease release =
+        ReleasePress(groupIndex_, PressInside(Width(), Height(), X, Y, TPressEdge::BottomInclusive));
+    if (release.Toggle)
         SetDown(!down_);
-        state_ = down_ ? bsExclusive : bsUp;
-    } else {
-        state_ = down_ ? bsExclusive : bsUp;
-    }
+    state_ = RestState(groupIndex_, down_);
     Invalidate();
-    if (inside)
+    if (release.Click)
         Click();
     if (Parent() && Parent()->HandleAllocated()) {
         POINT p;
         GetCursorPos(&p);
         const TPoint c = ScreenToClient(Point(p.x, p.y));
-        mouseInside_ = c.X >= 0 && c.X < Width() && c.Y >= 0 && c.Y < Height();
+        mouseInside_ = Bounds(0, 0, Width(), Height()).Contains(c);
     }
 }
 
@@ -407,16 +395,16 @@ void TitaSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
         case CM_BUTTONPRESSED: {
-            auto* sender = reinterpret_cast<TitaSpeedButton*>(Message.LParam);
-            if (static_cast<int>(Message.WParam) == groupIndex_ && sender != this &&
-                dynamic_cast<TitaSpeedButton*>(reinterpret_cast<TObject*>(Message.LParam))) {
-                if (sender->Down() && down_) {
-                    down_ = false;
-                    state_ = Enabled() ? bsUp : bsDisabled;
-                    Invalidate();
-                }
-                allowAllUp_ = sender->AllowAllUp();
+            auto* sender = GroupNoticeSender<TitaSpeedButton>(Message);
+            const TGroupAnswer answer = AnswerGroupNotice(groupIndex_, down_, static_cast<int>(Message.WParam),
+                                                          sender && sender != this, sender && sender->Down());
+            if (answer.GoUp) {
+                down_ = false;
+                state_ = Enabled() ? bsUp : bsDisabled;
+                Invalidate();
             }
+            if (answer.TakeAllowAllUp)
+                allowAllUp_ = sender->AllowAllUp();
             return;
         }
         case CM_ENABLEDCHANGED:
@@ -435,8 +423,7 @@ void TitaSpeedButton::Dispatch(TMessage& Message)
             }
             return;
         case CM_DIALOGCHAR:
-            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
-                Parent()->IsShowing()) {
+            if (AcceptsDialogChar(this, Message)) {
                 Click();
                 Message.Result = 1;
             }
@@ -452,7 +439,7 @@ void TitaSpeedButton::Paint()
         state_ = bsDisabled;
         dragging_ = false;
     } else if (state_ == bsDisabled) {
-        state_ = down_ && groupIndex_ != 0 ? bsExclusive : bsUp;
+        state_ = RestState(groupIndex_, down_);
     }
     const bool pressed = state_ == bsDown || state_ == bsExclusive;
     const bool hot = flat_ && mouseInside_;
