@@ -107,6 +107,41 @@ void TDBFieldBinding::UpdateRecordOrStay(TWinControl* Control)
     }
 }
 
+void TDBFieldBinding::TextChanged()
+{
+    if (!loading_)
+        link_->Modified();
+}
+
+bool TDBFieldBinding::PassEditingMessage(TMessage& Message)
+{
+    if (IsEditingMessage(Message.Msg) && !MayEdit()) {
+        Message.Result = 0;
+        return false;
+    }
+    return true;
+}
+
+void TDBFieldBinding::GateKeyDown(WORD& Key, TShiftState Shift)
+{
+    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit())
+        Key = 0;
+}
+
+bool TDBFieldBinding::GateKeyPress(wchar_t& Key, bool Editing)
+{
+    if (Key == 27) {
+        link_->Reset();
+        Key = 0;
+        return true;
+    }
+    if (Editing && !MayEdit()) {
+        MessageBeep(0);
+        Key = 0;
+    }
+    return false;
+}
+
 // The data source property, its free notification and the link's hooks, the same in every control.
 #define KASOMAT_DB_FIELD_IMPL(Class, Base)                                       \
     void Class::SetDataSource(TDataSource* Value)                                \
@@ -193,8 +228,7 @@ void TDBEdit::UpdateData(TObject*)
 
 void TDBEdit::Change()
 {
-    if (!loading_)
-        link_->Modified();
+    TextChanged();
     TCustomEdit::Change();
 }
 
@@ -210,33 +244,21 @@ void TDBEdit::SetTextBuf(const std::string& Value)
 void TDBEdit::Dispatch(TMessage& Message)
 {
     // A paste or cut puts the row into edit state first, like typing; refused, it changes nothing.
-    if (IsEditingMessage(Message.Msg) && !(link_->CanModify() && link_->Edit())) {
-        Message.Result = 0;
-        return;
-    }
-    TCustomEdit::Dispatch(Message);
+    if (PassEditingMessage(Message))
+        TCustomEdit::Dispatch(Message);
 }
 
 void TDBEdit::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomEdit::KeyDown(Key, Shift);
-    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit())
-        Key = 0;
+    GateKeyDown(Key, Shift);
 }
 
 void TDBEdit::KeyPress(wchar_t& Key)
 {
     TCustomEdit::KeyPress(Key);
-    if (Key == 27) {
-        link_->Reset();
+    if (GateKeyPress(Key, IsEditingChar(Key)))
         SelectAll();
-        Key = 0;
-        return;
-    }
-    if (IsEditingChar(Key) && !(link_->CanModify() && link_->Edit())) {
-        MessageBeep(0);
-        Key = 0;
-    }
 }
 
 void TDBEdit::DoEnter()
@@ -363,8 +385,7 @@ void TDBMemo::UpdateData(TObject*)
 
 void TDBMemo::Change()
 {
-    if (!loading_)
-        link_->Modified();
+    TextChanged();
     TCustomMemo::Change();
 }
 
@@ -379,33 +400,20 @@ void TDBMemo::SetTextBuf(const std::string& Value)
 
 void TDBMemo::Dispatch(TMessage& Message)
 {
-    if (IsEditingMessage(Message.Msg) && !(link_->CanModify() && link_->Edit())) {
-        Message.Result = 0;
-        return;
-    }
-    TCustomMemo::Dispatch(Message);
+    if (PassEditingMessage(Message))
+        TCustomMemo::Dispatch(Message);
 }
 
 void TDBMemo::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomMemo::KeyDown(Key, Shift);
-    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit())
-        Key = 0;
+    GateKeyDown(Key, Shift);
 }
 
 void TDBMemo::KeyPress(wchar_t& Key)
 {
     TCustomMemo::KeyPress(Key);
-    if (Key == 27) {
-        link_->Reset();
-        Key = 0;
-        return;
-    }
-    bool editing = IsEditingChar(Key) || (Key == L'\r' && WantReturns()) || (Key == L'\t' && WantTabs());
-    if (editing && !(link_->CanModify() && link_->Edit())) {
-        MessageBeep(0);
-        Key = 0;
-    }
+    GateKeyPress(Key, IsEditingChar(Key) || (Key == L'\r' && WantReturns()) || (Key == L'\t' && WantTabs()));
 }
 
 void TDBMemo::DoExit()
@@ -492,7 +500,7 @@ void TDBCheckBox::UpdateData(TObject*)
 
 void TDBCheckBox::Toggle()
 {
-    if (!link_->CanModify() || !link_->Edit())
+    if (!MayEdit())
         return;
     TCustomCheckBox::Toggle();
     link_->Modified();
@@ -552,7 +560,7 @@ void TDBListBox::Click()
     if (!loading_) {
         // Edit state shows the field's value again: the user's choice is put back after it.
         int chosen = ItemIndex();
-        if (!link_->CanModify() || !link_->Edit()) {
+        if (!MayEdit()) {
             DataChange(this);
             return;
         }
@@ -635,7 +643,7 @@ void TDBComboBox::Click()
 {
     if (!loading_) {
         std::string chosen = CurrentValue();
-        if (!link_->CanModify() || !link_->Edit()) {
+        if (!MayEdit()) {
             DataChange(this);
             return;
         }
@@ -651,7 +659,7 @@ void TDBComboBox::Change()
         // Typing goes to the box's own edit window: the row goes into edit state here, keeping the text.
         if (!link_->Editing()) {
             std::string typed = Text();
-            if (!link_->CanModify() || !link_->Edit()) {
+            if (!MayEdit()) {
                 MessageBeep(0);
                 DataChange(this);
                 return;
@@ -667,15 +675,7 @@ void TDBComboBox::Change()
 void TDBComboBox::KeyPress(wchar_t& Key)
 {
     TCustomComboBox::KeyPress(Key);
-    if (Key == 27) {
-        link_->Reset();
-        Key = 0;
-        return;
-    }
-    if (IsEditingChar(Key) && !(link_->CanModify() && link_->Edit())) {
-        MessageBeep(0);
-        Key = 0;
-    }
+    GateKeyPress(Key, IsEditingChar(Key));
 }
 
 void TDBComboBox::DoExit()
@@ -746,7 +746,7 @@ void TDBRadioGroup::Click()
 {
     if (!loading_) {
         int chosen = ItemIndex();
-        if (!link_->CanModify() || !link_->Edit()) {
+        if (!MayEdit()) {
             DataChange(this);
             return;
         }
@@ -868,7 +868,7 @@ void TDBImage::PictureChanged(TObject*)
             // Edit state shows the field's picture again: the program's picture is put back after it.
             TPicture keep;
             keep.Assign(picture_.get());
-            if (!link_->CanModify() || !link_->Edit()) {
+            if (!MayEdit()) {
                 DataChange(this);
                 return;
             }

@@ -33,6 +33,19 @@ protected:
     // Writes a pending change into the field; when the field refuses it, the focus stays on Control.
     void UpdateRecordOrStay(TWinControl* Control);
 
+    // The edit gate of the text controls: an edit goes ahead only when the field can be modified and the row
+    // is put into edit state first.
+    bool MayEdit() { return link_->CanModify() && link_->Edit(); }
+    // The control's text changed: the user's change unless the control is showing the field's value.
+    void TextChanged();
+    // A paste, cut, clear or undo that the gate refuses is answered 0 here (false: do not pass it on).
+    bool PassEditingMessage(TMessage& Message);
+    // Delete and Shift+Insert put the row into edit state; refused, the key is dropped.
+    void GateKeyDown(WORD& Key, TShiftState Shift);
+    // Esc gives the field's value back and is taken (true). A character that changes the text (Editing) is
+    // dropped with a beep when the gate refuses it.
+    bool GateKeyPress(wchar_t& Key, bool Editing);
+
     std::unique_ptr<TFieldDataLink> link_;
     int loading_ = 0; // the control shows the field's value: its own change notifications are not the user's
 };
