@@ -398,61 +398,25 @@ void TZKVDBNavigator::SetEnabled(bool Value)
     ActiveChanged();
 }
 
+// The same state rules and click as the class library's navigator; this one has no ReadOnly.
 void TZKVDBNavigator::ActiveChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    if (!Enabled() || !link_->Active() || !link_->DataSet()) {
-        for (TZKVNavButton* b : buttons_)
-            b->SetEnabled(false);
-        return;
-    }
-    DataChanged();
-    EditingChanged();
+    UpdateNavButtons(this, buttons_, link_.get(), false, kAllNavButtons);
 }
 
 void TZKVDBNavigator::DataChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds)
-        return ActiveChanged();
-    const bool up = !ds->Bof(), down = !ds->Eof(), canModify = ds->CanModify();
-    buttons_[nbFirst]->SetEnabled(up);
-    buttons_[nbPrior]->SetEnabled(up);
-    buttons_[nbNext]->SetEnabled(down);
-    buttons_[nbLast]->SetEnabled(down);
-    buttons_[nbDelete]->SetEnabled(canModify && !(ds->Bof() && ds->Eof()));
+    UpdateNavButtons(this, buttons_, link_.get(), false, kNavMoveButtons);
 }
 
 void TZKVDBNavigator::EditingChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds)
-        return ActiveChanged();
-    const bool canModify = ds->CanModify();
-    const bool editing = ds->State() == dsEdit || ds->State() == dsInsert;
-    buttons_[nbInsert]->SetEnabled(canModify);
-    buttons_[nbEdit]->SetEnabled(canModify && !editing);
-    buttons_[nbPost]->SetEnabled(canModify && editing);
-    buttons_[nbCancel]->SetEnabled(canModify && editing);
-    buttons_[nbRefresh]->SetEnabled(canModify);
+    UpdateNavButtons(this, buttons_, link_.get(), false, kNavEditButtons);
 }
 
 void TZKVDBNavigator::BtnClick(TZKVNavigateBtn Index)
 {
-    const bool running = !ComponentState().Contains(csDesigning);
-    TDataSet* ds = link_->DataSet();
-    if (ds && link_->Active() && ds->Active()) {
-        if (running && BeforeAction)
-            BeforeAction(this, Index);
-        NavigateAction(ds, Index, confirmDelete_);
-    }
-    if (running && OnClick)
-        OnClick(this, Index);
+    NavigatorClick(this, link_.get(), Index, confirmDelete_, BeforeAction, OnClick);
 }
 
 void TZKVDBNavigator::ButtonPressed(TZKVNavButton* Button)

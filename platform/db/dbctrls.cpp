@@ -1160,46 +1160,55 @@ void TDBNavigator::SetEnabled(bool Value)
 
 void TDBNavigator::ActiveChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    if (!Enabled() || !link_->Active()) {
-        for (TNavButton* b : buttons_)
-            b->SetEnabled(false);
-        return;
-    }
-    DataChanged();
-    EditingChanged();
+    UpdateNavButtons(this, buttons_, link_.get(), link_->ReadOnly(), kAllNavButtons);
 }
 
 void TDBNavigator::DataChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds)
-        return ActiveChanged();
-    const bool up = !ds->Bof(), down = !ds->Eof(), canModify = ds->CanModify() && !link_->ReadOnly();
-    buttons_[nbFirst]->SetEnabled(up);
-    buttons_[nbPrior]->SetEnabled(up);
-    buttons_[nbNext]->SetEnabled(down);
-    buttons_[nbLast]->SetEnabled(down);
-    buttons_[nbDelete]->SetEnabled(canModify && !(ds->Bof() && ds->Eof()));
+    UpdateNavButtons(this, buttons_, link_.get(), link_->ReadOnly(), kNavMoveButtons);
 }
 
 void TDBNavigator::EditingChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds)
-        return ActiveChanged();
-    const bool canModify = ds->CanModify() && !link_->ReadOnly();
-    const bool editing = ds->State() == dsEdit || ds->State() == dsInsert;
-    buttons_[nbInsert]->SetEnabled(canModify);
-    buttons_[nbEdit]->SetEnabled(canModify && !editing);
-    buttons_[nbPost]->SetEnabled(canModify && editing);
-    buttons_[nbCancel]->SetEnabled(canModify && editing);
-    buttons_[nbRefresh]->SetEnabled(canModify);
+    UpdateNavButtons(this, buttons_, link_.get(), link_->ReadOnly(), kNavEditButtons);
+}
+
+TNavButtonSet NavButtonsEnabled(TDataSet* DataSet, bool ReadOnly)
+{
+    TNavButtonSet on;
+    if (!DataSet)
+        return on;
+    const bool canModify = DataSet->CanModify() && !ReadOnly;
+    const bool editing = DataSet->State() == dsEdit || DataSet->State() == dsInsert;
+    auto set = [&](TNavigateBtn b, bool Value) {
+        if (Value)
+            on.Include(b);
+    };
+    set(nbFirst, !DataSet->Bof());
+    set(nbPrior, !DataSet->Bof());
+    set(nbNext, !DataSet->Eof());
+    set(nbLast, !DataSet->Eof());
+    set(nbDelete, canModify && !(DataSet->Bof() && DataSet->Eof()));
+    set(nbInsert, canModify);
+    set(nbEdit, canModify && !editing);
+    set(nbPost, canModify && editing);
+    set(nbCancel, canModify && editing);
+    set(nbRefresh, canModify);
+    return on;
+}
+
+void NavigatorClick(TComponent* Navigator, TDataLink* Link, TNavigateBtn Index, bool ConfirmDelete,
+                    const TNavClickEvent& BeforeAction, const TNavClickEvent& OnClick)
+{
+    const bool running = !Navigator->ComponentState().Contains(csDesigning);
+    TDataSet* ds = Link->DataSet();
+    if (ds && Link->Active() && ds->Active()) {
+        if (running && BeforeAction)
+            BeforeAction(Navigator, Index);
+        NavigateAction(ds, Index, ConfirmDelete);
+    }
+    if (running && OnClick)
+        OnClick(Navigator, Index);
 }
 
 void NavigateAction(TDataSet* DataSet, TNavigateBtn Index, bool ConfirmDelete)
@@ -1241,13 +1250,5 @@ void NavigateAction(TDataSet* DataSet, TNavigateBtn Index, bool ConfirmDelete)
 
 void TDBNavigator::BtnClick(TNavigateBtn Index)
 {
-    const bool running = !ComponentState().Contains(csDesigning);
-    TDataSet* ds = link_->DataSet();
-    if (ds && link_->Active() && ds->State() != dsInactive) {
-        if (running && BeforeAction)
-            BeforeAction(this, Index);
-        NavigateAction(ds, Index, confirmDelete_);
-    }
-    if (running && OnClick)
-        OnClick(this, Index);
+    NavigatorClick(this, link_.get(), Index, confirmDelete_, BeforeAction, OnClick);
 }

@@ -279,6 +279,34 @@ inline constexpr TNavButtonSet kAllNavButtons{nbFirst,  nbPrior, nbNext, nbLast,
                                               nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
 using TNavClickEvent = TEvent<void(TObject* Sender, TNavigateBtn Button)>;
 
+// The state rules of the data navigators (this one and those built on its buttons).
+// The buttons that can act on DataSet now: none without a dataset; ReadOnly keeps the navigator from
+// changing the data.
+TNavButtonSet NavButtonsEnabled(TDataSet* DataSet, bool ReadOnly);
+// The buttons a data change updates, and those an editing change updates.
+inline constexpr TNavButtonSet kNavMoveButtons{nbFirst, nbPrior, nbNext, nbLast, nbDelete};
+inline constexpr TNavButtonSet kNavEditButtons{nbInsert, nbEdit, nbPost, nbCancel, nbRefresh};
+// Enables the buttons in Which as NavButtonsEnabled says; all ten go off while Navigator is disabled or its
+// link has no active dataset. Nothing happens while the navigator is being destroyed.
+template <class Button>
+void UpdateNavButtons(const TControl* Navigator, const std::array<Button*, 10>& Buttons, TDataLink* Link, bool ReadOnly,
+                      TNavButtonSet Which)
+{
+    if (Navigator->ComponentState().Contains(csDestroying))
+        return;
+    TDataSet* ds = Navigator->Enabled() && Link->Active() ? Link->DataSet() : nullptr;
+    if (!ds)
+        Which = kAllNavButtons;
+    const TNavButtonSet enabled = NavButtonsEnabled(ds, ReadOnly);
+    for (int i = 0; i < 10; ++i)
+        if (Which.Contains(static_cast<TNavigateBtn>(i)))
+            Buttons[static_cast<size_t>(i)]->SetEnabled(enabled.Contains(static_cast<TNavigateBtn>(i)));
+}
+// A button's click: at run time BeforeAction, the action when Link has an active dataset, then OnClick
+// (at design time only the action).
+void NavigatorClick(TComponent* Navigator, TDataLink* Link, TNavigateBtn Index, bool ConfirmDelete,
+                    const TNavClickEvent& BeforeAction, const TNavClickEvent& OnClick);
+
 class TDBNavigator;
 
 class TNavButton : public TSpeedButton {
