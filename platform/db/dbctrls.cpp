@@ -146,13 +146,7 @@ bool TDBFieldBinding::GateKeyPress(wchar_t& Key, bool Editing)
 #define KASOMAT_DB_FIELD_IMPL(Class, Base)                                       \
     void Class::SetDataSource(TDataSource* Value)                                \
     {                                                                            \
-        if (Value == link_->DataSource())                                        \
-            return;                                                              \
-        if (TDataSource* old = link_->DataSource())                              \
-            RemoveFreeNotification(old);                                         \
-        link_->SetDataSource(Value);                                             \
-        if (Value)                                                               \
-            FreeNotification(Value);                                             \
+        RelinkDataSource(this, link_.get(), Value);                              \
     }                                                                            \
     void Class::Notification(TComponent* AComponent, TOperation Operation)       \
     {                                                                            \
@@ -1055,14 +1049,8 @@ void TDBNavigator::Publish(TPublisher<TDBNavigator>& p)
 
 void TDBNavigator::SetDataSource(TDataSource* Value)
 {
-    if (Value == link_->DataSource())
-        return;
-    if (TDataSource* old = link_->DataSource())
-        RemoveFreeNotification(old);
-    link_->SetDataSource(Value);
-    if (Value)
-        FreeNotification(Value);
-    ActiveChanged();
+    if (RelinkDataSource(this, link_.get(), Value))
+        ActiveChanged();
 }
 
 void TDBNavigator::Notification(TComponent* AComponent, TOperation Operation)
@@ -1092,10 +1080,7 @@ void TDBNavigator::SetFlat(bool Value)
 
 void TDBNavigator::HintsChanged(TObject*)
 {
-    for (int i = 0; i < 10; ++i) {
-        std::string h = i < hints_->Count() ? hints_->Strings(i) : std::string();
-        buttons_[static_cast<size_t>(i)]->SetHint(h.empty() ? NavigatorHint(static_cast<TNavigateBtn>(i)) : h);
-    }
+    SetNavHints(buttons_, hints_.get(), NavigatorHint);
 }
 
 void TDBNavigator::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -1122,33 +1107,16 @@ void TDBNavigator::LayoutButtons()
 {
     if (buttons_[0] == nullptr || ComponentState().Contains(csLoading))
         return;
-    int n = 0;
-    for (int i = 0; i < 10; ++i)
-        n += visible_.Contains(static_cast<TNavigateBtn>(i)) ? 1 : 0;
-    n = std::max(n, 1);
     const int w = Width(), h = Height();
-    const int size = w / n;
-    const int rest = w - n * size;
-    // The pixels left over go one at a time to buttons spread along the row.
-    int counter = n / 2, x = 0;
+    const std::array<int, 10> lengths = NavButtonLengths(visible_, w);
+    int x = 0;
     for (int i = 0; i < 10; ++i) {
         TNavButton* b = buttons_[static_cast<size_t>(i)];
-        if (!visible_.Contains(static_cast<TNavigateBtn>(i))) {
-            b->SetVisible(false);
-            b->SetBounds(w + 1, 0, size, h);
-            continue;
-        }
-        int extra = 0;
-        if (rest != 0) {
-            counter -= rest;
-            if (counter < 0) {
-                counter += n;
-                extra = 1;
-            }
-        }
-        b->SetVisible(true);
-        b->SetBounds(x, 0, size + extra, h);
-        x += size + extra;
+        const bool shown = visible_.Contains(static_cast<TNavigateBtn>(i));
+        b->SetVisible(shown);
+        b->SetBounds(shown ? x : w + 1, 0, lengths[static_cast<size_t>(i)], h);
+        if (shown)
+            x += lengths[static_cast<size_t>(i)];
     }
 }
 
@@ -1195,6 +1163,45 @@ TNavButtonSet NavButtonsEnabled(TDataSet* DataSet, bool ReadOnly)
     set(nbCancel, canModify && editing);
     set(nbRefresh, canModify);
     return on;
+}
+
+bool RelinkDataSource(TComponent* Owner, TDataLink* Link, TDataSource* Value)
+{
+    if (Value == Link->DataSource())
+        return false;
+    if (TDataSource* old = Link->DataSource())
+        Owner->RemoveFreeNotification(old);
+    Link->SetDataSource(Value);
+    if (Value)
+        Owner->FreeNotification(Value);
+    return true;
+}
+
+int NavVisibleCount(TNavButtonSet Visible)
+{
+    int n = 0;
+    for (int i = 0; i < 10; ++i)
+        n += Visible.Contains(static_cast<TNavigateBtn>(i)) ? 1 : 0;
+    return std::max(n, 1);
+}
+
+std::array<int, 10> NavButtonLengths(TNavButtonSet Visible, int Length)
+{
+    const int n = NavVisibleCount(Visible);
+    const int size = Length / n, rest = Length - n * size;
+    std::array<int, 10> lengths{};
+    int counter = n / 2;
+    for (int i = 0; i < 10; ++i) {
+        lengths[static_cast<size_t>(i)] = size;
+        if (!Visible.Contains(static_cast<TNavigateBtn>(i)) || rest == 0)
+            continue;
+        counter -= rest;
+        if (counter < 0) {
+            counter += n;
+            ++lengths[static_cast<size_t>(i)];
+        }
+    }
+    return lengths;
 }
 
 void NavigatorClick(TComponent* Navigator, TDataLink* Link, TNavigateBtn Index, bool ConfirmDelete,

@@ -302,6 +302,22 @@ void UpdateNavButtons(const TControl* Navigator, const std::array<Button*, 10>& 
         if (Which.Contains(static_cast<TNavigateBtn>(i)))
             Buttons[static_cast<size_t>(i)]->SetEnabled(enabled.Contains(static_cast<TNavigateBtn>(i)));
 }
+// Points Link at Value and moves Owner's free notification from the old data source to it; false when Link
+// already had Value.
+bool RelinkDataSource(TComponent* Owner, TDataLink* Link, TDataSource* Value);
+// The button row: each button's length along a row of Length, the pixels left over spread one at a time over
+// the visible buttons (a hidden one gets the plain length); Count is the number of visible buttons, at least 1.
+int NavVisibleCount(TNavButtonSet Visible);
+std::array<int, 10> NavButtonLengths(TNavButtonSet Visible, int Length);
+// Hints by position from Hints; a missing or empty line takes Default's.
+template <class Button>
+void SetNavHints(const std::array<Button*, 10>& Buttons, const TStrings* Hints, std::string (*Default)(TNavigateBtn))
+{
+    for (int i = 0; i < 10; ++i) {
+        std::string h = i < Hints->Count() ? Hints->Strings(i) : std::string();
+        Buttons[static_cast<size_t>(i)]->SetHint(h.empty() ? Default(static_cast<TNavigateBtn>(i)) : h);
+    }
+}
 // A button's click: at run time BeforeAction, the action when Link has an active dataset, then OnClick
 // (at design time only the action).
 void NavigatorClick(TComponent* Navigator, TDataLink* Link, TNavigateBtn Index, bool ConfirmDelete,
