@@ -856,19 +856,12 @@ void TLxSpeedButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& Client, T
 void TLxSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-        case CM_BUTTONPRESSED: {
-            auto* sender = GroupNoticeSender<TLxSpeedButton>(Message);
-            TGroupAnswer answer = AnswerGroupNotice(groupIndex_, down_, static_cast<int>(Message.WParam),
-                                                    sender && sender != this, sender && sender->Down());
-            if (answer.GoUp) {
-                down_ = false;
+        case CM_BUTTONPRESSED:
+            if (TakeGroupNotice(this, Message, groupIndex_, down_, allowAllUp_)) {
                 state_ = lbsUp;
                 Repaint();
             }
-            if (answer.TakeAllowAllUp)
-                allowAllUp_ = sender->AllowAllUp();
             return;
-        }
         case CM_ENABLEDCHANGED:
             state_ = !Enabled() ? lbsDisabled : Lx(RestState(groupIndex_, down_));
             glyph_->CreateButtonGlyph(flat_ && state_ == lbsUp ? lbsInactive : state_);
@@ -896,10 +889,7 @@ void TLxSpeedButton::Dispatch(TMessage& Message)
             }
             return;
         case CM_DIALOGCHAR:
-            if (AcceptsDialogChar(this, Message)) {
-                Click();
-                Message.Result = 1;
-            }
+            ClickOnDialogChar(this, Message);
             return;
     }
     TGraphicControl::Dispatch(Message);

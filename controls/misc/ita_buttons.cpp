@@ -342,25 +342,15 @@ void TitaSpeedButton::UpdateExclusive()
 void TitaSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !Enabled())
-        return;
-    if (!down_) {
-        state_ = bsDown;
+    if (Button == mbLeft && Enabled() && BeginPress(down_, state_, dragging_))
         Repaint();
-    }
-    dragging_ = true;
 }
 
 void TitaSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (!dragging_)
-        return;
-    const TButtonState next = HeldState(down_, PressInside(Width(), Height(), X, Y, TPressEdge::BottomInclusive));
-    if (next != state_) {
-        state_ = next;
+    if (MovePress(dragging_, down_, PressInside(Width(), Height(), X, Y, TPressEdge::BottomInclusive), state_))
         Invalidate();
-    }
 }
 
 void TitaSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -394,19 +384,12 @@ void TitaSpeedButton::DblClick()
 void TitaSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-        case CM_BUTTONPRESSED: {
-            auto* sender = GroupNoticeSender<TitaSpeedButton>(Message);
-            const TGroupAnswer answer = AnswerGroupNotice(groupIndex_, down_, static_cast<int>(Message.WParam),
-                                                          sender && sender != this, sender && sender->Down());
-            if (answer.GoUp) {
-                down_ = false;
+        case CM_BUTTONPRESSED:
+            if (TakeGroupNotice(this, Message, groupIndex_, down_, allowAllUp_)) {
                 state_ = Enabled() ? bsUp : bsDisabled;
                 Invalidate();
             }
-            if (answer.TakeAllowAllUp)
-                allowAllUp_ = sender->AllowAllUp();
             return;
-        }
         case CM_ENABLEDCHANGED:
             Invalidate();
             return;
@@ -423,10 +406,7 @@ void TitaSpeedButton::Dispatch(TMessage& Message)
             }
             return;
         case CM_DIALOGCHAR:
-            if (AcceptsDialogChar(this, Message)) {
-                Click();
-                Message.Result = 1;
-            }
+            ClickOnDialogChar(this, Message);
             return;
     }
     TGraphicControl::Dispatch(Message);

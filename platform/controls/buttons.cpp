@@ -433,10 +433,13 @@ void NotifyButtonGroup(TControl* Button, int GroupIndex)
     Button->Parent()->Broadcast(m);
 }
 
-bool AcceptsDialogChar(const TControl* Button, const TMessage& Message)
+void ClickOnDialogChar(TControl* Button, TMessage& Message)
 {
-    return IsAccel(static_cast<wchar_t>(Message.WParam), Button->Caption()) && Button->Enabled() && Button->Visible() &&
-           Button->Parent() && Button->Parent()->IsShowing();
+    if (IsAccel(static_cast<wchar_t>(Message.WParam), Button->Caption()) && Button->Enabled() && Button->Visible() &&
+        Button->Parent() && Button->Parent()->IsShowing()) {
+        Button->Click();
+        Message.Result = 1;
+    }
 }
 
 // ---- TSpeedButton ------------------------------------------------------------------------------------------
@@ -562,25 +565,15 @@ void TSpeedButton::UpdateExclusive()
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !Enabled())
-        return;
-    if (!down_) {
-        state_ = bsDown;
+    if (Button == mbLeft && Enabled() && BeginPress(down_, state_, dragging_))
         Repaint();
-    }
-    dragging_ = true;
 }
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (!dragging_)
-        return;
-    TButtonState next = HeldState(down_, PressInside(Width(), Height(), X, Y, TPressEdge::Open));
-    if (next != state_) {
-        state_ = next;
+    if (MovePress(dragging_, down_, PressInside(Width(), Height(), X, Y, TPressEdge::Open), state_))
         Invalidate();
-    }
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -640,20 +633,13 @@ void TSpeedButton::Paint()
 void TSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-        case CM_BUTTONPRESSED: {
-            auto* sender = GroupNoticeSender<TSpeedButton>(Message);
-            TGroupAnswer answer = AnswerGroupNotice(groupIndex_, down_, static_cast<int>(Message.WParam),
-                                                    sender && sender != this, sender && sender->Down());
-            if (answer.GoUp) {
-                down_ = false;
+        case CM_BUTTONPRESSED:
+            if (TakeGroupNotice(this, Message, groupIndex_, down_, allowAllUp_)) {
                 state_ = Enabled() ? bsUp : bsDisabled;
                 Invalidate();
             }
-            if (answer.TakeAllowAllUp)
-                allowAllUp_ = sender->AllowAllUp();
             Message.Result = 0;
             return;
-        }
         case CM_ENABLEDCHANGED:
             state_ = !Enabled() ? bsDisabled : down_ ? bsExclusive : bsUp;
             Invalidate();
@@ -665,10 +651,7 @@ void TSpeedButton::Dispatch(TMessage& Message)
                 Invalidate();
             return;
         case CM_DIALOGCHAR:
-            if (AcceptsDialogChar(this, Message)) {
-                Click();
-                Message.Result = 1;
-            }
+            ClickOnDialogChar(this, Message);
             return;
     }
     TGraphicControl::Dispatch(Message);

@@ -36,8 +36,23 @@ T* GroupNoticeSender(const TMessage& Message)
 {
     return dynamic_cast<T*>(reinterpret_cast<TControl*>(Message.LParam));
 }
-// Whether a CM_DIALOGCHAR is the accelerator of Button's caption and Button can be clicked now.
-bool AcceptsDialogChar(const TControl* Button, const TMessage& Message);
+// Self's answer to that notice (AnswerGroupNotice): takes the sender's AllowAllUp, and lets Down go when
+// another button of the group went down; true when it did (the caller shows its up state).
+template <class T>
+bool TakeGroupNotice(const T* Self, const TMessage& Message, int GroupIndex, bool& Down, bool& AllowAllUp)
+{
+    T* sender = GroupNoticeSender<T>(Message);
+    const TGroupAnswer answer = AnswerGroupNotice(GroupIndex, Down, static_cast<int>(Message.WParam),
+                                                  sender && sender != Self, sender && sender->Down());
+    if (answer.TakeAllowAllUp)
+        AllowAllUp = sender->AllowAllUp();
+    if (answer.GoUp)
+        Down = false;
+    return answer.GoUp;
+}
+// Clicks Button when a CM_DIALOGCHAR is the accelerator of its caption and it can be clicked now (the
+// message answered 1).
+void ClickOnDialogChar(TControl* Button, TMessage& Message);
 
 // The caption, modal result and picture of a stock kind.
 std::string BitBtnCaption(TBitBtnKind Kind);

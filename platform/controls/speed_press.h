@@ -2,8 +2,9 @@
 // one), as pure functions of the button's group, Down and the mouse. Each button keeps its own painting,
 // hover tracking and notices, and asks these what a press, a release or a group notice does.
 //
-//   press (left, enabled)   a button that is not down shows bsDown; the press is held
-//   move while held         HeldState: a down button stays exclusive, else down inside and up outside
+//   press (left, enabled)   BeginPress: a button that is not down shows bsDown; the press is held
+//   move while held         HeldState, MovePress: a down button stays exclusive, else down inside and up
+//                           outside
 //   release while held      ReleasePress: a grouped button toggles Down inside; a click counts inside
 //   no press held           RestState: exclusive when down in a group, else up
 //   Down := Value           NextDown: an ungrouped button is never down, and a down button of a group goes
@@ -36,6 +37,25 @@ inline TButtonState RestState(int GroupIndex, bool Down)
 inline TButtonState HeldState(bool Down, bool Inside)
 {
     return Down ? bsExclusive : Inside ? bsDown : bsUp;
+}
+
+// Starts a held press; true when State changed (the face wants painting).
+inline bool BeginPress(bool Down, TButtonState& State, bool& Held)
+{
+    Held = true;
+    if (Down)
+        return false;
+    State = bsDown;
+    return true;
+}
+
+// Follows the mouse while a press is held; true when State changed.
+inline bool MovePress(bool Held, bool Down, bool Inside, TButtonState& State)
+{
+    if (!Held || HeldState(Down, Inside) == State)
+        return false;
+    State = HeldState(Down, Inside);
+    return true;
 }
 
 struct TPressRelease {

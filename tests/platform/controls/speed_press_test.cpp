@@ -53,6 +53,29 @@ TEST(SpeedPress, HeldReleasedAndRestingStates)
     }
 }
 
+TEST(SpeedPress, APressShowsDownAndFollowsTheMouseOnlyWhileHeld)
+{
+    bool held = false;
+    TButtonState state = bsUp;
+    EXPECT_FALSE(MovePress(held, false, true, state)); // no press yet
+    EXPECT_EQ(state, bsUp);
+    EXPECT_TRUE(BeginPress(false, state, held));
+    EXPECT_TRUE(held);
+    EXPECT_EQ(state, bsDown);
+    EXPECT_FALSE(MovePress(held, false, true, state));
+    EXPECT_TRUE(MovePress(held, false, false, state));
+    EXPECT_EQ(state, bsUp);
+    EXPECT_TRUE(MovePress(held, false, true, state));
+    EXPECT_EQ(state, bsDown);
+    // A down button keeps its exclusive face through the press.
+    held = false;
+    state = bsExclusive;
+    EXPECT_FALSE(BeginPress(true, state, held));
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(MovePress(held, true, false, state));
+    EXPECT_EQ(state, bsExclusive);
+}
+
 TEST(SpeedPress, DownFollowsGroupAndAllowAllUp)
 {
     struct Case {
