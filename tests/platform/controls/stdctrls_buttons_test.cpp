@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -268,6 +269,25 @@ TEST(SpeedButton, WithoutGroupItNeverStaysDown)
     f.Press(0);
     EXPECT_EQ(clicks, 2);
     f.form->Repaint(); // paints the disabled look without a glyph strip
+}
+
+// A control of another kind that tells its group number to its siblings, as other speed buttons do; its
+// memory is all set, so a button that took it for one of its own kind would read it as down.
+struct ForeignGroupButton : TGraphicControl {
+    std::array<unsigned char, 1024> bytes;
+    explicit ForeignGroupButton(TComponent* AOwner) : TGraphicControl(AOwner) { bytes.fill(0xFF); }
+};
+
+TEST(SpeedButton, AnotherKindOfButtonWithTheSameGroupNumberLeavesTheGroupAlone)
+{
+    SpeedForm f(1);
+    f.b[0]->SetDown(true);
+    auto* other = new ForeignGroupButton(f.form);
+    other->SetParent(f.form);
+    NotifyButtonGroup(other, 1);
+    EXPECT_TRUE(f.b[0]->Down());
+    EXPECT_EQ(f.b[0]->State(), bsExclusive);
+    EXPECT_FALSE(f.b[1]->AllowAllUp());
 }
 
 // ---- Check boxes, radio buttons, radio groups -----------------------------------------------------------
