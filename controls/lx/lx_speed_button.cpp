@@ -34,6 +34,14 @@ TGlyphCache& Cache()
 // Windows from 95 on draw controls with the two-colour 3D look.
 constexpr bool kNewStyleControls = true;
 
+// The shared press rules speak the class library's states, which the LX ones begin with.
+static_assert(lbsUp == static_cast<int>(bsUp) && lbsDisabled == static_cast<int>(bsDisabled) &&
+              lbsDown == static_cast<int>(bsDown) && lbsExclusive == static_cast<int>(bsExclusive));
+TLxButtonState Lx(TButtonState State)
+{
+    return static_cast<TLxButtonState>(State);
+}
+
 } // namespace
 
 TGlyphCache* GlyphCache()
@@ -542,11 +550,8 @@ void TLxSpeedButton::SetAllowAllUp(bool Value)
 
 void TLxSpeedButton::SetDown(bool Value)
 {
-    if (groupIndex_ == 0 && !ComponentState().Contains(csLoading))
-        Value = false;
+    Value = NextDown(down_, Value, groupIndex_, allowAllUp_, ComponentState().Contains(csLoading));
     if (Value == down_)
-        return;
-    if (down_ && !allowAllUp_ && !ComponentState().Contains(csLoading))
         return;
     down_ = Value;
     if (Value) {
@@ -563,10 +568,8 @@ void TLxSpeedButton::SetDown(bool Value)
 
 void TLxSpeedButton::UpdateExclusive()
 {
-    if (groupIndex_ == 0 || !Parent())
-        return;
-    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex_), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(m);
+    if (groupIndex_ != 0)
+        NotifyButtonGroup(this, groupIndex_);
 }
 
 void TLxSpeedButton::Loaded()
@@ -715,7 +718,7 @@ void TLxSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
     TGraphicControl::MouseMove(Shift, X, Y);
     if (!dragging_)
         return;
-    TLxButtonState next = down_ ? lbsExclusive : Inside(X, Y) ? lbsDown : lbsUp;
+    TLxButtonState next = Lx(HeldState(down_, Inside(X, Y)));
     if (next != state_) {
         state_ = next;
         Repaint();
@@ -731,23 +734,17 @@ void TLxSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
         return;
     }
     dragging_ = false;
-    bool click = Inside(X, Y);
-    if (groupIndex_ == 0) {
-        state_ = lbsUp;
-        mouseInControl_ = false;
-        if (click)
-            Repaint();
-        else
-            Invalidate();
-    } else if (click) {
+    TPressRelease release = ReleasePress(groupIndex_, Inside(X, Y));
+    if (release.Toggle)
         SetDown(!down_);
-        state_ = down_ ? lbsExclusive : lbsUp;
+    state_ = Lx(RestState(groupIndex_, down_));
+    if (groupIndex_ == 0)
+        mouseInControl_ = false;
+    if (groupIndex_ == 0 && !release.Click)
+        Invalidate();
+    else
         Repaint();
-    } else {
-        state_ = down_ ? lbsExclusive : lbsUp;
-        Repaint();
-    }
-    if (click && !menuTracking_)
+    if (release.Click && !menuTracking_)
         Click();
     UpdateTracking();
     if (repeatTimer_)
@@ -777,7 +774,7 @@ void TLxSpeedButton::SimulateClick()
     } else {
         state_ = lbsUp;
         SetDown(!down_);
-        state_ = down_ ? lbsExclusive : lbsUp;
+        state_ = Lx(RestState(groupIndex_, down_));
         Click();
         Invalidate();
     }
@@ -815,7 +812,7 @@ void TLxSpeedButton::Paint()
         state_ = lbsDisabled;
         dragging_ = false;
     } else if (state_ == lbsDisabled) {
-        state_ = down_ && groupIndex_ != 0 ? lbsExclusive : lbsUp;
+        state_ = Lx(RestState(groupIndex_, down_));
     }
     TLxButtonState painted = state_;
     if (flat_ && !mouseInControl_ && !ComponentState().Contains(csDesigning))
@@ -859,20 +856,14 @@ void TLxSpeedButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& Client, T
 void TLxSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-        case CM_BUTTONPRESSED: {
-            auto* sender = dynamic_cast<TLxSpeedButton*>(reinterpret_cast<TControl*>(Message.LParam));
-            if (sender && sender != this && static_cast<int>(Message.WParam) == groupIndex_) {
-                if (sender->Down() && down_) {
-                    down_ = false;
-                    state_ = lbsUp;
-                    Repaint();
-                }
-                allowAllUp_ = sender->AllowAllUp();
+        case CM_BUTTONPRESSED:
+            if (TakeGroupNotice(this, Message, groupIndex_, down_, allowAllUp_)) {
+                state_ = lbsUp;
+                Repaint();
             }
             return;
-        }
         case CM_ENABLEDCHANGED:
-            state_ = !Enabled() ? lbsDisabled : down_ && groupIndex_ != 0 ? lbsExclusive : lbsUp;
+            state_ = !Enabled() ? lbsDisabled : Lx(RestState(groupIndex_, down_));
             glyph_->CreateButtonGlyph(flat_ && state_ == lbsUp ? lbsInactive : state_);
             UpdateTracking();
             Repaint();
@@ -898,11 +889,7 @@ void TLxSpeedButton::Dispatch(TMessage& Message)
             }
             return;
         case CM_DIALOGCHAR:
-            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
-                Parent()->IsShowing()) {
-                Click();
-                Message.Result = 1;
-            }
+            ClickOnDialogChar(this, Message);
             return;
     }
     TGraphicControl::Dispatch(Message);

@@ -200,7 +200,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
-    bool Inside(int X, int Y) const { return X >= 0 && X < Width() && Y >= 0 && Y <= Height(); }
+    bool Inside(int X, int Y) const { return PressInside(Width(), Height(), X, Y, TPressEdge::BottomInclusive); }
     bool PopsUpMenu() const { return dropDownMenu_ && dropDownMenu_->AutoPopup(); }
     void UpdateExclusive();
     void UpdateTracking();

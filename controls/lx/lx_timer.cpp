@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "controls/lx/lx_timer_texts.h"
 #include "platform/controls/application.h"
 #include "platform/rtl/exceptions.h"
 
@@ -23,11 +22,7 @@ TLxTimer::~TLxTimer()
     onTimer_ = nullptr;
     // Joins the worker and drops a tick it handed over; a tick the join lets run finds the timer disabled.
     thread_.reset();
-    if (window_) {
-        if (windowTimer_)
-            KillTimer(window_, 1);
-        DeallocateHWnd(window_);
-    }
+    windowTimer_.reset();
 }
 
 void TLxTimer::SetEnabled(bool Value)
@@ -86,29 +81,22 @@ void TLxTimer::UpdateTimer()
 {
     bool run = interval_ != 0 && enabled_ && onTimer_.Assigned() && !ComponentState().Contains(csDestroying);
     if (threaded_) {
-        if (window_) {
-            if (windowTimer_)
-                KillTimer(window_, 1);
-            windowTimer_ = false;
-            DeallocateHWnd(window_);
-            window_ = nullptr;
-        }
+        windowTimer_.reset();
         if (run)
             thread_->SetPriority(priority_);
         thread_->Arm(interval_, run);
         return;
     }
     thread_->Arm(interval_, false);
-    if (!window_)
-        window_ = AllocateMessageHWnd([this](TMessage& m) { WndProc(m); });
-    else if (windowTimer_)
-        KillTimer(window_, 1);
-    windowTimer_ = false;
-    if (run) {
-        if (!SetTimer(window_, 1, interval_, nullptr))
-            throw EOutOfResources(LxTimerTexts::NotEnoughTimers);
-        windowTimer_ = true;
+    if (!windowTimer_) {
+        windowTimer_ = std::make_unique<TTimer>(nullptr);
+        windowTimer_->SetEnabled(false);
+        windowTimer_->SetOnTimer([this](TObject*) { TickFromWorker(); });
     }
+    // Stopped first: a re-arm starts the interval anew.
+    windowTimer_->SetEnabled(false);
+    windowTimer_->SetInterval(interval_);
+    windowTimer_->SetEnabled(run);
 }
 
 void TLxTimer::Timer()
@@ -124,19 +112,6 @@ void TLxTimer::TickFromWorker()
     } catch (...) {
         Application()->HandleException(this);
     }
-}
-
-void TLxTimer::WndProc(TMessage& Message)
-{
-    if (Message.Msg == WM_TIMER && Message.WParam == 1) {
-        try {
-            Timer();
-        } catch (...) {
-            Application()->HandleException(this);
-        }
-        return;
-    }
-    DefaultUtilityHandler(window_, Message);
 }
 
 void TLxTimer::Publish(TPublisher<TLxTimer>& p)

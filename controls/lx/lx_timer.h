@@ -3,7 +3,7 @@
 // Threaded (the default), a worker waits for the interval on an event that every change of the settings wakes,
 // then hands the tick to the main thread: with SyncEvent it waits until the tick has run, without it it only
 // posts the tick (several missed intervals still make one tick). OnTimer therefore always runs on the main
-// thread. Not threaded, a window timer on a hidden window ticks instead. The worker is parked (not suspended)
+// thread. Not threaded, a class-library TTimer (a window timer) ticks instead. The worker is parked (not suspended)
 // while the timer is disabled, has no interval or no OnTimer. Destroying the timer stops and joins the worker
 // first, and a tick handed over but not run yet is dropped.
 #pragma once
@@ -15,7 +15,7 @@
 #include "platform/classes/interval_worker.h"
 #include "platform/classes/thread.h"
 #include "platform/classes/typinfo.h"
-#include "platform/controls/window_proc.h"
+#include "platform/controls/timer.h"
 
 class TLxTimer : public TComponent {
     DECLARE_CLASS(TLxTimer, TComponent)
@@ -40,7 +40,7 @@ public:
     // True while the worker waits out an interval (threaded, enabled, with interval and OnTimer).
     bool WorkerRunning() const;
     // True while a window timer runs (not threaded).
-    bool WindowTimerRunning() const { return windowTimer_; }
+    bool WindowTimerRunning() const { return windowTimer_ && windowTimer_->Running(); }
 
     static void Publish(TPublisher<TLxTimer>& p);
 
@@ -50,8 +50,7 @@ protected:
 
 private:
     void UpdateTimer();
-    void TickFromWorker(); // main thread, handed over by the worker
-    void WndProc(TMessage& Message);
+    void TickFromWorker(); // main thread, handed over by the worker or the window timer
 
     bool enabled_ = true;
     unsigned interval_ = 1000;
@@ -60,6 +59,5 @@ private:
     TThreadPriority priority_ = tpNormal;
     bool syncEvent_ = true;
     std::unique_ptr<TIntervalWorker> thread_;
-    HWND window_ = nullptr;
-    bool windowTimer_ = false;
+    std::unique_ptr<TTimer> windowTimer_; // made on first need, freed when the timer goes threaded
 };

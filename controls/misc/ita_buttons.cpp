@@ -311,12 +311,8 @@ void TitaSpeedButton::SetAllowAllUp(bool Value)
 
 void TitaSpeedButton::SetDown(bool Value)
 {
-    const bool loading = ComponentState().Contains(csLoading);
-    if (groupIndex_ == 0 && !loading)
-        Value = false;
+    Value = NextDown(down_, Value, groupIndex_, allowAllUp_, ComponentState().Contains(csLoading));
     if (down_ == Value)
-        return;
-    if (down_ && !allowAllUp_ && !loading)
         return;
     down_ = Value;
     if (Value) {
@@ -340,35 +336,21 @@ void TitaSpeedButton::Loaded()
 
 void TitaSpeedButton::UpdateExclusive()
 {
-    if (!Parent())
-        return;
-    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex_), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(m);
+    NotifyButtonGroup(this, groupIndex_);
 }
 
 void TitaSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !Enabled())
-        return;
-    if (!down_) {
-        state_ = bsDown;
+    if (Button == mbLeft && Enabled() && BeginPress(down_, state_, dragging_))
         Repaint();
-    }
-    dragging_ = true;
 }
 
 void TitaSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (!dragging_)
-        return;
-    const bool inside = X >= 0 && X < Width() && Y >= 0 && Y <= Height();
-    const TButtonState next = down_ ? bsExclusive : inside ? bsDown : bsUp;
-    if (next != state_) {
-        state_ = next;
+    if (MovePress(dragging_, down_, PressInside(Width(), Height(), X, Y, TPressEdge::BottomInclusive), state_))
         Invalidate();
-    }
 }
 
 void TitaSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -377,23 +359,19 @@ void TitaSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     if (!dragging_)
         return;
     dragging_ = false;
-    const bool inside = X >= 0 && X < Width() && Y >= 0 && Y <= Height();
-    if (groupIndex_ == 0) {
-        state_ = bsUp;
-    } else if (inside) {
+    const TPressRelease release =
+        ReleasePress(groupIndex_, PressInside(Width(), Height(), X, Y, TPressEdge::BottomInclusive));
+    if (release.Toggle)
         SetDown(!down_);
-        state_ = down_ ? bsExclusive : bsUp;
-    } else {
-        state_ = down_ ? bsExclusive : bsUp;
-    }
+    state_ = RestState(groupIndex_, down_);
     Invalidate();
-    if (inside)
+    if (release.Click)
         Click();
     if (Parent() && Parent()->HandleAllocated()) {
         POINT p;
         GetCursorPos(&p);
         const TPoint c = ScreenToClient(Point(p.x, p.y));
-        mouseInside_ = c.X >= 0 && c.X < Width() && c.Y >= 0 && c.Y < Height();
+        mouseInside_ = Bounds(0, 0, Width(), Height()).Contains(c);
     }
 }
 
@@ -406,19 +384,12 @@ void TitaSpeedButton::DblClick()
 void TitaSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-        case CM_BUTTONPRESSED: {
-            auto* sender = reinterpret_cast<TitaSpeedButton*>(Message.LParam);
-            if (static_cast<int>(Message.WParam) == groupIndex_ && sender != this &&
-                dynamic_cast<TitaSpeedButton*>(reinterpret_cast<TObject*>(Message.LParam))) {
-                if (sender->Down() && down_) {
-                    down_ = false;
-                    state_ = Enabled() ? bsUp : bsDisabled;
-                    Invalidate();
-                }
-                allowAllUp_ = sender->AllowAllUp();
+        case CM_BUTTONPRESSED:
+            if (TakeGroupNotice(this, Message, groupIndex_, down_, allowAllUp_)) {
+                state_ = Enabled() ? bsUp : bsDisabled;
+                Invalidate();
             }
             return;
-        }
         case CM_ENABLEDCHANGED:
             Invalidate();
             return;
@@ -435,11 +406,7 @@ void TitaSpeedButton::Dispatch(TMessage& Message)
             }
             return;
         case CM_DIALOGCHAR:
-            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
-                Parent()->IsShowing()) {
-                Click();
-                Message.Result = 1;
-            }
+            ClickOnDialogChar(this, Message);
             return;
     }
     TGraphicControl::Dispatch(Message);
@@ -452,7 +419,7 @@ void TitaSpeedButton::Paint()
         state_ = bsDisabled;
         dragging_ = false;
     } else if (state_ == bsDisabled) {
-        state_ = down_ && groupIndex_ != 0 ? bsExclusive : bsUp;
+        state_ = RestState(groupIndex_, down_);
     }
     const bool pressed = state_ == bsDown || state_ == bsExclusive;
     const bool hot = flat_ && mouseInside_;

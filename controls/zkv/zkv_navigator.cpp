@@ -278,14 +278,8 @@ void TZKVDBNavigator::Paint()
 
 void TZKVDBNavigator::SetDataSource(TDataSource* Value)
 {
-    if (Value == link_->DataSource())
-        return;
-    if (TDataSource* old = link_->DataSource())
-        RemoveFreeNotification(old);
-    link_->SetDataSource(Value);
-    if (Value)
-        FreeNotification(Value);
-    ActiveChanged();
+    if (RelinkDataSource(this, link_.get(), Value))
+        ActiveChanged();
 }
 
 void TZKVDBNavigator::Notification(TComponent* AComponent, TOperation Operation)
@@ -318,20 +312,14 @@ void TZKVDBNavigator::SetFlat(bool Value)
 
 void TZKVDBNavigator::HintsChanged(TObject*)
 {
-    for (int i = 0; i < 10; ++i) {
-        std::string h = i < hints_->Count() ? hints_->Strings(i) : std::string();
-        buttons_[static_cast<size_t>(i)]->SetHint(h.empty() ? ZKVDefaultHint(static_cast<TZKVNavigateBtn>(i)) : h);
-    }
+    SetNavHints(buttons_, hints_.get(), ZKVDefaultHint);
 }
 
 void TZKVDBNavigator::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     if (buttons_[0] && !ComponentState().Contains(csLoading)) {
         // At least the minimum button size along, and the minimum across.
-        int n = 0;
-        for (int i = 0; i < 10; ++i)
-            n += visible_.Contains(static_cast<TZKVNavigateBtn>(i)) ? 1 : 0;
-        n = std::max(n, 1);
+        const int n = NavVisibleCount(visible_);
         const bool across = direction_ == kHorizontal;
         int& length = across ? AWidth : AHeight;
         int& breadth = across ? AHeight : AWidth;
@@ -356,39 +344,21 @@ void TZKVDBNavigator::LayoutButtons()
 {
     if (buttons_[0] == nullptr || ComponentState().Contains(csLoading))
         return;
-    int n = 0;
-    for (int i = 0; i < 10; ++i)
-        n += visible_.Contains(static_cast<TZKVNavigateBtn>(i)) ? 1 : 0;
-    n = std::max(n, 1);
     const bool across = direction_ == kHorizontal;
     const int length = across ? Width() : Height(), breadth = across ? Height() : Width();
-    const int size = length / n, rest = length - n * size;
-    // The pixels left over go one at a time to buttons spread along the row.
-    int counter = n / 2, pos = 0;
+    const std::array<int, 10> lengths = NavButtonLengths(visible_, length);
+    int pos = 0;
     for (int i = 0; i < 10; ++i) {
         TZKVNavButton* b = buttons_[static_cast<size_t>(i)];
-        if (!visible_.Contains(static_cast<TZKVNavigateBtn>(i))) {
-            b->SetVisible(false);
-            if (across)
-                b->SetBounds(length + 1, 0, size, breadth);
-            else
-                b->SetBounds(0, length + 1, breadth, size);
-            continue;
-        }
-        int extra = 0;
-        if (rest != 0) {
-            counter -= rest;
-            if (counter < 0) {
-                counter += n;
-                extra = 1;
-            }
-        }
-        b->SetVisible(true);
+        const bool shown = visible_.Contains(static_cast<TZKVNavigateBtn>(i));
+        const int at = shown ? pos : length + 1, size = lengths[static_cast<size_t>(i)];
+        b->SetVisible(shown);
         if (across)
-            b->SetBounds(pos, 0, size + extra, breadth);
+            b->SetBounds(at, 0, size, breadth);
         else
-            b->SetBounds(0, pos, breadth, size + extra);
-        pos += size + extra;
+            b->SetBounds(0, at, breadth, size);
+        if (shown)
+            pos += size;
     }
 }
 
@@ -398,61 +368,25 @@ void TZKVDBNavigator::SetEnabled(bool Value)
     ActiveChanged();
 }
 
+// The same state rules and click as the class library's navigator; this one has no ReadOnly.
 void TZKVDBNavigator::ActiveChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    if (!Enabled() || !link_->Active() || !link_->DataSet()) {
-        for (TZKVNavButton* b : buttons_)
-            b->SetEnabled(false);
-        return;
-    }
-    DataChanged();
-    EditingChanged();
+    UpdateNavButtons(this, buttons_, link_.get(), false, kAllNavButtons);
 }
 
 void TZKVDBNavigator::DataChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds)
-        return ActiveChanged();
-    const bool up = !ds->Bof(), down = !ds->Eof(), canModify = ds->CanModify();
-    buttons_[nbFirst]->SetEnabled(up);
-    buttons_[nbPrior]->SetEnabled(up);
-    buttons_[nbNext]->SetEnabled(down);
-    buttons_[nbLast]->SetEnabled(down);
-    buttons_[nbDelete]->SetEnabled(canModify && !(ds->Bof() && ds->Eof()));
+    UpdateNavButtons(this, buttons_, link_.get(), false, kNavMoveButtons);
 }
 
 void TZKVDBNavigator::EditingChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds)
-        return ActiveChanged();
-    const bool canModify = ds->CanModify();
-    const bool editing = ds->State() == dsEdit || ds->State() == dsInsert;
-    buttons_[nbInsert]->SetEnabled(canModify);
-    buttons_[nbEdit]->SetEnabled(canModify && !editing);
-    buttons_[nbPost]->SetEnabled(canModify && editing);
-    buttons_[nbCancel]->SetEnabled(canModify && editing);
-    buttons_[nbRefresh]->SetEnabled(canModify);
+    UpdateNavButtons(this, buttons_, link_.get(), false, kNavEditButtons);
 }
 
 void TZKVDBNavigator::BtnClick(TZKVNavigateBtn Index)
 {
-    const bool running = !ComponentState().Contains(csDesigning);
-    TDataSet* ds = link_->DataSet();
-    if (ds && link_->Active() && ds->Active()) {
-        if (running && BeforeAction)
-            BeforeAction(this, Index);
-        NavigateAction(ds, Index, confirmDelete_);
-    }
-    if (running && OnClick)
-        OnClick(this, Index);
+    NavigatorClick(this, link_.get(), Index, confirmDelete_, BeforeAction, OnClick);
 }
 
 void TZKVDBNavigator::ButtonPressed(TZKVNavButton* Button)

@@ -424,6 +424,24 @@ void TBitBtn::Publish(TPublisher<TBitBtn>& p)
     p.Integer("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing, 4);
 }
 
+// ---- Speed buttons -------------------------------------------------------------------------------------------
+void NotifyButtonGroup(TControl* Button, int GroupIndex)
+{
+    if (!Button->Parent())
+        return;
+    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(GroupIndex), reinterpret_cast<LPARAM>(Button), 0};
+    Button->Parent()->Broadcast(m);
+}
+
+void ClickOnDialogChar(TControl* Button, TMessage& Message)
+{
+    if (IsAccel(static_cast<wchar_t>(Message.WParam), Button->Caption()) && Button->Enabled() && Button->Visible() &&
+        Button->Parent() && Button->Parent()->IsShowing()) {
+        Button->Click();
+        Message.Result = 1;
+    }
+}
+
 // ---- TSpeedButton ------------------------------------------------------------------------------------------
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_(std::make_unique<TBitmap>())
 {
@@ -518,13 +536,9 @@ void TSpeedButton::SetAllowAllUp(bool Value)
 
 void TSpeedButton::SetDown(bool Value)
 {
-    bool loading = ComponentState().Contains(csLoading);
     // While form data is read the group index may still come.
-    if (groupIndex_ == 0 && !loading)
-        Value = false;
+    Value = NextDown(down_, Value, groupIndex_, allowAllUp_, ComponentState().Contains(csLoading));
     if (down_ == Value)
-        return;
-    if (down_ && !allowAllUp_ && !loading)
         return;
     down_ = Value;
     state_ = Value ? bsExclusive : (Enabled() ? bsUp : bsDisabled);
@@ -544,35 +558,22 @@ void TSpeedButton::Loaded()
 
 void TSpeedButton::UpdateExclusive()
 {
-    if (groupIndex_ == 0 || !Parent())
-        return;
-    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex_), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(m);
+    if (groupIndex_ != 0)
+        NotifyButtonGroup(this, groupIndex_);
 }
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !Enabled())
-        return;
-    if (!down_) {
-        state_ = bsDown;
+    if (Button == mbLeft && Enabled() && BeginPress(down_, state_, dragging_))
         Repaint();
-    }
-    dragging_ = true;
 }
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (!dragging_)
-        return;
-    bool inside = X >= 0 && X < Width() && Y >= 0 && Y < Height();
-    TButtonState next = down_ ? bsExclusive : (inside ? bsDown : bsUp);
-    if (next != state_) {
-        state_ = next;
+    if (MovePress(dragging_, down_, PressInside(Width(), Height(), X, Y, TPressEdge::Open), state_))
         Invalidate();
-    }
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -581,20 +582,12 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!dragging_ || Button != mbLeft)
         return;
     dragging_ = false;
-    bool inside = X >= 0 && X < Width() && Y >= 0 && Y < Height();
-    if (groupIndex_ == 0) {
-        state_ = bsUp;
-        Invalidate();
-    } else if (inside) {
+    TPressRelease release = ReleasePress(groupIndex_, PressInside(Width(), Height(), X, Y, TPressEdge::Open));
+    if (release.Toggle)
         SetDown(!down_);
-        if (down_)
-            state_ = bsExclusive;
-        Invalidate();
-    } else {
-        state_ = down_ ? bsExclusive : bsUp;
-        Invalidate();
-    }
-    if (inside)
+    state_ = RestState(groupIndex_, down_);
+    Invalidate();
+    if (release.Click)
         Click();
 }
 
@@ -640,19 +633,13 @@ void TSpeedButton::Paint()
 void TSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-        case CM_BUTTONPRESSED: {
-            auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
-            if (static_cast<int>(Message.WParam) == groupIndex_ && sender != this) {
-                if (sender->Down() && down_) {
-                    down_ = false;
-                    state_ = Enabled() ? bsUp : bsDisabled;
-                    Invalidate();
-                }
-                allowAllUp_ = sender->AllowAllUp();
+        case CM_BUTTONPRESSED:
+            if (TakeGroupNotice(this, Message, groupIndex_, down_, allowAllUp_)) {
+                state_ = Enabled() ? bsUp : bsDisabled;
+                Invalidate();
             }
             Message.Result = 0;
             return;
-        }
         case CM_ENABLEDCHANGED:
             state_ = !Enabled() ? bsDisabled : down_ ? bsExclusive : bsUp;
             Invalidate();
@@ -664,11 +651,7 @@ void TSpeedButton::Dispatch(TMessage& Message)
                 Invalidate();
             return;
         case CM_DIALOGCHAR:
-            if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
-                Parent()->IsShowing()) {
-                Click();
-                Message.Result = 1;
-            }
+            ClickOnDialogChar(this, Message);
             return;
     }
     TGraphicControl::Dispatch(Message);

@@ -2,6 +2,7 @@
 // and TSpeedButton (a painted button that can stay down, alone or in a group).
 #pragma once
 
+#include "platform/controls/speed_press.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/bitmap.h"
 
@@ -9,7 +10,6 @@
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 DECLARE_ENUM_NAMES(TButtonLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom")
-enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
 DECLARE_ENUM_NAMES(TBitBtnKind, "bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
                    "bkRetry", "bkIgnore", "bkAll")
@@ -26,6 +26,33 @@ TButtonLayoutResult LayoutButton(const TRect& Client, TSize Glyph, TSize Text, T
 // Draws image Index of a strip of NumGlyphs images at X,Y; the bitmap's transparent colour lets the
 // background through. Embossed: the image's shape in highlight and shadow colours (a disabled look).
 void DrawGlyph(HDC DC, TBitmap* Glyph, int NumGlyphs, int Index, int X, int Y, bool Embossed);
+
+// Tells the other controls of Button's parent that Button of GroupIndex went down or changed AllowAllUp
+// (CM_BUTTONPRESSED, WParam the group, LParam the button).
+void NotifyButtonGroup(TControl* Button, int GroupIndex);
+// The sender of that notice when it is a button of kind T (buttons of other kinds may share the parent).
+template <class T>
+T* GroupNoticeSender(const TMessage& Message)
+{
+    return dynamic_cast<T*>(reinterpret_cast<TControl*>(Message.LParam));
+}
+// Self's answer to that notice (AnswerGroupNotice): takes the sender's AllowAllUp, and lets Down go when
+// another button of the group went down; true when it did (the caller shows its up state).
+template <class T>
+bool TakeGroupNotice(const T* Self, const TMessage& Message, int GroupIndex, bool& Down, bool& AllowAllUp)
+{
+    T* sender = GroupNoticeSender<T>(Message);
+    const TGroupAnswer answer = AnswerGroupNotice(GroupIndex, Down, static_cast<int>(Message.WParam),
+                                                  sender && sender != Self, sender && sender->Down());
+    if (answer.TakeAllowAllUp)
+        AllowAllUp = sender->AllowAllUp();
+    if (answer.GoUp)
+        Down = false;
+    return answer.GoUp;
+}
+// Clicks Button when a CM_DIALOGCHAR is the accelerator of its caption and it can be clicked now (the
+// message answered 1).
+void ClickOnDialogChar(TControl* Button, TMessage& Message);
 
 // The caption, modal result and picture of a stock kind.
 std::string BitBtnCaption(TBitBtnKind Kind);

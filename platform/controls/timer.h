@@ -18,6 +18,8 @@ public:
     void SetInterval(unsigned Value);
     const TNotifyEvent& OnTimer() const { return onTimer_; }
     void SetOnTimer(const TNotifyEvent& Value);
+    // Whether the window timer runs (enabled, with interval and OnTimer, and the system gave one).
+    bool Running() const { return running_; }
 
     static void Publish(TPublisher<TTimer>& p);
 

@@ -107,17 +107,46 @@ void TDBFieldBinding::UpdateRecordOrStay(TWinControl* Control)
     }
 }
 
+void TDBFieldBinding::TextChanged()
+{
+    if (!loading_)
+        link_->Modified();
+}
+
+bool TDBFieldBinding::PassEditingMessage(TMessage& Message)
+{
+    if (IsEditingMessage(Message.Msg) && !MayEdit()) {
+        Message.Result = 0;
+        return false;
+    }
+    return true;
+}
+
+void TDBFieldBinding::GateKeyDown(WORD& Key, TShiftState Shift)
+{
+    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit())
+        Key = 0;
+}
+
+bool TDBFieldBinding::GateKeyPress(wchar_t& Key, bool Editing)
+{
+    if (Key == 27) {
+        link_->Reset();
+        Key = 0;
+        return true;
+    }
+    if (Editing && !MayEdit()) {
+        MessageBeep(0);
+        Key = 0;
+    }
+    return false;
+}
+
 // The data source property, its free notification and the link's hooks, the same in every control.
 #define KASOMAT_DB_FIELD_IMPL(Class, Base)                                       \
     void Class::SetDataSource(TDataSource* Value)                                \
     {                                                                            \
-        if (Value == link_->DataSource())                                        \
-            return;                                                              \
-        if (TDataSource* old = link_->DataSource())                              \
-            RemoveFreeNotification(old);                                         \
-        link_->SetDataSource(Value);                                             \
-        if (Value)                                                               \
-            FreeNotification(Value);                                             \
+        RelinkDataSource(this, link_.get(), Value);                              \
     }                                                                            \
     void Class::Notification(TComponent* AComponent, TOperation Operation)       \
     {                                                                            \
@@ -193,8 +222,7 @@ void TDBEdit::UpdateData(TObject*)
 
 void TDBEdit::Change()
 {
-    if (!loading_)
-        link_->Modified();
+    TextChanged();
     TCustomEdit::Change();
 }
 
@@ -210,33 +238,21 @@ void TDBEdit::SetTextBuf(const std::string& Value)
 void TDBEdit::Dispatch(TMessage& Message)
 {
     // A paste or cut puts the row into edit state first, like typing; refused, it changes nothing.
-    if (IsEditingMessage(Message.Msg) && !(link_->CanModify() && link_->Edit())) {
-        Message.Result = 0;
-        return;
-    }
-    TCustomEdit::Dispatch(Message);
+    if (PassEditingMessage(Message))
+        TCustomEdit::Dispatch(Message);
 }
 
 void TDBEdit::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomEdit::KeyDown(Key, Shift);
-    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit())
-        Key = 0;
+    GateKeyDown(Key, Shift);
 }
 
 void TDBEdit::KeyPress(wchar_t& Key)
 {
     TCustomEdit::KeyPress(Key);
-    if (Key == 27) {
-        link_->Reset();
+    if (GateKeyPress(Key, IsEditingChar(Key)))
         SelectAll();
-        Key = 0;
-        return;
-    }
-    if (IsEditingChar(Key) && !(link_->CanModify() && link_->Edit())) {
-        MessageBeep(0);
-        Key = 0;
-    }
 }
 
 void TDBEdit::DoEnter()
@@ -363,8 +379,7 @@ void TDBMemo::UpdateData(TObject*)
 
 void TDBMemo::Change()
 {
-    if (!loading_)
-        link_->Modified();
+    TextChanged();
     TCustomMemo::Change();
 }
 
@@ -379,33 +394,20 @@ void TDBMemo::SetTextBuf(const std::string& Value)
 
 void TDBMemo::Dispatch(TMessage& Message)
 {
-    if (IsEditingMessage(Message.Msg) && !(link_->CanModify() && link_->Edit())) {
-        Message.Result = 0;
-        return;
-    }
-    TCustomMemo::Dispatch(Message);
+    if (PassEditingMessage(Message))
+        TCustomMemo::Dispatch(Message);
 }
 
 void TDBMemo::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomMemo::KeyDown(Key, Shift);
-    if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !link_->Edit())
-        Key = 0;
+    GateKeyDown(Key, Shift);
 }
 
 void TDBMemo::KeyPress(wchar_t& Key)
 {
     TCustomMemo::KeyPress(Key);
-    if (Key == 27) {
-        link_->Reset();
-        Key = 0;
-        return;
-    }
-    bool editing = IsEditingChar(Key) || (Key == L'\r' && WantReturns()) || (Key == L'\t' && WantTabs());
-    if (editing && !(link_->CanModify() && link_->Edit())) {
-        MessageBeep(0);
-        Key = 0;
-    }
+    GateKeyPress(Key, IsEditingChar(Key) || (Key == L'\r' && WantReturns()) || (Key == L'\t' && WantTabs()));
 }
 
 void TDBMemo::DoExit()
@@ -492,7 +494,7 @@ void TDBCheckBox::UpdateData(TObject*)
 
 void TDBCheckBox::Toggle()
 {
-    if (!link_->CanModify() || !link_->Edit())
+    if (!MayEdit())
         return;
     TCustomCheckBox::Toggle();
     link_->Modified();
@@ -552,7 +554,7 @@ void TDBListBox::Click()
     if (!loading_) {
         // Edit state shows the field's value again: the user's choice is put back after it.
         int chosen = ItemIndex();
-        if (!link_->CanModify() || !link_->Edit()) {
+        if (!MayEdit()) {
             DataChange(this);
             return;
         }
@@ -635,7 +637,7 @@ void TDBComboBox::Click()
 {
     if (!loading_) {
         std::string chosen = CurrentValue();
-        if (!link_->CanModify() || !link_->Edit()) {
+        if (!MayEdit()) {
             DataChange(this);
             return;
         }
@@ -651,7 +653,7 @@ void TDBComboBox::Change()
         // Typing goes to the box's own edit window: the row goes into edit state here, keeping the text.
         if (!link_->Editing()) {
             std::string typed = Text();
-            if (!link_->CanModify() || !link_->Edit()) {
+            if (!MayEdit()) {
                 MessageBeep(0);
                 DataChange(this);
                 return;
@@ -667,15 +669,7 @@ void TDBComboBox::Change()
 void TDBComboBox::KeyPress(wchar_t& Key)
 {
     TCustomComboBox::KeyPress(Key);
-    if (Key == 27) {
-        link_->Reset();
-        Key = 0;
-        return;
-    }
-    if (IsEditingChar(Key) && !(link_->CanModify() && link_->Edit())) {
-        MessageBeep(0);
-        Key = 0;
-    }
+    GateKeyPress(Key, IsEditingChar(Key));
 }
 
 void TDBComboBox::DoExit()
@@ -746,7 +740,7 @@ void TDBRadioGroup::Click()
 {
     if (!loading_) {
         int chosen = ItemIndex();
-        if (!link_->CanModify() || !link_->Edit()) {
+        if (!MayEdit()) {
             DataChange(this);
             return;
         }
@@ -868,7 +862,7 @@ void TDBImage::PictureChanged(TObject*)
             // Edit state shows the field's picture again: the program's picture is put back after it.
             TPicture keep;
             keep.Assign(picture_.get());
-            if (!link_->CanModify() || !link_->Edit()) {
+            if (!MayEdit()) {
                 DataChange(this);
                 return;
             }
@@ -1055,14 +1049,8 @@ void TDBNavigator::Publish(TPublisher<TDBNavigator>& p)
 
 void TDBNavigator::SetDataSource(TDataSource* Value)
 {
-    if (Value == link_->DataSource())
-        return;
-    if (TDataSource* old = link_->DataSource())
-        RemoveFreeNotification(old);
-    link_->SetDataSource(Value);
-    if (Value)
-        FreeNotification(Value);
-    ActiveChanged();
+    if (RelinkDataSource(this, link_.get(), Value))
+        ActiveChanged();
 }
 
 void TDBNavigator::Notification(TComponent* AComponent, TOperation Operation)
@@ -1092,10 +1080,7 @@ void TDBNavigator::SetFlat(bool Value)
 
 void TDBNavigator::HintsChanged(TObject*)
 {
-    for (int i = 0; i < 10; ++i) {
-        std::string h = i < hints_->Count() ? hints_->Strings(i) : std::string();
-        buttons_[static_cast<size_t>(i)]->SetHint(h.empty() ? NavigatorHint(static_cast<TNavigateBtn>(i)) : h);
-    }
+    SetNavHints(buttons_, hints_.get(), NavigatorHint);
 }
 
 void TDBNavigator::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -1122,33 +1107,16 @@ void TDBNavigator::LayoutButtons()
 {
     if (buttons_[0] == nullptr || ComponentState().Contains(csLoading))
         return;
-    int n = 0;
-    for (int i = 0; i < 10; ++i)
-        n += visible_.Contains(static_cast<TNavigateBtn>(i)) ? 1 : 0;
-    n = std::max(n, 1);
     const int w = Width(), h = Height();
-    const int size = w / n;
-    const int rest = w - n * size;
-    // The pixels left over go one at a time to buttons spread along the row.
-    int counter = n / 2, x = 0;
+    const std::array<int, 10> lengths = NavButtonLengths(visible_, w);
+    int x = 0;
     for (int i = 0; i < 10; ++i) {
         TNavButton* b = buttons_[static_cast<size_t>(i)];
-        if (!visible_.Contains(static_cast<TNavigateBtn>(i))) {
-            b->SetVisible(false);
-            b->SetBounds(w + 1, 0, size, h);
-            continue;
-        }
-        int extra = 0;
-        if (rest != 0) {
-            counter -= rest;
-            if (counter < 0) {
-                counter += n;
-                extra = 1;
-            }
-        }
-        b->SetVisible(true);
-        b->SetBounds(x, 0, size + extra, h);
-        x += size + extra;
+        const bool shown = visible_.Contains(static_cast<TNavigateBtn>(i));
+        b->SetVisible(shown);
+        b->SetBounds(shown ? x : w + 1, 0, lengths[static_cast<size_t>(i)], h);
+        if (shown)
+            x += lengths[static_cast<size_t>(i)];
     }
 }
 
@@ -1160,46 +1128,94 @@ void TDBNavigator::SetEnabled(bool Value)
 
 void TDBNavigator::ActiveChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    if (!Enabled() || !link_->Active()) {
-        for (TNavButton* b : buttons_)
-            b->SetEnabled(false);
-        return;
-    }
-    DataChanged();
-    EditingChanged();
+    UpdateNavButtons(this, buttons_, link_.get(), link_->ReadOnly(), kAllNavButtons);
 }
 
 void TDBNavigator::DataChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds)
-        return ActiveChanged();
-    const bool up = !ds->Bof(), down = !ds->Eof(), canModify = ds->CanModify() && !link_->ReadOnly();
-    buttons_[nbFirst]->SetEnabled(up);
-    buttons_[nbPrior]->SetEnabled(up);
-    buttons_[nbNext]->SetEnabled(down);
-    buttons_[nbLast]->SetEnabled(down);
-    buttons_[nbDelete]->SetEnabled(canModify && !(ds->Bof() && ds->Eof()));
+    UpdateNavButtons(this, buttons_, link_.get(), link_->ReadOnly(), kNavMoveButtons);
 }
 
 void TDBNavigator::EditingChanged()
 {
-    if (ComponentState().Contains(csDestroying))
-        return;
-    TDataSet* ds = link_->DataSet();
-    if (!Enabled() || !link_->Active() || !ds)
-        return ActiveChanged();
-    const bool canModify = ds->CanModify() && !link_->ReadOnly();
-    const bool editing = ds->State() == dsEdit || ds->State() == dsInsert;
-    buttons_[nbInsert]->SetEnabled(canModify);
-    buttons_[nbEdit]->SetEnabled(canModify && !editing);
-    buttons_[nbPost]->SetEnabled(canModify && editing);
-    buttons_[nbCancel]->SetEnabled(canModify && editing);
-    buttons_[nbRefresh]->SetEnabled(canModify);
+    UpdateNavButtons(this, buttons_, link_.get(), link_->ReadOnly(), kNavEditButtons);
+}
+
+TNavButtonSet NavButtonsEnabled(TDataSet* DataSet, bool ReadOnly)
+{
+    TNavButtonSet on;
+    if (!DataSet)
+        return on;
+    const bool canModify = DataSet->CanModify() && !ReadOnly;
+    const bool editing = DataSet->State() == dsEdit || DataSet->State() == dsInsert;
+    auto set = [&](TNavigateBtn b, bool Value) {
+        if (Value)
+            on.Include(b);
+    };
+    set(nbFirst, !DataSet->Bof());
+    set(nbPrior, !DataSet->Bof());
+    set(nbNext, !DataSet->Eof());
+    set(nbLast, !DataSet->Eof());
+    set(nbDelete, canModify && !(DataSet->Bof() && DataSet->Eof()));
+    set(nbInsert, canModify);
+    set(nbEdit, canModify && !editing);
+    set(nbPost, canModify && editing);
+    set(nbCancel, canModify && editing);
+    set(nbRefresh, canModify);
+    return on;
+}
+
+bool RelinkDataSource(TComponent* Owner, TDataLink* Link, TDataSource* Value)
+{
+    if (Value == Link->DataSource())
+        return false;
+    if (TDataSource* old = Link->DataSource())
+        Owner->RemoveFreeNotification(old);
+    Link->SetDataSource(Value);
+    if (Value)
+        Owner->FreeNotification(Value);
+    return true;
+}
+
+int NavVisibleCount(TNavButtonSet Visible)
+{
+    int n = 0;
+    for (int i = 0; i < 10; ++i)
+        n += Visible.Contains(static_cast<TNavigateBtn>(i)) ? 1 : 0;
+    return std::max(n, 1);
+}
+
+std::array<int, 10> NavButtonLengths(TNavButtonSet Visible, int Length)
+{
+    const int n = NavVisibleCount(Visible);
+    const int size = Length / n, rest = Length - n * size;
+    std::array<int, 10> lengths{};
+    int counter = n / 2;
+    for (int i = 0; i < 10; ++i) {
+        lengths[static_cast<size_t>(i)] = size;
+        if (!Visible.Contains(static_cast<TNavigateBtn>(i)) || rest == 0)
+            continue;
+        counter -= rest;
+        if (counter < 0) {
+            counter += n;
+            ++lengths[static_cast<size_t>(i)];
+        }
+    }
+    return lengths;
+}
+
+void NavigatorClick(TComponent* Navigator, TDataLink* Link, TNavigateBtn Index, bool ConfirmDelete,
+                    const TNavClickEvent& BeforeAction, const TNavClickEvent& OnClick)
+{
+    const bool running = !Navigator->ComponentState().Contains(csDesigning);
+    TDataSet* ds = Link->DataSet();
+    if (ds && Link->Active() && ds->Active()) {
+        if (running && BeforeAction)
+            BeforeAction(Navigator, Index);
+        NavigateAction(ds, Index, ConfirmDelete);
+    }
+    if (running && OnClick)
+        OnClick(Navigator, Index);
 }
 
 void NavigateAction(TDataSet* DataSet, TNavigateBtn Index, bool ConfirmDelete)
@@ -1241,13 +1257,5 @@ void NavigateAction(TDataSet* DataSet, TNavigateBtn Index, bool ConfirmDelete)
 
 void TDBNavigator::BtnClick(TNavigateBtn Index)
 {
-    const bool running = !ComponentState().Contains(csDesigning);
-    TDataSet* ds = link_->DataSet();
-    if (ds && link_->Active() && ds->State() != dsInactive) {
-        if (running && BeforeAction)
-            BeforeAction(this, Index);
-        NavigateAction(ds, Index, confirmDelete_);
-    }
-    if (running && OnClick)
-        OnClick(this, Index);
+    NavigatorClick(this, link_.get(), Index, confirmDelete_, BeforeAction, OnClick);
 }

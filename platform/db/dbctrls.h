@@ -33,6 +33,19 @@ protected:
     // Writes a pending change into the field; when the field refuses it, the focus stays on Control.
     void UpdateRecordOrStay(TWinControl* Control);
 
+    // The edit gate of the text controls: an edit goes ahead only when the field can be modified and the row
+    // is put into edit state first.
+    bool MayEdit() { return link_->CanModify() && link_->Edit(); }
+    // The control's text changed: the user's change unless the control is showing the field's value.
+    void TextChanged();
+    // A paste, cut, clear or undo that the gate refuses is answered 0 here (false: do not pass it on).
+    bool PassEditingMessage(TMessage& Message);
+    // Delete and Shift+Insert put the row into edit state; refused, the key is dropped.
+    void GateKeyDown(WORD& Key, TShiftState Shift);
+    // Esc gives the field's value back and is taken (true). A character that changes the text (Editing) is
+    // dropped with a beep when the gate refuses it.
+    bool GateKeyPress(wchar_t& Key, bool Editing);
+
     std::unique_ptr<TFieldDataLink> link_;
     int loading_ = 0; // the control shows the field's value: its own change notifications are not the user's
 };
@@ -265,6 +278,50 @@ using TNavButtonSet = TSet<TNavigateBtn>;
 inline constexpr TNavButtonSet kAllNavButtons{nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
                                               nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
 using TNavClickEvent = TEvent<void(TObject* Sender, TNavigateBtn Button)>;
+
+// The state rules of the data navigators (this one and those built on its buttons).
+// The buttons that can act on DataSet now: none without a dataset; ReadOnly keeps the navigator from
+// changing the data.
+TNavButtonSet NavButtonsEnabled(TDataSet* DataSet, bool ReadOnly);
+// The buttons a data change updates, and those an editing change updates.
+inline constexpr TNavButtonSet kNavMoveButtons{nbFirst, nbPrior, nbNext, nbLast, nbDelete};
+inline constexpr TNavButtonSet kNavEditButtons{nbInsert, nbEdit, nbPost, nbCancel, nbRefresh};
+// Enables the buttons in Which as NavButtonsEnabled says; all ten go off while Navigator is disabled or its
+// link has no active dataset. Nothing happens while the navigator is being destroyed.
+template <class Button>
+void UpdateNavButtons(const TControl* Navigator, const std::array<Button*, 10>& Buttons, TDataLink* Link, bool ReadOnly,
+                      TNavButtonSet Which)
+{
+    if (Navigator->ComponentState().Contains(csDestroying))
+        return;
+    TDataSet* ds = Navigator->Enabled() && Link->Active() ? Link->DataSet() : nullptr;
+    if (!ds)
+        Which = kAllNavButtons;
+    const TNavButtonSet enabled = NavButtonsEnabled(ds, ReadOnly);
+    for (int i = 0; i < 10; ++i)
+        if (Which.Contains(static_cast<TNavigateBtn>(i)))
+            Buttons[static_cast<size_t>(i)]->SetEnabled(enabled.Contains(static_cast<TNavigateBtn>(i)));
+}
+// Points Link at Value and moves Owner's free notification from the old data source to it; false when Link
+// already had Value.
+bool RelinkDataSource(TComponent* Owner, TDataLink* Link, TDataSource* Value);
+// The button row: each button's length along a row of Length, the pixels left over spread one at a time over
+// the visible buttons (a hidden one gets the plain length); Count is the number of visible buttons, at least 1.
+int NavVisibleCount(TNavButtonSet Visible);
+std::array<int, 10> NavButtonLengths(TNavButtonSet Visible, int Length);
+// Hints by position from Hints; a missing or empty line takes Default's.
+template <class Button>
+void SetNavHints(const std::array<Button*, 10>& Buttons, const TStrings* Hints, std::string (*Default)(TNavigateBtn))
+{
+    for (int i = 0; i < 10; ++i) {
+        std::string h = i < Hints->Count() ? Hints->Strings(i) : std::string();
+        Buttons[static_cast<size_t>(i)]->SetHint(h.empty() ? Default(static_cast<TNavigateBtn>(i)) : h);
+    }
+}
+// A button's click: at run time BeforeAction, the action when Link has an active dataset, then OnClick
+// (at design time only the action).
+void NavigatorClick(TComponent* Navigator, TDataLink* Link, TNavigateBtn Index, bool ConfirmDelete,
+                    const TNavClickEvent& BeforeAction, const TNavClickEvent& OnClick);
 
 class TDBNavigator;
 

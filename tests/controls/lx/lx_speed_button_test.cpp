@@ -344,6 +344,27 @@ TEST(LxSpeedButtonStates, DownFollowsTheGroupRules)
     EXPECT_FALSE(f.b->Down());
 }
 
+// Buttons of other kinds on the same parent may use the same group numbers: their notices are not theirs.
+TEST(LxSpeedButtonStates, AClassLibraryButtonOfTheSameGroupNumberIsLeftAlone)
+{
+    ButtonFixture f;
+    auto* plain = new TSpeedButton(f.form);
+    plain->SetParent(f.form);
+    plain->SetBounds(60, 0, 25, 25);
+    plain->SetGroupIndex(2);
+    plain->SetDown(true);
+    f.a->SetGroupIndex(2);
+    f.a->SetAllowAllUp(true);
+    f.a->SetDown(true);
+    EXPECT_TRUE(plain->Down());
+    EXPECT_FALSE(plain->AllowAllUp());
+    EXPECT_EQ(plain->State(), bsExclusive);
+    plain->SetAllowAllUp(true);
+    plain->SetDown(false);
+    EXPECT_TRUE(f.a->Down());
+    EXPECT_TRUE(f.a->AllowAllUp());
+}
+
 TEST(LxSpeedButtonStates, ClickGivesTheModalResultAndSimulateClickToggles)
 {
     ButtonFixture f;

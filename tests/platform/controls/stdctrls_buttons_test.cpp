@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -211,11 +212,11 @@ struct SpeedForm {
         form->Show();
     }
     ~SpeedForm() { form->Free(); }
-    void Press(int i, int upX = 5)
+    void Press(int i, int upX = 5, int upY = 5)
     {
         HWND h = form->Handle();
         SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(i * 30 + 5, 5));
-        SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(i * 30 + upX, 5));
+        SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(i * 30 + upX, upY));
     }
 };
 
@@ -255,13 +256,38 @@ TEST(SpeedButton, WithoutGroupItNeverStaysDown)
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(f.b[0]->Down());
     EXPECT_EQ(f.b[0]->State(), bsUp);
+    // The row just below the button is outside, as the column just right of it.
+    f.Press(0, 5, 25);
+    f.Press(0, 25, 5);
+    EXPECT_EQ(clicks, 1);
+    f.Press(0, 24, 24);
+    EXPECT_EQ(clicks, 2);
     f.b[0]->SetDown(true);
     EXPECT_FALSE(f.b[0]->Down());
     f.b[0]->SetEnabled(false);
     EXPECT_EQ(f.b[0]->State(), bsDisabled);
     f.Press(0);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
     f.form->Repaint(); // paints the disabled look without a glyph strip
+}
+
+// A control of another kind that tells its group number to its siblings, as other speed buttons do; its
+// memory is all set, so a button that took it for one of its own kind would read it as down.
+struct ForeignGroupButton : TGraphicControl {
+    std::array<unsigned char, 1024> bytes;
+    explicit ForeignGroupButton(TComponent* AOwner) : TGraphicControl(AOwner) { bytes.fill(0xFF); }
+};
+
+TEST(SpeedButton, AnotherKindOfButtonWithTheSameGroupNumberLeavesTheGroupAlone)
+{
+    SpeedForm f(1);
+    f.b[0]->SetDown(true);
+    auto* other = new ForeignGroupButton(f.form);
+    other->SetParent(f.form);
+    NotifyButtonGroup(other, 1);
+    EXPECT_TRUE(f.b[0]->Down());
+    EXPECT_EQ(f.b[0]->State(), bsExclusive);
+    EXPECT_FALSE(f.b[1]->AllowAllUp());
 }
 
 // ---- Check boxes, radio buttons, radio groups -----------------------------------------------------------
