@@ -37,7 +37,7 @@
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
-std::string DatabazeViditelna;
+bool DatabazeViditelna = false;
 std::string JmenoOtevreneDatabaze;
 std::string NazevGrafu;
 
@@ -173,7 +173,7 @@ void THlavni_Formular::FormCreate(TObject*)
     }
 
     firstPaint_ = false;
-    DatabazeViditelna = "False";
+    DatabazeViditelna = false;
 
     // The working folder is fixed once: dialogs may change the current folder later.
     workingFolder_ = CurrentWorkingFolder();
@@ -545,12 +545,12 @@ void THlavni_Formular::Vlastnosti1Click(TObject*)
 
 void THlavni_Formular::DtVisTrue()
 {
-    DatabazeViditelna = "True";
+    DatabazeViditelna = true;
 }
 
 void THlavni_Formular::DtVisFalse()
 {
-    DatabazeViditelna = "False";
+    DatabazeViditelna = false;
 }
 
 void THlavni_Formular::SetLedgerStatusBar(TStatusBar* Value)
@@ -574,7 +574,7 @@ void THlavni_Formular::Notification(TComponent* AComponent, TOperation Operation
 void THlavni_Formular::ShowHint(TObject*)
 {
     // The flag alone could point at a ledger window that is gone: the live status bar decides.
-    TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
+    TStatusBar* target = DatabazeViditelna && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
     if (target && target->Panels()->Count() > 1)
         target->Panels()->Items(1)->SetText(Application()->Hint());
 }
