@@ -2,12 +2,12 @@
 #include "shell/about_box.h"
 
 #include "controls/lx/lx_gif_animator.h"
-#include "controls/lx/lx_gif_image.h"
 #include "controls/zkv/command_label.h"
 #include "controls/zkv/label.h"
 #include "platform/classes/resource_stream.h"
 #include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/graphics/gif_image.h"
 #include "platform/rtl/winapi.h"
 #include "shell/desktop_look.h"
 #include "shell/desktop_texts.h"

@@ -1,13 +1,13 @@
 // TForm45: the intro card, made per use, closing itself at the third tick of its timer after it is shown.
 #include "shell/intro_card.h"
 
-#include "controls/lx/lx_gif_image.h"
 #include "controls/zkv/ini_entry.h"
 #include "platform/classes/resource_stream.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/form_parts.h"
 #include "platform/controls/timer.h"
+#include "platform/graphics/gif_image.h"
 #include "platform/rtl/winapi.h"
 
 TForm45* Form45 = nullptr;

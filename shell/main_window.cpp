@@ -40,7 +40,7 @@
 
 std::string VerzeProgramu;
 std::string VerzeWindows;
-std::string DatabazeViditelna;
+bool DatabazeViditelna = false;
 std::string JmenoOtevreneDatabaze;
 std::string NazevGrafu;
 
@@ -178,7 +178,7 @@ void THlavni_Formular::FormCreate(TObject*)
     }
 
     firstPaint_ = false;
-    DatabazeViditelna = "False";
+    DatabazeViditelna = false;
 
     const std::string workingFolder = WorkingFolder();
     INISet->SetFilename(workingFolder + "\\Kasomat.ini");
@@ -544,12 +544,12 @@ void THlavni_Formular::Vlastnosti1Click(TObject*)
 
 void THlavni_Formular::DtVisTrue()
 {
-    DatabazeViditelna = "True";
+    DatabazeViditelna = true;
 }
 
 void THlavni_Formular::DtVisFalse()
 {
-    DatabazeViditelna = "False";
+    DatabazeViditelna = false;
 }
 
 void THlavni_Formular::SetLedgerStatusBar(TStatusBar* Value)
@@ -573,7 +573,7 @@ void THlavni_Formular::Notification(TComponent* AComponent, TOperation Operation
 void THlavni_Formular::ShowHint(TObject*)
 {
     // The flag alone could point at a ledger window that is gone: the live status bar decides.
-    TStatusBar* target = DatabazeViditelna == "True" && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
+    TStatusBar* target = DatabazeViditelna && ledgerStatusBar_ ? ledgerStatusBar_ : StatusBar1;
     if (target && target->Panels()->Count() > 1)
         target->Panels()->Items(1)->SetText(Application()->Hint());
 }

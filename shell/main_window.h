@@ -37,7 +37,8 @@ class TZKVRegEntry;
 // Program-wide texts of the main window's unit.
 extern std::string VerzeProgramu;
 extern std::string VerzeWindows;
-extern std::string DatabazeViditelna;
+// True while a ledger window is visible: its status bar then shows the hints.
+extern bool DatabazeViditelna;
 extern std::string JmenoOtevreneDatabaze;
 extern std::string NazevGrafu;
 

@@ -1,6 +1,6 @@
 // Decoding speed of our GIF reader against the system GIF library, on the same bytes: a large still picture
 // and a many-frame animation. Both decode every frame to one index per pixel (we into DIB rows).
-#include "controls/lx/lx_gif_format.h"
+#include "platform/graphics/gif_format.h"
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>

@@ -1,17 +1,9 @@
-# The GIF picture format: the codec and the file model are portable (native tests, fuzz target, benchmark);
-# the picture class and the animator are the Windows flavour's.
-add_library(controls_lx_gif_codec STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/lx_gif_codec.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lx_gif_format.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lx_ani_format.cpp)
-target_link_libraries(controls_lx_gif_codec PUBLIC platform_graphics platform_rtl)
-
+# The GIF animator (Windows flavour). The GIF and animated-cursor codecs and pictures it shows are in
+# platform/graphics.
 if(NOT KASOMAT_WIN32)
   return()
 endif()
 add_library(controls_lx_gif STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/lx_gif_image.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lx_gif_animator.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lx_ani_image.cpp)
-target_link_libraries(controls_lx_gif PUBLIC controls_lx_gif_codec controls_lx_timer platform_controls platform_graphics
+  ${CMAKE_CURRENT_LIST_DIR}/lx_gif_animator.cpp)
+target_link_libraries(controls_lx_gif PUBLIC controls_lx_timer platform_controls platform_graphics
                       platform_classes platform_rtl)

@@ -6,9 +6,9 @@
 // painting from a worker thread into the parent's window is not safe.
 #pragma once
 
-#include "controls/lx/lx_gif_image.h"
 #include "controls/lx/lx_timer.h"
 #include "platform/controls/controls.h"
+#include "platform/graphics/gif_image.h"
 
 #include <memory>
 #include <mutex>

@@ -1400,122 +1400,259 @@ void TWinControl::ReflectToChild(TMessage& Message, HWND child)
         DefaultHandler(Message);
 }
 
+// The handlers below: one per message that a windowed control answers itself.
+void TWinControl::WmEraseBkgnd(TMessage& Message)
+{
+    if (controlStyle_.Contains(csOpaque)) {
+        Message.Result = 1;
+        return;
+    }
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    if (!brush_ || brushColor_ != Color()) {
+        if (brush_)
+            DeleteObject(brush_);
+        brush_ = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color())));
+        brushColor_ = Color();
+    }
+    RECT r;
+    GetClientRect(handle_, &r);
+    FillRect(dc, &r, brush_);
+    Message.Result = 1;
+}
+
+void TWinControl::WmBoundsChanged(TMessage& Message)
+{
+    DefaultHandler(Message);
+    UpdateBounds();
+}
+
+void TWinControl::WmSetFocus(TMessage& Message)
+{
+    DefaultHandler(Message);
+    if (auto* form = GetParentForm(this); form && form != this)
+        form->SetFocusedControl(this);
+}
+
+void TWinControl::WmKeyDown(TMessage& Message)
+{
+    WORD key = static_cast<WORD>(Message.WParam);
+    if (DoKeyDown(key, KeyboardStateToShiftState()))
+        return;
+    Message.WParam = key;
+    DefaultHandler(Message);
+}
+
+void TWinControl::WmKeyUp(TMessage& Message)
+{
+    WORD key = static_cast<WORD>(Message.WParam);
+    if (DoKeyUp(key, KeyboardStateToShiftState()))
+        return;
+    Message.WParam = key;
+    DefaultHandler(Message);
+}
+
+void TWinControl::WmChar(TMessage& Message)
+{
+    wchar_t ch = static_cast<wchar_t>(Message.WParam);
+    if (DoKeyPress(ch))
+        return;
+    Message.WParam = ch;
+    DefaultHandler(Message);
+}
+
+void TWinControl::CnKeyDown(TMessage& Message)
+{
+    // Before translation: menu shortcuts, then the keys a dialog uses (Tab, arrows, Enter, Esc).
+    WORD key = static_cast<WORD>(Message.WParam);
+    TShiftState shift = KeyboardStateToShiftState();
+    auto* form = GetParentForm(this);
+    if (Message.Msg == CN_KEYDOWN && IsTextEditingKey(key, shift) && FocusEditsText()) {
+        Message.Result = 0;
+        return;
+    }
+    if (form && form->IsShortCut(key, shift)) {
+        Message.Result = 1;
+        return;
+    }
+    if (Application()->IsShortCut(form, key, shift)) {
+        Message.Result = 1;
+        return;
+    }
+    if (Message.Msg == CN_KEYDOWN) {
+        switch (key) {
+            case VK_TAB:
+            case VK_LEFT:
+            case VK_RIGHT:
+            case VK_UP:
+            case VK_DOWN:
+            case VK_RETURN:
+            case VK_EXECUTE:
+            case VK_ESCAPE:
+            case VK_CANCEL:
+                if (!WantsKey(key, nullptr) && form && form->Perform(CM_DIALOGKEY, key, Message.LParam)) {
+                    Message.Result = 1;
+                    return;
+                }
+                break;
+        }
+    }
+    Message.Result = 0;
+}
+
+void TWinControl::CnChar(TMessage& Message)
+{
+    Message.Result = 0;
+    if (!(SendMessageW(handle_, WM_GETDLGCODE, 0, 0) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+        if (auto* form = GetParentForm(this))
+            Message.Result = form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+}
+
+void TWinControl::CnSysChar(TMessage& Message)
+{
+    Message.Result = 0;
+    if (auto* form = GetParentForm(this))
+        Message.Result = form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+}
+
+void TWinControl::WmDrawItem(TMessage& Message)
+{
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+    if (d->CtlType == ODT_MENU)
+        DefaultHandler(Message);
+    else
+        ReflectToChild(Message, d->hwndItem);
+}
+
+void TWinControl::WmMeasureItem(TMessage& Message)
+{
+    auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+    if (m->CtlType == ODT_MENU)
+        DefaultHandler(Message);
+    else
+        ReflectToChild(Message, GetDlgItem(handle_, static_cast<int>(m->CtlID)));
+}
+
+void TWinControl::WmMouseLeave(TMessage& Message)
+{
+    trackingLeave_ = false;
+    Application()->MouseLeftWindow(handle_);
+    DefaultHandler(Message);
+}
+
+void TWinControl::WmContextMenu(TMessage& Message)
+{
+    TPoint screen = MessagePoint(Message.LParam);
+    TPoint client;
+    if (Message.LParam == -1) {
+        client = Point(Width() / 2, Height() / 2);
+        screen = ClientToScreen(client);
+    } else {
+        client = ScreenToClient(screen);
+    }
+    TControl* target = ControlAtPos(client, false);
+    if (!target)
+        target = this;
+    bool handled = false;
+    TPoint local = target == this ? client : Point(client.X - target->Left(), client.Y - target->Top());
+    target->DoContextPopup(local, handled);
+    if (handled) {
+        Message.Result = 1;
+        return;
+    }
+    TPopupMenu* menu = target->PopupMenu();
+    if (!menu && target != this)
+        menu = PopupMenu();
+    if (menu && menu->AutoPopup()) {
+        menu->SetPopupComponent(target);
+        menu->Popup(screen.X, screen.Y);
+        Message.Result = 1;
+        return;
+    }
+    DefaultHandler(Message);
+}
+
+void TWinControl::WmDestroy(TMessage& Message)
+{
+    if (handle_) {
+        int n = GetWindowTextLengthW(handle_);
+        std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+        GetWindowTextW(handle_, w.data(), n + 1);
+        w.resize(static_cast<size_t>(n));
+        text_ = Utf16ToUtf8(w);
+    }
+    DefaultHandler(Message);
+}
+
+void TWinControl::CmEnabledChanged()
+{
+    if (handle_)
+        EnableWindow(handle_, Enabled());
+}
+
+void TWinControl::CmColorChanged()
+{
+    Invalidate();
+    NotifyControls(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CmFontChanged()
+{
+    if (handle_) {
+        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
+        Invalidate();
+    }
+    NotifyControls(CM_PARENTFONTCHANGED);
+}
+
+// Over a copy: a child may add or remove controls while it answers.
+void TWinControl::NotifyControls(UINT Msg)
+{
+    TMessage m{Msg, 0, 0, 0};
+    for (TControl* c : std::vector<TControl*>(controls_))
+        c->WndProc(m);
+}
+
+// The switch only picks the handler.
 void TWinControl::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
         case WM_PAINT:
             PaintHandler(Message);
             return;
-        case WM_ERASEBKGND: {
-            if (controlStyle_.Contains(csOpaque)) {
-                Message.Result = 1;
-                return;
-            }
-            HDC dc = reinterpret_cast<HDC>(Message.WParam);
-            if (!brush_ || brushColor_ != Color()) {
-                if (brush_)
-                    DeleteObject(brush_);
-                brush_ = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color())));
-                brushColor_ = Color();
-            }
-            RECT r;
-            GetClientRect(handle_, &r);
-            FillRect(dc, &r, brush_);
-            Message.Result = 1;
+        case WM_ERASEBKGND:
+            WmEraseBkgnd(Message);
             return;
-        }
         case WM_WINDOWPOSCHANGED:
-            DefaultHandler(Message);
-            UpdateBounds();
-            return;
         case WM_SIZE:
         case WM_MOVE:
-            DefaultHandler(Message);
-            UpdateBounds();
+            WmBoundsChanged(Message);
             return;
         case WM_SETFOCUS:
-            DefaultHandler(Message);
-            if (auto* form = GetParentForm(this); form && form != this)
-                form->SetFocusedControl(this);
+            WmSetFocus(Message);
             return;
         case WM_KILLFOCUS:
             DefaultHandler(Message);
             return;
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: {
-            WORD key = static_cast<WORD>(Message.WParam);
-            if (DoKeyDown(key, KeyboardStateToShiftState()))
-                return;
-            Message.WParam = key;
-            DefaultHandler(Message);
+        case WM_SYSKEYDOWN:
+            WmKeyDown(Message);
             return;
-        }
         case WM_KEYUP:
-        case WM_SYSKEYUP: {
-            WORD key = static_cast<WORD>(Message.WParam);
-            if (DoKeyUp(key, KeyboardStateToShiftState()))
-                return;
-            Message.WParam = key;
-            DefaultHandler(Message);
+        case WM_SYSKEYUP:
+            WmKeyUp(Message);
             return;
-        }
-        case WM_CHAR: {
-            wchar_t ch = static_cast<wchar_t>(Message.WParam);
-            if (DoKeyPress(ch))
-                return;
-            Message.WParam = ch;
-            DefaultHandler(Message);
+        case WM_CHAR:
+            WmChar(Message);
             return;
-        }
         case CN_KEYDOWN:
-        case CN_SYSKEYDOWN: {
-            // Before translation: menu shortcuts, then the keys a dialog uses (Tab, arrows, Enter, Esc).
-            WORD key = static_cast<WORD>(Message.WParam);
-            TShiftState shift = KeyboardStateToShiftState();
-            auto* form = GetParentForm(this);
-            if (Message.Msg == CN_KEYDOWN && IsTextEditingKey(key, shift) && FocusEditsText()) {
-                Message.Result = 0;
-                return;
-            }
-            if (form && form->IsShortCut(key, shift)) {
-                Message.Result = 1;
-                return;
-            }
-            if (Application()->IsShortCut(form, key, shift)) {
-                Message.Result = 1;
-                return;
-            }
-            if (Message.Msg == CN_KEYDOWN) {
-                switch (key) {
-                    case VK_TAB:
-                    case VK_LEFT:
-                    case VK_RIGHT:
-                    case VK_UP:
-                    case VK_DOWN:
-                    case VK_RETURN:
-                    case VK_EXECUTE:
-                    case VK_ESCAPE:
-                    case VK_CANCEL:
-                        if (!WantsKey(key, nullptr) && form && form->Perform(CM_DIALOGKEY, key, Message.LParam)) {
-                            Message.Result = 1;
-                            return;
-                        }
-                        break;
-                }
-            }
-            Message.Result = 0;
+        case CN_SYSKEYDOWN:
+            CnKeyDown(Message);
             return;
-        }
         case CN_CHAR:
-            Message.Result = 0;
-            if (!(SendMessageW(handle_, WM_GETDLGCODE, 0, 0) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
-                if (auto* form = GetParentForm(this))
-                    Message.Result = form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+            CnChar(Message);
             return;
         case CN_SYSCHAR:
-            Message.Result = 0;
-            if (auto* form = GetParentForm(this))
-                Message.Result = form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+            CnSysChar(Message);
             return;
         case WM_COMMAND:
             ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
@@ -1532,22 +1669,12 @@ void TWinControl::Dispatch(TMessage& Message)
         case WM_CTLCOLORSCROLLBAR:
             ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
             return;
-        case WM_DRAWITEM: {
-            auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-            if (d->CtlType == ODT_MENU)
-                DefaultHandler(Message);
-            else
-                ReflectToChild(Message, d->hwndItem);
+        case WM_DRAWITEM:
+            WmDrawItem(Message);
             return;
-        }
-        case WM_MEASUREITEM: {
-            auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-            if (m->CtlType == ODT_MENU)
-                DefaultHandler(Message);
-            else
-                ReflectToChild(Message, GetDlgItem(handle_, static_cast<int>(m->CtlID)));
+        case WM_MEASUREITEM:
+            WmMeasureItem(Message);
             return;
-        }
         case WM_COMPAREITEM:
             ReflectToChild(Message, reinterpret_cast<COMPAREITEMSTRUCT*>(Message.LParam)->hwndItem);
             return;
@@ -1558,81 +1685,29 @@ void TWinControl::Dispatch(TMessage& Message)
             SetCursorFor(Message);
             return;
         case WM_MOUSELEAVE:
-            trackingLeave_ = false;
-            Application()->MouseLeftWindow(handle_);
-            DefaultHandler(Message);
+            WmMouseLeave(Message);
             return;
-        case WM_CONTEXTMENU: {
-            TPoint screen = MessagePoint(Message.LParam);
-            TPoint client;
-            if (Message.LParam == -1) {
-                client = Point(Width() / 2, Height() / 2);
-                screen = ClientToScreen(client);
-            } else {
-                client = ScreenToClient(screen);
-            }
-            TControl* target = ControlAtPos(client, false);
-            if (!target)
-                target = this;
-            bool handled = false;
-            TPoint local = target == this ? client : Point(client.X - target->Left(), client.Y - target->Top());
-            target->DoContextPopup(local, handled);
-            if (handled) {
-                Message.Result = 1;
-                return;
-            }
-            TPopupMenu* menu = target->PopupMenu();
-            if (!menu && target != this)
-                menu = PopupMenu();
-            if (menu && menu->AutoPopup()) {
-                menu->SetPopupComponent(target);
-                menu->Popup(screen.X, screen.Y);
-                Message.Result = 1;
-                return;
-            }
-            DefaultHandler(Message);
+        case WM_CONTEXTMENU:
+            WmContextMenu(Message);
             return;
-        }
         case WM_DESTROY:
-            if (handle_) {
-                int n = GetWindowTextLengthW(handle_);
-                std::wstring w(static_cast<size_t>(n) + 1, L'\0');
-                GetWindowTextW(handle_, w.data(), n + 1);
-                w.resize(static_cast<size_t>(n));
-                text_ = Utf16ToUtf8(w);
-            }
-            DefaultHandler(Message);
+            WmDestroy(Message);
             return;
         case CM_ENABLEDCHANGED:
-            if (handle_)
-                EnableWindow(handle_, Enabled());
+            CmEnabledChanged();
             return;
         case CM_VISIBLECHANGED:
             UpdateShowing();
             return;
-        case CM_COLORCHANGED: {
-            Invalidate();
-            TMessage m{CM_PARENTCOLORCHANGED, 0, 0, 0};
-            for (TControl* c : std::vector<TControl*>(controls_))
-                c->WndProc(m);
+        case CM_COLORCHANGED:
+            CmColorChanged();
             return;
-        }
-        case CM_FONTCHANGED: {
-            if (handle_) {
-                SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
-                Invalidate();
-            }
-            TMessage m{CM_PARENTFONTCHANGED, 0, 0, 0};
-            for (TControl* c : std::vector<TControl*>(controls_))
-                c->WndProc(m);
+        case CM_FONTCHANGED:
+            CmFontChanged();
             return;
-        }
-        case CM_SHOWHINTCHANGED: {
-            TMessage m{CM_PARENTSHOWHINTCHANGED, 0, 0, 0};
-            for (TControl* c : std::vector<TControl*>(controls_))
-                c->WndProc(m);
+        case CM_SHOWHINTCHANGED:
+            NotifyControls(CM_PARENTSHOWHINTCHANGED);
             return;
-        }
         case CM_DIALOGKEY:
         case CM_DIALOGCHAR:
             Broadcast(Message);

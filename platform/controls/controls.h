@@ -458,6 +458,26 @@ private:
     void UpdateZOrder();
     void ReflectToChild(TMessage& Message, HWND child);
     void SetCursorFor(TMessage& Message);
+    // What Dispatch does for each message the control answers itself.
+    void WmEraseBkgnd(TMessage& Message);
+    void WmBoundsChanged(TMessage& Message); // WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE
+    void WmSetFocus(TMessage& Message);
+    void WmKeyDown(TMessage& Message); // and WM_SYSKEYDOWN
+    void WmKeyUp(TMessage& Message); // and WM_SYSKEYUP
+    void WmChar(TMessage& Message);
+    void CnKeyDown(TMessage& Message); // and CN_SYSKEYDOWN
+    void CnChar(TMessage& Message);
+    void CnSysChar(TMessage& Message);
+    void WmDrawItem(TMessage& Message);
+    void WmMeasureItem(TMessage& Message);
+    void WmMouseLeave(TMessage& Message);
+    void WmContextMenu(TMessage& Message);
+    void WmDestroy(TMessage& Message);
+    void CmEnabledChanged();
+    void CmColorChanged();
+    void CmFontChanged();
+    // Sends Msg to every child control.
+    void NotifyControls(UINT Msg);
 
     HWND handle_ = nullptr;
     HWND parentWindow_ = nullptr;

@@ -80,7 +80,7 @@ TEST(StartUp, CreatesTheModulesAndFormsInOrderWithOneStepBeforeEach)
     EXPECT_FALSE(reg->ReadBool("FrmGraf"));
     EXPECT_EQ(VerzeProgramu, "4.6");
     EXPECT_EQ(VerzeWindows, "2.6");
-    EXPECT_EQ(DatabazeViditelna, "False");
+    EXPECT_FALSE(DatabazeViditelna);
     // The modules' own creation: the telephone book and the stock texts are open, the area codes wait.
     EXPECT_TRUE(DataModule14->Table1->Active());
     EXPECT_TRUE(DataModule6->Table1->Active());
@@ -240,17 +240,17 @@ TEST(StartUp, HintsGoToTheLedgerStatusBarOnlyWhileItLives)
     ledgerBar->Panels()->Add();
     Hlavni_Formular->SetLedgerStatusBar(ledgerBar);
     Hlavni_Formular->DtVisTrue();
-    EXPECT_EQ(DatabazeViditelna, "True");
+    EXPECT_TRUE(DatabazeViditelna);
     Application()->SetHint("druhá");
     EXPECT_EQ(panel1(ledgerBar), "druhá");
     EXPECT_EQ(panel1(Hlavni_Formular->StatusBar1), "první");
 
-    // The ledger window went without saying so: the flag still says "True", the hint goes home.
+    // The ledger window went without saying so: the flag is still set, the hint goes home.
     delete ledgerBar;
     Application()->SetHint("třetí");
     EXPECT_EQ(panel1(Hlavni_Formular->StatusBar1), "třetí");
     Hlavni_Formular->DtVisFalse();
-    EXPECT_EQ(DatabazeViditelna, "False");
+    EXPECT_FALSE(DatabazeViditelna);
 }
 
 TEST(StartUp, LedgerModuleReportsInTheMainStatusBar)

@@ -4,7 +4,7 @@
 #include "platform/classes/formdata.h"
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
-#include "tests/controls/lx/lx_gif_test_support.h"
+#include "tests/platform/graphics/gif_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,30 +1,7 @@
-# Tests of the GIF codec and file model (both flavours), the fuzz target of the readers and the comparison
-# with the system GIF library (native only).
-kasomat_test(NAME lx_gif_codec_tests AREA controls.lx.gif
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_gif_codec_test.cpp ${CMAKE_CURRENT_LIST_DIR}/lx_gif_format_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/lx_ani_format_test.cpp
-  LIBS controls_lx_gif_codec)
-
-kasomat_fuzz(NAME fuzz_gif AREA controls.lx.gif SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_gif.cpp
-             LIBS controls_lx_gif_codec CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/gif)
-kasomat_fuzz(NAME fuzz_ani AREA controls.lx.gif SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_ani.cpp
-             LIBS controls_lx_gif_codec CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/ani)
-
-if(NOT KASOMAT_WIN32)
-  find_path(GIFLIB_INCLUDE_DIR gif_lib.h)
-  find_library(GIFLIB_LIBRARY gif)
-  if(GIFLIB_INCLUDE_DIR AND GIFLIB_LIBRARY)
-    kasomat_test(NAME lx_gif_peer_tests AREA controls.lx.gif
-      SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_gif_peer_test.cpp
-      LIBS controls_lx_gif_codec ${GIFLIB_LIBRARY})
-    target_include_directories(lx_gif_peer_tests PRIVATE ${GIFLIB_INCLUDE_DIR})
-  endif()
-endif()
-
-# The picture class and the animator (Windows flavour).
+# The GIF animator (Windows flavour); the GIF codec and picture are tested in tests/platform/graphics.
 if(KASOMAT_WIN32)
   kasomat_test(NAME lx_gif_tests AREA controls.lx.gif
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_gif_image_test.cpp ${CMAKE_CURRENT_LIST_DIR}/lx_gif_animator_test.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/lx_gif_animator_test.cpp
     LIBS controls_lx_gif)
 endif()
 

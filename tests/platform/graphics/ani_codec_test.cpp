@@ -1,7 +1,7 @@
 // Reading animated cursor files: frames, rates by step, names, and damaged files.
-#include "controls/lx/lx_ani_format.h"
+#include "platform/graphics/ani_codec.h"
 #include "platform/rtl/exceptions.h"
-#include "tests/controls/lx/lx_ani_test_support.h"
+#include "tests/platform/graphics/ani_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Fuzz target: the animated cursor reader.
-#include "controls/lx/lx_ani_format.h"
+#include "platform/graphics/ani_codec.h"
 
 #include <cstddef>
 #include <cstdint>

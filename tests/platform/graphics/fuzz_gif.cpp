@@ -1,5 +1,5 @@
 // Fuzz target: the GIF reader and the decoding of every frame it accepts.
-#include "controls/lx/lx_gif_format.h"
+#include "platform/graphics/gif_format.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Our GIF files against the system GIF library, in both directions: what we write it decodes to the same
 // pixels, and what it writes we decode to the same pixels.
-#include "controls/lx/lx_gif_format.h"
-#include "tests/controls/lx/lx_gif_test_support.h"
+#include "platform/graphics/gif_format.h"
+#include "tests/platform/graphics/gif_test_support.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

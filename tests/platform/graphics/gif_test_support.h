@@ -1,7 +1,7 @@
 // Helpers of the GIF tests: hand-packed LZW code streams and small pictures.
 #pragma once
 
-#include "controls/lx/lx_gif_codec.h"
+#include "platform/graphics/gif_codec.h"
 
 #include <cstdint>
 #include <random>

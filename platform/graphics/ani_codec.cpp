@@ -1,7 +1,7 @@
 // Animated cursor files (RIFF "ACON") as data.
-#include "controls/lx/lx_ani_format.h"
+#include "platform/graphics/ani_codec.h"
 
-#include "controls/lx/lx_gif_codec.h"
+#include "platform/graphics/gif_codec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
 // TGIFImage as a picture of the class library: the registry, frames and their bitmaps, writing, form data and
 // the clipboard; animated cursors read into frames.
-#include "controls/lx/lx_ani_image.h"
-#include "controls/lx/lx_gif_image.h"
-#include "controls/lx/lx_gif_texts.h"
 #include "platform/classes/stream.h"
+#include "platform/graphics/ani_image.h"
+#include "platform/graphics/gif_image.h"
+#include "platform/graphics/gif_texts.h"
 #include "platform/rtl/exceptions.h"
-#include "tests/controls/lx/lx_ani_test_support.h"
-#include "tests/controls/lx/lx_gif_test_support.h"
+#include "tests/platform/graphics/ani_test_support.h"
+#include "tests/platform/graphics/gif_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The GIF file as data: reading and writing GIF87a/GIF89a streams, and a frame's pixels as a DIB.
-#include "controls/lx/lx_gif_format.h"
+#include "platform/graphics/gif_format.h"
 
-#include "controls/lx/lx_gif_texts.h"
+#include "platform/graphics/gif_texts.h"
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // Frames keep their compressed data as read; pixels are made by FrameToDib on demand.
 #pragma once
 
-#include "controls/lx/lx_gif_codec.h"
+#include "platform/graphics/gif_codec.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // TGIFImage and TGIFFrame: the GIF picture format as a graphic of the class library.
-#include "controls/lx/lx_gif_image.h"
+#include "platform/graphics/gif_image.h"
 
-#include "controls/lx/lx_gif_texts.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/gif_texts.h"
 #include "platform/rtl/exceptions.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 // TAnimatedCursorImage: an animated cursor file read into icon frames, given as a strip bitmap or a GIF image.
 #pragma once
 
-#include "controls/lx/lx_ani_format.h"
 #include "platform/classes/persistent.h"
 #include "platform/classes/stream.h"
+#include "platform/graphics/ani_codec.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/icon.h"
 

@@ -5,9 +5,9 @@
 // for ".gif" files and the "GIF Image" clipboard format when the program starts.
 #pragma once
 
-#include "controls/lx/lx_gif_format.h"
 #include "platform/classes/string_list.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/gif_format.h"
 #include "platform/graphics/graphic.h"
 
 #include <memory>

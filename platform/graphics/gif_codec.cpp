@@ -1,7 +1,7 @@
 // GIF LZW decoding and encoding over DIB rows, and the reduction of true-colour pictures to a palette.
-#include "controls/lx/lx_gif_codec.h"
+#include "platform/graphics/gif_codec.h"
 
-#include "controls/lx/lx_gif_texts.h"
+#include "platform/graphics/gif_texts.h"
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // TAnimatedCursorImage: an animated cursor file read into icon frames.
-#include "controls/lx/lx_ani_image.h"
+#include "platform/graphics/ani_image.h"
 
-#include "controls/lx/lx_gif_image.h"
-#include "controls/lx/lx_gif_texts.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/gif_image.h"
+#include "platform/graphics/gif_texts.h"
 #include "platform/rtl/exceptions.h"
 
 IMPLEMENT_CLASS(TIconFrame)

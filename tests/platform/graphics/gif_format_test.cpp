@@ -1,8 +1,8 @@
 // Reading and writing GIF files: a table of tiny hand-built files, the writer's rules and round trips.
-#include "controls/lx/lx_gif_format.h"
-#include "controls/lx/lx_gif_texts.h"
+#include "platform/graphics/gif_format.h"
+#include "platform/graphics/gif_texts.h"
 #include "platform/rtl/exceptions.h"
-#include "tests/controls/lx/lx_gif_test_support.h"
+#include "tests/platform/graphics/gif_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The GIF LZW codec and the colour reduction, on hand-packed code streams and random pictures.
-#include "controls/lx/lx_gif_codec.h"
-#include "controls/lx/lx_gif_texts.h"
+#include "platform/graphics/gif_codec.h"
+#include "platform/graphics/gif_texts.h"
 #include "platform/rtl/exceptions.h"
-#include "tests/controls/lx/lx_gif_test_support.h"
+#include "tests/platform/graphics/gif_test_support.h"
 
 #include <gtest/gtest.h>
 
