@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -28,6 +29,43 @@ TEST(Timer, TicksRunOnTheMainThreadAndStopWhenDisabled)
     EXPECT_EQ(tickThread, mainThread);
     PumpUntil([] { return false; }, 100);
     EXPECT_EQ(ticks, 3);
+}
+
+// The thread's timers share one hidden window: each ticks at its own pace, one freed in its own tick leaves the
+// others running, and the window goes with the last timer.
+TEST(Timer, TimersShareOneWindowThatGoesWithTheLast)
+{
+    auto utilityWindows = [] {
+        int n = 0;
+        HWND w = nullptr;
+        while ((w = FindWindowExW(HWND_MESSAGE, w, L"KasomatUtilWindow", nullptr)) != nullptr)
+            ++n;
+        return n;
+    };
+    const int before = utilityWindows();
+    auto fast = std::make_unique<TTimer>(nullptr);
+    auto slow = std::make_unique<TTimer>(nullptr);
+    auto* once = new TTimer(nullptr);
+    EXPECT_EQ(utilityWindows(), before + 1);
+    int fastTicks = 0, onceTicks = 0, slowTicks = 0;
+    fast->SetInterval(10);
+    fast->SetOnTimer([&](TObject*) { ++fastTicks; });
+    once->SetInterval(10);
+    once->SetOnTimer([&](TObject*) {
+        ++onceTicks;
+        delete once; // from inside its own tick
+    });
+    slow->SetInterval(150);
+    slow->SetOnTimer([&](TObject*) { ++slowTicks; });
+    EXPECT_TRUE(PumpUntil([&] { return slowTicks >= 1 && fastTicks >= 5; }, 3000));
+    EXPECT_EQ(onceTicks, 1);
+    EXPECT_GT(fastTicks, slowTicks);
+    fast.reset();
+    const int slowBefore = slowTicks;
+    EXPECT_TRUE(PumpUntil([&] { return slowTicks > slowBefore; }, 3000)); // the others' going left it running
+    EXPECT_EQ(utilityWindows(), before + 1);
+    slow.reset();
+    EXPECT_EQ(utilityWindows(), before);
 }
 
 TEST(Timer, WorkerCallsReachTheMainThreadThroughTheLoop)
