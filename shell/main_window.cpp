@@ -31,6 +31,7 @@
 #include "shell/password_prompt.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
+#include "shell/startup_trace.h"
 #include "tools/alarm_windows.h"
 #include "tools/calendar_window.h"
 #include "tools/screen_saver_window.h"
@@ -130,6 +131,7 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
 
 void THlavni_Formular::Loaded()
 {
+    StartupMark("main window form data read");
     TForm::Loaded();
     auto find = [this]<class T>(T*& Field, const std::string& Name) {
         Field = dynamic_cast<T*>(FindComponent(Name));
@@ -157,6 +159,7 @@ void THlavni_Formular::Loaded()
 
 void THlavni_Formular::FormCreate(TObject*)
 {
+    StartupMark("FormCreate");
     VerzeProgramu = "4.6";
     VerzeWindows = "2.6";
 
@@ -206,8 +209,11 @@ void THlavni_Formular::FormCreate(TObject*)
             StaraDat->SetVisible(false);
         }
     });
+    StartupMark("old data menus");
     step([this] { ApplySettings(); });
+    StartupMark("ApplySettings");
     step([this] { ApplyMainWindowMenuPictures(this); });
+    StartupMark("menu pictures");
     step([this] {
         if (INISet->ReadBool("PozadiBckg1")) {
             Pozadi->SetVisible(true);
@@ -216,6 +222,7 @@ void THlavni_Formular::FormCreate(TObject*)
             Pozadi->SetVisible(false);
         }
     });
+    StartupMark("background picture");
     PlaceBottomStrip();
     SetHint("Verze " + VerzeProgramu);
     Application()->OnHint = TNotifyEvent(this, &THlavni_Formular::ShowHint);
@@ -225,6 +232,7 @@ void THlavni_Formular::FormCreate(TObject*)
         if (StatusBar1->Panels()->Count() > 1)
             StatusBar1->Panels()->Items(1)->SetText(Text);
     });
+    StartupMark("FormCreate body over");
 }
 
 void THlavni_Formular::ApplySettings()
@@ -410,6 +418,7 @@ void THlavni_Formular::FormPaint(TObject*)
 {
     if (firstPaint_)
         return;
+    StartupMark("first paint");
     firstPaint_ = true;
     // The desktop (the picture, the fill, the buttons) is painted after this handler: the password prompt and
     // the tip of the day come after it, so they stand over a drawn window.
@@ -447,6 +456,7 @@ void THlavni_Formular::FirstPaintOver()
         }
     }
     DesktopFirstPaint();
+    StartupMark("first paint over");
     firstPaintDone_ = true;
 }
 
