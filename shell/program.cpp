@@ -220,6 +220,7 @@ void CreateStartUpModules(TFormLoad* Load)
     StartupMark("DataModule12");
     step();
     app->CreateForm(Hlavni_Formular); // the first form: the application's main window
+    StartupMark("Hlavni_Formular");
     step();
     app->CreateForm(Form11);
     StartupMark("Form11");
