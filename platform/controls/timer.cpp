@@ -19,10 +19,19 @@ struct TSharedTimerWindow {
     int dispatching = 0; // a tick is running: the window is not destroyed under its own message
 };
 
-thread_local TSharedTimerWindow shared;
+// Never freed: timers owned by objects that go at exit outlive any static.
+thread_local TSharedTimerWindow* sharedState = nullptr;
+
+TSharedTimerWindow& Shared()
+{
+    if (!sharedState)
+        sharedState = new TSharedTimerWindow;
+    return *sharedState;
+}
 
 void FreeSharedWindowIfUnused()
 {
+    TSharedTimerWindow& shared = Shared();
     if (shared.timers.empty() && shared.window && shared.dispatching == 0) {
         DeallocateHWnd(shared.window);
         shared.window = nullptr;
@@ -33,8 +42,9 @@ void FreeSharedWindowIfUnused()
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner)
 {
+    TSharedTimerWindow& shared = Shared();
     if (!shared.window) {
-        shared.window = AllocateMessageHWnd([](TMessage& m) { SharedWindowMessage(shared.window, m); });
+        shared.window = AllocateMessageHWnd([](TMessage& m) { SharedWindowMessage(Shared().window, m); });
         if (!shared.window)
             throw EOutOfResources(ControlsText::NotEnoughTimers);
     }
@@ -47,6 +57,7 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner)
 TTimer::~TTimer()
 {
     Destroying();
+    TSharedTimerWindow& shared = Shared();
     if (running_)
         KillTimer(shared.window, id_);
     shared.timers.erase(id_);
@@ -77,12 +88,13 @@ void TTimer::SetOnTimer(const TNotifyEvent& Value)
 
 void TTimer::UpdateTimer()
 {
+    const HWND window = Shared().window;
     if (running_) {
-        KillTimer(shared.window, id_);
+        KillTimer(window, id_);
         running_ = false;
     }
     if (enabled_ && interval_ > 0 && onTimer_.Assigned()) {
-        if (!SetTimer(shared.window, id_, interval_, nullptr))
+        if (!SetTimer(window, id_, interval_, nullptr))
             throw EOutOfResources(ControlsText::NotEnoughTimers);
         running_ = true;
     }
@@ -100,6 +112,7 @@ void TTimer::SharedWindowMessage(HWND Window, TMessage& Message)
         return;
     }
     // A tick left in the queue by a timer that is gone finds no one.
+    TSharedTimerWindow& shared = Shared();
     const auto it = shared.timers.find(Message.WParam);
     if (it == shared.timers.end() || !it->second->running_)
         return;
