@@ -134,6 +134,24 @@ TEST(WindowProc, SubclassedWindowStillReachesItsControl)
     EXPECT_FALSE(IsWindow(h));
 }
 
+// A control is found from its window on its own thread and on another; a child window destroyed with its parent
+// (no detaching of its own) finds nothing afterwards.
+TEST(WindowProc, BindingFoundFromAnyThreadAndGoneWithTheWindow)
+{
+    TForm* f = NewForm<TForm>(nullptr);
+    auto* child = new TTestButton(f);
+    child->SetParent(f);
+    HWND form = f->Handle(), inner = child->Handle();
+    EXPECT_EQ(TWinControl::FindControl(inner), child);
+    TWinControl* fromWorker = nullptr;
+    std::thread([&] { fromWorker = TWinControl::FindControl(inner); }).join();
+    EXPECT_EQ(fromWorker, child);
+    DestroyWindow(form); // the child's window goes with its parent's
+    EXPECT_FALSE(IsWindow(inner));
+    EXPECT_EQ(FindWindowTarget(inner), nullptr);
+    f->Free();
+}
+
 TEST(WindowProc, UtilityWindowHandlesItsMessages)
 {
     int got = 0;
