@@ -5,6 +5,7 @@
 #include "platform/rtl/winapi.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
+#include "shell/startup_trace.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ void SignalFirstPaint(TObject*, bool&)
     if (signalled || !Hlavni_Formular || !Hlavni_Formular->FirstPaintDone())
         return;
     signalled = true;
+    StartupMark("ready");
     wchar_t path[MAX_PATH];
     const DWORD n = GetEnvironmentVariableW(L"KASOMAT_READY_FILE", path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
@@ -28,6 +30,7 @@ void SignalFirstPaint(TObject*, bool&)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
+    StartupMark("wWinMain");
     Application()->OnIdle = TIdleEvent(&SignalFirstPaint);
     return RunKasomat();
 }

@@ -34,6 +34,7 @@
 #include "shell/password_prompt.h"
 #include "shell/program.h"
 #include "shell/settings_dialog.h"
+#include "shell/startup_trace.h"
 #include "tools/alarm_windows.h"
 #include "tools/calendar_window.h"
 #include "tools/screen_saver_window.h"
@@ -140,6 +141,7 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
 
 void THlavni_Formular::Loaded()
 {
+    StartupMark("main window form data read");
     TForm::Loaded();
     INISet = FindPart<TZKVINIEntry>(this, "INISet");
     RunFrm = FindPart<TZKVRegEntry>(this, "RunFrm");
@@ -162,6 +164,7 @@ void THlavni_Formular::Loaded()
 
 void THlavni_Formular::FormCreate(TObject*)
 {
+    StartupMark("FormCreate");
     VerzeProgramu = "4.6";
     VerzeWindows = "2.6";
 
@@ -210,8 +213,11 @@ void THlavni_Formular::FormCreate(TObject*)
             StaraDat->SetVisible(false);
         }
     });
+    StartupMark("old data menus");
     step([this] { ApplySettings(); });
+    StartupMark("ApplySettings");
     step([this] { ApplyMainWindowMenuPictures(this); });
+    StartupMark("menu pictures");
     step([this] {
         if (INISet->ReadBool("PozadiBckg1")) {
             Pozadi->SetVisible(true);
@@ -220,9 +226,11 @@ void THlavni_Formular::FormCreate(TObject*)
             Pozadi->SetVisible(false);
         }
     });
+    StartupMark("background picture");
     PlaceBottomStrip();
     SetHint("Verze " + VerzeProgramu);
     Application()->OnHint = TNotifyEvent(this, &THlavni_Formular::ShowHint);
+    StartupMark("FormCreate body over");
 }
 
 void THlavni_Formular::ApplySettings()
@@ -408,6 +416,7 @@ void THlavni_Formular::FormPaint(TObject*)
 {
     if (firstPaint_)
         return;
+    StartupMark("first paint");
     firstPaint_ = true;
     // The desktop (the picture, the fill, the buttons) is painted after this handler: the password prompt and
     // the tip of the day come after it, so they stand over a drawn window.
@@ -445,6 +454,7 @@ void THlavni_Formular::FirstPaintOver()
         }
     }
     DesktopFirstPaint();
+    StartupMark("first paint over");
     firstPaintDone_ = true;
 }
 

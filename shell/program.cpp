@@ -54,6 +54,7 @@
 #include "shell/settings_dialog.h"
 #include "shell/shutdown_wait.h"
 #include "shell/single_instance.h"
+#include "shell/startup_trace.h"
 #include "tools/area_codes_module.h"
 #include "tools/phone_book_module.h"
 #include "tools/tools_classes.h"
@@ -204,29 +205,40 @@ void CreateStartUpModules(TFormLoad* Load)
     };
     step();
     app->CreateForm(DataModule12);
+    StartupMark("DataModule12");
     step();
     app->CreateForm(Hlavni_Formular); // the first form: the application's main window
+    StartupMark("Hlavni_Formular");
     step();
     app->CreateForm(Form11);
+    StartupMark("Form11");
     step();
     app->CreateForm(DataModule14);
+    StartupMark("DataModule14");
     step();
     app->CreateForm(DataModule6);
+    StartupMark("DataModule6");
     step();
     app->CreateForm(DataModule19);
+    StartupMark("DataModule19");
     step();
     app->CreateForm(Form8);
+    StartupMark("Form8");
     step();
     app->CreateForm(DataModule23);
+    StartupMark("DataModule23");
     // The ledger modules tell their progress in the main window's status bar.
     DataModule23->SetHost(&Hlavni_Formular->LedgerHost());
     step();
     app->CreateForm(Form26);
+    StartupMark("Form26");
     step();
     app->CreateForm(DataModule2);
+    StartupMark("DataModule2");
     DataModule2->SetHost(&Hlavni_Formular->LedgerHost());
     step();
     app->CreateForm(FrmHeslo);
+    StartupMark("FrmHeslo");
     step();
 }
 
@@ -260,6 +272,7 @@ void FreeStartUpModules()
 int RunKasomat()
 {
     const std::string version = "4.6";
+    StartupMark("RunKasomat");
     RegisterFormClasses();
 
     // Nothing is fixed yet: the working folder is the folder the program was started in.
@@ -279,10 +292,13 @@ int RunKasomat()
     if (!check.Notice.empty())
         Application()->MessageBox(check.Notice, Texts::Caption, MB_OK | MB_ICONINFORMATION);
 
+    StartupMark("working folder checked");
     TFormLoad* load = NewForm<TFormLoad>(nullptr);
     load->VerzePg->SetCaption("Verze " + version);
+    StartupMark("loading window made");
     load->SetVisible(true); // not Show(): the loading window never takes the focus
     load->Update();
+    StartupMark("loading window painted");
 
     Application()->Initialize();
     Application()->SetTitle("Kasomat");
@@ -296,6 +312,7 @@ int RunKasomat()
     }
     load->Hide();
     load->Free();
+    StartupMark("loading window gone");
 
     Application()->HookMainWindow(
         [](TMessage& Message) {
@@ -306,6 +323,7 @@ int RunKasomat()
         },
         &copy);
     copy.Publish(Application()->Handle());
+    StartupMark("Run");
     Application()->Run();
     copy.Publish(nullptr);
     Application()->UnhookMainWindow(&copy);

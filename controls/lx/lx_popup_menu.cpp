@@ -24,12 +24,7 @@ namespace {
 
 class TLxPopupList {
 public:
-    void Add(TLxPopupMenu* Menu)
-    {
-        if (!window_)
-            window_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
-        menus_.push_back(Menu);
-    }
+    void Add(TLxPopupMenu* Menu) { menus_.push_back(Menu); }
     void Remove(TLxPopupMenu* Menu)
     {
         menus_.erase(std::remove(menus_.begin(), menus_.end(), Menu), menus_.end());
@@ -38,7 +33,14 @@ public:
             window_ = nullptr;
         }
     }
-    HWND Window() const { return window_; }
+    // Made at the first pop-up, not with the first menu: a window costs Wine a hundred server requests, and a
+    // form's pop-up menus are made with the form.
+    HWND Window()
+    {
+        if (!window_ && !menus_.empty())
+            window_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+        return window_;
+    }
 
 private:
     void WndProc(TMessage& Message);

@@ -716,7 +716,10 @@ void TWinControl::CreateParams(TCreateParams& Params)
         Params.WndParent = parentWindow_;
     Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     Params.WindowClass.lpfnWndProc = DefWindowProcW;
-    Params.WindowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // A shared system cursor: the handle never changes, and Wine asks its server about the display at each load
+    // (CreateParams runs for every window and for every frame measured before a form has one).
+    static const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    Params.WindowClass.hCursor = arrow;
     Params.WindowClass.hbrBackground = nullptr;
     Params.WinClassName = L"Kasomat." + Utf8ToUtf16(ClassName());
 }

@@ -207,7 +207,8 @@ void TCustomForm::CreateParams(TCreateParams& Params)
         Params.Height = CW_USEDEFAULT;
     }
     Params.WindowClass.style = CS_DBLCLKS;
-    Params.WindowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    static const HICON application = LoadIconW(nullptr, IDI_APPLICATION); // shared: loaded once
+    Params.WindowClass.hIcon = application;
 }
 
 void TCustomForm::CreateWnd()

@@ -28,11 +28,12 @@ protected:
 
 private:
     void UpdateTimer();
-    void WndProc(TMessage& Message);
+    // The messages of the hidden window all timers share.
+    static void SharedWindowMessage(HWND Window, TMessage& Message);
 
     bool enabled_ = true;
     unsigned interval_ = 1000;
     TNotifyEvent onTimer_;
-    HWND window_ = nullptr;
+    UINT_PTR id_ = 0; // this timer's identifier on the shared window
     bool running_ = false;
 };

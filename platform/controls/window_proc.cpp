@@ -2,11 +2,23 @@
 #include "platform/controls/window_proc.h"
 
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
 const wchar_t kTargetProp[] = L"Kasomat.WindowTarget";
 thread_local TWindowTarget* creatingTarget = nullptr;
+// The bindings this thread made, beside the property: every message looks its object up, and under Wine each
+// property read is a request to its server. The property stays the binding for other threads.
+// Never freed: windows are destroyed at exit after the statics have gone.
+thread_local std::unordered_map<HWND, TWindowTarget*>* boundHereMap = nullptr;
+
+std::unordered_map<HWND, TWindowTarget*>& BoundHere()
+{
+    if (!boundHereMap)
+        boundHereMap = new std::unordered_map<HWND, TWindowTarget*>;
+    return *boundHereMap;
+}
 
 // A utility window's object: its handler, owned by the window through the property binding.
 class TUtilityWindow final : public TWindowTarget {
@@ -77,16 +89,26 @@ void SetCreatingWindowTarget(TWindowTarget* target)
 void AttachWindowTarget(HWND hwnd, TWindowTarget* target)
 {
     SetPropW(hwnd, kTargetProp, target);
+    if (target)
+        BoundHere()[hwnd] = target;
+    else
+        BoundHere().erase(hwnd);
 }
 
 void DetachWindowTarget(HWND hwnd)
 {
     RemovePropW(hwnd, kTargetProp);
+    BoundHere().erase(hwnd);
 }
 
 TWindowTarget* FindWindowTarget(HWND hwnd)
 {
-    return hwnd ? static_cast<TWindowTarget*>(GetPropW(hwnd, kTargetProp)) : nullptr;
+    if (!hwnd)
+        return nullptr;
+    auto& bound = BoundHere();
+    if (const auto it = bound.find(hwnd); it != bound.end())
+        return it->second;
+    return static_cast<TWindowTarget*>(GetPropW(hwnd, kTargetProp));
 }
 
 LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -99,7 +121,11 @@ LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     }
     if (!target)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
-    return target->HandleWindowMessage(hwnd, msg, wParam, lParam);
+    const LRESULT result = target->HandleWindowMessage(hwnd, msg, wParam, lParam);
+    // The window's last message: its handle may come back for another window.
+    if (msg == WM_NCDESTROY)
+        BoundHere().erase(hwnd);
+    return result;
 }
 
 HWND AllocateHWnd(TWndMethod method)

@@ -476,13 +476,32 @@ int CompareStr(std::string_view a, std::string_view b)
 {
     return Sign(a.compare(b));
 }
+// Names are looked up by these all the time (components, properties, fields): no copies.
+namespace {
+unsigned char AsciiUpper(char c)
+{
+    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+}
+} // namespace
+
 int CompareText(std::string_view a, std::string_view b)
 {
-    return CompareStr(UpperCase(a), UpperCase(b));
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = AsciiUpper(a[i]), y = AsciiUpper(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 bool SameText(std::string_view a, std::string_view b)
 {
-    return CompareText(a, b) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
+            return false;
+    return true;
 }
 
 // ---- Trimming, searching, replacing ---------------------------------------------------------------------------

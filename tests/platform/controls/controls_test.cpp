@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -30,6 +31,43 @@ TEST(Timer, TicksRunOnTheMainThreadAndStopWhenDisabled)
     EXPECT_EQ(tickThread, mainThread);
     PumpUntil([] { return false; }, 100);
     EXPECT_EQ(ticks, 3);
+}
+
+// The thread's timers share one hidden window: each ticks at its own pace, one freed in its own tick leaves the
+// others running, and the window goes with the last timer.
+TEST(Timer, TimersShareOneWindowThatGoesWithTheLast)
+{
+    auto utilityWindows = [] {
+        int n = 0;
+        HWND w = nullptr;
+        while ((w = FindWindowExW(HWND_MESSAGE, w, L"KasomatUtilWindow", nullptr)) != nullptr)
+            ++n;
+        return n;
+    };
+    const int before = utilityWindows();
+    auto fast = std::make_unique<TTimer>(nullptr);
+    auto slow = std::make_unique<TTimer>(nullptr);
+    auto* once = new TTimer(nullptr);
+    EXPECT_EQ(utilityWindows(), before + 1);
+    int fastTicks = 0, onceTicks = 0, slowTicks = 0;
+    fast->SetInterval(10);
+    fast->SetOnTimer([&](TObject*) { ++fastTicks; });
+    once->SetInterval(10);
+    once->SetOnTimer([&](TObject*) {
+        ++onceTicks;
+        delete once; // from inside its own tick
+    });
+    slow->SetInterval(150);
+    slow->SetOnTimer([&](TObject*) { ++slowTicks; });
+    EXPECT_TRUE(PumpUntil([&] { return slowTicks >= 1 && fastTicks >= 5; }, 3000));
+    EXPECT_EQ(onceTicks, 1);
+    EXPECT_GT(fastTicks, slowTicks);
+    fast.reset();
+    const int slowBefore = slowTicks;
+    EXPECT_TRUE(PumpUntil([&] { return slowTicks > slowBefore; }, 3000)); // the others' going left it running
+    EXPECT_EQ(utilityWindows(), before + 1);
+    slow.reset();
+    EXPECT_EQ(utilityWindows(), before);
 }
 
 TEST(Timer, WorkerCallsReachTheMainThreadThroughTheLoop)
@@ -96,6 +134,24 @@ TEST(WindowProc, SubclassedWindowStillReachesItsControl)
     SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
     f->Free();
     EXPECT_FALSE(IsWindow(h));
+}
+
+// A control is found from its window on its own thread and on another; a child window destroyed with its parent
+// (no detaching of its own) finds nothing afterwards.
+TEST(WindowProc, BindingFoundFromAnyThreadAndGoneWithTheWindow)
+{
+    TForm* f = NewForm<TForm>(nullptr);
+    auto* child = new TTestButton(f);
+    child->SetParent(f);
+    HWND form = f->Handle(), inner = child->Handle();
+    EXPECT_EQ(TWinControl::FindControl(inner), child);
+    TWinControl* fromWorker = nullptr;
+    std::thread([&] { fromWorker = TWinControl::FindControl(inner); }).join();
+    EXPECT_EQ(fromWorker, child);
+    DestroyWindow(form); // the child's window goes with its parent's
+    EXPECT_FALSE(IsWindow(inner));
+    EXPECT_EQ(FindWindowTarget(inner), nullptr);
+    f->Free();
 }
 
 TEST(WindowProc, UtilityWindowHandlesItsMessages)
