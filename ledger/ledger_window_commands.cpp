@@ -230,12 +230,8 @@ void TForm3::BtnHledaniClick(TObject*)
     if (!t)
         return;
     t->CheckBrowseMode();
-    int rows = 0;
-    {
-        TDisableControlsGuard controls(t);
-        for (t->First(); !t->Eof(); t->Next())
-            ++rows;
-    }
+    // The rows the filter lets through, as the dataset keeps them: no walk before the dialog opens.
+    const int rows = t->RecordCount();
     t->First();
     if (Dialogs().Hledani)
         Dialogs().Hledani(this, SearchGaugeMax(rows));
