@@ -302,6 +302,13 @@ TDataModule2::TLedgerWalk TDataModule2::WalkLedger(const std::string& Supplement
     TLedgerWalk walk;
     // The count first, as the rows the filter lets through stand now: a table over the limit gets no numbers.
     const bool filtered = t->Filtered();
+    // The rows are as the last walk left them: numbered, supplied and counted already.
+    if (!filtered && walkedStamp_.Opening != 0 && t->RowsStamp() == walkedStamp_ && Supplement == walkedSupplement_) {
+        walk.HiddenRows = walkedHiddenRows_;
+        t->First();
+        return walk;
+    }
+    walkedStamp_ = {};
     if (filtered || t->RecordCount() > MaxRows)
         walk.HiddenRows = HiddenRows();
     TDisableControlsGuard controls(t);
@@ -352,6 +359,9 @@ TDataModule2::TLedgerWalk TDataModule2::WalkLedger(const std::string& Supplement
         castkas_ = std::move(castkas);
         cenas_ = std::move(cenas);
         amountsStamp_ = t->RowsStamp();
+        walkedStamp_ = amountsStamp_;
+        walkedSupplement_ = Supplement;
+        walkedHiddenRows_ = walk.HiddenRows;
     }
     t->First();
     return walk;

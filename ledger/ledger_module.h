@@ -51,9 +51,10 @@ public:
     // The activation's work on the rows: numbers every row 1..n in table order (also the rows the filter
     // hides: marks are keyed by record), fills an empty supplement with Supplement unless that is empty,
     // writing only the rows that change as one grouped write, and counts the hidden rows. With the filter
-    // off it is one walk, which sums the total too: the next ReCalc shows it without a walk of its own
-    // while the rows stay as they are. A pending edit is posted first; ends on the first row. Over MaxRows
-    // rows nothing is written (Numbered false) and the current row stays.
+    // off it is one walk, which reads the amounts too: the next ReCalc sums them without a walk of its own;
+    // and none at all while the rows stay as the last such walk left them (with the same Supplement). A
+    // pending edit is posted first; ends on the first row. Over MaxRows rows nothing is written (Numbered
+    // false) and the current row stays.
     TLedgerWalk WalkLedger(const std::string& Supplement, int MaxRows);
     // The rows with hidden data among those the filter lets through; a pending edit is posted first, the
     // current row stays.
@@ -108,6 +109,10 @@ private:
     bool KnownAmounts() const;
     TSums SumKnownAmounts() const;
     void ShowTotal(const TSums& Sums);
+    // The rows as the last whole WalkLedger (filter off) left them, the supplement it filled in and its count.
+    TDataSet::TRowsStamp walkedStamp_;
+    std::string walkedSupplement_;
+    int walkedHiddenRows_ = 0;
     // A post or delete of a row whose amounts are known: its place in table order, or -1.
     int followedRow_ = -1;
     bool followedInsert_ = false;
