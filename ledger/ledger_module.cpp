@@ -1,6 +1,8 @@
 // TDataModule2: the ledger shown in the ledger window, its marked-row filter and its running total.
 #include "ledger/ledger_module.h"
 
+#include <utility>
+
 #include "ledger/ledger_host.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
@@ -20,6 +22,17 @@ void ErrorBox(const std::string& Text)
 {
     Application()->MessageBox(Text, Application()->Title(), MB_OK | MB_ICONERROR);
 }
+
+// A running sum rounded to a double after every addition, whatever precision the FPU adds in (the x87 keeps
+// more in its registers while a loop runs): a walk and the kept amounts add up to the same bits.
+class TRunningSum {
+public:
+    void Add(double Value) { sum_ = sum_ + Value; }
+    double Value() const { return sum_; }
+
+private:
+    volatile double sum_ = 0;
+};
 
 } // namespace
 
@@ -62,8 +75,13 @@ void TDataModule2::Loaded()
     Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
     DataSource1 = dynamic_cast<TDataSource*>(FindComponent("DataSource1"));
     // Rows are numbered 1..n in the short field "Kratky - Short": a row past its range is refused up front.
-    if (Table1)
+    if (Table1) {
         Table1->SetMaxRecordCount(32767);
+        // The known amounts follow the rows' own posts and deletes.
+        Table1->BeforePost = [this](TDataSet*) { FollowBefore(false); };
+        Table1->BeforeDelete = [this](TDataSet*) { FollowBefore(true); };
+        Table1->AfterDelete = [this](TDataSet*) { FollowAfterDelete(); };
+    }
 }
 
 void TDataModule2::Notification(TComponent* AComponent, TOperation Operation)
@@ -112,17 +130,108 @@ void TDataModule2::ReOpen()
     total_ = 0;
     if (celkem_)
         celkem_->SetCaption("Moment...");
-    // Both walks with the controls disabled, so the grid does not follow them.
+    // Both sums in one walk, each over the rows in order as a walk of its own would add them; the controls
+    // disabled, so the grid does not follow it.
+    TRunningSum castkaSum, cenaSum;
+    std::vector<double> castkas, cenas;
     {
         TDisableControlsGuard controls(Table1);
-        total_ = SumLedgerField(Table1, "Castka");
-        total_ += SoucetCen();
+        TField* castka = Table1->FieldByName("Castka");
+        TField* cena = Table1->FieldByName("Cena");
+        for (Table1->First(); !Table1->Eof(); Table1->Next()) {
+            castkas.push_back(castka->AsFloat());
+            cenas.push_back(cena->AsFloat());
+            castkaSum.Add(castkas.back());
+            cenaSum.Add(cenas.back());
+        }
     }
+    const TSums sums{castkaSum.Value(), cenaSum.Value()};
+    if (!Table1->Filtered()) {
+        castkas_ = std::move(castkas);
+        cenas_ = std::move(cenas);
+        amountsStamp_ = Table1->RowsStamp();
+    }
+    ShowTotal(sums);
+    Screen()->SetCursor(crDefault);
+    cursor.Dismiss();
+}
+
+void TDataModule2::ShowTotal(const TSums& Sums)
+{
+    total_ = Sums.Castka;
+    total_ += Sums.Cena;
     if (celkem_) {
         celkem_->SetCaption(FormatFloat("#,##0.00 Kč", total_));
         celkem_->Font()->SetColor(total_ > 0 ? TotalAboveZero : TotalZeroOrBelow);
         celkem_->Repaint();
     }
+}
+
+bool TDataModule2::KnownAmounts() const
+{
+    return Table1->Active() && !Table1->Filtered() && amountsStamp_.Opening != 0 &&
+           Table1->RowsStamp() == amountsStamp_;
+}
+
+TDataModule2::TSums TDataModule2::SumKnownAmounts() const
+{
+    TRunningSum castka, cena;
+    for (double a : castkas_)
+        castka.Add(a);
+    for (double a : cenas_)
+        cena.Add(a);
+    return {castka.Value(), cena.Value()};
+}
+
+void TDataModule2::FollowBefore(bool Deleting)
+{
+    followedRow_ = -1;
+    if (!KnownAmounts())
+        return;
+    followedInsert_ = !Deleting && Table1->State() == dsInsert;
+    followedRow_ = followedInsert_ ? 0 : Table1->RecNo() - 1; // unfiltered: the place in table order
+}
+
+// The row's own write is the one change since the amounts were known, and the row is current: its place
+// is known, and its amounts are read back as stored.
+void TDataModule2::FollowAfterPost()
+{
+    const int row = std::exchange(followedRow_, -1);
+    TDataSet::TRowsStamp expected = amountsStamp_;
+    ++expected.Changes;
+    if (row < 0 || Table1->Filtered() || Table1->RowsStamp() != expected) {
+        amountsStamp_ = {};
+        return;
+    }
+    const int at = Table1->RecNo() - 1;
+    const double castka = Table1->FieldByName("Castka")->AsFloat();
+    const double cena = Table1->FieldByName("Cena")->AsFloat();
+    const auto known = static_cast<int>(castkas_.size());
+    if (followedInsert_ && at >= 0 && at <= known) {
+        castkas_.insert(castkas_.begin() + at, castka);
+        cenas_.insert(cenas_.begin() + at, cena);
+    } else if (!followedInsert_ && at == row && at < known) {
+        castkas_[static_cast<size_t>(at)] = castka;
+        cenas_[static_cast<size_t>(at)] = cena;
+    } else {
+        amountsStamp_ = {};
+        return;
+    }
+    amountsStamp_ = Table1->RowsStamp();
+}
+
+void TDataModule2::FollowAfterDelete()
+{
+    const int row = std::exchange(followedRow_, -1);
+    TDataSet::TRowsStamp expected = amountsStamp_;
+    ++expected.Changes;
+    if (row < 0 || Table1->Filtered() || Table1->RowsStamp() != expected || row >= static_cast<int>(castkas_.size())) {
+        amountsStamp_ = {};
+        return;
+    }
+    castkas_.erase(castkas_.begin() + row);
+    cenas_.erase(cenas_.begin() + row);
+    amountsStamp_ = Table1->RowsStamp();
 }
 
 void TDataModule2::ReCalc()
@@ -131,6 +240,11 @@ void TDataModule2::ReCalc()
     // half-typed and leave the table on its last row. The row's own post recomputes the total.
     if (Table1->State() == dsEdit || Table1->State() == dsInsert)
         return;
+    // Every row's amounts are known: summed in table order they are what the walk would add up.
+    if (KnownAmounts()) {
+        ShowTotal(SumKnownAmounts());
+        return;
+    }
     TBusyCursor hourglass;
     TBookmark place = Table1->GetBookmark();
     ReOpen();
@@ -144,6 +258,97 @@ double TDataModule2::SoucetCen()
     return SumLedgerField(Table1, "Cena");
 }
 
+int TDataModule2::HiddenRows()
+{
+    Table1->CheckBrowseMode();
+    TBookmark place = Table1->GetBookmark();
+    int count = 0;
+    {
+        TDisableControlsGuard controls(Table1);
+        TField* cena = Table1->FieldByName("Cena");
+        TField* memo = Table1->FieldByName("Memo Polozka 10");
+        for (Table1->First(); !Table1->Eof(); Table1->Next())
+            if (cena->AsFloat() != 0 || !memo->AsString().empty())
+                ++count;
+        if (place && Table1->BookmarkValid(place))
+            Table1->GotoBookmark(place);
+    }
+    Table1->FreeBookmark(place);
+    return count;
+}
+
+TDataModule2::TLedgerWalk TDataModule2::WalkLedger(const std::string& Supplement, int MaxRows)
+{
+    TTable* t = Table1;
+    t->CheckBrowseMode();
+    TLedgerWalk walk;
+    // The count first, as the rows the filter lets through stand now: a table over the limit gets no numbers.
+    const bool filtered = t->Filtered();
+    // The rows are as the last walk left them: numbered, supplied and counted already.
+    if (!filtered && walkedStamp_.Opening != 0 && t->RowsStamp() == walkedStamp_ && Supplement == walkedSupplement_) {
+        walk.HiddenRows = walkedHiddenRows_;
+        t->First();
+        return walk;
+    }
+    walkedStamp_ = {};
+    if (filtered || t->RecordCount() > MaxRows)
+        walk.HiddenRows = HiddenRows();
+    TDisableControlsGuard controls(t);
+    if (filtered)
+        t->SetFiltered(false);
+    TScopeGuard refilter([t, filtered] {
+        if (filtered)
+            t->SetFiltered(true);
+    });
+    if (t->RecordCount() > MaxRows) {
+        walk.Numbered = false;
+        return walk;
+    }
+    TField* number = t->FieldByName("Kratky - Short");
+    TField* supplement = t->FieldByName("Text 2 100");
+    TField* castka = t->FieldByName("Castka");
+    TField* cena = t->FieldByName("Cena");
+    TField* memo = t->FieldByName("Memo Polozka 10");
+    const bool fill = !Supplement.empty();
+    std::vector<double> castkas, cenas;
+    TTableBatch batch(*t);
+    int k = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        ++k;
+        if (!filtered) {
+            castkas.push_back(castka->AsFloat());
+            cenas.push_back(cena->AsFloat());
+            if (cenas.back() != 0 || !memo->AsString().empty())
+                ++walk.HiddenRows;
+        }
+        const bool renumber = number->IsNull() || number->AsInteger() != k;
+        const bool supply = fill && supplement->AsString().empty();
+        if (!renumber && !supply)
+            continue;
+        t->Edit();
+        if (renumber)
+            number->SetAsInteger(k);
+        if (supply)
+            supplement->SetAsString(Supplement);
+        t->Post();
+    }
+    batch.Commit();
+    refilter.Dismiss();
+    if (filtered)
+        t->SetFiltered(true);
+    else {
+        // The numbers and supplements written leave the amounts as they were read.
+        castkas_ = std::move(castkas);
+        cenas_ = std::move(cenas);
+        amountsStamp_ = t->RowsStamp();
+        walkedStamp_ = amountsStamp_;
+        walkedSupplement_ = Supplement;
+        walkedHiddenRows_ = walk.HiddenRows;
+    }
+    t->First();
+    return walk;
+}
+
 // The row being posted is counted once it is written: the post's own AfterPost recomputes the total,
 // instead of a walk from inside the post that would post the row a second time.
 void TDataModule2::DataSource1UpdateData(TObject*)
@@ -153,6 +358,7 @@ void TDataModule2::DataSource1UpdateData(TObject*)
 
 void TDataModule2::Table1AfterPost(TDataSet*)
 {
+    FollowAfterPost();
     if (!recalcAfterPost_)
         return;
     recalcAfterPost_ = false;
@@ -170,8 +376,10 @@ void TDataModule2::Table1FilterRecord(TDataSet* DataSet, bool& Accept)
 void TDataModule2::SwitchFilter(bool Down)
 {
     filterFlag_ = Down;
-    Table1->SetFiltered(Down);
-    if (Table1->Active())
+    // Switching works out the passing rows anew; a second press asks the marks again.
+    if (Table1->Filtered() != Down)
+        Table1->SetFiltered(Down);
+    else if (Table1->Active())
         Table1->Refresh();
 }
 

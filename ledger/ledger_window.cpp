@@ -362,8 +362,6 @@ void TForm3::Activation()
         TBusyCursor hourglass;
         host_->StatusText(Texts::LedgerOpen);
         TRedrawFreeze freeze(this);
-        ShowHiddenCount();
-
         DbSet->SetSection(kind_ == 0 ? "SetMesice" : "SetUziv1");
         // A missing key is no supplement; a stored "ERROR" is the user's own text.
         dbSetMissing_ = !TIniFile(DbSet->Filename()).ValueExists(DbSet->Section(), "TextDop");
@@ -438,44 +436,10 @@ void TForm3::Renumber()
 {
     if (!DataModule2 || !DataModule2->Table1->Active())
         return;
-    TTable* t = DataModule2->Table1;
-    t->CheckBrowseMode();
-    TDisableControlsGuard controls(t);
-    // Every row is numbered, also those the marked-row filter hides; marks are keyed by record, not number.
-    const bool filtered = t->Filtered();
-    if (filtered)
-        t->SetFiltered(false);
-    TScopeGuard refilter([t, filtered] {
-        if (filtered)
-            t->SetFiltered(true);
-    });
-    if (t->RecordCount() > MaxLedgerRows) {
+    const TDataModule2::TLedgerWalk walk = DataModule2->WalkLedger(defaultSupplement_, MaxLedgerRows);
+    StatusBar1->Panels()->Items(2)->SetText(std::to_string(walk.HiddenRows) + Texts::Hidden);
+    if (!walk.Numbered)
         Application()->MessageBox(Texts::TooManyRows, Application()->Title(), MB_OK | MB_ICONERROR);
-        return;
-    }
-    TField* number = t->FieldByName("Kratky - Short");
-    TField* supplement = t->FieldByName("Text 2 100");
-    const bool fill = !defaultSupplement_.empty();
-    TTableBatch batch(*t);
-    int k = 0;
-    for (t->First(); !t->Eof(); t->Next()) {
-        ++k;
-        const bool renumber = number->IsNull() || number->AsInteger() != k;
-        const bool supply = fill && supplement->AsString().empty();
-        if (!renumber && !supply)
-            continue;
-        t->Edit();
-        if (renumber)
-            number->SetAsInteger(k);
-        if (supply)
-            supplement->SetAsString(defaultSupplement_);
-        t->Post();
-    }
-    batch.Commit();
-    refilter.Dismiss();
-    if (filtered)
-        t->SetFiltered(true);
-    t->First();
 }
 
 void TForm3::ApplyGridColour()
@@ -512,22 +476,7 @@ std::string TForm3::PocetSkrytych()
 {
     if (!DataModule2 || !DataModule2->Table1->Active())
         return "0";
-    TTable* t = DataModule2->Table1;
-    t->CheckBrowseMode();
-    TBookmark place = t->GetBookmark();
-    int count = 0;
-    {
-        TDisableControlsGuard controls(t);
-        TField* cena = t->FieldByName("Cena");
-        TField* memo = t->FieldByName("Memo Polozka 10");
-        for (t->First(); !t->Eof(); t->Next())
-            if (cena->AsFloat() != 0 || !memo->AsString().empty())
-                ++count;
-        if (place && t->BookmarkValid(place))
-            t->GotoBookmark(place);
-    }
-    t->FreeBookmark(place);
-    return std::to_string(count);
+    return std::to_string(DataModule2->HiddenRows());
 }
 
 void TForm3::ShowHiddenCount()
@@ -590,7 +539,6 @@ void TForm3::OfferPayments()
     }
     if (inserted) {
         Renumber();
-        ShowHiddenCount();
         DataModule2->ReCalc();
     }
     ledger->First();

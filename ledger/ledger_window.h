@@ -203,6 +203,7 @@ public:
     int ActivationCount() const { return activations_; }
     // Renumbers the rows 1..n over the whole table and fills empty supplements; writes only changed rows, in
     // one grouped write. A ledger over MaxLedgerRows rows is refused with a message and left unchanged.
+    // Shows the hidden-row count found in the same walk.
     void Renumber();
 
 private:

@@ -176,11 +176,24 @@ int main()
             TTable* t = DataModule2->Table1;
             auto home = [&] { SimulateKey(grid, VK_HOME, TShiftState{ssCtrl}); };
             home();
-            // What the activation on opening spends over the full ledger, part by part.
+            // What the activation spends over the full ledger: with the rows as its last walk left them (a
+            // dialog closed), and after they changed (the walk that numbers them, counts the hidden ones and
+            // reads the amounts). A refresh, unmeasured, makes the rows count as changed.
             Measure("activate again, nothing changed", 100, wnd, [&] { Form3->FormActivate(Form3); });
-            Measure("  of it: count the hidden rows", 0, wnd, [&] { Form3->PocetSkrytych(); });
-            Measure("  of it: renumber (no change)", 0, wnd, [&] { Form3->Renumber(); });
-            Measure("sum the total (ReCalc)", 0, wnd, [&] { DataModule2->ReCalc(); });
+            t->Refresh();
+            Measure(
+                "activate after a change", 100, wnd, [&] { Form3->FormActivate(Form3); }, [&] { t->Refresh(); });
+            for (int i = 0; i < kRuns; ++i) {
+                t->Refresh();
+                Painted(wnd);
+                const double w0 = Ms();
+                Form3->Renumber();
+                Record("  of it: the walk", 0, Ms() - w0);
+            }
+            Measure("sum the total, rows unchanged", 0, wnd, [&] { DataModule2->ReCalc(); });
+            t->Refresh();
+            Measure(
+                "sum the total after a change", 0, wnd, [&] { DataModule2->ReCalc(); }, [&] { t->Refresh(); });
             // The peer in the same run: the whole window repainted with nothing changed, the floor under every
             // command below on this machine at this load.
             Measure("peer: repaint, nothing changed", 100, wnd,

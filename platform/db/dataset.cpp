@@ -97,6 +97,15 @@ void TDataSet::CheckEditMode() const
 
 // ---- Opening and closing ----------------------------------------------------------------------------------
 
+namespace {
+// Numbers the opens and re-reads of all datasets, for RowsStamp.
+std::uint64_t NextOpening()
+{
+    static std::uint64_t openings = 0;
+    return ++openings;
+}
+} // namespace
+
 void TDataSet::SetActive(bool Value)
 {
     if (ComponentState().Contains(csLoading)) {
@@ -119,6 +128,7 @@ void TDataSet::SetActive(bool Value)
             for (auto& id : ids_)
                 id = nextId_++;
             knownChanges_ = InternalChangeCount();
+            opening_ = NextOpening();
             Own(emptyRec_, InternalNewRecord());
             passingValid_ = false;
             windowStale_ = false;
@@ -165,6 +175,7 @@ void TDataSet::CloseQuietly()
 void TDataSet::Teardown()
 {
     state_ = dsInactive;
+    opening_ = 0;
     modified_ = false;
     ForgetRows();
     bof_ = eof_ = true;
@@ -771,6 +782,7 @@ void TDataSet::Reread()
     if (state_ == dsInactive)
         return;
     knownChanges_ = ~InternalChangeCount(); // re-read whatever happened
+    opening_ = NextOpening(); // a new order, another set of rows, a group of writes undone
     SyncExternalChanges();
     const int n = InternalRecordCount();
     if (cur_ >= n)

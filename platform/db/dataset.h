@@ -142,6 +142,18 @@ public:
     // -1, 0 or 1 by table order; a null bookmark sorts first.
     int CompareBookmarks(const TBookmark& A, const TBookmark& B) const;
 
+    // ---- Change stamp
+    // Equal stamps mean the same rows in the same order holding the same values: the stamp moves with every
+    // open, every re-read of the whole (an index order, cached updates switched, a group of writes undone)
+    // and every change made through any handle of the table in this process. Lets a figure worked out over
+    // the rows be kept until they change. The filter is not part of it.
+    struct TRowsStamp {
+        std::uint64_t Opening = 0; // 0: not open
+        std::uint64_t Changes = 0;
+        bool operator==(const TRowsStamp&) const = default;
+    };
+    TRowsStamp RowsStamp() const { return {opening_, Active() ? InternalChangeCount() : 0}; }
+
     // ---- Controls
     // While disabled the links hear nothing and the dataset keeps no rows for them; a link that reads
     // anyway (a paint) gets its rows put together then. EnableControls tells them the dataset changed.
@@ -290,6 +302,7 @@ private:
     std::vector<std::int64_t> ids_;
     std::int64_t nextId_ = 1;
     std::uint64_t knownChanges_ = 0;
+    std::uint64_t opening_ = 0; // numbers this open (or re-read) among all datasets'; 0 while closed
     int cur_ = -1; // current row (table order); -1 when no row passes
     int insertBefore_ = -1; // where a row in insert state goes
     bool insertAtEnd_ = false;

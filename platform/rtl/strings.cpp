@@ -469,7 +469,23 @@ int AnsiCompareStr(std::string_view a, std::string_view b)
 }
 bool AnsiSameText(std::string_view a, std::string_view b)
 {
-    return AnsiUpperCase(a) == AnsiUpperCase(b);
+    // Plain ASCII (field names, keys) compares in place, without two upper-cased copies; a text with other
+    // letters keeps one after upper-casing, so it never equals a plain one.
+    auto plain = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    const bool plainA = plain(a), plainB = plain(b);
+    if (plainA != plainB)
+        return false;
+    if (!plainA)
+        return AnsiUpperCase(a) == AnsiUpperCase(b);
+    if (a.size() != b.size())
+        return false;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
 }
 
 int CompareStr(std::string_view a, std::string_view b)

@@ -226,6 +226,7 @@ TEST_F(LedgerFixture, PostedAmountCountsOnceAfterThePost)
     int walks = 0;
     t->BeforeScroll = [&](TDataSet*) { ++walks; };
 
+    // The posted amount is counted from the amounts the last walk read, kept through the post: no walk.
     t->First();
     t->Next();
     t->Edit();
@@ -236,20 +237,34 @@ TEST_F(LedgerFixture, PostedAmountCountsOnceAfterThePost)
     EXPECT_EQ(label_->Caption(), "35,00 Kč");
     EXPECT_EQ(t->RecNo(), 2); // back on the posted row
     EXPECT_EQ(t->RecordCount(), 2);
-    EXPECT_GT(walks, 0);
+    EXPECT_EQ(walks, 0);
 
-    // An inserted row is counted too, by one recalculation.
+    // An inserted row is counted too (the insert's own scroll at most), and so is a deleted one.
     t->Insert();
     t->FieldByName("Castka")->SetAsFloat(0.5);
     walks = 0;
     t->Post();
-    int postWalks = walks;
     EXPECT_EQ(label_->Caption(), "35,50 Kč");
     EXPECT_EQ(t->RecordCount(), 3);
+    EXPECT_LE(walks, 1);
+    t->First();
+    t->Delete();
+    module_->ReCalc();
+    EXPECT_EQ(label_->Caption(), "25,50 Kč");
+
+    // Nothing changed since: no walk. A change through another handle: the walk again.
     walks = 0;
     module_->ReCalc();
-    EXPECT_GE(postWalks, walks); // the walks of one ReCalc ...
-    EXPECT_LE(postWalks, walks + 1); // ... and the insert's own scroll at most
+    EXPECT_EQ(walks, 0);
+    {
+        TParadoxTable raw((folder_ / "Data/Unor.db").string());
+        TParadoxRecord rec = raw.ReadRecord(0);
+        rec[raw.FieldIndex("Castka")] = TParadoxValue::Float(100);
+        raw.Update(0, rec);
+    }
+    module_->ReCalc();
+    EXPECT_GT(walks, 0);
+    EXPECT_EQ(label_->Caption(), "125,00 Kč");
 
     // Posts made with the controls disabled (a renumbering walk) do not recompute.
     t->DisableControls();
@@ -258,7 +273,7 @@ TEST_F(LedgerFixture, PostedAmountCountsOnceAfterThePost)
     t->FieldByName("Castka")->SetAsFloat(1000);
     t->Post();
     t->EnableControls();
-    EXPECT_EQ(label_->Caption(), "35,50 Kč");
+    EXPECT_EQ(label_->Caption(), "125,00 Kč");
     t->BeforeScroll = nullptr;
 }
 

@@ -799,6 +799,127 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
     }
 }
 
+// The total the window keeps through its own commands is, to the last bit, what a fresh walk over the rows
+// adds up, and its label says the same.
+TEST_F(LedgerEntryFixture, KeptTotalEqualsAFreshWalkAfterEveryCommand)
+{
+    TTable* t = nullptr;
+    auto row = [&](int n) {
+        PressKey(VK_HOME, {ssCtrl});
+        for (int i = 1; i < n; ++i)
+            PressKey(VK_DOWN);
+    };
+    auto amount = [&](TForm3* w, double value) {
+        if (t->State() == dsBrowse)
+            t->Edit();
+        t->FieldByName("Datum")->SetAsDateTime(EncodeDate(2026, 1, 20));
+        t->FieldByName("Castka")->SetAsFloat(value);
+        w->E3Click(w);
+    };
+    auto mark = [&](TForm3* w, std::initializer_list<int> rows) {
+        for (int n : rows) {
+            row(n);
+            w->DbGrid1->ToggleCheck();
+        }
+    };
+    auto filter = [](TForm3* w, bool on) {
+        w->BtnFiltrace->SetDown(on);
+        w->BtnFiltraceClick(w->BtnFiltrace);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TForm3*)> steps;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"opened", [](TForm3*) {}, "-230,00 Kč"},
+        {"amounts edited and posted",
+         [&](TForm3* w) {
+             row(6);
+             amount(w, 0.1);
+             row(2);
+             amount(w, 0.2);
+             row(11);
+             amount(w, -1e-3);
+         },
+         "-419,70 Kč"},
+        {"rows inserted above",
+         [&](TForm3* w) {
+             row(4);
+             w->PridatNad1Click(w);
+             amount(w, 0.7);
+             row(1);
+             w->PridatNad1Click(w);
+             amount(w, 1234.56);
+         },
+         "1" + std::string("\u00A0") + "005,26 Kč"},
+        {"rows deleted", [&](TForm3* w) { row(3), w->PDelete(), row(11), w->PDelete(), row(1), w->PDelete(); },
+         "620,00 Kč"},
+        {"inserted, edited, deleted",
+         [&](TForm3* w) {
+             row(5);
+             w->PridatNad1Click(w);
+             amount(w, 0.3);
+             row(5);
+             amount(w, 0.6);
+             row(6);
+             w->PDelete();
+         },
+         "-279,40 Kč"},
+        {"marked rows only",
+         [&](TForm3* w) {
+             mark(w, {2, 5}), filter(w, true);
+         },
+         "70,00 Kč"},
+        {"marked rows, one edited, filter off",
+         [&](TForm3* w) {
+             mark(w, {2, 5});
+             filter(w, true);
+             row(2);
+             amount(w, 0.1);
+             filter(w, false);
+         },
+         "-279,90 Kč"},
+        {"filter on and off, then a post",
+         [&](TForm3* w) {
+             mark(w, {7});
+             filter(w, true);
+             filter(w, false);
+             row(7);
+             amount(w, 0.4);
+         },
+         "-299,60 Kč"},
+        {"an amount changed through another handle",
+         [&](TForm3*) {
+             TParadoxTable raw(Path("Data/Leden.db"));
+             TParadoxRecord rec = raw.ReadRecord(0);
+             rec[raw.FieldIndex("Castka")] = TParadoxValue::Float(0.5);
+             raw.Update(0, rec);
+             module_->ReCalc();
+         },
+         "-239,50 Kč"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path("Data/Leden.db"));
+        std::filesystem::copy_file(Path("Data/Brezen.db"), Path("Data/Leden.db"));
+        FillTwelve("Leden.db");
+        Open("Leden.db");
+        t = module_->Table1;
+        Session([&] {
+            c.steps(form_);
+            const double kept = module_->Total();
+            const std::string shown = form_->Celkem->Caption();
+            module_->ReOpen();
+            EXPECT_EQ(kept, module_->Total());
+            EXPECT_EQ(shown, form_->Celkem->Caption());
+            EXPECT_EQ(shown, c.shown);
+        });
+        form_->Free();
+        form_ = nullptr;
+    }
+}
+
 TEST_F(LedgerEntryFixture, BadDateOrAmountIsRefusedOnceWithTheRowKeptAndNothingWritten)
 {
     // Texts are typed into a cell; Tab leaves the cell (the conversion refuses the text), Down posts the row.

@@ -316,6 +316,49 @@ TEST_F(LedgerWindowFixture, RenumberingWritesOnlyChangedRows)
     EXPECT_EQ(std::filesystem::file_size(Path("Data/Brezen.db")), sizeBefore);
 }
 
+TEST_F(LedgerWindowFixture, ActivationWalksTheRowsAgainOnlyWhenTheyOrTheSupplementChanged)
+{
+    std::vector<Row> rows{{"a", 1}, {"b", 2, "", 5}};
+    for (int i = 3; i <= 20; ++i)
+        rows.push_back({"r", i});
+    FillLedger("Brezen.db", rows);
+    Open("Brezen.db");
+    Activate();
+    auto hidden = [&] { return form_->StatusBar1->Panels()->Items(2)->Text(); };
+    EXPECT_EQ(hidden(), "1 skrytých");
+    TTable* t = module_->Table1;
+    int moves = 0;
+    t->BeforeScroll = [&](TDataSet*) { ++moves; };
+    Activate();
+    EXPECT_LE(moves, 3); // back to the first row (and the payments' look at it), no walk over 20 rows
+    EXPECT_EQ(hidden(), "1 skrytých");
+
+    // Rows changed elsewhere: numbered and counted again.
+    {
+        TParadoxTable raw(Path("Data/Brezen.db"));
+        TParadoxRecord rec = raw.ReadRecord(1);
+        rec[raw.FieldIndex("Kratky - Short")] = TParadoxValue::Integer(9);
+        raw.Update(1, rec);
+        rec = raw.ReadRecord(2);
+        rec[raw.FieldIndex("Memo Polozka 10")] = TParadoxValue::Text("tajné");
+        raw.Update(2, rec);
+    }
+    moves = 0;
+    Activate();
+    EXPECT_GT(moves, 20);
+    std::vector<std::string> numbers;
+    for (int i = 1; i <= 20; ++i)
+        numbers.push_back(std::to_string(i));
+    EXPECT_EQ(Stored("Brezen.db", "Kratky - Short"), numbers);
+    EXPECT_EQ(hidden(), "2 skrytých");
+
+    // A new default supplement: filled in although the rows did not change.
+    SetView("SetMesice", "TextDop", "Domácnost");
+    Activate();
+    EXPECT_EQ(Stored("Brezen.db", "Text 2 100"), std::vector<std::string>(20, "Domácnost"));
+    t->BeforeScroll = nullptr;
+}
+
 TEST_F(LedgerWindowFixture, RefusesToNumberALedgerOverTheShortRange)
 {
     {

@@ -75,6 +75,22 @@ TEST(CzechCollation, Comparisons)
     }
     EXPECT_LT(AnsiCompareStr("čaj", "Čaj"), 0); // lower case first when only case differs
     EXPECT_TRUE(AnsiSameText("Žluť", "žLUŤ"));
+    struct Same {
+        const char* a;
+        const char* b;
+        bool same;
+    } same[] = {{"Autoincrement", "AUTOINCREMENT", true},
+                {"", "", true},
+                {"a", "", false},
+                {"Kč", "KČ", true},
+                {"Kc", "KČ", false},
+                {"Kč", "Kc", false},
+                {"abc", "abd", false},
+                {"Memo 1", "mEMO 1", true}};
+    for (const Same& c : same) {
+        EXPECT_EQ(AnsiSameText(c.a, c.b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(AnsiSameText(c.b, c.a), c.same) << c.b << " " << c.a;
+    }
     EXPECT_LT(CompareText("abc", "ABD"), 0);
     EXPECT_GT(CompareStr("a", "B"), 0);
     EXPECT_TRUE(SameText("Kc", "kC"));
