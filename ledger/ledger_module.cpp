@@ -152,8 +152,6 @@ void TDataModule2::ReOpen()
         amountsStamp_ = Table1->RowsStamp();
     }
     ShowTotal(sums);
-    Screen()->SetCursor(crDefault);
-    cursor.Dismiss();
 }
 
 void TDataModule2::ShowTotal(const TSums& Sums)
