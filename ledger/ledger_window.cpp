@@ -64,7 +64,6 @@ const char* const TooManyRows = "Databáze má více než 32 767 položek, a pro
 
 const char* const RegArea = "\\Software\\TAMIX\\Kasomat 2002";
 
-
 TColumn* ColumnOf(TCustomDBGrid* Grid, const std::string& FieldName)
 {
     for (int i = 0; i < Grid->Columns()->Count(); ++i) {
