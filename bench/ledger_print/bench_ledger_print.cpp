@@ -8,12 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "install/folder_layout.h"
 #include "ledger/ledger_preview.h"
 #include "ledger/ledger_report.h"
 #include "platform/controls/application.h"
@@ -23,6 +21,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/working_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -108,10 +107,8 @@ int main(int argc, char** argv)
         std::printf("No printer: set up the test run's queue first (scripts/print-queue.sh setup ...).\n");
         return 1;
     }
-    std::random_device rd;
-    const auto folder = fs::temp_directory_path() / ("kasomat-bench-print-" + std::to_string(rd()));
-    LayOutWorkingFolder(folder.string());
-    fs::current_path(folder);
+    const TScratchWorkingFolder scratch("kasomat-bench-print");
+    const fs::path& folder = scratch.Path();
     FillLedger((folder / "Data" / "Leden.db").string());
     Application()->Initialize();
 
@@ -141,8 +138,5 @@ int main(int argc, char** argv)
     preview->Close();
     while (Screen()->FormCount() > 0)
         Application()->ProcessMessages();
-    fs::current_path(folder.parent_path());
-    std::error_code ec;
-    fs::remove_all(folder, ec);
     return 0;
 }

@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "install/folder_layout.h"
 #include "ledger/ledger_preview.h"
 #include "ledger/ledger_report.h"
 #include "platform/controls/application.h"
@@ -18,6 +16,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
 #include "platform/rtl/datetime.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -65,10 +64,8 @@ void Report(const char* what, std::vector<double> ms)
 
 int main()
 {
-    std::random_device rd;
-    const auto folder = std::filesystem::temp_directory_path() / ("kasomat-bench-preview-" + std::to_string(rd()));
-    LayOutWorkingFolder(folder.string());
-    std::filesystem::current_path(folder);
+    const TScratchWorkingFolder scratch("kasomat-bench-preview");
+    const std::filesystem::path& folder = scratch.Path();
     FillLedger((folder / "Data" / "Leden.db").string());
     Application()->Initialize();
 
@@ -115,9 +112,5 @@ int main()
     Report("lay out, show the window", column(&TRun::layout));
     Report("paint page 1", column(&TRun::paint));
     Report("command to first page", column(&TRun::total));
-
-    std::filesystem::current_path(folder.parent_path());
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/controls/forms.h"
 #include "platform/paradox/paradox_table.h"
 #include "platform/rtl/winapi.h"
+#include "platform/rtl/working_folder.h"
 
 namespace {
 
@@ -56,7 +57,11 @@ int main()
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     LayOutWorkingFolder(folder.string());
-    std::filesystem::current_path(folder);
+    TCurrentFolderGuard current;
+    if (!current.Change(folder.string())) {
+        std::printf("Cannot make %s the current folder.\n", folder.string().c_str());
+        return 1;
+    }
     {
         TParadoxTable t((folder / "Data/Unor.db").string());
         t.BeginUpdate();

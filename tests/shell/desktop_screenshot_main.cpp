@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "controls/lx/lx_speed_button.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
-#include "install/folder_layout.h"
 #include "platform/controls/application.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/menus.h"
@@ -21,6 +19,7 @@
 #include "platform/services/recording_fakes.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -58,11 +57,8 @@ void Ready()
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     const std::string what = __argc > 1 ? __argv[1] : "gradient";
-    std::random_device rd;
-    const auto folder = std::filesystem::temp_directory_path() / ("kasomat-desktop-shot-" + std::to_string(rd()));
-    LayOutWorkingFolder(folder.string());
-    const auto saved = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    const TScratchWorkingFolder scratch("kasomat-desktop-shot");
+    const std::filesystem::path& folder = scratch.Path();
 
     TRecordingSystem system;
     TScopedSystemService scoped(system);
@@ -111,9 +107,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     });
     Application()->Run();
     FreeStartUpModules();
-
-    std::filesystem::current_path(saved);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }

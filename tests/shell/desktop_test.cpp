@@ -40,13 +40,6 @@
 
 namespace {
 
-std::string CurrentFolder()
-{
-    wchar_t folder[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, folder);
-    return Utf16ToUtf8(folder);
-}
-
 bool Has(const std::vector<std::string>& Calls, const std::string& Prefix)
 {
     for (const auto& c : Calls)
@@ -491,7 +484,7 @@ TEST(DesktopBackground, ChoiceWritesItsKeysAndADamagedPictureIsRefused)
 {
     TWorkingFolder w("background");
     // Windows paths, as the file dialog takes them.
-    const std::string good = CurrentFolder() + "\\good.bmp", broken = CurrentFolder() + "\\broken.jpg";
+    const std::string good = WorkingFolder() + "\\good.bmp", broken = WorkingFolder() + "\\broken.jpg";
     {
         TBitmap b;
         b.SetWidth(40);
@@ -501,7 +494,7 @@ TEST(DesktopBackground, ChoiceWritesItsKeysAndADamagedPictureIsRefused)
     }
     TStarted s;
     THlavni_Formular* m = Hlavni_Formular;
-    const std::string folder = CurrentFolder();
+    const std::string folder = ProcessFolderWhileStarted();
 
     TScriptedUser user;
     user.AnswerFileDialog("Obrázek pro pozadí Hlavního okna", good)
@@ -515,7 +508,7 @@ TEST(DesktopBackground, ChoiceWritesItsKeysAndADamagedPictureIsRefused)
     EXPECT_FALSE(w.Ini().ReadBool("GradientBckg1"));
     EXPECT_TRUE(m->Pozadi->Visible());
     EXPECT_EQ(m->Pozadi->Picture()->Width(), 40);
-    EXPECT_EQ(CurrentFolder(), folder);
+    EXPECT_EQ(ProcessFolderWhileStarted(), folder);
 
     // A damaged picture: a message, and the picture, the keys and the folder stay as they were.
     user.AnswerFileDialog("Obrázek pro pozadí Hlavního okna", broken)
@@ -526,7 +519,7 @@ TEST(DesktopBackground, ChoiceWritesItsKeysAndADamagedPictureIsRefused)
     EXPECT_EQ(w.Ini().ReadString("PozadiPath"), good);
     EXPECT_EQ(m->Pozadi->Picture()->Width(), 40);
     EXPECT_TRUE(m->Pozadi->Visible());
-    EXPECT_EQ(CurrentFolder(), folder);
+    EXPECT_EQ(ProcessFolderWhileStarted(), folder);
 
     s.Item("Zadne1")->Click();
     EXPECT_FALSE(m->Pozadi->Visible());

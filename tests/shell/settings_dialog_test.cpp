@@ -313,8 +313,7 @@ TEST(SettingsDialog, ATextureThatFailsToLoadChangesNothingAndTheFolderComesBack)
     const std::string before = folder.Ini().ReadString("Textura");
     TBitmap* texture = Hlavni_Formular->PozadiOkna->Texture()->Image();
     const int width = texture->Width();
-    wchar_t cwd[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, cwd);
+    const std::string cwd = ProcessFolderWhileStarted();
 
     TScriptedUser user;
     user.AnswerFileDialog("Otevření bitmapového souboru pro Pozadí oken", "poškozená.bmp");
@@ -326,9 +325,7 @@ TEST(SettingsDialog, ATextureThatFailsToLoadChangesNothingAndTheFolderComesBack)
         ADD_FAILURE() << "unexpected " << u;
     EXPECT_EQ(folder.Ini().ReadString("Textura"), before);
     EXPECT_EQ(texture->Width(), width);
-    wchar_t after[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, after);
-    EXPECT_EQ(std::wstring(after), std::wstring(cwd));
+    EXPECT_EQ(ProcessFolderWhileStarted(), cwd);
     Form11->Close();
 }
 

@@ -55,3 +55,16 @@ struct TStarted {
     TComponent* Find(const std::string& Name) const { return Hlavni_Formular->FindComponent(Name); }
     TMenuItem* Item(const std::string& Name) const { return dynamic_cast<TMenuItem*>(Find(Name)); }
 };
+
+// The process's current folder while the started program has its working folder fixed (for a test that checks
+// a file dialog leaves it alone): the fixed folder is let go for the reading, then fixed again as it was.
+inline std::string ProcessFolderWhileStarted()
+{
+    const std::string fixed = WorkingFolder();
+    ReleaseWorkingFolder();
+    const std::string current = WorkingFolder();
+    TCurrentFolderGuard back;
+    back.Change(fixed);
+    FixWorkingFolder();
+    return current;
+}

@@ -110,7 +110,8 @@ TEST(WorkingFolder, FolderTheProgramCannotUseIsRefusedWithOneMessage)
             // The temporary file the settings are written to cannot be made: no partial file may result.
             std::filesystem::create_directories(folder / L"Kasomat.ini-new" / L"x");
         }
-        ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+        TCurrentFolderGuard into; // back in w at the end of the case
+        ASSERT_TRUE(into.Change(Utf16ToUtf8(folder.wstring())));
 
         Application()->ResetTerminated();
         TScriptedUser user;
@@ -126,7 +127,6 @@ TEST(WorkingFolder, FolderTheProgramCannotUseIsRefusedWithOneMessage)
         EXPECT_EQ(Hlavni_Formular, nullptr);
         if (std::string(c.name) != "read-only")
             EXPECT_FALSE(std::filesystem::exists(folder / L"Kasomat.ini"));
-        SetCurrentDirectoryW(Utf8ToUtf16(w.Path()).c_str());
     }
 }
 
@@ -171,7 +171,8 @@ TEST(WorkingFolder, SecondStartOnTheSameFolderWakesTheRunningCopyAndEndsQuietly)
 {
     TWorkingFolder w("second-start");
     TWorkingFolder other("second-start-other");
-    SetCurrentDirectoryW(Utf8ToUtf16(w.Path()).c_str());
+    TCurrentFolderGuard moves; // back in other at the end, which then puts its own folder back
+    ASSERT_TRUE(moves.Change(w.Path()));
 
     // The running copy, as the first start leaves it: the mutex held and its window published.
     const std::string folder = WorkingFolder();
@@ -210,7 +211,7 @@ TEST(WorkingFolder, SecondStartOnTheSameFolderWakesTheRunningCopyAndEndsQuietly)
     EXPECT_FALSE(TRunningCopy(shouted + "\\").First());
 
     // Another working folder is a program of its own.
-    SetCurrentDirectoryW(Utf8ToUtf16(other.Path()).c_str());
+    EXPECT_TRUE(moves.Change(other.Path()));
     Application()->ResetTerminated();
     {
         TScriptedUser user;
@@ -223,7 +224,6 @@ TEST(WorkingFolder, SecondStartOnTheSameFolderWakesTheRunningCopyAndEndsQuietly)
     }
     Application()->UnhookMainWindow(&woken);
     running.Publish(nullptr);
-    SetCurrentDirectoryW(Utf8ToUtf16(w.Path()).c_str());
 }
 
 // The running copy, woken while it sits in the tray, comes back and to the front.

@@ -5,12 +5,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/button.h"
-#include "install/folder_layout.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
@@ -23,6 +21,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "tests/support/working_folder.h"
 #include "tools/meter_windows.h"
 
 namespace {
@@ -33,18 +32,10 @@ class MeterWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() / ("kasomat-meters-" + std::to_string(rd()));
-        LayOutWorkingFolder(folder_.string());
-        saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        scratch_.emplace("kasomat-meters");
+        folder_ = scratch_->Path();
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(saved_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
+    void TearDown() override { scratch_.reset(); }
 
     // A row of a table file as stored: start, end, consumption (nullopt: empty).
     struct Stored {
@@ -83,7 +74,8 @@ protected:
             f->Clear();
     }
 
-    std::filesystem::path folder_, saved_;
+    std::optional<TScratchWorkingFolder> scratch_; // the current folder while a test runs
+    std::filesystem::path folder_;
     ScopedFormatSettings czech_{CzechFormatSettings()};
 };
 

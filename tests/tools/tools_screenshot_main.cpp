@@ -4,16 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
-#include "install/folder_layout.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/strings.h"
+#include "tests/support/working_folder.h"
 #include "tools/calculator_dialog.h"
 #include "tools/meter_windows.h"
 
@@ -38,11 +37,7 @@ void FillReadings(TTable* Table, double Start, double Step)
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     const std::string what = __argc > 1 ? __argv[1] : "water";
-    std::random_device rd;
-    const auto folder = std::filesystem::temp_directory_path() / ("kasomat-tools-shot-" + std::to_string(rd()));
-    LayOutWorkingFolder(folder.string());
-    const auto saved = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    const TScratchWorkingFolder scratch("kasomat-tools-shot");
 
     Application()->Initialize();
     Application()->SetTitle("Kasomat");
@@ -75,9 +70,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     });
     Application()->Run();
     form->Free();
-
-    std::filesystem::current_path(saved);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }

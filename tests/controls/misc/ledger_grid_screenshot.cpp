@@ -12,6 +12,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/timer.h"
 #include "platform/paradox/paradox_table.h"
+#include "platform/rtl/working_folder.h"
 #include "tests/support/screenshot_program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -20,7 +21,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     LayOutWorkingFolder(folder.string());
-    std::filesystem::current_path(folder);
+    TCurrentFolderGuard current;
+    if (!current.Change(folder.string()))
+        return 1;
     {
         struct Row {
             const char* text;

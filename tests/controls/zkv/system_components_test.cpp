@@ -16,6 +16,7 @@
 #include "platform/controls/msgbox.h"
 #include "platform/controls/testing.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/working_folder.h"
 #include "platform/services/recording_fakes.h"
 
 namespace {
@@ -197,7 +198,7 @@ TEST_F(FileOperator, ARealCopyBetweenScratchFoldersLeavesTheCurrentFolderAlone)
     fs::create_directories(root / L"Cíl");
     for (const char* e : {"Leden.db", "Únor.db", "Březen.db"})
         std::ofstream(root / L"Zdroj" / fs::path(Utf8ToUtf16(e))) << e;
-    const fs::path before = fs::current_path();
+    const std::string before = WorkingFolder(); // nothing fixes it here: the process's current folder
 
     shell_.SetRecordOnly(false); // the fake passes it to the real shell, quietly
     op_.SetDirFrom(Utf16ToUtf8((root / L"Zdroj").make_preferred().wstring()));
@@ -206,7 +207,7 @@ TEST_F(FileOperator, ARealCopyBetweenScratchFoldersLeavesTheCurrentFolderAlone)
     EXPECT_EQ(events_, (Lines{"success copy", "done"}));
     for (const wchar_t* e : {L"Leden.db", L"Únor.db", L"Březen.db"})
         EXPECT_TRUE(fs::exists(root / L"Cíl" / e)) << Utf16ToUtf8(e);
-    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(WorkingFolder(), before);
 
     // A source folder that is not there is reported, and the copy fails.
     events_.clear();

@@ -5,6 +5,7 @@
 #include "platform/chart/chart.h"
 #include "platform/controls/application.h"
 #include "platform/controls/timer.h"
+#include "platform/rtl/working_folder.h"
 #include "tests/platform/chart/chart_fixture.h"
 #include "tests/support/screenshot_program.h"
 
@@ -71,7 +72,7 @@ std::string Kind()
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     std::string kind = Kind();
-    std::string folder = std::filesystem::current_path().string();
+    std::string folder = WorkingFolder();
     std::filesystem::remove(std::filesystem::path(folder) / "NGraf.db");
     CreateWorkTable((std::filesystem::path(folder) / "NGraf.db").string());
 

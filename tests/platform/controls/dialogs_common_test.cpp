@@ -5,21 +5,22 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/testing.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/working_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <dlgs.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
+// Nothing fixes the working folder here: it is the process's current folder.
 std::wstring CurrentDir()
 {
-    wchar_t buf[MAX_PATH]{};
-    GetCurrentDirectoryW(MAX_PATH, buf);
-    return buf;
+    return Utf8ToUtf16(WorkingFolder());
 }
 
 // A folder of its own in the temporary folder, with a subfolder "Data" holding two text files; the
@@ -38,12 +39,12 @@ protected:
             HANDLE h = CreateFileW((data + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
             CloseHandle(h);
         }
-        saved = CurrentDir();
-        SetCurrentDirectoryW(base.c_str());
+        current.emplace();
+        ASSERT_TRUE(current->Change(Utf16ToUtf8(base)));
     }
     void TearDown() override
     {
-        SetCurrentDirectoryW(saved.c_str());
+        current.reset();
         for (const wchar_t* name : {L"leden.txt", L"unor.txt", L"vypis.txt"})
             DeleteFileW((data + L"\\" + name).c_str());
         RemoveDirectoryW(data.c_str());
@@ -51,7 +52,8 @@ protected:
     }
     std::string Data(const std::wstring& name) const { return Utf16ToUtf8(data + L"\\" + name); }
 
-    std::wstring base, data, saved;
+    std::wstring base, data;
+    std::optional<TCurrentFolderGuard> current; // the folder current before, put back at the end
 };
 
 TEST_F(DialogsFileDialog, OpenAnsweredByTheScriptGivesTheFileAndKeepsTheWorkingFolder)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,9 @@ TEST(WorkingFolder, FixedAtStartItStaysWhileTheProcessFolderMoves)
     TTempFolder start, other;
     TCurrentFolderGuard keep;
     ASSERT_TRUE(keep.Change(start.Str()));
+    // The system's own folder moved: a relative name is made there.
+    std::ofstream(U8("značka.txt")) << "x";
+    EXPECT_TRUE(fs::exists(start.Path() / U8("značka.txt")));
     // Nothing fixed yet: the process's current folder.
     EXPECT_EQ(WorkingFolder(), start.Str());
 
@@ -64,25 +68,31 @@ TEST(WorkingFolder, FixedAtStartItStaysWhileTheProcessFolderMoves)
 TEST(WorkingFolder, TheGuardPutsTheFolderBackWhenTheGuardedCodeThrows)
 {
     TTempFolder elsewhere;
-    const fs::path before = fs::current_path();
+    // Nothing is fixed here: WorkingFolder() is the process's current folder.
+    const std::string before = WorkingFolder();
     EXPECT_THROW(
         {
             TCurrentFolderGuard keep;
             ASSERT_TRUE(keep.Change(elsewhere.Str()));
-            ASSERT_EQ(fs::current_path(), elsewhere.Path());
+            ASSERT_EQ(WorkingFolder(), elsewhere.Str());
             throw std::runtime_error("failed while elsewhere");
         },
         std::runtime_error);
-    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(WorkingFolder(), before);
 
-    // A change the guard did not make itself (a file dialog's) is put back too; a refused change moves nothing.
+    // A change the guard did not make itself (a file dialog's, here an outer guard's) is put back too; a refused
+    // change moves nothing.
     {
-        TCurrentFolderGuard keep;
-        fs::current_path(elsewhere.Path());
-        EXPECT_FALSE(keep.Change(Text(elsewhere.Path() / "chybí")));
-        EXPECT_EQ(fs::current_path(), elsewhere.Path());
+        TCurrentFolderGuard dialog;
+        {
+            TCurrentFolderGuard keep;
+            ASSERT_TRUE(dialog.Change(elsewhere.Str()));
+            EXPECT_FALSE(keep.Change(Text(elsewhere.Path() / "chybí")));
+            EXPECT_EQ(WorkingFolder(), elsewhere.Str());
+        }
+        EXPECT_EQ(WorkingFolder(), before);
     }
-    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(WorkingFolder(), before);
 }
 
 TEST(WorkingFolder, AFolderLongerThanMaxPathIsReadAndPutBackWhole)
@@ -100,7 +110,7 @@ TEST(WorkingFolder, AFolderLongerThanMaxPathIsReadAndPutBackWhole)
 #endif
     ASSERT_FALSE(ec) << ec.message();
 
-    const fs::path before = fs::current_path();
+    const std::string before = WorkingFolder();
     {
         TCurrentFolderGuard outer;
         if (!outer.Change(Text(deep)))
@@ -117,7 +127,7 @@ TEST(WorkingFolder, AFolderLongerThanMaxPathIsReadAndPutBackWhole)
         // The inner guard put the long folder back (the C runtime's own query cannot tell it at this length).
         EXPECT_EQ(WorkingFolder(), Text(deep));
     }
-    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(WorkingFolder(), before);
 }
 
 } // namespace
