@@ -442,11 +442,16 @@ struct TClassRegistrar {
     explicit TClassRegistrar(TClass c);
 };
 
-#define IMPLEMENT_CLASS(Class)                                                                           \
-    TClass Class::StaticClass()                                                                          \
-    {                                                                                                    \
-        static const TMetaClass meta(#Class, &TClassInfo<Class>::Parent, TClassInfo<Class>::Component(), \
-                                     TClassInfo<Class>::Item(), TClassInfo<Class>::Publish());           \
-        return &meta;                                                                                    \
-    }                                                                                                    \
+// IMPLEMENT_CLASS_AS gives a class a run-time name other than its C++ name: the name form data, window
+// classes and stored placements know it by. Keeps files written by earlier builds readable when a class is
+// renamed in the code.
+#define IMPLEMENT_CLASS_AS(Class, StoredName)                                                                \
+    TClass Class::StaticClass()                                                                              \
+    {                                                                                                        \
+        static const TMetaClass meta(StoredName, &TClassInfo<Class>::Parent, TClassInfo<Class>::Component(), \
+                                     TClassInfo<Class>::Item(), TClassInfo<Class>::Publish());               \
+        return &meta;                                                                                        \
+    }                                                                                                        \
     static const TClassRegistrar Class##_registrar_(Class::StaticClass());
+
+#define IMPLEMENT_CLASS(Class) IMPLEMENT_CLASS_AS(Class, #Class)

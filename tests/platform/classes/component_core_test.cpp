@@ -167,6 +167,26 @@ TEST(ClassRegistry, NamesParentsAndLookup)
     EXPECT_NE(TTestForm2::StaticClass()->FindMethod("WidgetClick"), nullptr);
 }
 
+namespace {
+// A class renamed in the code keeps the name stored files know it by.
+class TRenamedWindow : public TComponent {
+    DECLARE_CLASS(TRenamedWindow, TComponent)
+public:
+    using TComponent::TComponent;
+};
+IMPLEMENT_CLASS_AS(TRenamedWindow, "TForm99")
+} // namespace
+
+TEST(ClassRegistry, ARenamedClassIsKnownByItsStoredName)
+{
+    TRenamedWindow w(nullptr);
+    EXPECT_EQ(w.ClassName(), "TForm99");
+    EXPECT_EQ(GetClass("TForm99"), TRenamedWindow::StaticClass());
+    EXPECT_EQ(GetClass("TRenamedWindow"), nullptr);
+    std::unique_ptr<TComponent> made(FindClass("tform99")->CreateComponent(nullptr));
+    EXPECT_TRUE(made->Is<TRenamedWindow>());
+}
+
 TEST(Events, EmptyMethodAndLambdaClosures)
 {
     TNotifyEvent empty;
