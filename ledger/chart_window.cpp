@@ -1,4 +1,4 @@
-// TForm4: the chart window and the entry point that opens it.
+// TChartWindow: the chart window and the entry point that opens it.
 #include "ledger/chart_window.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@
 #include "platform/rtl/winapi.h"
 #include "platform/rtl/working_folder.h"
 
-IMPLEMENT_CLASS(TForm4)
+IMPLEMENT_CLASS_AS(TChartWindow, "TForm4")
 
 const char* const MonthLedgerFiles[12] = {"Leden.db",  "Unor.db",   "Brezen.db",   "Duben.db",
                                           "Kveten.db", "Cerven.db", "Cervenec.db", "Srpen.db",
@@ -98,55 +98,56 @@ double MonthSum(const std::string& File)
 
 void ZobrazGraf(const TChartRequest& Request, TComponent* Owner)
 {
-    TForm4::Graf(Request.Kind);
-    ShowModalAndFree<TForm4>(Owner, [&](TForm4* form) { form->SetLedger(Request.TableName, Request.ChartName); });
+    TChartWindow::Graf(Request.Kind);
+    ShowModalAndFree<TChartWindow>(Owner,
+                                   [&](TChartWindow* form) { form->SetLedger(Request.TableName, Request.ChartName); });
 }
 
-TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {}
+TChartWindow::TChartWindow(TComponent* AOwner) : TForm(AOwner) {}
 
-TForm4::~TForm4() = default;
+TChartWindow::~TChartWindow() = default;
 
-void TForm4::Publish(TPublisher<TForm4>& p)
+void TChartWindow::Publish(TPublisher<TChartWindow>& p)
 {
-    p.Method("FormCreate", &TForm4::FormCreate);
-    p.Method("FormActivate", &TForm4::FormActivate);
-    p.Method("FormClose", &TForm4::FormClose);
-    p.Method("FormResize", &TForm4::FormResize);
-    p.Method("BtnPlusClick", &TForm4::BtnPlusClick);
-    p.Method("BtnMinusClick", &TForm4::BtnMinusClick);
-    p.Method("BtnOrigClick", &TForm4::BtnOrigClick);
-    p.Method("BtnTiskClick", &TForm4::BtnTiskClick);
-    p.Method("BtnClipbrdClick", &TForm4::BtnClipbrdClick);
-    p.Method("BtnMaxClick", &TForm4::BtnMaxClick);
-    p.Method("BtnCBClick", &TForm4::BtnCBClick);
-    p.Method("ZavritClick", &TForm4::ZavritClick);
-    p.Method("ExportClick", &TForm4::ExportClick);
-    p.Method("PresCeleClick", &TForm4::PresCeleClick);
-    p.Method("ZobrazMonoClick", &TForm4::ZobrazMonoClick);
-    p.Method("Skrtpanel1Click", &TForm4::Skrtpanel1Click);
-    p.Method("SpecFunClick", &TForm4::SpecFunClick);
-    p.Method("ZustatekClick", &TForm4::ZustatekClick);
-    p.Method("DBChart1DblClick", &TForm4::DBChart1DblClick);
-    p.Method("DBChart1Zoom", &TForm4::DBChart1Zoom);
-    p.Method("LxPopupMenu1GetImageIndex", &TForm4::LxPopupMenu1GetImageIndex);
+    p.Method("FormCreate", &TChartWindow::FormCreate);
+    p.Method("FormActivate", &TChartWindow::FormActivate);
+    p.Method("FormClose", &TChartWindow::FormClose);
+    p.Method("FormResize", &TChartWindow::FormResize);
+    p.Method("BtnPlusClick", &TChartWindow::BtnPlusClick);
+    p.Method("BtnMinusClick", &TChartWindow::BtnMinusClick);
+    p.Method("BtnOrigClick", &TChartWindow::BtnOrigClick);
+    p.Method("BtnTiskClick", &TChartWindow::BtnTiskClick);
+    p.Method("BtnClipbrdClick", &TChartWindow::BtnClipbrdClick);
+    p.Method("BtnMaxClick", &TChartWindow::BtnMaxClick);
+    p.Method("BtnCBClick", &TChartWindow::BtnCBClick);
+    p.Method("ZavritClick", &TChartWindow::ZavritClick);
+    p.Method("ExportClick", &TChartWindow::ExportClick);
+    p.Method("PresCeleClick", &TChartWindow::PresCeleClick);
+    p.Method("ZobrazMonoClick", &TChartWindow::ZobrazMonoClick);
+    p.Method("Skrtpanel1Click", &TChartWindow::Skrtpanel1Click);
+    p.Method("SpecFunClick", &TChartWindow::SpecFunClick);
+    p.Method("ZustatekClick", &TChartWindow::ZustatekClick);
+    p.Method("DBChart1DblClick", &TChartWindow::DBChart1DblClick);
+    p.Method("DBChart1Zoom", &TChartWindow::DBChart1Zoom);
+    p.Method("LxPopupMenu1GetImageIndex", &TChartWindow::LxPopupMenu1GetImageIndex);
 }
 
-void TForm4::Graf(const std::string& Kind)
+void TChartWindow::Graf(const std::string& Kind)
 {
     chartKind = Kind;
 }
 
-const std::string& TForm4::GetTyp()
+const std::string& TChartWindow::GetTyp()
 {
     return chartKind;
 }
 
-std::string TForm4::Castka(const std::string& File)
+std::string TChartWindow::Castka(const std::string& File)
 {
     return FormatFloat("0.00", MonthSum(File));
 }
 
-void TForm4::Loaded()
+void TChartWindow::Loaded()
 {
     TForm::Loaded();
     DBChart1 = FindPart<TDBChart>(this, "DBChart1");
@@ -177,20 +178,20 @@ void TForm4::Loaded()
     GraphScr = FindPart<TZKVSplashScreen>(this, "GraphScr");
 }
 
-void TForm4::Notification(TComponent* AComponent, TOperation Operation)
+void TChartWindow::Notification(TComponent* AComponent, TOperation Operation)
 {
     TForm::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == spec_)
         spec_ = nullptr;
 }
 
-void TForm4::SetLedger(const std::string& TableName, const std::string& ChartName)
+void TChartWindow::SetLedger(const std::string& TableName, const std::string& ChartName)
 {
     tableName_ = TableName;
     chartName_ = ChartName;
 }
 
-void TForm4::FormCreate(TObject*)
+void TChartWindow::FormCreate(TObject*)
 {
     INISet->SetFilename(WorkingFolder() + "\\Kasomat.ini");
     GrPop->ResourceLoad("GRPOP", clFuchsia);
@@ -202,22 +203,22 @@ void TForm4::FormCreate(TObject*)
     Table1->Open();
 }
 
-bool TForm4::FlagOn()
+bool TChartWindow::FlagOn()
 {
     return RunFrm->ReadBool("FrmGraf");
 }
 
-void TForm4::SetFlag(bool Value)
+void TChartWindow::SetFlag(bool Value)
 {
     RunFrm->WriteBool("FrmGraf", Value);
 }
 
-bool TForm4::IsPie() const
+bool TChartWindow::IsPie() const
 {
     return chartKind == "KOLAC" || chartKind == "RKOLAC";
 }
 
-TChartSeries* TForm4::ActiveSeries() const
+TChartSeries* TChartWindow::ActiveSeries() const
 {
     for (TChartSeries* s : {Series1, Series2, Series3, Series4})
         if (s->Active())
@@ -225,7 +226,7 @@ TChartSeries* TForm4::ActiveSeries() const
     return nullptr;
 }
 
-void TForm4::OnlySeries(TChartSeries* Series)
+void TChartWindow::OnlySeries(TChartSeries* Series)
 {
     for (TChartSeries* s : {Series1, Series2, Series3, Series4})
         s->SetActive(s == Series);
@@ -233,33 +234,33 @@ void TForm4::OnlySeries(TChartSeries* Series)
     DBChart1->SetView3D(Series != Series2);
 }
 
-void TForm4::SetSpecialVisible(bool Visible)
+void TChartWindow::SetSpecialVisible(bool Visible)
 {
     SpecFun->SetVisible(Visible);
     SpecSep->SetVisible(Visible);
 }
 
-void TForm4::SetZoomButtons(bool Enabled)
+void TChartWindow::SetZoomButtons(bool Enabled)
 {
     for (TZKVButton* b : {BtnPlus, BtnMinus, BtnOrig})
         b->SetEnabled(Enabled);
 }
 
-void TForm4::SetChartCaption(const std::string& Text)
+void TChartWindow::SetChartCaption(const std::string& Text)
 {
     SetCaption(Text);
     if (auto* gradient = dynamic_cast<TLxGradientCaption*>(FindComponent("LxGradientCaption1")))
         gradient->SetFormCaption(Text);
 }
 
-void TForm4::JmenoGrafu(const char* CaptionPrefix, const char* FilePrefix)
+void TChartWindow::JmenoGrafu(const char* CaptionPrefix, const char* FilePrefix)
 {
     SetChartCaption(CaptionPrefix + chartName_);
     DBChart1->Title()->Text()->SetText(chartName_);
     SavePictureDialog1->SetFileName(FilePrefix + FileNamePart(chartName_) + ".bmp");
 }
 
-void TForm4::FormActivate(TObject*)
+void TChartWindow::FormActivate(TObject*)
 {
     if (!Table1->Active())
         Table1->Open();
@@ -326,7 +327,7 @@ void TForm4::FormActivate(TObject*)
     SetFlag(true);
 }
 
-void TForm4::FormClose(TObject*, TCloseAction&)
+void TChartWindow::FormClose(TObject*, TCloseAction&)
 {
     if (spec_) {
         TFrmSpec* special = spec_;
@@ -344,7 +345,7 @@ void TForm4::FormClose(TObject*, TCloseAction&)
     Table1->Close();
 }
 
-void TForm4::FormResize(TObject*)
+void TChartWindow::FormResize(TObject*)
 {
     if (Zavrit)
         Zavrit->SetLeft(ClientWidth() - 65);
@@ -352,7 +353,7 @@ void TForm4::FormResize(TObject*)
 
 // ---- The work table
 
-void TForm4::EmptyWorkTable()
+void TChartWindow::EmptyWorkTable()
 {
     TDisableControlsGuard controls(Table1);
     TTableBatch batch(*Table1);
@@ -362,7 +363,7 @@ void TForm4::EmptyWorkTable()
     batch.Commit();
 }
 
-void TForm4::AddWorkRow(TDateTime Date, std::optional<double> Amount, const std::string& Text)
+void TChartWindow::AddWorkRow(TDateTime Date, std::optional<double> Amount, const std::string& Text)
 {
     Table1->Append();
     if (Date != 0)
@@ -373,7 +374,7 @@ void TForm4::AddWorkRow(TDateTime Date, std::optional<double> Amount, const std:
     Table1->Post();
 }
 
-void TForm4::FillFromLedger(TChartFill Fill)
+void TChartWindow::FillFromLedger(TChartFill Fill)
 {
     struct TRow {
         TDateTime date; // 0: none
@@ -412,7 +413,7 @@ void TForm4::FillFromLedger(TChartFill Fill)
     batch.Commit();
 }
 
-void TForm4::RocniGraf()
+void TChartWindow::RocniGraf()
 {
     SetSpecialVisible(false);
     Zustatek->SetVisible(false);
@@ -430,7 +431,7 @@ void TForm4::RocniGraf()
     batch.Commit();
 }
 
-void TForm4::ZustatekClick(TObject*)
+void TChartWindow::ZustatekClick(TObject*)
 {
     if (!Databaze->Active())
         return;
@@ -452,7 +453,7 @@ void TForm4::ZustatekClick(TObject*)
     batch.Commit();
 }
 
-void TForm4::SpecClosed()
+void TChartWindow::SpecClosed()
 {
     spec_ = nullptr;
     SetFlag(false);
@@ -462,25 +463,25 @@ void TForm4::SpecClosed()
 
 // ---- Commands
 
-void TForm4::SetZoom(int Percent)
+void TChartWindow::SetZoom(int Percent)
 {
     zoomPercent_ = std::clamp(Percent, MinZoom, MaxZoom);
     DBChart1->ZoomPercent(zoomPercent_);
 }
 
-void TForm4::BtnPlusClick(TObject*)
+void TChartWindow::BtnPlusClick(TObject*)
 {
     if (!IsPie())
         SetZoom(zoomPercent_ + ZoomStep);
 }
 
-void TForm4::BtnMinusClick(TObject*)
+void TChartWindow::BtnMinusClick(TObject*)
 {
     if (!IsPie())
         SetZoom(zoomPercent_ - ZoomStep);
 }
 
-void TForm4::BtnOrigClick(TObject*)
+void TChartWindow::BtnOrigClick(TObject*)
 {
     zoomPercent_ = 100;
     DBChart1->UndoZoom();
@@ -488,26 +489,26 @@ void TForm4::BtnOrigClick(TObject*)
     ZobrazMono->SetEnabled(true);
 }
 
-void TForm4::DBChart1Zoom(TObject*)
+void TChartWindow::DBChart1Zoom(TObject*)
 {
     if (!ZobrazMono->Checked())
         ZobrazMono->SetEnabled(false);
     DBChart1->SetMonochrome(false);
 }
 
-void TForm4::LxPopupMenu1GetImageIndex(TObject*, TMenuItem* Item, int& ImageIndex)
+void TChartWindow::LxPopupMenu1GetImageIndex(TObject*, TMenuItem* Item, int& ImageIndex)
 {
     const int tag = Item->Tag();
     if (tag >= 1 && tag <= 12)
         ImageIndex = tag - 1;
 }
 
-void TForm4::UpdateCheckMarks()
+void TChartWindow::UpdateCheckMarks()
 {
     LxPopupMenu1->SetShowCheckMarks(PresCele->Checked() || ZobrazMono->Checked() || Skrtpanel1->Checked());
 }
 
-void TForm4::PresCeleClick(TObject*)
+void TChartWindow::PresCeleClick(TObject*)
 {
     if (PresCele->Checked()) {
         SetBorderStyle(bsSingle);
@@ -522,12 +523,12 @@ void TForm4::PresCeleClick(TObject*)
     UpdateCheckMarks();
 }
 
-void TForm4::BtnMaxClick(TObject* Sender)
+void TChartWindow::BtnMaxClick(TObject* Sender)
 {
     PresCeleClick(Sender);
 }
 
-void TForm4::ZobrazMonoClick(TObject*)
+void TChartWindow::ZobrazMonoClick(TObject*)
 {
     if (!ZobrazMono->Enabled())
         return;
@@ -548,48 +549,48 @@ void TForm4::ZobrazMonoClick(TObject*)
     UpdateCheckMarks();
 }
 
-void TForm4::BtnCBClick(TObject* Sender)
+void TChartWindow::BtnCBClick(TObject* Sender)
 {
     ZobrazMonoClick(Sender);
 }
 
-void TForm4::Skrtpanel1Click(TObject*)
+void TChartWindow::Skrtpanel1Click(TObject*)
 {
     Panel->SetVisible(!Panel->Visible());
     Skrtpanel1->SetChecked(!Skrtpanel1->Checked());
     UpdateCheckMarks();
 }
 
-void TForm4::ExportClick(TObject*)
+void TChartWindow::ExportClick(TObject*)
 {
     if (SavePictureDialog1->Execute())
         DBChart1->SaveToBitmapFile(SavePictureDialog1->FileName());
 }
 
-void TForm4::BtnClipbrdClick(TObject*)
+void TChartWindow::BtnClipbrdClick(TObject*)
 {
     DBChart1->CopyToClipboardBitmap();
 }
 
-void TForm4::BtnTiskClick(TObject*)
+void TChartWindow::BtnTiskClick(TObject*)
 {
     if (PrinterSetupDialog1->Execute())
         DBChart1->Print();
 }
 
-void TForm4::SpecFunClick(TObject*)
+void TChartWindow::SpecFunClick(TObject*)
 {
     if (!spec_)
         spec_ = NewForm<TFrmSpec>(this);
     spec_->Show();
 }
 
-void TForm4::ZavritClick(TObject*)
+void TChartWindow::ZavritClick(TObject*)
 {
     Close();
 }
 
-void TForm4::DBChart1DblClick(TObject*)
+void TChartWindow::DBChart1DblClick(TObject*)
 {
     Close();
 }

@@ -1,4 +1,4 @@
-// TForm4: the chart window, which draws one ledger or the twelve month ledgers of the year from its work
+// TChartWindow: the chart window, which draws one ledger or the twelve month ledgers of the year from its work
 // table "NGraf.db", and the entry point through which the ledger and main windows open it.
 #pragma once
 
@@ -32,7 +32,7 @@ struct TChartRequest {
 };
 
 // Opens the chart window for Request, modally, and frees it when it closes; the ledger and main windows' chart
-// commands call it. The ledger is read through the window's own table, so the caller leaves TDataModule2 as
+// commands call it. The ledger is read through the window's own table, so the caller leaves TLedgerDataModule as
 // it is: a ledger open in the ledger window keeps its table, row, filter and pending edit. A ledger that cannot
 // be read is told and the window closes; a missing work table raises before the window is made.
 void ZobrazGraf(const TChartRequest& Request, TComponent* Owner = nullptr);
@@ -49,12 +49,12 @@ enum class TChartFill {
     Expenses, // the rows below zero
 };
 
-class TForm4 : public TForm {
-    DECLARE_CLASS(TForm4, TForm)
+class TChartWindow : public TForm {
+    DECLARE_CLASS(TChartWindow, TForm)
 public:
-    explicit TForm4(TComponent* AOwner);
-    ~TForm4() override;
-    static void Publish(TPublisher<TForm4>& p);
+    explicit TChartWindow(TComponent* AOwner);
+    ~TChartWindow() override;
+    static void Publish(TPublisher<TChartWindow>& p);
 
     // The chart kind: set by the chart commands, read by activation and the special functions, emptied when
     // the window closes.
@@ -63,7 +63,7 @@ public:
     // The ledger read and the name shown; call before the window is first shown.
     void SetLedger(const std::string& TableName, const std::string& ChartName);
 
-    // The sum of the amounts of a month ledger (hidden amounts left out) read through TDataModule23, as "0.00".
+    // The sum of the amounts of a month ledger (hidden amounts left out) read through TLedgerReaderModule, as "0.00".
     static std::string Castka(const std::string& File);
 
     // ---- Made by the form data

@@ -63,9 +63,9 @@ void TFrmSpec::Loaded()
     OK = FindPart<TZKVButton>(this, "OK");
 }
 
-TForm4* TFrmSpec::Chart() const
+TChartWindow* TFrmSpec::Chart() const
 {
-    return dynamic_cast<TForm4*>(Owner());
+    return dynamic_cast<TChartWindow*>(Owner());
 }
 
 void TFrmSpec::FormCreate(TObject*)
@@ -77,7 +77,7 @@ void TFrmSpec::FormCreate(TObject*)
 void TFrmSpec::FormClose(TObject*, TCloseAction& Action)
 {
     Action = caFree;
-    if (TForm4* chart = Chart())
+    if (TChartWindow* chart = Chart())
         chart->SpecClosed();
 }
 
@@ -103,7 +103,7 @@ void TFrmSpec::VPClick(TObject*)
 
 void TFrmSpec::PouzitClick(TObject*)
 {
-    TForm4* chart = Chart();
+    TChartWindow* chart = Chart();
     if (!chart)
         return;
     TTable* ledger = chart->Databaze;
@@ -116,7 +116,7 @@ void TFrmSpec::PouzitClick(TObject*)
         fill = TChartFill::Incomes;
     else if (Vydaje->Checked())
         fill = TChartFill::Expenses;
-    else if (TForm4::GetTyp() == "Krivkovy")
+    else if (TChartWindow::GetTyp() == "Krivkovy")
         fill = TChartFill::Balance;
     chart->FillFromLedger(fill);
     if (VP->Checked()) {

@@ -8,7 +8,7 @@ class TZKVButton;
 class TZKVCheckbox;
 class TCurrencyEdit;
 class TDateEdit;
-class TForm4;
+class TChartWindow;
 
 class TFrmSpec : public TForm {
     DECLARE_CLASS(TFrmSpec, TForm)
@@ -38,7 +38,7 @@ protected:
     void Loaded() override;
 
 private:
-    TForm4* Chart() const;
+    TChartWindow* Chart() const;
 };
 
 // Classes named only in the chart window's and the special functions' form data.

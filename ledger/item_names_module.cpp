@@ -1,4 +1,4 @@
-// TDataModule12: item names of the record groups ("Položky1.db", "Položky2.db", first row only).
+// TItemNamesModule: item names of the record groups ("Položky1.db", "Položky2.db", first row only).
 #include "ledger/item_names_module.h"
 
 #include <array>
@@ -14,7 +14,7 @@
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 
-TDataModule12* DataModule12 = nullptr;
+TItemNamesModule* DataModule12 = nullptr;
 
 namespace {
 
@@ -125,7 +125,7 @@ std::string MenuCaptionOf(const std::string& Name)
     return out;
 }
 
-TDataModule12::TDataModule12(TComponent* AOwner) : TDataModule(AOwner)
+TItemNamesModule::TItemNamesModule(TComponent* AOwner) : TDataModule(AOwner)
 {
     for (size_t g = 0; g < names_.size(); ++g) {
         names_[g].Group = Groups()[g].namePlaceholder;
@@ -135,14 +135,14 @@ TDataModule12::TDataModule12(TComponent* AOwner) : TDataModule(AOwner)
     }
 }
 
-void TDataModule12::Loaded()
+void TItemNamesModule::Loaded()
 {
     TDataModule::Loaded();
     Table1 = FindPart<TTable>(this, "Table1");
     DataSource1 = FindPart<TDataSource>(this, "DataSource1");
 }
 
-void TDataModule12::Soubor(const std::string& Name)
+void TItemNamesModule::Soubor(const std::string& Name)
 {
     SetStatus("Otevírám databázi...");
     TScopeGuard clearStatus([] { SetStatus(""); });
@@ -157,7 +157,7 @@ void TDataModule12::Soubor(const std::string& Name)
     Table1->Open();
 }
 
-void TDataModule12::Rename(int G, int Slot, const std::string& Text, TComponent* MainWindow)
+void TItemNamesModule::Rename(int G, int Slot, const std::string& Text, TComponent* MainWindow)
 {
     const TGroupPlaces& places = Groups().at(static_cast<size_t>(G));
     TItemNames& names = names_.at(static_cast<size_t>(G));
@@ -176,7 +176,7 @@ void TDataModule12::Rename(int G, int Slot, const std::string& Text, TComponent*
     }
 }
 
-void TDataModule12::NastavitPolozky(TComponent* MainWindow)
+void TItemNamesModule::NastavitPolozky(TComponent* MainWindow)
 {
     for (size_t g = 0; g < Groups().size(); ++g) {
         Table1->Close();
@@ -196,4 +196,4 @@ void TDataModule12::NastavitPolozky(TComponent* MainWindow)
     group_ = GroupOfTable(Table1->TableName());
 }
 
-IMPLEMENT_CLASS(TDataModule12)
+IMPLEMENT_CLASS_AS(TItemNamesModule, "TDataModule12")

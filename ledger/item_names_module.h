@@ -1,4 +1,4 @@
-// TDataModule12: the item names tables of the two record groups and their copy into the main window.
+// TItemNamesModule: the item names tables of the two record groups and their copy into the main window.
 #pragma once
 
 #include <array>
@@ -20,10 +20,10 @@ struct TItemNames {
 constexpr int kGroupNameSlot = 0;
 constexpr int kButtonSlot = 13;
 
-class TDataModule12 : public TDataModule {
-    DECLARE_CLASS(TDataModule12, TDataModule)
+class TItemNamesModule : public TDataModule {
+    DECLARE_CLASS(TItemNamesModule, TDataModule)
 public:
-    explicit TDataModule12(TComponent* AOwner);
+    explicit TItemNamesModule(TComponent* AOwner);
 
     TTable* Table1 = nullptr;
     TDataSource* DataSource1 = nullptr;
@@ -49,7 +49,7 @@ private:
     std::array<TItemNames, 2> names_;
 };
 
-extern TDataModule12* DataModule12;
+extern TItemNamesModule* DataModule12;
 
 // The placeholder of an empty name of record ledger N (1..12): "N. " and twenty hyphens.
 std::string ItemPlaceholder(int N);

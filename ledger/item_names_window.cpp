@@ -1,4 +1,4 @@
-// TForm13: the item names editor of one record group.
+// TItemNamesWindow: the item names editor of one record group.
 #include "ledger/item_names_window.h"
 
 #include <string>
@@ -18,17 +18,17 @@
 #include "platform/db/dbctrls.h"
 #include "platform/db/table.h"
 
-TForm13::TForm13(TComponent* AOwner) : TForm(AOwner) {}
+TItemNamesWindow::TItemNamesWindow(TComponent* AOwner) : TForm(AOwner) {}
 
-void TForm13::Publish(TPublisher<TForm13>& p)
+void TItemNamesWindow::Publish(TPublisher<TItemNamesWindow>& p)
 {
-    p.Method("FormCreate", &TForm13::FormCreate);
-    p.Method("FormDestroy", &TForm13::FormDestroy);
-    p.Method("NameChange", &TForm13::NameChange);
-    p.Method("ZavritClick", &TForm13::ZavritClick);
+    p.Method("FormCreate", &TItemNamesWindow::FormCreate);
+    p.Method("FormDestroy", &TItemNamesWindow::FormDestroy);
+    p.Method("NameChange", &TItemNamesWindow::NameChange);
+    p.Method("ZavritClick", &TItemNamesWindow::ZavritClick);
 }
 
-void TForm13::FormCreate(TObject*)
+void TItemNamesWindow::FormCreate(TObject*)
 {
     for (int slot = 0; slot < static_cast<int>(edits_.size()); ++slot) {
         const std::string name = slot == kButtonSlot ? "St01" : "St" + std::to_string(slot);
@@ -44,7 +44,7 @@ void TForm13::FormCreate(TObject*)
                                      settings->ReadInteger("GradientColor"));
 }
 
-void TForm13::NameChange(TObject* Sender)
+void TItemNamesWindow::NameChange(TObject* Sender)
 {
     if (!DataModule12)
         return;
@@ -57,7 +57,7 @@ void TForm13::NameChange(TObject* Sender)
         }
 }
 
-void TForm13::PostPending()
+void TItemNamesWindow::PostPending()
 {
     if (!DataModule12 || !DataModule12->Table1)
         return;
@@ -66,13 +66,13 @@ void TForm13::PostPending()
         t->Post();
 }
 
-void TForm13::ZavritClick(TObject*)
+void TItemNamesWindow::ZavritClick(TObject*)
 {
     PostPending();
     Close();
 }
 
-void TForm13::FormDestroy(TObject*)
+void TItemNamesWindow::FormDestroy(TObject*)
 {
     PostPending();
     for (TDBEdit* e : edits_)
@@ -86,4 +86,4 @@ void RegisterItemNamesWindowClasses()
                      TDBEdit::StaticClass(), TZKVDBOfficeEdit::StaticClass(), TLxGradientCaption::StaticClass()});
 }
 
-IMPLEMENT_CLASS(TForm13)
+IMPLEMENT_CLASS_AS(TItemNamesWindow, "TForm13")

@@ -1,4 +1,4 @@
-// TForm13: edits one record group's item names and renames the main window's places while the user types.
+// TItemNamesWindow: edits one record group's item names and renames the main window's places while the user types.
 #pragma once
 
 #include <array>
@@ -7,11 +7,11 @@
 
 class TDBEdit;
 
-class TForm13 : public TForm {
-    DECLARE_CLASS(TForm13, TForm)
+class TItemNamesWindow : public TForm {
+    DECLARE_CLASS(TItemNamesWindow, TForm)
 public:
-    explicit TForm13(TComponent* AOwner);
-    static void Publish(TPublisher<TForm13>& p);
+    explicit TItemNamesWindow(TComponent* AOwner);
+    static void Publish(TPublisher<TItemNamesWindow>& p);
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);

@@ -30,9 +30,9 @@ public:
     virtual void StatusText(const std::string& Text) = 0;
     // A yes/no question (the program's question box with picture Kind); true only for "Ano".
     virtual bool Ask(const std::string& Caption, const std::string& Question, int Kind) = 0;
-    // TForm45 with the picture "Kalk", "Cal", "Adr" or "Tel", shown before a tool when "Scr" is on.
+    // TIntroCard with the picture "Kalk", "Cal", "Adr" or "Tel", shown before a tool when "Scr" is on.
     virtual void IntroCard(const std::string& Picture) = 0;
-    // The tool's window (TdlgCalculator, TForm5, TAdresy, TForm15, TForm18, TFrmBudik): made, shown modally
+    // The tool's window (TdlgCalculator, TCalendarWindow, TAdresy, TPhoneBookWindow, TAreaCodesWindow, TFrmBudik): made, shown modally
     // and freed.
     virtual void OpenTool(TLedgerTool Tool) = 0;
 };

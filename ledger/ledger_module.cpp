@@ -1,4 +1,4 @@
-// TDataModule2: the ledger shown in the ledger window, its marked-row filter and its running total.
+// TLedgerDataModule: the ledger shown in the ledger window, its marked-row filter and its running total.
 #include "ledger/ledger_module.h"
 
 #include <utility>
@@ -9,9 +9,9 @@
 #include "platform/db/fields.h"
 #include "platform/rtl/sysutils.h"
 
-IMPLEMENT_CLASS(TDataModule2)
+IMPLEMENT_CLASS_AS(TLedgerDataModule, "TDataModule2")
 
-TDataModule2* DataModule2 = nullptr;
+TLedgerDataModule* DataModule2 = nullptr;
 
 namespace {
 
@@ -49,27 +49,27 @@ double SumLedgerField(TDataSet* Table, const char* FieldName)
     return sum;
 }
 
-TDataModule2::TDataModule2(TComponent* AOwner) : TDataModule(AOwner) {}
+TLedgerDataModule::TLedgerDataModule(TComponent* AOwner) : TDataModule(AOwner) {}
 
-TDataModule2::~TDataModule2()
+TLedgerDataModule::~TLedgerDataModule()
 {
     if (DataModule2 == this)
         DataModule2 = nullptr;
 }
 
-void TDataModule2::Publish(TPublisher<TDataModule2>& p)
+void TLedgerDataModule::Publish(TPublisher<TLedgerDataModule>& p)
 {
-    p.Method("DataModuleCreate", &TDataModule2::DataModuleCreate);
-    p.Method("DataSource1UpdateData", &TDataModule2::DataSource1UpdateData);
-    p.Method("Table1AfterPost", &TDataModule2::Table1AfterPost);
-    p.Method("Table1FilterRecord", &TDataModule2::Table1FilterRecord);
-    p.Method("Table1DeleteError", &TDataModule2::Table1DeleteError);
-    p.Method("Table1EditError", &TDataModule2::Table1EditError);
-    p.Method("Table1PostError", &TDataModule2::Table1PostError);
-    p.Method("Table1UpdateError", &TDataModule2::Table1UpdateError);
+    p.Method("DataModuleCreate", &TLedgerDataModule::DataModuleCreate);
+    p.Method("DataSource1UpdateData", &TLedgerDataModule::DataSource1UpdateData);
+    p.Method("Table1AfterPost", &TLedgerDataModule::Table1AfterPost);
+    p.Method("Table1FilterRecord", &TLedgerDataModule::Table1FilterRecord);
+    p.Method("Table1DeleteError", &TLedgerDataModule::Table1DeleteError);
+    p.Method("Table1EditError", &TLedgerDataModule::Table1EditError);
+    p.Method("Table1PostError", &TLedgerDataModule::Table1PostError);
+    p.Method("Table1UpdateError", &TLedgerDataModule::Table1UpdateError);
 }
 
-void TDataModule2::Loaded()
+void TLedgerDataModule::Loaded()
 {
     TDataModule::Loaded();
     Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
@@ -84,14 +84,14 @@ void TDataModule2::Loaded()
     }
 }
 
-void TDataModule2::Notification(TComponent* AComponent, TOperation Operation)
+void TLedgerDataModule::Notification(TComponent* AComponent, TOperation Operation)
 {
     TDataModule::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == celkem_)
         celkem_ = nullptr;
 }
 
-void TDataModule2::SetCelkem(TControl* Value)
+void TLedgerDataModule::SetCelkem(TControl* Value)
 {
     if (Value == celkem_)
         return;
@@ -102,9 +102,9 @@ void TDataModule2::SetCelkem(TControl* Value)
         celkem_->FreeNotification(this);
 }
 
-void TDataModule2::DataModuleCreate(TObject*) {}
+void TLedgerDataModule::DataModuleCreate(TObject*) {}
 
-void TDataModule2::Soubor(const std::string& Name)
+void TLedgerDataModule::Soubor(const std::string& Name)
 {
     if (host_)
         host_->StatusText("Otevírám databázi...");
@@ -115,7 +115,7 @@ void TDataModule2::Soubor(const std::string& Name)
     Table1->Open();
 }
 
-void TDataModule2::ZpetSoubor()
+void TLedgerDataModule::ZpetSoubor()
 {
     Table1->Close();
     Table1->SetTableName(previousName_);
@@ -124,7 +124,7 @@ void TDataModule2::ZpetSoubor()
         host_->StatusText("Databáze je otevřená");
 }
 
-void TDataModule2::ReOpen()
+void TLedgerDataModule::ReOpen()
 {
     TBusyCursor hourglass;
     total_ = 0;
@@ -154,7 +154,7 @@ void TDataModule2::ReOpen()
     ShowTotal(sums);
 }
 
-void TDataModule2::ShowTotal(const TSums& Sums)
+void TLedgerDataModule::ShowTotal(const TSums& Sums)
 {
     total_ = Sums.Castka;
     total_ += Sums.Cena;
@@ -165,13 +165,13 @@ void TDataModule2::ShowTotal(const TSums& Sums)
     }
 }
 
-bool TDataModule2::KnownAmounts() const
+bool TLedgerDataModule::KnownAmounts() const
 {
     return Table1->Active() && !Table1->Filtered() && amountsStamp_.Opening != 0 &&
            Table1->RowsStamp() == amountsStamp_;
 }
 
-TDataModule2::TSums TDataModule2::SumKnownAmounts() const
+TLedgerDataModule::TSums TLedgerDataModule::SumKnownAmounts() const
 {
     TRunningSum castka, cena;
     for (double a : castkas_)
@@ -181,7 +181,7 @@ TDataModule2::TSums TDataModule2::SumKnownAmounts() const
     return {castka.Value(), cena.Value()};
 }
 
-void TDataModule2::FollowBefore(bool Deleting)
+void TLedgerDataModule::FollowBefore(bool Deleting)
 {
     followedRow_ = -1;
     if (!KnownAmounts())
@@ -192,7 +192,7 @@ void TDataModule2::FollowBefore(bool Deleting)
 
 // The row's own write is the one change since the amounts were known, and the row is current: its place
 // is known, and its amounts are read back as stored.
-void TDataModule2::FollowAfterPost()
+void TLedgerDataModule::FollowAfterPost()
 {
     const int row = std::exchange(followedRow_, -1);
     TDataSet::TRowsStamp expected = amountsStamp_;
@@ -218,7 +218,7 @@ void TDataModule2::FollowAfterPost()
     amountsStamp_ = Table1->RowsStamp();
 }
 
-void TDataModule2::FollowAfterDelete()
+void TLedgerDataModule::FollowAfterDelete()
 {
     const int row = std::exchange(followedRow_, -1);
     TDataSet::TRowsStamp expected = amountsStamp_;
@@ -232,7 +232,7 @@ void TDataModule2::FollowAfterDelete()
     amountsStamp_ = Table1->RowsStamp();
 }
 
-void TDataModule2::ReCalc()
+void TLedgerDataModule::ReCalc()
 {
     // A row being typed is not stored yet, so the total of the stored rows stands; the walk would post the row
     // half-typed and leave the table on its last row. The row's own post recomputes the total.
@@ -251,12 +251,12 @@ void TDataModule2::ReCalc()
     Table1->FreeBookmark(place);
 }
 
-double TDataModule2::SoucetCen()
+double TLedgerDataModule::SoucetCen()
 {
     return SumLedgerField(Table1, "Cena");
 }
 
-int TDataModule2::HiddenRows()
+int TLedgerDataModule::HiddenRows()
 {
     Table1->CheckBrowseMode();
     TBookmark place = Table1->GetBookmark();
@@ -275,7 +275,7 @@ int TDataModule2::HiddenRows()
     return count;
 }
 
-TDataModule2::TLedgerWalk TDataModule2::WalkLedger(const std::string& Supplement, int MaxRows)
+TLedgerDataModule::TLedgerWalk TLedgerDataModule::WalkLedger(const std::string& Supplement, int MaxRows)
 {
     TTable* t = Table1;
     t->CheckBrowseMode();
@@ -349,12 +349,12 @@ TDataModule2::TLedgerWalk TDataModule2::WalkLedger(const std::string& Supplement
 
 // The row being posted is counted once it is written: the post's own AfterPost recomputes the total,
 // instead of a walk from inside the post that would post the row a second time.
-void TDataModule2::DataSource1UpdateData(TObject*)
+void TLedgerDataModule::DataSource1UpdateData(TObject*)
 {
     recalcAfterPost_ = true;
 }
 
-void TDataModule2::Table1AfterPost(TDataSet*)
+void TLedgerDataModule::Table1AfterPost(TDataSet*)
 {
     FollowAfterPost();
     if (!recalcAfterPost_)
@@ -363,7 +363,7 @@ void TDataModule2::Table1AfterPost(TDataSet*)
     ReCalc();
 }
 
-void TDataModule2::Table1FilterRecord(TDataSet* DataSet, bool& Accept)
+void TLedgerDataModule::Table1FilterRecord(TDataSet* DataSet, bool& Accept)
 {
     if (!filterFlag_)
         return;
@@ -371,7 +371,7 @@ void TDataModule2::Table1FilterRecord(TDataSet* DataSet, bool& Accept)
     Accept = markedRows_ && !key->IsNull() && markedRows_(key->AsInteger());
 }
 
-void TDataModule2::SwitchFilter(bool Down)
+void TLedgerDataModule::SwitchFilter(bool Down)
 {
     filterFlag_ = Down;
     // Switching works out the passing rows anew; a second press asks the marks again.
@@ -381,7 +381,7 @@ void TDataModule2::SwitchFilter(bool Down)
         Table1->Refresh();
 }
 
-void TDataModule2::LedgerWindowClosed()
+void TLedgerDataModule::LedgerWindowClosed()
 {
     filterFlag_ = false;
     Table1->SetFiltered(false);
@@ -389,26 +389,26 @@ void TDataModule2::LedgerWindowClosed()
     SetCelkem(nullptr);
 }
 
-void TDataModule2::Table1DeleteError(TDataSet*, EDatabaseError&, TDataAction& Action)
+void TLedgerDataModule::Table1DeleteError(TDataSet*, EDatabaseError&, TDataAction& Action)
 {
     ErrorBox("Chyba ve výmazu");
     Action = daFail;
 }
 
-void TDataModule2::Table1EditError(TDataSet*, EDatabaseError&, TDataAction& Action)
+void TLedgerDataModule::Table1EditError(TDataSet*, EDatabaseError&, TDataAction& Action)
 {
     ErrorBox("Chyba Editace");
     Action = daFail;
 }
 
-void TDataModule2::Table1PostError(TDataSet*, EDatabaseError&, TDataAction& Action)
+void TLedgerDataModule::Table1PostError(TDataSet*, EDatabaseError&, TDataAction& Action)
 {
     recalcAfterPost_ = false;
     ErrorBox("Chyba v potvrzování");
     Action = daFail;
 }
 
-void TDataModule2::Table1UpdateError(TDataSet*, EDatabaseError&, TUpdateKind, TUpdateAction& UpdateAction)
+void TLedgerDataModule::Table1UpdateError(TDataSet*, EDatabaseError&, TUpdateKind, TUpdateAction& UpdateAction)
 {
     ErrorBox("Chyba aktualizace dat");
     UpdateAction = uaFail;

@@ -1,4 +1,4 @@
-// TDataModule2: holds the ledger shown in the ledger window, its marked-row filter and its running total.
+// TLedgerDataModule: holds the ledger shown in the ledger window, its marked-row filter and its running total.
 #pragma once
 
 #include <functional>
@@ -12,17 +12,17 @@
 class TControl;
 class TLedgerHost;
 
-class TDataModule2 : public TDataModule {
-    DECLARE_CLASS(TDataModule2, TDataModule)
+class TLedgerDataModule : public TDataModule {
+    DECLARE_CLASS(TLedgerDataModule, TDataModule)
 public:
     // The records the ledger grid has marked, by the value of MarkKeyField: a record keeps it for life, so a
     // mark stays on its record when rows are inserted, deleted or renumbered.
     using TMarkedRowProc = std::function<bool(int Key)>;
     static constexpr const char* MarkKeyField = "Autoincrement";
 
-    explicit TDataModule2(TComponent* AOwner);
-    ~TDataModule2() override;
-    static void Publish(TPublisher<TDataModule2>& p);
+    explicit TLedgerDataModule(TComponent* AOwner);
+    ~TLedgerDataModule() override;
+    static void Publish(TPublisher<TLedgerDataModule>& p);
 
     // Made by the form data.
     TTable* Table1 = nullptr;
@@ -129,7 +129,7 @@ private:
     TMarkedRowProc markedRows_;
 };
 
-extern TDataModule2* DataModule2;
+extern TLedgerDataModule* DataModule2;
 
 // Sums a money field over the rows Table lets through, from the first row to the end.
 double SumLedgerField(TDataSet* Table, const char* FieldName);

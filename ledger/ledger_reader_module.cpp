@@ -1,36 +1,36 @@
-// TDataModule23: a second ledger holder through which other ledgers are read for sums.
+// TLedgerReaderModule: a second ledger holder through which other ledgers are read for sums.
 #include "ledger/ledger_reader_module.h"
 
 #include "ledger/ledger_host.h"
 #include "platform/controls/application.h"
 
-IMPLEMENT_CLASS(TDataModule23)
+IMPLEMENT_CLASS_AS(TLedgerReaderModule, "TDataModule23")
 
-TDataModule23* DataModule23 = nullptr;
+TLedgerReaderModule* DataModule23 = nullptr;
 
-TDataModule23::TDataModule23(TComponent* AOwner) : TDataModule(AOwner) {}
+TLedgerReaderModule::TLedgerReaderModule(TComponent* AOwner) : TDataModule(AOwner) {}
 
-TDataModule23::~TDataModule23()
+TLedgerReaderModule::~TLedgerReaderModule()
 {
     if (DataModule23 == this)
         DataModule23 = nullptr;
 }
 
-void TDataModule23::Publish(TPublisher<TDataModule23>& p)
+void TLedgerReaderModule::Publish(TPublisher<TLedgerReaderModule>& p)
 {
-    p.Method("DataModule23Create", &TDataModule23::DataModule23Create);
+    p.Method("DataModule23Create", &TLedgerReaderModule::DataModule23Create);
 }
 
-void TDataModule23::Loaded()
+void TLedgerReaderModule::Loaded()
 {
     TDataModule::Loaded();
     Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
     DataSource1 = dynamic_cast<TDataSource*>(FindComponent("DataSource1"));
 }
 
-void TDataModule23::DataModule23Create(TObject*) {}
+void TLedgerReaderModule::DataModule23Create(TObject*) {}
 
-void TDataModule23::Soubor(const std::string& Name)
+void TLedgerReaderModule::Soubor(const std::string& Name)
 {
     if (host_)
         host_->StatusText("Otevírám databázi...");

@@ -1,4 +1,4 @@
-// TDataModule23: a second ledger holder through which other ledgers are read for sums.
+// TLedgerReaderModule: a second ledger holder through which other ledgers are read for sums.
 #pragma once
 
 #include <string>
@@ -9,12 +9,12 @@
 
 class TLedgerHost;
 
-class TDataModule23 : public TDataModule {
-    DECLARE_CLASS(TDataModule23, TDataModule)
+class TLedgerReaderModule : public TDataModule {
+    DECLARE_CLASS(TLedgerReaderModule, TDataModule)
 public:
-    explicit TDataModule23(TComponent* AOwner);
-    ~TDataModule23() override;
-    static void Publish(TPublisher<TDataModule23>& p);
+    explicit TLedgerReaderModule(TComponent* AOwner);
+    ~TLedgerReaderModule() override;
+    static void Publish(TPublisher<TLedgerReaderModule>& p);
 
     // Made by the form data; Table1 declares all 24 ledger fields, so a table lacking one does not open.
     TTable* Table1 = nullptr;
@@ -35,4 +35,4 @@ private:
     TLedgerHost* host_ = nullptr;
 };
 
-extern TDataModule23* DataModule23;
+extern TLedgerReaderModule* DataModule23;

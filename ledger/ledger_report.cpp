@@ -1,4 +1,4 @@
-// TForm24: the ledger report form, its print codes, and the print command's steps.
+// TLedgerReport: the ledger report form, its print codes, and the print command's steps.
 #include "ledger/ledger_report.h"
 
 #include <array>
@@ -15,7 +15,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
 
-IMPLEMENT_CLASS(TForm24)
+IMPLEMENT_CLASS_AS(TLedgerReport, "TForm24")
 
 namespace {
 
@@ -73,7 +73,7 @@ bool LedgerPrintTarget(const std::string& Code, const std::string& Name, TLedger
     return false;
 }
 
-TForm24::TForm24(TComponent* AOwner) : TForm(AOwner)
+TLedgerReport::TLedgerReport(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the form.
     RegisterClasses({TZKVButton::StaticClass(),     TTable::StaticClass(),         TDateField::StaticClass(),
@@ -86,21 +86,21 @@ TForm24::TForm24(TComponent* AOwner) : TForm(AOwner)
                      TReportSysData::StaticClass(), TReportShape::StaticClass()});
 }
 
-TForm24::~TForm24()
+TLedgerReport::~TLedgerReport()
 {
     Destroying();
     if (preview_)
         preview_->RemoveFreeNotification(this);
 }
 
-void TForm24::Publish(TPublisher<TForm24>& p)
+void TLedgerReport::Publish(TPublisher<TLedgerReport>& p)
 {
-    p.Method("QRPreview", &TForm24::QRPreview);
-    p.Method("NahledClick", &TForm24::NahledClick);
-    p.Method("UvolnitClick", &TForm24::UvolnitClick);
+    p.Method("QRPreview", &TLedgerReport::QRPreview);
+    p.Method("NahledClick", &TLedgerReport::NahledClick);
+    p.Method("UvolnitClick", &TLedgerReport::UvolnitClick);
 }
 
-void TForm24::Loaded()
+void TLedgerReport::Loaded()
 {
     TForm::Loaded();
     Table1 = FindPart<TTable>(this, "Table1");
@@ -108,19 +108,19 @@ void TForm24::Loaded()
     FindPart<TReportLabel>(this, "Mesic");
 }
 
-void TForm24::Notification(TComponent* AComponent, TOperation Operation)
+void TLedgerReport::Notification(TComponent* AComponent, TOperation Operation)
 {
     TForm::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == preview_)
         preview_ = nullptr;
 }
 
-std::string TForm24::Title() const
+std::string TLedgerReport::Title() const
 {
     return static_cast<TReportLabel*>(FindComponent("Mesic"))->Caption();
 }
 
-void TForm24::PrMesic(const std::string& Code, const std::string& Name)
+void TLedgerReport::PrMesic(const std::string& Code, const std::string& Name)
 {
     TLedgerPrintTarget target;
     if (!LedgerPrintTarget(Code, Name, target))
@@ -131,7 +131,7 @@ void TForm24::PrMesic(const std::string& Code, const std::string& Name)
     Table1->Open();
 }
 
-void TForm24::QRPreview(TObject*)
+void TLedgerReport::QRPreview(TObject*)
 {
     if (preview_) {
         preview_->Show();
@@ -154,7 +154,7 @@ void TForm24::QRPreview(TObject*)
     preview_->Show();
 }
 
-void TForm24::NahledClick(TObject*)
+void TLedgerReport::NahledClick(TObject*)
 {
     if (preview_) {
         preview_->Show(); // its pages are the ones laid out for it
@@ -163,24 +163,24 @@ void TForm24::NahledClick(TObject*)
     QR->Preview();
 }
 
-void TForm24::UvolnitClick(TObject*)
+void TLedgerReport::UvolnitClick(TObject*)
 {
     // Deferred: freeing the preview frees this form, whose handler is running now.
     if (preview_)
         preview_->Release();
 }
 
-TForm24* TiskSestavy(const std::string& Code, const std::string& Title)
+TLedgerReport* TiskSestavy(const std::string& Code, const std::string& Title)
 {
     // Freed here unless its preview took it over.
-    TForm24* form = nullptr;
+    TLedgerReport* form = nullptr;
     TScopeGuard freeUnlessAdopted([&form] {
         if (form && !form->Preview())
             form->Free();
     });
     // The hourglass also covers laying the pages out, which takes a while for a long ledger.
     TBusyCursor hourglass;
-    form = NewForm<TForm24>(Application());
+    form = NewForm<TLedgerReport>(Application());
     form->PrMesic(Code, Title);
     form->QR->Preview();
     return form;
@@ -188,7 +188,7 @@ TForm24* TiskSestavy(const std::string& Code, const std::string& Title)
 
 void RegisterLedgerReportClasses()
 {
-    RegisterClasses({TForm24::StaticClass(), TFrmPrw::StaticClass(), TReport::StaticClass(), TReportBand::StaticClass(),
-                     TReportLabel::StaticClass(), TReportDBText::StaticClass(), TReportSysData::StaticClass(),
-                     TReportShape::StaticClass(), TReportPreview::StaticClass()});
+    RegisterClasses({TLedgerReport::StaticClass(), TFrmPrw::StaticClass(), TReport::StaticClass(),
+                     TReportBand::StaticClass(), TReportLabel::StaticClass(), TReportDBText::StaticClass(),
+                     TReportSysData::StaticClass(), TReportShape::StaticClass(), TReportPreview::StaticClass()});
 }

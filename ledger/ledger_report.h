@@ -1,4 +1,4 @@
-// TForm24: the report of one ledger (title, column heads, rows, page footer) over its own ledger table,
+// TLedgerReport: the report of one ledger (title, column heads, rows, page footer) over its own ledger table,
 // and TiskSestavy, which the main window's print commands call.
 #pragma once
 
@@ -20,12 +20,12 @@ struct TLedgerPrintTarget {
 // other code.
 bool LedgerPrintTarget(const std::string& Code, const std::string& Name, TLedgerPrintTarget& Target);
 
-class TForm24 : public TForm {
-    DECLARE_CLASS(TForm24, TForm)
+class TLedgerReport : public TForm {
+    DECLARE_CLASS(TLedgerReport, TForm)
 public:
-    explicit TForm24(TComponent* AOwner);
-    ~TForm24() override;
-    static void Publish(TPublisher<TForm24>& p);
+    explicit TLedgerReport(TComponent* AOwner);
+    ~TLedgerReport() override;
+    static void Publish(TPublisher<TLedgerReport>& p);
 
     // Made by the form data.
     TTable* Table1 = nullptr;
@@ -57,7 +57,7 @@ private:
 // A print command of the main window: hourglass while the report form is made and filled, then its
 // preview. The report form lives until its preview closes. Failures (an unknown code, a missing table)
 // raise after the form is freed, for the application's handler to show.
-TForm24* TiskSestavy(const std::string& Code, const std::string& Title);
+TLedgerReport* TiskSestavy(const std::string& Code, const std::string& Title);
 
 // Registers the classes the two forms' form data names (and so links them into the program).
 void RegisterLedgerReportClasses();

@@ -1,4 +1,4 @@
-// TForm3: the ledger window's creation, first paint, activation with the offer of due regular payments,
+// TLedgerWindow: the ledger window's creation, first paint, activation with the offer of due regular payments,
 // hidden-row count, status bar and hidden-data indicator.
 #include "ledger/ledger_window.h"
 
@@ -45,9 +45,9 @@
 #include "platform/rtl/winapi.h"
 #include "platform/rtl/working_folder.h"
 
-IMPLEMENT_CLASS(TForm3)
+IMPLEMENT_CLASS_AS(TLedgerWindow, "TForm3")
 
-TForm3* Form3 = nullptr;
+TLedgerWindow* Form3 = nullptr;
 
 namespace {
 
@@ -102,11 +102,12 @@ private:
 
 } // namespace
 
-TForm3::TForm3(TComponent* AOwner, TLedgerHost& Host, int Kind) : TForm(AOwner), host_(&Host), kind_(Kind) {}
+TLedgerWindow::TLedgerWindow(TComponent* AOwner, TLedgerHost& Host, int Kind) : TForm(AOwner), host_(&Host), kind_(Kind)
+{}
 
-TForm3* NewLedgerWindow(TComponent* Owner, TLedgerHost& Host, int Kind)
+TLedgerWindow* NewLedgerWindow(TComponent* Owner, TLedgerHost& Host, int Kind)
 {
-    auto* f = new TForm3(Owner, Host, Kind);
+    auto* f = new TLedgerWindow(Owner, Host, Kind);
     Form3 = f;
     try {
         f->AfterConstruction();
@@ -119,82 +120,82 @@ TForm3* NewLedgerWindow(TComponent* Owner, TLedgerHost& Host, int Kind)
     return f;
 }
 
-TForm3::~TForm3()
+TLedgerWindow::~TLedgerWindow()
 {
     if (Form3 == this)
         Form3 = nullptr;
 }
 
-void TForm3::Publish(TPublisher<TForm3>& p)
+void TLedgerWindow::Publish(TPublisher<TLedgerWindow>& p)
 {
-    p.Method("FormCreate", &TForm3::FormCreate);
-    p.Method("FormActivate", &TForm3::FormActivate);
-    p.Method("FormPaint", &TForm3::FormPaint);
-    p.Method("FormClose", &TForm3::FormClose);
-    p.Method("FormDestroy", &TForm3::FormDestroy);
-    p.Method("FormResize", &TForm3::FormResize);
-    p.Method("SkrCenaChange", &TForm3::SkrCenaChange);
-    p.Method("SktTxtChange", &TForm3::SktTxtChange);
-    p.Method("KeyStatus1Update", &TForm3::KeyStatus1Update);
-    p.Method("DoplnekClick", &TForm3::DoplnekClick);
-    p.Method("CastkaCelkemClick", &TForm3::CastkaCelkemClick);
-    p.Method("HledaniClick", &TForm3::HledaniClick);
-    p.Method("SipkyClick", &TForm3::SipkyClick);
-    p.Method("EditaceClick", &TForm3::EditaceClick);
-    p.Method("TlGrafyClick", &TForm3::TlGrafyClick);
-    p.Method("TlKalClick", &TForm3::TlKalClick);
-    p.Method("CasClick", &TForm3::CasClick);
-    p.Method("BPozadiClick", &TForm3::BPozadiClick);
-    p.Method("ZpetClick", &TForm3::ZpetClick);
-    p.Method("DbGrid1CheckRow", &TForm3::DbGrid1CheckRow);
-    p.Method("DBGrid1Enter", &TForm3::DBGrid1Enter);
-    p.Method("S1Click", &TForm3::S1Click);
-    p.Method("S3Click", &TForm3::S3Click);
-    p.Method("S2Click", &TForm3::S2Click);
-    p.Method("S4Click", &TForm3::S4Click);
-    p.Method("PridatNad1Click", &TForm3::PridatNad1Click);
-    p.Method("Pruvodce1Click", &TForm3::Pruvodce1Click);
-    p.Method("SmazatClick", &TForm3::SmazatClick);
-    p.Method("E3Click", &TForm3::E3Click);
-    p.Method("E4Click", &TForm3::E4Click);
-    p.Method("itaTBButton13Click", &TForm3::itaTBButton13Click);
-    p.Method("BtnFiltraceClick", &TForm3::BtnFiltraceClick);
-    p.Method("BtnHledaniClick", &TForm3::BtnHledaniClick);
-    p.Method("MesicDblClick", &TForm3::MesicDblClick);
-    p.Method("SkrytCastkaClick", &TForm3::SkrytCastkaClick);
-    p.Method("Led1Click", &TForm3::Led1Click);
-    p.Method("Automatickvkldndoplku1Click", &TForm3::Automatickvkldndoplku1Click);
-    p.Method("VlLedenClick", &TForm3::VlLedenClick);
-    p.Method("VlUnorClick", &TForm3::VlUnorClick);
-    p.Method("VlBrezenClick", &TForm3::VlBrezenClick);
-    p.Method("VlDubenClick", &TForm3::VlDubenClick);
-    p.Method("VlKvetenClick", &TForm3::VlKvetenClick);
-    p.Method("VlCervenClick", &TForm3::VlCervenClick);
-    p.Method("VlCervenecClick", &TForm3::VlCervenecClick);
-    p.Method("VlSrpenClick", &TForm3::VlSrpenClick);
-    p.Method("VlZariClick", &TForm3::VlZariClick);
-    p.Method("VlRijenClick", &TForm3::VlRijenClick);
-    p.Method("VlListopadClick", &TForm3::VlListopadClick);
-    p.Method("UlozTXTClick", &TForm3::UlozTXTClick);
-    p.Method("ExportovatdoHTML1Click", &TForm3::ExportovatdoHTML1Click);
-    p.Method("OkBtnClick", &TForm3::OkBtnClick);
-    p.Method("DBNavigator2Click", &TForm3::DBNavigator2Click);
-    p.Method("DbGrid1DrawColumnCell", &TForm3::DbGrid1DrawColumnCell);
-    p.Method("Kalkulacka1Click", &TForm3::Kalkulacka1Click);
-    p.Method("BtnCalcClick", &TForm3::BtnCalcClick);
-    p.Method("Kalend1Click", &TForm3::Kalend1Click);
-    p.Method("Adresy1Click", &TForm3::Adresy1Click);
-    p.Method("Telseznam1Click", &TForm3::Telseznam1Click);
-    p.Method("Telpdvolby1Click", &TForm3::Telpdvolby1Click);
-    p.Method("Cas1Click", &TForm3::Cas1Click);
+    p.Method("FormCreate", &TLedgerWindow::FormCreate);
+    p.Method("FormActivate", &TLedgerWindow::FormActivate);
+    p.Method("FormPaint", &TLedgerWindow::FormPaint);
+    p.Method("FormClose", &TLedgerWindow::FormClose);
+    p.Method("FormDestroy", &TLedgerWindow::FormDestroy);
+    p.Method("FormResize", &TLedgerWindow::FormResize);
+    p.Method("SkrCenaChange", &TLedgerWindow::SkrCenaChange);
+    p.Method("SktTxtChange", &TLedgerWindow::SktTxtChange);
+    p.Method("KeyStatus1Update", &TLedgerWindow::KeyStatus1Update);
+    p.Method("DoplnekClick", &TLedgerWindow::DoplnekClick);
+    p.Method("CastkaCelkemClick", &TLedgerWindow::CastkaCelkemClick);
+    p.Method("HledaniClick", &TLedgerWindow::HledaniClick);
+    p.Method("SipkyClick", &TLedgerWindow::SipkyClick);
+    p.Method("EditaceClick", &TLedgerWindow::EditaceClick);
+    p.Method("TlGrafyClick", &TLedgerWindow::TlGrafyClick);
+    p.Method("TlKalClick", &TLedgerWindow::TlKalClick);
+    p.Method("CasClick", &TLedgerWindow::CasClick);
+    p.Method("BPozadiClick", &TLedgerWindow::BPozadiClick);
+    p.Method("ZpetClick", &TLedgerWindow::ZpetClick);
+    p.Method("DbGrid1CheckRow", &TLedgerWindow::DbGrid1CheckRow);
+    p.Method("DBGrid1Enter", &TLedgerWindow::DBGrid1Enter);
+    p.Method("S1Click", &TLedgerWindow::S1Click);
+    p.Method("S3Click", &TLedgerWindow::S3Click);
+    p.Method("S2Click", &TLedgerWindow::S2Click);
+    p.Method("S4Click", &TLedgerWindow::S4Click);
+    p.Method("PridatNad1Click", &TLedgerWindow::PridatNad1Click);
+    p.Method("Pruvodce1Click", &TLedgerWindow::Pruvodce1Click);
+    p.Method("SmazatClick", &TLedgerWindow::SmazatClick);
+    p.Method("E3Click", &TLedgerWindow::E3Click);
+    p.Method("E4Click", &TLedgerWindow::E4Click);
+    p.Method("itaTBButton13Click", &TLedgerWindow::itaTBButton13Click);
+    p.Method("BtnFiltraceClick", &TLedgerWindow::BtnFiltraceClick);
+    p.Method("BtnHledaniClick", &TLedgerWindow::BtnHledaniClick);
+    p.Method("MesicDblClick", &TLedgerWindow::MesicDblClick);
+    p.Method("SkrytCastkaClick", &TLedgerWindow::SkrytCastkaClick);
+    p.Method("Led1Click", &TLedgerWindow::Led1Click);
+    p.Method("Automatickvkldndoplku1Click", &TLedgerWindow::Automatickvkldndoplku1Click);
+    p.Method("VlLedenClick", &TLedgerWindow::VlLedenClick);
+    p.Method("VlUnorClick", &TLedgerWindow::VlUnorClick);
+    p.Method("VlBrezenClick", &TLedgerWindow::VlBrezenClick);
+    p.Method("VlDubenClick", &TLedgerWindow::VlDubenClick);
+    p.Method("VlKvetenClick", &TLedgerWindow::VlKvetenClick);
+    p.Method("VlCervenClick", &TLedgerWindow::VlCervenClick);
+    p.Method("VlCervenecClick", &TLedgerWindow::VlCervenecClick);
+    p.Method("VlSrpenClick", &TLedgerWindow::VlSrpenClick);
+    p.Method("VlZariClick", &TLedgerWindow::VlZariClick);
+    p.Method("VlRijenClick", &TLedgerWindow::VlRijenClick);
+    p.Method("VlListopadClick", &TLedgerWindow::VlListopadClick);
+    p.Method("UlozTXTClick", &TLedgerWindow::UlozTXTClick);
+    p.Method("ExportovatdoHTML1Click", &TLedgerWindow::ExportovatdoHTML1Click);
+    p.Method("OkBtnClick", &TLedgerWindow::OkBtnClick);
+    p.Method("DBNavigator2Click", &TLedgerWindow::DBNavigator2Click);
+    p.Method("DbGrid1DrawColumnCell", &TLedgerWindow::DbGrid1DrawColumnCell);
+    p.Method("Kalkulacka1Click", &TLedgerWindow::Kalkulacka1Click);
+    p.Method("BtnCalcClick", &TLedgerWindow::BtnCalcClick);
+    p.Method("Kalend1Click", &TLedgerWindow::Kalend1Click);
+    p.Method("Adresy1Click", &TLedgerWindow::Adresy1Click);
+    p.Method("Telseznam1Click", &TLedgerWindow::Telseznam1Click);
+    p.Method("Telpdvolby1Click", &TLedgerWindow::Telpdvolby1Click);
+    p.Method("Cas1Click", &TLedgerWindow::Cas1Click);
 }
 
-bool TForm3::Setting(const std::string& Key) const
+bool TLedgerWindow::Setting(const std::string& Key) const
 {
     return host_->Setting(Key);
 }
 
-void TForm3::FormCreate(TObject*)
+void TLedgerWindow::FormCreate(TObject*)
 {
     TBusyCursor hourglass;
 
@@ -297,7 +298,7 @@ void TForm3::FormCreate(TObject*)
     ApplyLedgerWindowGlyphs(this);
 }
 
-void TForm3::FormPaint(TObject*)
+void TLedgerWindow::FormPaint(TObject*)
 {
     // The flag and the status bar are settled by the first paint; later paints only draw.
     if (runFrmWritten_)
@@ -311,7 +312,7 @@ void TForm3::FormPaint(TObject*)
         FormResize(this);
 }
 
-void TForm3::FormClose(TObject*, TCloseAction&)
+void TLedgerWindow::FormClose(TObject*, TCloseAction&)
 {
     if (DataModule2 && DataModule2->Table1->Active()) {
         DataModule2->Table1->CheckBrowseMode();
@@ -320,7 +321,7 @@ void TForm3::FormClose(TObject*, TCloseAction&)
     host_->DtVisFalse();
 }
 
-void TForm3::FormDestroy(TObject*)
+void TLedgerWindow::FormDestroy(TObject*)
 {
     if (DataModule2) {
         TTable* t = DataModule2->Table1;
@@ -343,7 +344,7 @@ void TForm3::FormDestroy(TObject*)
     host_->LedgerStatusBar(nullptr);
 }
 
-void TForm3::FormActivate(TObject*)
+void TLedgerWindow::FormActivate(TObject*)
 {
     // A dialog opened from the routine itself (the payment question) re-activates the window when it closes.
     if (inActivation_ || checkingDates_)
@@ -354,7 +355,7 @@ void TForm3::FormActivate(TObject*)
     Activation();
 }
 
-void TForm3::Activation()
+void TLedgerWindow::Activation()
 {
     {
         // The hourglass ends with the work: a payment offered below is a question to the user.
@@ -401,7 +402,7 @@ void TForm3::Activation()
         OfferPayments();
 }
 
-void TForm3::FillPickLists()
+void TLedgerWindow::FillPickLists()
 {
     const TDateTime today = Date();
     if (TColumn* c = ColumnOf(DbGrid1, "Datum")) {
@@ -431,17 +432,17 @@ void TForm3::FillPickLists()
     texts->First();
 }
 
-void TForm3::Renumber()
+void TLedgerWindow::Renumber()
 {
     if (!DataModule2 || !DataModule2->Table1->Active())
         return;
-    const TDataModule2::TLedgerWalk walk = DataModule2->WalkLedger(defaultSupplement_, MaxLedgerRows);
+    const TLedgerDataModule::TLedgerWalk walk = DataModule2->WalkLedger(defaultSupplement_, MaxLedgerRows);
     StatusBar1->Panels()->Items(2)->SetText(std::to_string(walk.HiddenRows) + Texts::Hidden);
     if (!walk.Numbered)
         Application()->MessageBox(Texts::TooManyRows, Application()->Title(), MB_OK | MB_ICONERROR);
 }
 
-void TForm3::ApplyGridColour()
+void TLedgerWindow::ApplyGridColour()
 {
     // A missing or unreadable key keeps the designed colour instead of the entry's error value.
     const int colour = DbSet->ReadInteger("BckgDatabaze");
@@ -450,7 +451,7 @@ void TForm3::ApplyGridColour()
     DbGrid1->SetColor(usable ? static_cast<TColor>(colour) : designedGridColor_);
 }
 
-void TForm3::ApplyKind()
+void TLedgerWindow::ApplyKind()
 {
     auto chart = [this](int k) { return host_->ChartMenu(k); };
     switch (kind_) {
@@ -471,26 +472,26 @@ void TForm3::ApplyKind()
     RePosTool();
 }
 
-std::string TForm3::PocetSkrytych()
+std::string TLedgerWindow::PocetSkrytych()
 {
     if (!DataModule2 || !DataModule2->Table1->Active())
         return "0";
     return std::to_string(DataModule2->HiddenRows());
 }
 
-void TForm3::ShowHiddenCount()
+void TLedgerWindow::ShowHiddenCount()
 {
     StatusBar1->Panels()->Items(2)->SetText(PocetSkrytych() + Texts::Hidden);
 }
 
-bool TForm3::PlatbaVlozena(int Month)
+bool TLedgerWindow::PlatbaVlozena(int Month)
 {
     if (Month < 1 || Month > 12)
         return true;
     return Table1->FieldByName("D" + std::to_string(Month))->AsBoolean();
 }
 
-void TForm3::OznacPlatbu(int Month)
+void TLedgerWindow::OznacPlatbu(int Month)
 {
     if (Month < 1 || Month > 12)
         return;
@@ -499,7 +500,7 @@ void TForm3::OznacPlatbu(int Month)
     Table1->Post();
 }
 
-void TForm3::OfferPayments()
+void TLedgerWindow::OfferPayments()
 {
     if (!DataModule2 || !DataModule2->Table1->Active())
         return;
@@ -543,7 +544,7 @@ void TForm3::OfferPayments()
     ledger->First();
 }
 
-void TForm3::InsertPayment(const std::string& Name, double Amount)
+void TLedgerWindow::InsertPayment(const std::string& Name, double Amount)
 {
     TTable* ledger = DataModule2->Table1;
     ledger->First();
@@ -557,7 +558,7 @@ void TForm3::InsertPayment(const std::string& Name, double Amount)
     cancel.Dismiss();
 }
 
-void TForm3::SkrCenaChange(TObject*)
+void TLedgerWindow::SkrCenaChange(TObject*)
 {
     if (!DataModule2 || !DataModule2->Table1->Active())
         return;
@@ -565,18 +566,18 @@ void TForm3::SkrCenaChange(TObject*)
     Led1->SetLedisOn(!SkrCena->Text().empty() && cena->AsFloat() != 0);
 }
 
-void TForm3::SktTxtChange(TObject*)
+void TLedgerWindow::SktTxtChange(TObject*)
 {
     Led1->SetLedisOn(!SktTxt->Text().empty());
 }
 
-void TForm3::KeyStatus1Update(TObject*)
+void TLedgerWindow::KeyStatus1Update(TObject*)
 {
     StatusBar1->Panels()->Items(3)->SetText(KeyStatus1->NumLock() == ksOn ? "123" : "");
     StatusBar1->Panels()->Items(4)->SetText(KeyStatus1->CapsLock() == ksOn ? "ABC" : "");
 }
 
-void TForm3::DbGrid1CheckRow(TObject*)
+void TLedgerWindow::DbGrid1CheckRow(TObject*)
 {
     if (!DataModule2 || !DataModule2->FilterFlag())
         return;
@@ -584,7 +585,7 @@ void TForm3::DbGrid1CheckRow(TObject*)
     DataModule2->ReCalc();
 }
 
-void TForm3::DBGrid1Enter(TObject*)
+void TLedgerWindow::DBGrid1Enter(TObject*)
 {
     if (DataModule2 && DataModule2->Table1->Active())
         DataModule2->ReCalc();

@@ -1,4 +1,4 @@
-// TForm3: the ledger window - creation, first paint, activation with the offer of due regular payments,
+// TLedgerWindow: the ledger window - creation, first paint, activation with the offer of due regular payments,
 // status bar, hidden-data indicator, and the view settings that show or hide its parts.
 #pragma once
 
@@ -41,17 +41,17 @@ class TZKVRegEntry;
 class TZKVSplashScreen;
 
 class TLxLabel;
-class TForm3 : public TForm {
-    DECLARE_CLASS(TForm3, TForm)
+class TLedgerWindow : public TForm {
+    DECLARE_CLASS(TLedgerWindow, TForm)
 public:
     // Rows are numbered in a short integer field.
     static constexpr int MaxLedgerRows = 32767;
 
     // Kind: 0 a month of the current year, 1 a record ledger of group 1, 2 of group 2, 4 a ledger of the
     // previous year. Host outlives the window.
-    TForm3(TComponent* AOwner, TLedgerHost& Host, int Kind);
-    ~TForm3() override;
-    static void Publish(TPublisher<TForm3>& p);
+    TLedgerWindow(TComponent* AOwner, TLedgerHost& Host, int Kind);
+    ~TLedgerWindow() override;
+    static void Publish(TPublisher<TLedgerWindow>& p);
 
     // ---- Components of the form data ----
     TZKVINIEntry* DbSet = nullptr;
@@ -242,10 +242,10 @@ private:
     TColor designedGridColor_ = 13434879;
 };
 
-extern TForm3* Form3;
+extern TLedgerWindow* Form3;
 
 // Makes the ledger window of Kind over DataModule2's ledger (its form data read, Form3 set), as NewForm does.
-TForm3* NewLedgerWindow(TComponent* Owner, TLedgerHost& Host, int Kind);
+TLedgerWindow* NewLedgerWindow(TComponent* Owner, TLedgerHost& Host, int Kind);
 
 // Classes named only in the ledger window's form data.
 void RegisterLedgerWindowClasses();

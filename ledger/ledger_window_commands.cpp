@@ -1,4 +1,4 @@
-// TForm3: what the user does in the ledger window besides viewing - moving, adding, deleting, posting and
+// TLedgerWindow: what the user does in the ledger window besides viewing - moving, adding, deleting, posting and
 // cancelling rows, colours, the marked-row filter, search, supplements, carried results, exports, the check for
 // undated rows on closing and the household tools.
 #include <filesystem>
@@ -77,38 +77,38 @@ std::string HtmlEscaped(const std::string& Text)
 
 // ---- Rows ------------------------------------------------------------------------------------------------------
 
-void TForm3::Navigate(TNavigateBtn Button)
+void TLedgerWindow::Navigate(TNavigateBtn Button)
 {
     if (Ledger())
         DBNavigator1->BtnClick(Button);
 }
 
-void TForm3::S1Click(TObject*)
+void TLedgerWindow::S1Click(TObject*)
 {
     Navigate(nbFirst);
 }
 
-void TForm3::S3Click(TObject*)
+void TLedgerWindow::S3Click(TObject*)
 {
     Navigate(nbPrior);
 }
 
-void TForm3::S2Click(TObject*)
+void TLedgerWindow::S2Click(TObject*)
 {
     Navigate(nbNext);
 }
 
-void TForm3::S4Click(TObject*)
+void TLedgerWindow::S4Click(TObject*)
 {
     Navigate(nbLast);
 }
 
-void TForm3::PridatNad1Click(TObject*)
+void TLedgerWindow::PridatNad1Click(TObject*)
 {
     Navigate(nbInsert);
 }
 
-void TForm3::Pruvodce1Click(TObject*)
+void TLedgerWindow::Pruvodce1Click(TObject*)
 {
     if (!Ledger())
         return;
@@ -116,7 +116,7 @@ void TForm3::Pruvodce1Click(TObject*)
     ShowModalAndFree<TFrmPruvodce>(this);
 }
 
-void TForm3::SmazatClick(TObject*)
+void TLedgerWindow::SmazatClick(TObject*)
 {
     TTable* t = Ledger();
     if (!t || t->IsEmpty())
@@ -124,31 +124,31 @@ void TForm3::SmazatClick(TObject*)
     ShowDotazMazani([this] { PDelete(); });
 }
 
-void TForm3::PDelete()
+void TLedgerWindow::PDelete()
 {
     if (Ledger())
         DBNavigator2->BtnClick(nbDelete);
 }
 
-void TForm3::E3Click(TObject*)
+void TLedgerWindow::E3Click(TObject*)
 {
     if (TTable* t = Ledger(); t && Editing(t))
         t->Post();
 }
 
-void TForm3::E4Click(TObject*)
+void TLedgerWindow::E4Click(TObject*)
 {
     if (TTable* t = Ledger(); t && Editing(t))
         t->Cancel();
 }
 
-void TForm3::DBNavigator2Click(TObject*, TNavigateBtn)
+void TLedgerWindow::DBNavigator2Click(TObject*, TNavigateBtn)
 {
     if (Ledger())
         DataModule2->ReCalc();
 }
 
-void TForm3::OkBtnClick(TObject*)
+void TLedgerWindow::OkBtnClick(TObject*)
 {
     if (TTable* t = Ledger(); t && Editing(t))
         t->Post();
@@ -157,7 +157,7 @@ void TForm3::OkBtnClick(TObject*)
 
 // ---- Colour ------------------------------------------------------------------------------------------------------
 
-void TForm3::itaTBButton13Click(TObject*)
+void TLedgerWindow::itaTBButton13Click(TObject*)
 {
     TTable* t = Ledger();
     if (!t)
@@ -168,7 +168,7 @@ void TForm3::itaTBButton13Click(TObject*)
         t->Post();
 }
 
-void TForm3::SetRowColour(TColor Colour)
+void TLedgerWindow::SetRowColour(TColor Colour)
 {
     TTable* t = Ledger();
     // An empty ledger has no row to colour.
@@ -180,7 +180,8 @@ void TForm3::SetRowColour(TColor Colour)
     t->Post();
 }
 
-void TForm3::DbGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)
+void TLedgerWindow::DbGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TColumn* Column,
+                                          TGridDrawState State)
 {
     TCanvas* canvas = DbGrid1->Canvas();
     TColor colour = clBlack;
@@ -199,7 +200,7 @@ void TForm3::DbGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TCo
 
 // ---- Filter and search ---------------------------------------------------------------------------------------
 
-void TForm3::BtnFiltraceClick(TObject*)
+void TLedgerWindow::BtnFiltraceClick(TObject*)
 {
     if (!Ledger())
         return;
@@ -207,7 +208,7 @@ void TForm3::BtnFiltraceClick(TObject*)
     DataModule2->ReCalc();
 }
 
-void TForm3::BtnHledaniClick(TObject*)
+void TLedgerWindow::BtnHledaniClick(TObject*)
 {
     TTable* t = Ledger();
     if (!t)
@@ -217,7 +218,7 @@ void TForm3::BtnHledaniClick(TObject*)
     ShowFrmHledani();
 }
 
-bool TForm3::FindDialog1Find(const std::string& SearchText, const std::function<void()>& Advance)
+bool TLedgerWindow::FindDialog1Find(const std::string& SearchText, const std::function<void()>& Advance)
 {
     TTable* t = Ledger();
     if (!t)
@@ -229,38 +230,38 @@ bool TForm3::FindDialog1Find(const std::string& SearchText, const std::function<
 
 // ---- Dialogs on the current row ----------------------------------------------------------------------------
 
-void TForm3::MesicDblClick(TObject*)
+void TLedgerWindow::MesicDblClick(TObject*)
 {
     if (Ledger())
         ShowZmenaMesice();
 }
 
-void TForm3::SkrytCastkaClick(TObject*)
+void TLedgerWindow::SkrytCastkaClick(TObject*)
 {
     if (Ledger())
         ShowFrmSkrCst([this] { ShowHiddenCount(); });
 }
 
-void TForm3::Led1Click(TObject* Sender)
+void TLedgerWindow::Led1Click(TObject* Sender)
 {
     SkrytCastkaClick(Sender);
 }
 
-void TForm3::Automatickvkldndoplku1Click(TObject*)
+void TLedgerWindow::Automatickvkldndoplku1Click(TObject*)
 {
     ShowFrmAutDop(DbSet, DbSet->Section());
 }
 
 // ---- Carried month results -----------------------------------------------------------------------------------
 
-int TForm3::LedgerYear() const
+int TLedgerWindow::LedgerYear() const
 {
     int y = 0, m = 0, d = 0;
     DecodeDate(Date(), y, m, d);
     return kind_ == 4 ? y - 1 : y;
 }
 
-void TForm3::VlozitMesic(const std::string& MonthName, const std::string& File)
+void TLedgerWindow::VlozitMesic(const std::string& MonthName, const std::string& File)
 {
     TTable* t = Ledger();
     if (!t || !DataModule23)
@@ -285,60 +286,60 @@ void TForm3::VlozitMesic(const std::string& MonthName, const std::string& File)
     DataModule2->ReCalc();
 }
 
-void TForm3::VlLedenClick(TObject*)
+void TLedgerWindow::VlLedenClick(TObject*)
 {
     VlozitMesic("Leden", "Leden.db");
 }
-void TForm3::VlUnorClick(TObject*)
+void TLedgerWindow::VlUnorClick(TObject*)
 {
     VlozitMesic("Únor", "Unor.db");
 }
-void TForm3::VlBrezenClick(TObject*)
+void TLedgerWindow::VlBrezenClick(TObject*)
 {
     VlozitMesic("Březen", "Brezen.db");
 }
-void TForm3::VlDubenClick(TObject*)
+void TLedgerWindow::VlDubenClick(TObject*)
 {
     VlozitMesic("Duben", "Duben.db");
 }
-void TForm3::VlKvetenClick(TObject*)
+void TLedgerWindow::VlKvetenClick(TObject*)
 {
     VlozitMesic("Květen", "Kveten.db");
 }
-void TForm3::VlCervenClick(TObject*)
+void TLedgerWindow::VlCervenClick(TObject*)
 {
     VlozitMesic("Červen", "Cerven.db");
 }
-void TForm3::VlCervenecClick(TObject*)
+void TLedgerWindow::VlCervenecClick(TObject*)
 {
     VlozitMesic("Červenec", "Cervenec.db");
 }
-void TForm3::VlSrpenClick(TObject*)
+void TLedgerWindow::VlSrpenClick(TObject*)
 {
     VlozitMesic("Srpen", "Srpen.db");
 }
-void TForm3::VlZariClick(TObject*)
+void TLedgerWindow::VlZariClick(TObject*)
 {
     VlozitMesic("Září", "Zari.db");
 }
-void TForm3::VlRijenClick(TObject*)
+void TLedgerWindow::VlRijenClick(TObject*)
 {
     VlozitMesic("Říjen", "Rijen.db");
 }
-void TForm3::VlListopadClick(TObject*)
+void TLedgerWindow::VlListopadClick(TObject*)
 {
     VlozitMesic("Listopad", "Listopad.db");
 }
 
 // ---- Exports -----------------------------------------------------------------------------------------------------
 
-void TForm3::UlozTXTClick(TObject*)
+void TLedgerWindow::UlozTXTClick(TObject*)
 {
     if (Ledger() && SaveTxt->Execute())
         ExportTxt(SaveTxt->FileName());
 }
 
-void TForm3::ExportTxt(const std::string& FileName)
+void TLedgerWindow::ExportTxt(const std::string& FileName)
 {
     TTable* t = Ledger();
     if (!t)
@@ -347,13 +348,13 @@ void TForm3::ExportTxt(const std::string& FileName)
     WriteFileReplacing(FileName, LedgerTxtFile(t));
 }
 
-void TForm3::ExportovatdoHTML1Click(TObject*)
+void TLedgerWindow::ExportovatdoHTML1Click(TObject*)
 {
     if (Ledger() && SaveHTML->Execute())
         ExportHtml(SaveHTML->FileName());
 }
 
-std::vector<std::string> TForm3::HtmlHeader() const
+std::vector<std::string> TLedgerWindow::HtmlHeader() const
 {
     const std::string caption = HtmlEscaped(Caption());
     return {
@@ -368,12 +369,12 @@ std::vector<std::string> TForm3::HtmlHeader() const
         "<DIV align=\"Center\">"};
 }
 
-std::vector<std::string> TForm3::HtmlFooter()
+std::vector<std::string> TLedgerWindow::HtmlFooter()
 {
     return {"</DIV>", "</BODY>", "</HTML>"};
 }
 
-void TForm3::ExportHtml(const std::string& FileName)
+void TLedgerWindow::ExportHtml(const std::string& FileName)
 {
     TTable* t = Ledger();
     if (!t)
@@ -402,7 +403,7 @@ void TForm3::ExportHtml(const std::string& FileName)
 
 // ---- Closing ----------------------------------------------------------------------------------------------------
 
-void TForm3::KontrolaDatumu()
+void TLedgerWindow::KontrolaDatumu()
 {
     TTable* t = Ledger();
     if (!t)
@@ -420,44 +421,44 @@ void TForm3::KontrolaDatumu()
 
 // ---- Tools -------------------------------------------------------------------------------------------------------
 
-void TForm3::LaunchTool(TLedgerTool Tool, const char* Picture)
+void TLedgerWindow::LaunchTool(TLedgerTool Tool, const char* Picture)
 {
     if (Picture && Setting("Scr"))
         host_->IntroCard(Picture);
     host_->OpenTool(Tool);
 }
 
-void TForm3::Kalkulacka1Click(TObject*)
+void TLedgerWindow::Kalkulacka1Click(TObject*)
 {
     LaunchTool(ltCalculator, "Kalk");
 }
 
-void TForm3::BtnCalcClick(TObject*)
+void TLedgerWindow::BtnCalcClick(TObject*)
 {
     LaunchTool(ltCalculator, "Kalk");
 }
 
-void TForm3::Kalend1Click(TObject*)
+void TLedgerWindow::Kalend1Click(TObject*)
 {
     LaunchTool(ltCalendar, "Cal");
 }
 
-void TForm3::Adresy1Click(TObject*)
+void TLedgerWindow::Adresy1Click(TObject*)
 {
     LaunchTool(ltAddresses, "Adr");
 }
 
-void TForm3::Telseznam1Click(TObject*)
+void TLedgerWindow::Telseznam1Click(TObject*)
 {
     LaunchTool(ltPhoneBook, "Tel");
 }
 
-void TForm3::Telpdvolby1Click(TObject*)
+void TLedgerWindow::Telpdvolby1Click(TObject*)
 {
     LaunchTool(ltAreaCodes, "Tel");
 }
 
-void TForm3::Cas1Click(TObject*)
+void TLedgerWindow::Cas1Click(TObject*)
 {
     LaunchTool(ltAlarmClock, nullptr);
 }

@@ -76,7 +76,7 @@ void LoadLedgerGlyphStrip(TBitmap* Strip)
     Strip->LoadFromResourceName(GetModuleHandleW(nullptr), LedgerGlyphResource);
 }
 
-void ApplyLedgerWindowGlyphs(TForm3* Form)
+void ApplyLedgerWindowGlyphs(TLedgerWindow* Form)
 {
     TBitmap strip;
     LoadLedgerGlyphStrip(&strip);

@@ -6,7 +6,7 @@
 #include <vector>
 
 class TBitmap;
-class TForm3;
+class TLedgerWindow;
 
 // Cells of the strip, in the order resources/ledger/make-ledger-glyphs.py draws them.
 enum TLedgerGlyph {
@@ -69,4 +69,4 @@ void LoadLedgerGlyphStrip(TBitmap* Strip);
 
 // Gives the window's toolbar buttons their cells and its pop-up menus their pictures. The glyph strip and the
 // image lists are owned by the window and go with it.
-void ApplyLedgerWindowGlyphs(TForm3* Form);
+void ApplyLedgerWindowGlyphs(TLedgerWindow* Form);

@@ -1,4 +1,4 @@
-// TForm3: the view settings that show or hide the window's parts, the button places, the text toolbar, the
+// TLedgerWindow: the view settings that show or hide the window's parts, the button places, the text toolbar, the
 // grid colour and the fitting to the window width.
 #include "controls/lx/lx_clock.h"
 #include "controls/lx/lx_label.h"
@@ -43,12 +43,12 @@ void Toggle(TMenuItem* Item, const std::function<void(const std::string&)>& Rout
 
 } // namespace
 
-void TForm3::WriteView(const std::string& Key, bool Value)
+void TLedgerWindow::WriteView(const std::string& Key, bool Value)
 {
     DbSet->WriteBool(Key, Value);
 }
 
-void TForm3::SetTextBar(bool Shown)
+void TLedgerWindow::SetTextBar(bool Shown)
 {
     if (ToolTxt->Visible() == Shown)
         return;
@@ -57,13 +57,13 @@ void TForm3::SetTextBar(bool Shown)
     ToolBar1->SetTop(Shown ? TextBarHeight : 0);
 }
 
-void TForm3::FillTextBar(TControl* Label)
+void TLedgerWindow::FillTextBar(TControl* Label)
 {
     // Up to the indicator at the right end.
     Label->SetBounds(16, 3, std::max(0, ToolTxt->Width() - 16 - 40), 22);
 }
 
-void TForm3::SetLabelGroup(bool Supplement, const std::string& Word)
+void TLedgerWindow::SetLabelGroup(bool Supplement, const std::string& Word)
 {
     TControl* own = Supplement ? static_cast<TControl*>(DBLabel1) : static_cast<TControl*>(Celkem);
     TControl* other = Supplement ? static_cast<TControl*>(Celkem) : static_cast<TControl*>(DBLabel1);
@@ -107,7 +107,7 @@ void TForm3::SetLabelGroup(bool Supplement, const std::string& Word)
     }
 }
 
-void TForm3::SetButtonGroup(const char* Key, TMenuItem* Item, const std::string& Word)
+void TLedgerWindow::SetButtonGroup(const char* Key, TMenuItem* Item, const std::string& Word)
 {
     const std::string key = Key;
     bool* flag = key == "BtnHledani"   ? &views_.Groups.Hledani
@@ -130,47 +130,47 @@ void TForm3::SetButtonGroup(const char* Key, TMenuItem* Item, const std::string&
     RePosTool();
 }
 
-void TForm3::NastavDoplnek(const std::string& Mode)
+void TLedgerWindow::NastavDoplnek(const std::string& Mode)
 {
     SetLabelGroup(true, Mode);
 }
 
-void TForm3::NastavCelkem(const std::string& Mode)
+void TLedgerWindow::NastavCelkem(const std::string& Mode)
 {
     SetLabelGroup(false, Mode);
 }
 
-void TForm3::NastavHledani(const std::string& Mode)
+void TLedgerWindow::NastavHledani(const std::string& Mode)
 {
     SetButtonGroup("BtnHledani", Hledani, Mode);
 }
 
-void TForm3::NastavSipky(const std::string& Mode)
+void TLedgerWindow::NastavSipky(const std::string& Mode)
 {
     SetButtonGroup("BtnSipky", Sipky, Mode);
 }
 
-void TForm3::NastavEditace(const std::string& Mode)
+void TLedgerWindow::NastavEditace(const std::string& Mode)
 {
     SetButtonGroup("BtnEditace", Editace, Mode);
 }
 
-void TForm3::NastavMenuGrafu(const std::string& Mode)
+void TLedgerWindow::NastavMenuGrafu(const std::string& Mode)
 {
     SetButtonGroup("MenuGrafu", TlGrafy, Mode);
 }
 
-void TForm3::NastavKalkulacku(const std::string& Mode)
+void TLedgerWindow::NastavKalkulacku(const std::string& Mode)
 {
     SetButtonGroup("TlKal", TlKal, Mode);
 }
 
-void TForm3::NastavCas(const std::string& Mode)
+void TLedgerWindow::NastavCas(const std::string& Mode)
 {
     SetButtonGroup("Cas1", Cas, Mode);
 }
 
-void TForm3::RePosTool()
+void TLedgerWindow::RePosTool()
 {
     TLedgerToolGroups groups = views_.Groups;
     groups.Nastaveni = kind_ != 4;
@@ -184,49 +184,49 @@ void TForm3::RePosTool()
     }
 }
 
-void TForm3::DoplnekClick(TObject*)
+void TLedgerWindow::DoplnekClick(TObject*)
 {
     Toggle(Doplnek, [this](const std::string& m) { NastavDoplnek(m); });
 }
 
-void TForm3::CastkaCelkemClick(TObject*)
+void TLedgerWindow::CastkaCelkemClick(TObject*)
 {
     Toggle(CastkaCelkem, [this](const std::string& m) { NastavCelkem(m); });
 }
 
-void TForm3::HledaniClick(TObject*)
+void TLedgerWindow::HledaniClick(TObject*)
 {
     Toggle(Hledani, [this](const std::string& m) { NastavHledani(m); });
 }
 
-void TForm3::SipkyClick(TObject*)
+void TLedgerWindow::SipkyClick(TObject*)
 {
     Toggle(Sipky, [this](const std::string& m) { NastavSipky(m); });
 }
 
-void TForm3::EditaceClick(TObject*)
+void TLedgerWindow::EditaceClick(TObject*)
 {
     Toggle(Editace, [this](const std::string& m) { NastavEditace(m); });
 }
 
-void TForm3::TlGrafyClick(TObject*)
+void TLedgerWindow::TlGrafyClick(TObject*)
 {
     Toggle(TlGrafy, [this](const std::string& m) { NastavMenuGrafu(m); });
 }
 
-void TForm3::TlKalClick(TObject*)
+void TLedgerWindow::TlKalClick(TObject*)
 {
     Toggle(TlKal, [this](const std::string& m) { NastavKalkulacku(m); });
 }
 
-void TForm3::CasClick(TObject*)
+void TLedgerWindow::CasClick(TObject*)
 {
     Toggle(Cas, [this](const std::string& m) { NastavCas(m); });
 }
 
-void TForm3::ZpetClick(TObject*) {}
+void TLedgerWindow::ZpetClick(TObject*) {}
 
-void TForm3::BPozadiClick(TObject*)
+void TLedgerWindow::BPozadiClick(TObject*)
 {
     ColorDialog1->SetColor(DbGrid1->Color());
     if (!ColorDialog1->Execute())
@@ -235,7 +235,7 @@ void TForm3::BPozadiClick(TObject*)
     DbSet->WriteInteger("BckgDatabaze", static_cast<int>(ColorDialog1->Color()));
 }
 
-void TForm3::FitToWidth(int W, int BarWidth)
+void TLedgerWindow::FitToWidth(int W, int BarWidth)
 {
     TBusyCursor hourglass;
     ToolTxt->SetWidth(BarWidth);
@@ -252,7 +252,7 @@ void TForm3::FitToWidth(int W, int BarWidth)
     StatusBar1->Panels()->Items(1)->SetWidth(W - 443);
 }
 
-void TForm3::FormResize(TObject*)
+void TLedgerWindow::FormResize(TObject*)
 {
     if (!FPlace || !ToolTxt)
         return;

@@ -1,4 +1,4 @@
-// TForm17: the regular payments editor ("PravPl1.db" .. "PravPl3.db") and its list of expired payments.
+// TRegularPaymentsWindow: the regular payments editor ("PravPl1.db" .. "PravPl3.db") and its list of expired payments.
 #include "ledger/regular_payments.h"
 
 #include <algorithm>
@@ -80,24 +80,24 @@ bool PaymentExpired(bool HasEndDate, TDateTime EndDate, TDateTime Today)
     return HasEndDate && Today > EndDate;
 }
 
-TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {}
+TRegularPaymentsWindow::TRegularPaymentsWindow(TComponent* AOwner) : TForm(AOwner) {}
 
-void TForm17::Publish(TPublisher<TForm17>& p)
+void TRegularPaymentsWindow::Publish(TPublisher<TRegularPaymentsWindow>& p)
 {
-    p.Method("FormCreate", &TForm17::FormCreate);
-    p.Method("FormActivate", &TForm17::FormActivate);
-    p.Method("FormDestroy", &TForm17::FormDestroy);
-    p.Method("JmDatChange", &TForm17::JmDatChange);
-    p.Method("SmazatClick", &TForm17::SmazatClick);
-    p.Method("ZkontrolujClick", &TForm17::ZkontrolujClick);
-    p.Method("ZavritClick", &TForm17::ZavritClick);
-    p.Method("InformaceClick", &TForm17::InformaceClick);
-    p.Method("Table1AfterScroll", &TForm17::Table1AfterScroll);
-    p.Method("Table1AfterPost", &TForm17::Table1AfterPost);
-    p.Method("UlozInfoPol", &TForm17::UlozInfoPol);
+    p.Method("FormCreate", &TRegularPaymentsWindow::FormCreate);
+    p.Method("FormActivate", &TRegularPaymentsWindow::FormActivate);
+    p.Method("FormDestroy", &TRegularPaymentsWindow::FormDestroy);
+    p.Method("JmDatChange", &TRegularPaymentsWindow::JmDatChange);
+    p.Method("SmazatClick", &TRegularPaymentsWindow::SmazatClick);
+    p.Method("ZkontrolujClick", &TRegularPaymentsWindow::ZkontrolujClick);
+    p.Method("ZavritClick", &TRegularPaymentsWindow::ZavritClick);
+    p.Method("InformaceClick", &TRegularPaymentsWindow::InformaceClick);
+    p.Method("Table1AfterScroll", &TRegularPaymentsWindow::Table1AfterScroll);
+    p.Method("Table1AfterPost", &TRegularPaymentsWindow::Table1AfterPost);
+    p.Method("UlozInfoPol", &TRegularPaymentsWindow::UlozInfoPol);
 }
 
-void TForm17::FormCreate(TObject*)
+void TRegularPaymentsWindow::FormCreate(TObject*)
 {
     Table1 = FindPart<TTable>(this, "Table1");
     DataSource1 = FindPart<TDataSource>(this, "DataSource1");
@@ -133,7 +133,7 @@ void TForm17::FormCreate(TObject*)
     OtevriTabulku(1);
 }
 
-std::string TForm17::GroupName(int N, bool Listed) const
+std::string TRegularPaymentsWindow::GroupName(int N, bool Listed) const
 {
     if (N == 1)
         return Listed ? RegularPaymentsText::MonthGroupListed : RegularPaymentsText::MonthGroup;
@@ -142,7 +142,7 @@ std::string TForm17::GroupName(int N, bool Listed) const
     return "Skupina databáze " + std::to_string(N - 1);
 }
 
-void TForm17::FitAmountColumns()
+void TRegularPaymentsWindow::FitAmountColumns()
 {
     TColumn* amount = nullptr;
     TColumn* name = nullptr;
@@ -171,7 +171,7 @@ void TForm17::FitAmountColumns()
         [&](int W) { VypPl->SetColWidths(kListAmount, W); }, [&](int W) { VypPl->SetColWidths(kListName, W); });
 }
 
-void TForm17::OtevriTabulku(int N)
+void TRegularPaymentsWindow::OtevriTabulku(int N)
 {
     if (N < 1 || N > kGroups)
         return;
@@ -183,13 +183,13 @@ void TForm17::OtevriTabulku(int N)
     ShowMarks();
 }
 
-void TForm17::PostPending()
+void TRegularPaymentsWindow::PostPending()
 {
     if (Table1 && (Table1->State() == dsEdit || Table1->State() == dsInsert))
         Table1->Post();
 }
 
-void TForm17::KontrolaPlatnosti()
+void TRegularPaymentsWindow::KontrolaPlatnosti()
 {
     VypPl->SetRowCount(2);
     for (int c = 0; c < VypPl->ColCount(); ++c)
@@ -225,7 +225,7 @@ void TForm17::KontrolaPlatnosti()
     FitAmountColumns();
 }
 
-void TForm17::FormActivate(TObject*)
+void TRegularPaymentsWindow::FormActivate(TObject*)
 {
     KontrolaPlatnosti();
     // The grid stays on the table the choice names (and on its row): the listing never touched it.
@@ -234,7 +234,7 @@ void TForm17::FormActivate(TObject*)
         OtevriTabulku(chosen >= 1 ? chosen : 1);
 }
 
-void TForm17::JmDatChange(TObject*)
+void TRegularPaymentsWindow::JmDatChange(TObject*)
 {
     const int chosen = JmDat->ItemIndex() + 1;
     if (chosen < 1 || chosen == skupina_)
@@ -249,7 +249,7 @@ void TForm17::JmDatChange(TObject*)
     OtevriTabulku(chosen);
 }
 
-void TForm17::SmazatClick(TObject*)
+void TRegularPaymentsWindow::SmazatClick(TObject*)
 {
     PostPending();
     if (Table1->IsEmpty())
@@ -258,33 +258,33 @@ void TForm17::SmazatClick(TObject*)
         Nav->BtnClick(nbDelete);
 }
 
-void TForm17::ZkontrolujClick(TObject*)
+void TRegularPaymentsWindow::ZkontrolujClick(TObject*)
 {
     KontrolaPlatnosti();
 }
 
-void TForm17::ZavritClick(TObject*)
+void TRegularPaymentsWindow::ZavritClick(TObject*)
 {
     PostPending();
     Close();
 }
 
-void TForm17::InformaceClick(TObject*)
+void TRegularPaymentsWindow::InformaceClick(TObject*)
 {
     ShowMessage(RegularPaymentsText::MarksHelp);
 }
 
-void TForm17::Table1AfterScroll(TDataSet*)
+void TRegularPaymentsWindow::Table1AfterScroll(TDataSet*)
 {
     ShowMarks();
 }
 
-void TForm17::Table1AfterPost(TDataSet*)
+void TRegularPaymentsWindow::Table1AfterPost(TDataSet*)
 {
     KontrolaPlatnosti();
 }
 
-void TForm17::ShowMarks()
+void TRegularPaymentsWindow::ShowMarks()
 {
     if (!InfoPol || !Table1 || !Table1->Active())
         return;
@@ -299,7 +299,7 @@ void TForm17::ShowMarks()
     showingMarks_ = false;
 }
 
-void TForm17::UlozInfoPol(TObject*, int, int ARow, const std::string&)
+void TRegularPaymentsWindow::UlozInfoPol(TObject*, int, int ARow, const std::string&)
 {
     if (showingMarks_ || ARow != 1 || !Table1->Active())
         return;
@@ -312,7 +312,7 @@ void TForm17::UlozInfoPol(TObject*, int, int ARow, const std::string&)
         Table1->FieldByName("D" + std::to_string(m))->SetAsBoolean(UpperCase(InfoPol->Cells(m - 1, 1)) == "ANO");
 }
 
-void TForm17::FormDestroy(TObject*)
+void TRegularPaymentsWindow::FormDestroy(TObject*)
 {
     try {
         PostPending();
@@ -334,4 +334,4 @@ void RegisterRegularPaymentsClasses()
                      TLxGradientCaption::StaticClass()});
 }
 
-IMPLEMENT_CLASS(TForm17)
+IMPLEMENT_CLASS_AS(TRegularPaymentsWindow, "TForm17")

@@ -1,4 +1,4 @@
-// TForm17: the regular payments editor over the three payments tables, with the list of expired payments.
+// TRegularPaymentsWindow: the regular payments editor over the three payments tables, with the list of expired payments.
 #pragma once
 
 #include <string>
@@ -32,11 +32,11 @@ std::string RegularPaymentsTable(int N);
 // A payment has expired once today is past its end date; a payment without an end date never expires.
 bool PaymentExpired(bool HasEndDate, TDateTime EndDate, TDateTime Today);
 
-class TForm17 : public TForm {
-    DECLARE_CLASS(TForm17, TForm)
+class TRegularPaymentsWindow : public TForm {
+    DECLARE_CLASS(TRegularPaymentsWindow, TForm)
 public:
-    explicit TForm17(TComponent* AOwner);
-    static void Publish(TPublisher<TForm17>& p);
+    explicit TRegularPaymentsWindow(TComponent* AOwner);
+    static void Publish(TPublisher<TRegularPaymentsWindow>& p);
 
     // Components of the form data.
     TTable* Table1 = nullptr;

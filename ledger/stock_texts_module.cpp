@@ -1,4 +1,4 @@
-// TDataModule6: the stock texts table ("TextData.db"), kept open for the whole run.
+// TStockTextsModule: the stock texts table ("TextData.db"), kept open for the whole run.
 #include "ledger/stock_texts_module.h"
 
 #include "platform/controls/application.h"
@@ -8,7 +8,7 @@
 #include "platform/db/table.h"
 #include "platform/rtl/strings.h"
 
-TDataModule6* DataModule6 = nullptr;
+TStockTextsModule* DataModule6 = nullptr;
 
 namespace {
 
@@ -19,22 +19,22 @@ const char* const TooLong = "Text pro rychlý zápis může mít nejvýše 80 zn
 
 } // namespace
 
-TDataModule6::TDataModule6(TComponent* AOwner) : TDataModule(AOwner) {}
+TStockTextsModule::TStockTextsModule(TComponent* AOwner) : TDataModule(AOwner) {}
 
-void TDataModule6::Publish(TPublisher<TDataModule6>& p)
+void TStockTextsModule::Publish(TPublisher<TStockTextsModule>& p)
 {
-    p.Method("DataModule6Create", &TDataModule6::DataModule6Create);
-    p.Method("Table1TextValidate", &TDataModule6::Table1TextValidate);
+    p.Method("DataModule6Create", &TStockTextsModule::DataModule6Create);
+    p.Method("Table1TextValidate", &TStockTextsModule::Table1TextValidate);
 }
 
-void TDataModule6::Loaded()
+void TStockTextsModule::Loaded()
 {
     TDataModule::Loaded();
     Table1 = FindPart<TTable>(this, "Table1");
     DataSource1 = FindPart<TDataSource>(this, "DataSource1");
 }
 
-void TDataModule6::DataModule6Create(TObject*)
+void TStockTextsModule::DataModule6Create(TObject*)
 {
     // A table that cannot be opened is reported; the module lives on without its data.
     try {
@@ -44,10 +44,10 @@ void TDataModule6::DataModule6Create(TObject*)
     }
 }
 
-void TDataModule6::Table1TextValidate(TField* Sender)
+void TStockTextsModule::Table1TextValidate(TField* Sender)
 {
     if (Utf8ToU32(Sender->AsString()).size() > static_cast<size_t>(MaxTextLength))
         throw EDatabaseError(Texts::TooLong);
 }
 
-IMPLEMENT_CLASS(TDataModule6)
+IMPLEMENT_CLASS_AS(TStockTextsModule, "TDataModule6")

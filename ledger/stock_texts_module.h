@@ -1,4 +1,4 @@
-// TDataModule6: the stock texts table ("TextData.db"), kept open for the whole run.
+// TStockTextsModule: the stock texts table ("TextData.db"), kept open for the whole run.
 #pragma once
 
 #include "platform/controls/forms.h"
@@ -7,15 +7,15 @@ class TDataSource;
 class TField;
 class TTable;
 
-class TDataModule6 : public TDataModule {
-    DECLARE_CLASS(TDataModule6, TDataModule)
+class TStockTextsModule : public TDataModule {
+    DECLARE_CLASS(TStockTextsModule, TDataModule)
 public:
     // The ledger's information text ("Text 80") takes this many characters: a longer stock text is refused
     // when typed, so none is cut short when it is used.
     static constexpr int MaxTextLength = 80;
 
-    explicit TDataModule6(TComponent* AOwner);
-    static void Publish(TPublisher<TDataModule6>& p);
+    explicit TStockTextsModule(TComponent* AOwner);
+    static void Publish(TPublisher<TStockTextsModule>& p);
 
     TTable* Table1 = nullptr;
     TDataSource* DataSource1 = nullptr;
@@ -27,4 +27,4 @@ protected:
     void Loaded() override;
 };
 
-extern TDataModule6* DataModule6;
+extern TStockTextsModule* DataModule6;

@@ -1,4 +1,4 @@
-// TForm8: the stock texts editor.
+// TStockTextsWindow: the stock texts editor.
 #include "ledger/stock_texts_window.h"
 
 #include "controls/lx/lx_gradient_caption.h"
@@ -18,7 +18,7 @@
 #include "platform/db/table.h"
 #include "platform/rtl/strings.h"
 
-TForm8* Form8 = nullptr;
+TStockTextsWindow* Form8 = nullptr;
 
 namespace {
 
@@ -34,19 +34,19 @@ bool Blank(const std::string& Text)
 
 } // namespace
 
-TForm8::TForm8(TComponent* AOwner) : TForm(AOwner) {}
+TStockTextsWindow::TStockTextsWindow(TComponent* AOwner) : TForm(AOwner) {}
 
-void TForm8::Publish(TPublisher<TForm8>& p)
+void TStockTextsWindow::Publish(TPublisher<TStockTextsWindow>& p)
 {
-    p.Method("FormCreate", &TForm8::FormCreate);
-    p.Method("FormClose", &TForm8::FormClose);
-    p.Method("FormDestroy", &TForm8::FormDestroy);
-    p.Method("PridatClick", &TForm8::PridatClick);
-    p.Method("SmazatClick", &TForm8::SmazatClick);
-    p.Method("UlozitClick", &TForm8::UlozitClick);
+    p.Method("FormCreate", &TStockTextsWindow::FormCreate);
+    p.Method("FormClose", &TStockTextsWindow::FormClose);
+    p.Method("FormDestroy", &TStockTextsWindow::FormDestroy);
+    p.Method("PridatClick", &TStockTextsWindow::PridatClick);
+    p.Method("SmazatClick", &TStockTextsWindow::SmazatClick);
+    p.Method("UlozitClick", &TStockTextsWindow::UlozitClick);
 }
 
-void TForm8::FormCreate(TObject*)
+void TStockTextsWindow::FormCreate(TObject*)
 {
     DBGrid1 = FindPart<TDBGrid>(this, "DBGrid1");
     DBGrid1->SetDataSource(DataModule6 ? DataModule6->DataSource1 : nullptr);
@@ -58,7 +58,7 @@ void TForm8::FormCreate(TObject*)
     ApplyGradientCaptionSettings(this, gradientCaption_, gradientColor_);
 }
 
-bool TForm8::FinishRow()
+bool TStockTextsWindow::FinishRow()
 {
     TTable* t = StockTable();
     if (!t || (t->State() != dsEdit && t->State() != dsInsert))
@@ -81,14 +81,14 @@ bool TForm8::FinishRow()
     }
 }
 
-void TForm8::FormClose(TObject*, TCloseAction& Action)
+void TStockTextsWindow::FormClose(TObject*, TCloseAction& Action)
 {
     // The close box saves as "Uložit a zavřít" does; a text the table refuses keeps the editor open.
     if (!FinishRow())
         Action = caNone;
 }
 
-void TForm8::FormDestroy(TObject*)
+void TStockTextsWindow::FormDestroy(TObject*)
 {
     if (!FinishRow())
         if (TTable* t = StockTable())
@@ -97,7 +97,7 @@ void TForm8::FormDestroy(TObject*)
         DBGrid1->SetDataSource(nullptr);
 }
 
-void TForm8::PridatClick(TObject*)
+void TStockTextsWindow::PridatClick(TObject*)
 {
     TTable* t = StockTable();
     if (!t || !FinishRow())
@@ -107,7 +107,7 @@ void TForm8::PridatClick(TObject*)
         DBGrid1->SetFocus();
 }
 
-void TForm8::SmazatClick(TObject*)
+void TStockTextsWindow::SmazatClick(TObject*)
 {
     TTable* t = StockTable();
     if (!t || (t->IsEmpty() && t->State() != dsInsert))
@@ -120,16 +120,16 @@ void TForm8::SmazatClick(TObject*)
         t->Delete();
 }
 
-void TForm8::UlozitClick(TObject*)
+void TStockTextsWindow::UlozitClick(TObject*)
 {
     Close();
 }
 
 void RegisterStockTextsWindowClasses()
 {
-    RegisterClasses({TForm8::StaticClass(), TPanel::StaticClass(), TZKVLabel::StaticClass(), TDBGrid::StaticClass(),
-                     TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TZKVButton::StaticClass(),
-                     TLxGradientCaption::StaticClass()});
+    RegisterClasses({TStockTextsWindow::StaticClass(), TPanel::StaticClass(), TZKVLabel::StaticClass(),
+                     TDBGrid::StaticClass(), TPopupMenu::StaticClass(), TMenuItem::StaticClass(),
+                     TZKVButton::StaticClass(), TLxGradientCaption::StaticClass()});
 }
 
-IMPLEMENT_CLASS(TForm8)
+IMPLEMENT_CLASS_AS(TStockTextsWindow, "TForm8")

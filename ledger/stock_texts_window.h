@@ -1,4 +1,4 @@
-// TForm8: the stock texts editor - a grid over DataModule6's table with insert at the current row, delete
+// TStockTextsWindow: the stock texts editor - a grid over DataModule6's table with insert at the current row, delete
 // after a question and "Uložit a zavřít".
 #pragma once
 
@@ -6,11 +6,11 @@
 
 class TDBGrid;
 
-class TForm8 : public TForm {
-    DECLARE_CLASS(TForm8, TForm)
+class TStockTextsWindow : public TForm {
+    DECLARE_CLASS(TStockTextsWindow, TForm)
 public:
-    explicit TForm8(TComponent* AOwner);
-    static void Publish(TPublisher<TForm8>& p);
+    explicit TStockTextsWindow(TComponent* AOwner);
+    static void Publish(TPublisher<TStockTextsWindow>& p);
 
     TDBGrid* DBGrid1 = nullptr;
 
@@ -37,7 +37,7 @@ private:
     int gradientColor_ = 0;
 };
 
-extern TForm8* Form8;
+extern TStockTextsWindow* Form8;
 
 // Classes named only in the stock texts editor's form data.
 void RegisterStockTextsWindowClasses();

@@ -67,8 +67,8 @@ void RegisterDesktopClasses()
                      TWidget::StaticClass(), TDitherMP::StaticClass(), TZKVScreenSaver::StaticClass(),
                      TStretchHandle::StaticClass(), TAppEvents::StaticClass(), TAAlarm::StaticClass(),
                      TZKVExitWindows::StaticClass(), TLxGIFAnimator::StaticClass(), TZKVCommandLabel::StaticClass(),
-                     TTimer::StaticClass(), TForm45::StaticClass(), TInfoBox::StaticClass(), TForm25::StaticClass(),
-                     TitaPopupButton::StaticClass(), TitaPanel::StaticClass()});
+                     TTimer::StaticClass(), TIntroCard::StaticClass(), TInfoBox::StaticClass(),
+                     TSwitchOffDialog::StaticClass(), TitaPopupButton::StaticClass(), TitaPanel::StaticClass()});
     RegisterClasses({TLxLabel::StaticClass()}); // the start menu's arrows
 }
 
@@ -466,7 +466,7 @@ void THlavni_Formular::VlDtNastavClick(TObject*)
     if (!DataModule12)
         return;
     DataModule12->Soubor("Položky1.db");
-    ShowModalAndFree<TForm13>(this);
+    ShowModalAndFree<TItemNamesWindow>(this);
 }
 
 void THlavni_Formular::VlDNastavClick(TObject*)
@@ -474,7 +474,7 @@ void THlavni_Formular::VlDNastavClick(TObject*)
     if (!DataModule12)
         return;
     DataModule12->Soubor("Položky2.db");
-    ShowModalAndFree<TForm13>(this);
+    ShowModalAndFree<TItemNamesWindow>(this);
 }
 
 void THlavni_Formular::BkMatyClick(TObject*)
@@ -483,7 +483,7 @@ void THlavni_Formular::BkMatyClick(TObject*)
     if (Form8)
         Form8->ShowModal();
     else
-        ShowModalAndFree<TForm8>(this);
+        ShowModalAndFree<TStockTextsWindow>(this);
 }
 
 void THlavni_Formular::ZalohaClick(TObject*)

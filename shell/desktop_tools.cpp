@@ -21,10 +21,10 @@ void OpenContactWindow(TContactWindow Window, TComponent* Owner)
 {
     switch (Window) {
         case TContactWindow::PhoneBook:
-            ShowModalAndFree<TForm15>(Owner);
+            ShowModalAndFree<TPhoneBookWindow>(Owner);
             break;
         case TContactWindow::AreaCodes:
-            ShowModalAndFree<TForm18>(Owner);
+            ShowModalAndFree<TAreaCodesWindow>(Owner);
             break;
         case TContactWindow::Addresses:
             ShowModalAndFree<TAdresy>(Owner);

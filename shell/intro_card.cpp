@@ -1,4 +1,4 @@
-// TForm45: the intro card, made per use, closing itself at the third tick of its timer after it is shown.
+// TIntroCard: the intro card, made per use, closing itself at the third tick of its timer after it is shown.
 #include "shell/intro_card.h"
 
 #include "controls/zkv/ini_entry.h"
@@ -10,18 +10,18 @@
 #include "platform/graphics/gif_image.h"
 #include "platform/rtl/winapi.h"
 
-TForm45* Form45 = nullptr;
+TIntroCard* Form45 = nullptr;
 
-TForm45::TForm45(TComponent* AOwner) : TForm(AOwner) {}
+TIntroCard::TIntroCard(TComponent* AOwner) : TForm(AOwner) {}
 
-void TForm45::Publish(TPublisher<TForm45>& p)
+void TIntroCard::Publish(TPublisher<TIntroCard>& p)
 {
-    p.Method("FormShow", &TForm45::FormShow);
-    p.Method("FormDestroy", &TForm45::FormDestroy);
-    p.Method("Timer1Timer", &TForm45::Timer1Timer);
+    p.Method("FormShow", &TIntroCard::FormShow);
+    p.Method("FormDestroy", &TIntroCard::FormDestroy);
+    p.Method("Timer1Timer", &TIntroCard::Timer1Timer);
 }
 
-void TForm45::Loaded()
+void TIntroCard::Loaded()
 {
     TForm::Loaded();
     Timer1 = dynamic_cast<TTimer*>(FindComponent("Timer1"));
@@ -40,7 +40,7 @@ void TForm45::Loaded()
     }
 }
 
-TImage* TForm45::Picture(const std::string& Name) const
+TImage* TIntroCard::Picture(const std::string& Name) const
 {
     for (size_t i = 0; i < PictureNames.size(); ++i)
         if (Name == PictureNames[i])
@@ -48,7 +48,7 @@ TImage* TForm45::Picture(const std::string& Name) const
     return nullptr;
 }
 
-void TForm45::FormShow(TObject*)
+void TIntroCard::FormShow(TObject*)
 {
     // Counting starts when the user can see the card, not when it was made.
     ticks_ = 0;
@@ -56,7 +56,7 @@ void TForm45::FormShow(TObject*)
     Timer1->SetEnabled(true);
 }
 
-void TForm45::Timer1Timer(TObject*)
+void TIntroCard::Timer1Timer(TObject*)
 {
     if (++ticks_ >= 3) {
         Timer1->SetEnabled(false);
@@ -64,7 +64,7 @@ void TForm45::Timer1Timer(TObject*)
     }
 }
 
-void TForm45::FormDestroy(TObject*)
+void TIntroCard::FormDestroy(TObject*)
 {
     for (TImage* image : pictures_)
         if (image)
@@ -77,10 +77,10 @@ void ShowIntroCard(TComponent* Owner, const std::string& Name)
     auto* settings = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr;
     if (!settings || !settings->ReadBool("Scr"))
         return;
-    ShowModalAndFree<TForm45>(Owner, [&](TForm45* card) {
+    ShowModalAndFree<TIntroCard>(Owner, [&](TIntroCard* card) {
         if (TImage* picture = card->Picture(Name))
             picture->SetVisible(true);
     });
 }
 
-IMPLEMENT_CLASS(TForm45)
+IMPLEMENT_CLASS_AS(TIntroCard, "TForm45")

@@ -1,4 +1,4 @@
-// TForm45: the intro card shown before a tool window, and the openers' way of showing it.
+// TIntroCard: the intro card shown before a tool window, and the openers' way of showing it.
 #pragma once
 
 #include <array>
@@ -9,15 +9,15 @@
 class TImage;
 class TTimer;
 
-class TForm45 : public TForm {
-    DECLARE_CLASS(TForm45, TForm)
+class TIntroCard : public TForm {
+    DECLARE_CLASS(TIntroCard, TForm)
 public:
     // The card's pictures, by the names the openers use.
     static constexpr std::array<const char*, 8> PictureNames = {"Info", "Cal", "Adr", "Uziv",
                                                                 "Nast", "Tel", "Spt", "Kalk"};
 
-    explicit TForm45(TComponent* AOwner);
-    static void Publish(TPublisher<TForm45>& p);
+    explicit TIntroCard(TComponent* AOwner);
+    static void Publish(TPublisher<TIntroCard>& p);
 
     TTimer* Timer1 = nullptr;
 
@@ -38,7 +38,7 @@ private:
     int ticks_ = 0;
 };
 
-extern TForm45* Form45;
+extern TIntroCard* Form45;
 
 // When "Scr" is on: a card is made with the picture Name visible, shown modally until its third tick, and freed.
 void ShowIntroCard(TComponent* Owner, const std::string& Name);

@@ -180,7 +180,7 @@ void OpenLedger(const TCommandAction& A, TComponent* Owner)
     JmenoOtevreneDatabaze = A.Caption;
     if (!DataModule2)
         throw Exception("Modul databáze není vytvořen.");
-    TFormPtr<TForm3> form;
+    TFormPtr<TLedgerWindow> form;
     {
         // The hourglass stays from opening the table until the window is made.
         TBusyCursor hourglass;

@@ -75,7 +75,7 @@ void TMainLedgerHost::OpenTool(TLedgerTool Tool)
             ShowModalAndFree<TdlgCalculator>(main_);
             break;
         case ltCalendar:
-            ShowModalAndFree<TForm5>(main_);
+            ShowModalAndFree<TCalendarWindow>(main_);
             break;
         case ltAlarmClock:
             ShowAlarmSetting(main_, false);

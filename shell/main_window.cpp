@@ -485,7 +485,7 @@ void THlavni_Formular::Konec1Click(TObject*)
 
 void THlavni_Formular::PrPlatbyClick(TObject*)
 {
-    ShowModalAndFree<TForm17>(this);
+    ShowModalAndFree<TRegularPaymentsWindow>(this);
 }
 
 void THlavni_Formular::LedgerCommandClick(TObject* Sender)
@@ -517,7 +517,7 @@ void THlavni_Formular::XClick(TObject*)
 void THlavni_Formular::KalendarClick(TObject*)
 {
     ShowIntroCard(this, "Cal");
-    ShowModalAndFree<TForm5>(this);
+    ShowModalAndFree<TCalendarWindow>(this);
 }
 
 void THlavni_Formular::Budik1Click(TObject*)

@@ -1,4 +1,4 @@
-// TForm11: the settings dialog, created at start and kept for the run.
+// TSettingsDialog: the settings dialog, created at start and kept for the run.
 #include "shell/settings_dialog.h"
 
 #include <array>
@@ -28,7 +28,7 @@
 #include "platform/rtl/working_folder.h"
 #include "shell/main_window.h"
 
-TForm11* Form11 = nullptr;
+TSettingsDialog* Form11 = nullptr;
 
 namespace {
 
@@ -141,25 +141,25 @@ int SettingsStyleIndex(int Value)
     return -1;
 }
 
-TForm11::TForm11(TComponent* AOwner) : TForm(AOwner) {}
+TSettingsDialog::TSettingsDialog(TComponent* AOwner) : TForm(AOwner) {}
 
-void TForm11::Publish(TPublisher<TForm11>& p)
+void TSettingsDialog::Publish(TPublisher<TSettingsDialog>& p)
 {
-    p.Method("FormCreate", &TForm11::FormCreate);
-    p.Method("FormActivate", &TForm11::FormActivate);
-    p.Method("INISetError", &TForm11::INISetError);
-    p.Method("CheckboxClick", &TForm11::CheckboxClick);
-    p.Method("ColorChange", &TForm11::ColorChange);
-    p.Method("ColorsButtonClick", &TForm11::ColorsButtonClick);
-    p.Method("StyleChange", &TForm11::StyleChange);
-    p.Method("FormaChange", &TForm11::FormaChange);
-    p.Method("OtevritBMPClick", &TForm11::OtevritBMPClick);
-    p.Method("UlozitHesloClick", &TForm11::UlozitHesloClick);
-    p.Method("ZrusitHesloClick", &TForm11::ZrusitHesloClick);
-    p.Method("OKBtnClick", &TForm11::OKBtnClick);
+    p.Method("FormCreate", &TSettingsDialog::FormCreate);
+    p.Method("FormActivate", &TSettingsDialog::FormActivate);
+    p.Method("INISetError", &TSettingsDialog::INISetError);
+    p.Method("CheckboxClick", &TSettingsDialog::CheckboxClick);
+    p.Method("ColorChange", &TSettingsDialog::ColorChange);
+    p.Method("ColorsButtonClick", &TSettingsDialog::ColorsButtonClick);
+    p.Method("StyleChange", &TSettingsDialog::StyleChange);
+    p.Method("FormaChange", &TSettingsDialog::FormaChange);
+    p.Method("OtevritBMPClick", &TSettingsDialog::OtevritBMPClick);
+    p.Method("UlozitHesloClick", &TSettingsDialog::UlozitHesloClick);
+    p.Method("ZrusitHesloClick", &TSettingsDialog::ZrusitHesloClick);
+    p.Method("OKBtnClick", &TSettingsDialog::OKBtnClick);
 }
 
-void TForm11::Loaded()
+void TSettingsDialog::Loaded()
 {
     TForm::Loaded();
     INISet = FindPart<TZKVINIEntry>(this, "INISet");
@@ -179,7 +179,7 @@ void TForm11::Loaded()
         FindPart<TColorComboBox>(this, c.control);
 }
 
-void TForm11::FormCreate(TObject*)
+void TSettingsDialog::FormCreate(TObject*)
 {
     ApplyOwnCaption();
     // The sample shows the shared window background as the dialogs paint it.
@@ -188,7 +188,7 @@ void TForm11::FormCreate(TObject*)
             sample->SetBackground(Hlavni_Formular->PozadiOkna);
 }
 
-void TForm11::ApplyOwnCaption()
+void TSettingsDialog::ApplyOwnCaption()
 {
     if (Hlavni_Formular && Hlavni_Formular->INISet) {
         gradientCaption_ = Hlavni_Formular->INISet->ReadBool("GradientCaption1");
@@ -197,7 +197,7 @@ void TForm11::ApplyOwnCaption()
     ApplyGradientCaptionSettings(this, gradientCaption_, gradientColor_);
 }
 
-void TForm11::FormActivate(TObject*)
+void TSettingsDialog::FormActivate(TObject*)
 {
     if (!Hlavni_Formular)
         return;
@@ -207,7 +207,7 @@ void TForm11::FormActivate(TObject*)
     LoadControls();
 }
 
-void TForm11::LoadTexture()
+void TSettingsDialog::LoadTexture()
 {
     // Loaded whichever form is chosen, so a texture that went missing is replaced before it is picked.
     TZKVBackground* okno = Hlavni_Formular->PozadiOkna;
@@ -220,7 +220,7 @@ void TForm11::LoadTexture()
     okno->SetBackgroundStyle(INISet->ReadInteger("FrmZobr") == 0 ? bGradient : bTexture);
 }
 
-void TForm11::LoadControls()
+void TSettingsDialog::LoadControls()
 {
     loading_ = true;
     TScopeGuard quiet([this] { loading_ = false; });
@@ -250,9 +250,9 @@ void TForm11::LoadControls()
     AHes->SetLedisOn(s.ReadBool("HAct"));
 }
 
-void TForm11::INISetError(TObject*) {}
+void TSettingsDialog::INISetError(TObject*) {}
 
-void TForm11::CheckboxClick(TObject* Sender)
+void TSettingsDialog::CheckboxClick(TObject* Sender)
 {
     auto* box = dynamic_cast<TZKVCheckbox*>(Sender);
     if (loading_ || !box || !Hlavni_Formular)
@@ -303,7 +303,7 @@ void TForm11::CheckboxClick(TObject* Sender)
     }
 }
 
-void TForm11::ColorChange(TObject* Sender)
+void TSettingsDialog::ColorChange(TObject* Sender)
 {
     auto* combo = dynamic_cast<TColorComboBox*>(Sender);
     if (loading_ || !combo || !Hlavni_Formular)
@@ -321,7 +321,7 @@ void TForm11::ColorChange(TObject* Sender)
     }
 }
 
-void TForm11::ColorsButtonClick(TObject* Sender)
+void TSettingsDialog::ColorsButtonClick(TObject* Sender)
 {
     auto* button = dynamic_cast<TComponent*>(Sender);
     if (!button || !Hlavni_Formular)
@@ -335,7 +335,7 @@ void TForm11::ColorsButtonClick(TObject* Sender)
     }
 }
 
-void TForm11::StyleChange(TObject* Sender)
+void TSettingsDialog::StyleChange(TObject* Sender)
 {
     auto* combo = dynamic_cast<TComboBox*>(Sender);
     if (loading_ || !combo || !Hlavni_Formular)
@@ -347,7 +347,7 @@ void TForm11::StyleChange(TObject* Sender)
     Hlavni_Formular->ApplyLookSettings();
 }
 
-void TForm11::FormaChange(TObject*)
+void TSettingsDialog::FormaChange(TObject*)
 {
     if (loading_ || !Hlavni_Formular)
         return;
@@ -358,7 +358,7 @@ void TForm11::FormaChange(TObject*)
     Hlavni_Formular->ApplyLookSettings();
 }
 
-void TForm11::OtevritBMPClick(TObject*)
+void TSettingsDialog::OtevritBMPClick(TObject*)
 {
     if (!Hlavni_Formular)
         return;
@@ -381,7 +381,7 @@ void TForm11::OtevritBMPClick(TObject*)
     Hlavni_Formular->ApplyLookSettings();
 }
 
-void TForm11::UlozitHesloClick(TObject*)
+void TSettingsDialog::UlozitHesloClick(TObject*)
 {
     const std::string password = Heslo->Text();
     if (password != Heslo2->Text()) {
@@ -406,15 +406,15 @@ void TForm11::UlozitHesloClick(TObject*)
     ShowMessage("Od této chvíle při každém spuštění Kasomatu bude program žádat heslo !");
 }
 
-void TForm11::ZrusitHesloClick(TObject*)
+void TSettingsDialog::ZrusitHesloClick(TObject*)
 {
     INISet->WriteBool("HAct", false);
     AHes->SetLedisOn(false);
 }
 
-void TForm11::OKBtnClick(TObject*)
+void TSettingsDialog::OKBtnClick(TObject*)
 {
     Close();
 }
 
-IMPLEMENT_CLASS(TForm11)
+IMPLEMENT_CLASS_AS(TSettingsDialog, "TForm11")

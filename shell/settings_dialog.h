@@ -1,4 +1,4 @@
-// TForm11: the modeless settings dialog. Every control writes its key of "Nastaveni" the moment the user changes
+// TSettingsDialog: the modeless settings dialog. Every control writes its key of "Nastaveni" the moment the user changes
 // it and applies it to the running main window; there is no separate save step.
 #pragma once
 
@@ -14,11 +14,11 @@ class TZKVCheckbox;
 class TZKVINIEntry;
 class TZKVLed;
 
-class TForm11 : public TForm {
-    DECLARE_CLASS(TForm11, TForm)
+class TSettingsDialog : public TForm {
+    DECLARE_CLASS(TSettingsDialog, TForm)
 public:
-    explicit TForm11(TComponent* AOwner);
-    static void Publish(TPublisher<TForm11>& p);
+    explicit TSettingsDialog(TComponent* AOwner);
+    static void Publish(TPublisher<TSettingsDialog>& p);
 
     // Its own entry on the main window's settings file.
     TZKVINIEntry* INISet = nullptr;
@@ -65,7 +65,7 @@ private:
     bool loading_ = false; // controls are being set from the file: their handlers stay quiet
 };
 
-extern TForm11* Form11;
+extern TSettingsDialog* Form11;
 
 // The style combo boxes' texts in list order and the stored number of each (the two orders differ).
 int SettingsStyleCount();

@@ -1,20 +1,20 @@
-// TForm26: the wait panel shown while the computer switches off.
+// TShutdownWaitWindow: the wait panel shown while the computer switches off.
 #include "shell/shutdown_wait.h"
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/ini_entry.h"
 #include "platform/controls/application.h"
 
-TForm26* Form26 = nullptr;
+TShutdownWaitWindow* Form26 = nullptr;
 
-TForm26::TForm26(TComponent* AOwner) : TForm(AOwner) {}
+TShutdownWaitWindow::TShutdownWaitWindow(TComponent* AOwner) : TForm(AOwner) {}
 
-void TForm26::Publish(TPublisher<TForm26>& p)
+void TShutdownWaitWindow::Publish(TPublisher<TShutdownWaitWindow>& p)
 {
-    p.Method("FormCreate", &TForm26::FormCreate);
+    p.Method("FormCreate", &TShutdownWaitWindow::FormCreate);
 }
 
-void TForm26::FormCreate(TObject*)
+void TShutdownWaitWindow::FormCreate(TObject*)
 {
     TCustomForm* main = Application()->MainForm();
     if (auto* settings = main ? dynamic_cast<TZKVINIEntry*>(main->FindComponent("INISet")) : nullptr) {
@@ -24,4 +24,4 @@ void TForm26::FormCreate(TObject*)
     ApplyGradientCaptionSettings(this, gradientCaption_, gradientColor_);
 }
 
-IMPLEMENT_CLASS(TForm26)
+IMPLEMENT_CLASS_AS(TShutdownWaitWindow, "TForm26")

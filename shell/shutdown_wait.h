@@ -1,13 +1,13 @@
-// TForm26: the wait panel shown while the computer switches off.
+// TShutdownWaitWindow: the wait panel shown while the computer switches off.
 #pragma once
 
 #include "platform/controls/forms.h"
 
-class TForm26 : public TForm {
-    DECLARE_CLASS(TForm26, TForm)
+class TShutdownWaitWindow : public TForm {
+    DECLARE_CLASS(TShutdownWaitWindow, TForm)
 public:
-    explicit TForm26(TComponent* AOwner);
-    static void Publish(TPublisher<TForm26>& p);
+    explicit TShutdownWaitWindow(TComponent* AOwner);
+    static void Publish(TPublisher<TShutdownWaitWindow>& p);
 
     void FormCreate(TObject* Sender);
 
@@ -20,4 +20,4 @@ private:
     int gradientColor_ = 0;
 };
 
-extern TForm26* Form26;
+extern TShutdownWaitWindow* Form26;

@@ -1,4 +1,4 @@
-// TForm25 and the switch-off sequence: overlay, question, wait panel, exit component.
+// TSwitchOffDialog and the switch-off sequence: overlay, question, wait panel, exit component.
 #include "shell/switch_off.h"
 
 #include "controls/misc/dither_overlay.h"
@@ -12,26 +12,26 @@
 #include "shell/main_window.h"
 #include "shell/shutdown_wait.h"
 
-TForm25::TForm25(TComponent* AOwner) : TForm(AOwner) {}
+TSwitchOffDialog::TSwitchOffDialog(TComponent* AOwner) : TForm(AOwner) {}
 
-void TForm25::Publish(TPublisher<TForm25>& p)
+void TSwitchOffDialog::Publish(TPublisher<TSwitchOffDialog>& p)
 {
-    p.Method("FormCreate", &TForm25::FormCreate);
-    p.Method("AnoClick", &TForm25::AnoClick);
-    p.Method("NeClick", &TForm25::NeClick);
+    p.Method("FormCreate", &TSwitchOffDialog::FormCreate);
+    p.Method("AnoClick", &TSwitchOffDialog::AnoClick);
+    p.Method("NeClick", &TSwitchOffDialog::NeClick);
 }
 
-void TForm25::FormCreate(TObject*)
+void TSwitchOffDialog::FormCreate(TObject*)
 {
     ApplyProgramCaptionLook(this);
 }
 
-void TForm25::AnoClick(TObject*)
+void TSwitchOffDialog::AnoClick(TObject*)
 {
     SetModalResult(mrYes);
 }
 
-void TForm25::NeClick(TObject*)
+void TSwitchOffDialog::NeClick(TObject*)
 {
     SetModalResult(mrNo);
 }
@@ -47,14 +47,14 @@ bool SwitchOffComputer(THlavni_Formular* Main)
             if (overlay)
                 overlay->Hide();
         });
-        answer = ShowModalAndFree<TForm25>(Main);
+        answer = ShowModalAndFree<TSwitchOffDialog>(Main);
     }
     if (answer != mrYes)
         return false;
 
     // The wait panel lives for the whole run; one is made here only when the start-up did not make it.
-    TForm26* wait = Form26;
-    TForm26* own = wait ? nullptr : (wait = NewForm<TForm26>(Main));
+    TShutdownWaitWindow* wait = Form26;
+    TShutdownWaitWindow* own = wait ? nullptr : (wait = NewForm<TShutdownWaitWindow>(Main));
     TScopeGuard freeOwn([own] {
         if (own)
             own->Free();
@@ -73,4 +73,4 @@ bool SwitchOffComputer(THlavni_Formular* Main)
     return false;
 }
 
-IMPLEMENT_CLASS(TForm25)
+IMPLEMENT_CLASS_AS(TSwitchOffDialog, "TForm25")

@@ -1,15 +1,15 @@
-// TForm25: the switch-off question, and the switch-off of the computer from the desktop.
+// TSwitchOffDialog: the switch-off question, and the switch-off of the computer from the desktop.
 #pragma once
 
 #include "platform/controls/forms.h"
 
 class THlavni_Formular;
 
-class TForm25 : public TForm {
-    DECLARE_CLASS(TForm25, TForm)
+class TSwitchOffDialog : public TForm {
+    DECLARE_CLASS(TSwitchOffDialog, TForm)
 public:
-    explicit TForm25(TComponent* AOwner);
-    static void Publish(TPublisher<TForm25>& p);
+    explicit TSwitchOffDialog(TComponent* AOwner);
+    static void Publish(TPublisher<TSwitchOffDialog>& p);
 
     void FormCreate(TObject* Sender);
     void AnoClick(TObject* Sender);

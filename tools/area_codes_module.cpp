@@ -1,19 +1,19 @@
-// TDataModule19: the area codes table ("Predvlby.db"), opened by its window.
+// TAreaCodesModule: the area codes table ("Predvlby.db"), opened by its window.
 #include "tools/area_codes_module.h"
 
 #include "platform/db/datasource.h"
 #include "platform/db/table.h"
 
-TDataModule19* DataModule19 = nullptr;
+TAreaCodesModule* DataModule19 = nullptr;
 
-TDataModule19::TDataModule19(TComponent* AOwner) : TDataModule(AOwner) {}
+TAreaCodesModule::TAreaCodesModule(TComponent* AOwner) : TDataModule(AOwner) {}
 
-void TDataModule19::Publish(TPublisher<TDataModule19>& p)
+void TAreaCodesModule::Publish(TPublisher<TAreaCodesModule>& p)
 {
-    p.Method("DataModule19Create", &TDataModule19::DataModule19Create);
+    p.Method("DataModule19Create", &TAreaCodesModule::DataModule19Create);
 }
 
-void TDataModule19::Loaded()
+void TAreaCodesModule::Loaded()
 {
     TDataModule::Loaded();
     Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
@@ -22,9 +22,9 @@ void TDataModule19::Loaded()
         throw EComponentError("DataModule19: chybí součásti");
 }
 
-void TDataModule19::DataModule19Create(TObject*)
+void TAreaCodesModule::DataModule19Create(TObject*)
 {
     // The table's window comes with its own step; the table is opened there.
 }
 
-IMPLEMENT_CLASS(TDataModule19)
+IMPLEMENT_CLASS_AS(TAreaCodesModule, "TDataModule19")

@@ -1,4 +1,4 @@
-// TDataModule19: the area codes table ("Predvlby.db"), opened by its window.
+// TAreaCodesModule: the area codes table ("Predvlby.db"), opened by its window.
 #pragma once
 
 #include "platform/controls/forms.h"
@@ -6,11 +6,11 @@
 class TDataSource;
 class TTable;
 
-class TDataModule19 : public TDataModule {
-    DECLARE_CLASS(TDataModule19, TDataModule)
+class TAreaCodesModule : public TDataModule {
+    DECLARE_CLASS(TAreaCodesModule, TDataModule)
 public:
-    explicit TDataModule19(TComponent* AOwner);
-    static void Publish(TPublisher<TDataModule19>& p);
+    explicit TAreaCodesModule(TComponent* AOwner);
+    static void Publish(TPublisher<TAreaCodesModule>& p);
 
     TTable* Table1 = nullptr;
     TDataSource* DataSource1 = nullptr;
@@ -21,4 +21,4 @@ protected:
     void Loaded() override;
 };
 
-extern TDataModule19* DataModule19;
+extern TAreaCodesModule* DataModule19;

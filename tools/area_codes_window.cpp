@@ -1,4 +1,4 @@
-// TForm18: the Czech area codes: the list of towns and the search by town or by code; nothing here edits.
+// TAreaCodesWindow: the Czech area codes: the list of towns and the search by town or by code; nothing here edits.
 #include "tools/area_codes_window.h"
 
 #include "controls/zkv/button.h"
@@ -12,23 +12,23 @@
 #include "tools/area_codes_module.h"
 #include "tools/contact_window_parts.h"
 
-IMPLEMENT_CLASS(TForm18)
+IMPLEMENT_CLASS_AS(TAreaCodesWindow, "TForm18")
 
-TForm18::TForm18(TComponent* AOwner) : TForm(AOwner) {}
+TAreaCodesWindow::TAreaCodesWindow(TComponent* AOwner) : TForm(AOwner) {}
 
-TForm18::~TForm18() = default;
+TAreaCodesWindow::~TAreaCodesWindow() = default;
 
-void TForm18::Publish(TPublisher<TForm18>& p)
+void TAreaCodesWindow::Publish(TPublisher<TAreaCodesWindow>& p)
 {
-    p.Method("FormCreate", &TForm18::FormCreate);
-    p.Method("FormClose", &TForm18::FormClose);
-    p.Method("FormDestroy", &TForm18::FormDestroy);
-    p.Method("CheckBox1Click", &TForm18::CheckBox1Click);
-    p.Method("HledatClick", &TForm18::HledatClick);
-    p.Method("ZavritClick", &TForm18::ZavritClick);
+    p.Method("FormCreate", &TAreaCodesWindow::FormCreate);
+    p.Method("FormClose", &TAreaCodesWindow::FormClose);
+    p.Method("FormDestroy", &TAreaCodesWindow::FormDestroy);
+    p.Method("CheckBox1Click", &TAreaCodesWindow::CheckBox1Click);
+    p.Method("HledatClick", &TAreaCodesWindow::HledatClick);
+    p.Method("ZavritClick", &TAreaCodesWindow::ZavritClick);
 }
 
-void TForm18::Loaded()
+void TAreaCodesWindow::Loaded()
 {
     TForm::Loaded();
     DataSource1 = FindPart<TDataSource>(this, "DataSource1");
@@ -40,12 +40,12 @@ void TForm18::Loaded()
     CheckBox1 = FindPart<TZKVCheckbox>(this, "CheckBox1");
 }
 
-TTable* TForm18::Table() const
+TTable* TAreaCodesWindow::Table() const
 {
     return DataModule19 ? DataModule19->Table1 : nullptr;
 }
 
-void TForm18::FormCreate(TObject*)
+void TAreaCodesWindow::FormCreate(TObject*)
 {
     ApplyContactWindowLook(this);
     TTable* table = Table();
@@ -58,7 +58,7 @@ void TForm18::FormCreate(TObject*)
     CheckBox1Click(CheckBox1);
 }
 
-void TForm18::CloseTable()
+void TAreaCodesWindow::CloseTable()
 {
     if (TTable* table = Table()) {
         table->SetFiltered(false);
@@ -66,19 +66,19 @@ void TForm18::CloseTable()
     }
 }
 
-void TForm18::FormClose(TObject*, TCloseAction&)
+void TAreaCodesWindow::FormClose(TObject*, TCloseAction&)
 {
     CloseTable();
 }
 
-void TForm18::FormDestroy(TObject*)
+void TAreaCodesWindow::FormDestroy(TObject*)
 {
     DataSource1->SetDataSet(nullptr);
     search_.reset();
     CloseTable();
 }
 
-void TForm18::CheckBox1Click(TObject*)
+void TAreaCodesWindow::CheckBox1Click(TObject*)
 {
     if (!search_)
         return; // form data being read
@@ -89,13 +89,13 @@ void TForm18::CheckBox1Click(TObject*)
     search_->SetActive(on);
 }
 
-void TForm18::HledatClick(TObject*)
+void TAreaCodesWindow::HledatClick(TObject*)
 {
     TBusyCursor busy;
     search_->Search(RadioButton2->Checked() ? "Predvolba" : "Mesto", Edit1->Text());
 }
 
-void TForm18::ZavritClick(TObject*)
+void TAreaCodesWindow::ZavritClick(TObject*)
 {
     Close();
 }

@@ -1,4 +1,4 @@
-// TForm18: the Czech area codes: the list of towns and the search by town or by code; nothing here edits.
+// TAreaCodesWindow: the Czech area codes: the list of towns and the search by town or by code; nothing here edits.
 #pragma once
 
 #include <memory>
@@ -15,12 +15,12 @@ class TImage;
 class TZKVRadiobutton;
 class TTable;
 
-class TForm18 : public TForm {
-    DECLARE_CLASS(TForm18, TForm)
+class TAreaCodesWindow : public TForm {
+    DECLARE_CLASS(TAreaCodesWindow, TForm)
 public:
-    explicit TForm18(TComponent* AOwner);
-    ~TForm18() override;
-    static void Publish(TPublisher<TForm18>& p);
+    explicit TAreaCodesWindow(TComponent* AOwner);
+    ~TAreaCodesWindow() override;
+    static void Publish(TPublisher<TAreaCodesWindow>& p);
 
     TDataSource* DataSource1 = nullptr; // over the area codes module's table
     TEdit* Edit1 = nullptr;

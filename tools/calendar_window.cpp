@@ -1,4 +1,4 @@
-// TForm5: the calendar window with a clock, month and year steps and "Dnes".
+// TCalendarWindow: the calendar window with a clock, month and year steps and "Dnes".
 #include "tools/calendar_window.h"
 
 #include "controls/lx/lx_clock.h"
@@ -11,30 +11,30 @@
 #include "platform/rtl/clock.h"
 #include "tools/main_window_settings.h"
 
-IMPLEMENT_CLASS(TForm5)
+IMPLEMENT_CLASS_AS(TCalendarWindow, "TForm5")
 
 using CalendarDates::dpMonth;
 using CalendarDates::dpYear;
 
-TForm5::TForm5(TComponent* AOwner) : TForm(AOwner)
+TCalendarWindow::TCalendarWindow(TComponent* AOwner) : TForm(AOwner)
 {
     // The classes the form data names, linked in with the window.
     RegisterClasses({TDCCalendar::StaticClass(), TLxClock::StaticClass(), TEncartaButton::StaticClass(),
                      TZKVButton::StaticClass(), TLxGradientCaption::StaticClass(), TFormPlacement::StaticClass()});
 }
 
-void TForm5::Publish(TPublisher<TForm5>& p)
+void TCalendarWindow::Publish(TPublisher<TCalendarWindow>& p)
 {
-    p.Method("FormCreate", &TForm5::FormCreate);
-    p.Method("MesicZpetClick", &TForm5::MesicZpetClick);
-    p.Method("MesicVpredClick", &TForm5::MesicVpredClick);
-    p.Method("RokZpetClick", &TForm5::RokZpetClick);
-    p.Method("RokVpredClick", &TForm5::RokVpredClick);
-    p.Method("DnesClick", &TForm5::DnesClick);
-    p.Method("ZavritClick", &TForm5::ZavritClick);
+    p.Method("FormCreate", &TCalendarWindow::FormCreate);
+    p.Method("MesicZpetClick", &TCalendarWindow::MesicZpetClick);
+    p.Method("MesicVpredClick", &TCalendarWindow::MesicVpredClick);
+    p.Method("RokZpetClick", &TCalendarWindow::RokZpetClick);
+    p.Method("RokVpredClick", &TCalendarWindow::RokVpredClick);
+    p.Method("DnesClick", &TCalendarWindow::DnesClick);
+    p.Method("ZavritClick", &TCalendarWindow::ZavritClick);
 }
 
-void TForm5::Loaded()
+void TCalendarWindow::Loaded()
 {
     TForm::Loaded();
     Cal = dynamic_cast<TDCCalendar*>(FindComponent("Cal"));
@@ -42,7 +42,7 @@ void TForm5::Loaded()
         throw EComponentError("TForm5: broken form data");
 }
 
-void TForm5::FormCreate(TObject*)
+void TCalendarWindow::FormCreate(TObject*)
 {
     ApplyCaptionSettings(this);
     // Weeks start on the day the user's locale says (Monday in Czech).
@@ -54,32 +54,32 @@ void TForm5::FormCreate(TObject*)
 
 // The calendar's own part setters clamp the month to 1..12, so the steps go through its date shift, which
 // carries into the year and keeps the day within the month.
-void TForm5::MesicZpetClick(TObject*)
+void TCalendarWindow::MesicZpetClick(TObject*)
 {
     Cal->ShiftDate(dpMonth, -1);
 }
 
-void TForm5::MesicVpredClick(TObject*)
+void TCalendarWindow::MesicVpredClick(TObject*)
 {
     Cal->ShiftDate(dpMonth, 1);
 }
 
-void TForm5::RokZpetClick(TObject*)
+void TCalendarWindow::RokZpetClick(TObject*)
 {
     Cal->ShiftDate(dpYear, -1);
 }
 
-void TForm5::RokVpredClick(TObject*)
+void TCalendarWindow::RokVpredClick(TObject*)
 {
     Cal->ShiftDate(dpYear, 1);
 }
 
-void TForm5::DnesClick(TObject*)
+void TCalendarWindow::DnesClick(TObject*)
 {
     Cal->SetDate(Date());
 }
 
-void TForm5::ZavritClick(TObject*)
+void TCalendarWindow::ZavritClick(TObject*)
 {
     Close();
 }

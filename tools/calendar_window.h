@@ -1,18 +1,18 @@
-// TForm5: the calendar window with a clock, month and year steps and "Dnes".
+// TCalendarWindow: the calendar window with a clock, month and year steps and "Dnes".
 #pragma once
 
 #include "platform/controls/forms.h"
 
 class TDCCalendar;
 
-class TForm5 : public TForm {
-    DECLARE_CLASS(TForm5, TForm)
+class TCalendarWindow : public TForm {
+    DECLARE_CLASS(TCalendarWindow, TForm)
 public:
     static constexpr int CalendarWidth = 393;
     static constexpr int CalendarHeight = 235;
 
-    explicit TForm5(TComponent* AOwner);
-    static void Publish(TPublisher<TForm5>& p);
+    explicit TCalendarWindow(TComponent* AOwner);
+    static void Publish(TPublisher<TCalendarWindow>& p);
 
     TDCCalendar* Cal = nullptr;
 

@@ -43,8 +43,8 @@ void ApplyContactWindowLook(TForm* Form)
 
 void RegisterContactWindowClasses()
 {
-    RegisterClasses({TForm15::StaticClass(), TForm16::StaticClass(), TForm18::StaticClass(), TAdresy::StaticClass(),
-                     TFrmEditAdres::StaticClass()});
+    RegisterClasses({TPhoneBookWindow::StaticClass(), TPhoneBookEditor::StaticClass(), TAreaCodesWindow::StaticClass(),
+                     TAdresy::StaticClass(), TFrmEditAdres::StaticClass()});
     RegisterClasses({TLabel::StaticClass(), TButton::StaticClass(), TEdit::StaticClass(), TCheckBox::StaticClass(),
                      TRadioButton::StaticClass(), TGroupBox::StaticClass(), TTable::StaticClass(),
                      TStringField::StaticClass(), TDataSource::StaticClass(), TDBGrid::StaticClass(),

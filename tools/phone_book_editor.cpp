@@ -1,4 +1,4 @@
-// TForm16: the telephone book's editor: the shown record's fields, adding and deleting records.
+// TPhoneBookEditor: the telephone book's editor: the shown record's fields, adding and deleting records.
 #include "tools/phone_book_editor.h"
 
 #include "platform/db/datasource.h"
@@ -6,23 +6,23 @@
 #include "tools/phone_book_module.h"
 #include "tools/tools_texts.h"
 
-IMPLEMENT_CLASS(TForm16)
+IMPLEMENT_CLASS_AS(TPhoneBookEditor, "TForm16")
 
-TForm16::TForm16(TComponent* AOwner) : TContactEditor(AOwner, ToolsTexts::DeletePhoneQuestion) {}
+TPhoneBookEditor::TPhoneBookEditor(TComponent* AOwner) : TContactEditor(AOwner, ToolsTexts::DeletePhoneQuestion) {}
 
-void TForm16::Publish(TPublisher<TForm16>& p)
+void TPhoneBookEditor::Publish(TPublisher<TPhoneBookEditor>& p)
 {
-    p.Method("OKClick", &TForm16::OKClick);
+    p.Method("OKClick", &TPhoneBookEditor::OKClick);
 }
 
-void TForm16::Created()
+void TPhoneBookEditor::Created()
 {
     if (!DataModule14)
         throw EComponentError("TForm16: the telephone book module is missing");
     DataSource1->SetDataSet(DataModule14->Table1);
 }
 
-void TForm16::OKClick(TObject*)
+void TPhoneBookEditor::OKClick(TObject*)
 {
     SaveAndClose();
 }

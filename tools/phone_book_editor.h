@@ -1,13 +1,13 @@
-// TForm16: the telephone book's editor: the shown record's fields, adding and deleting records.
+// TPhoneBookEditor: the telephone book's editor: the shown record's fields, adding and deleting records.
 #pragma once
 
 #include "tools/contact_editor.h"
 
-class TForm16 : public TContactEditor {
-    DECLARE_CLASS(TForm16, TContactEditor)
+class TPhoneBookEditor : public TContactEditor {
+    DECLARE_CLASS(TPhoneBookEditor, TContactEditor)
 public:
-    explicit TForm16(TComponent* AOwner);
-    static void Publish(TPublisher<TForm16>& p);
+    explicit TPhoneBookEditor(TComponent* AOwner);
+    static void Publish(TPublisher<TPhoneBookEditor>& p);
 
     // "OK ": a pending edit is posted and the window closes.
     void OKClick(TObject* Sender);

@@ -1,20 +1,20 @@
-// TDataModule14: the telephone book table ("TelSez.DB"), opened at creation and kept for the run.
+// TPhoneBookModule: the telephone book table ("TelSez.DB"), opened at creation and kept for the run.
 #include "tools/phone_book_module.h"
 
 #include "platform/controls/application.h"
 #include "platform/db/datasource.h"
 #include "platform/db/table.h"
 
-TDataModule14* DataModule14 = nullptr;
+TPhoneBookModule* DataModule14 = nullptr;
 
-TDataModule14::TDataModule14(TComponent* AOwner) : TDataModule(AOwner) {}
+TPhoneBookModule::TPhoneBookModule(TComponent* AOwner) : TDataModule(AOwner) {}
 
-void TDataModule14::Publish(TPublisher<TDataModule14>& p)
+void TPhoneBookModule::Publish(TPublisher<TPhoneBookModule>& p)
 {
-    p.Method("DataModule14Create", &TDataModule14::DataModule14Create);
+    p.Method("DataModule14Create", &TPhoneBookModule::DataModule14Create);
 }
 
-void TDataModule14::Loaded()
+void TPhoneBookModule::Loaded()
 {
     TDataModule::Loaded();
     Table1 = dynamic_cast<TTable*>(FindComponent("Table1"));
@@ -23,7 +23,7 @@ void TDataModule14::Loaded()
         throw EComponentError("DataModule14: chybí součásti");
 }
 
-void TDataModule14::DataModule14Create(TObject*)
+void TPhoneBookModule::DataModule14Create(TObject*)
 {
     // A table that cannot be opened is reported; the module lives on without its data.
     try {
@@ -33,4 +33,4 @@ void TDataModule14::DataModule14Create(TObject*)
     }
 }
 
-IMPLEMENT_CLASS(TDataModule14)
+IMPLEMENT_CLASS_AS(TPhoneBookModule, "TDataModule14")

@@ -1,4 +1,4 @@
-// TDataModule14: the telephone book table ("TelSez.DB"), opened at creation and kept for the run.
+// TPhoneBookModule: the telephone book table ("TelSez.DB"), opened at creation and kept for the run.
 #pragma once
 
 #include "platform/controls/forms.h"
@@ -6,11 +6,11 @@
 class TDataSource;
 class TTable;
 
-class TDataModule14 : public TDataModule {
-    DECLARE_CLASS(TDataModule14, TDataModule)
+class TPhoneBookModule : public TDataModule {
+    DECLARE_CLASS(TPhoneBookModule, TDataModule)
 public:
-    explicit TDataModule14(TComponent* AOwner);
-    static void Publish(TPublisher<TDataModule14>& p);
+    explicit TPhoneBookModule(TComponent* AOwner);
+    static void Publish(TPublisher<TPhoneBookModule>& p);
 
     TTable* Table1 = nullptr;
     TDataSource* DataSource1 = nullptr;
@@ -21,4 +21,4 @@ protected:
     void Loaded() override;
 };
 
-extern TDataModule14* DataModule14;
+extern TPhoneBookModule* DataModule14;

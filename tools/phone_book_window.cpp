@@ -1,4 +1,4 @@
-// TForm15: the telephone book: the list of names, the search by name or number, and dialling the shown number.
+// TPhoneBookWindow: the telephone book: the list of names, the search by name or number, and dialling the shown number.
 #include "tools/phone_book_window.h"
 
 #include "controls/lx/lx_switch.h"
@@ -19,7 +19,7 @@
 #include "tools/phone_book_module.h"
 #include "tools/tools_texts.h"
 
-IMPLEMENT_CLASS(TForm15)
+IMPLEMENT_CLASS_AS(TPhoneBookWindow, "TForm15")
 
 namespace {
 
@@ -28,28 +28,28 @@ constexpr const char* NumberField = "Telefon";
 
 } // namespace
 
-TForm15::TForm15(TComponent* AOwner) : TForm(AOwner) {}
+TPhoneBookWindow::TPhoneBookWindow(TComponent* AOwner) : TForm(AOwner) {}
 
-TForm15::~TForm15() = default;
+TPhoneBookWindow::~TPhoneBookWindow() = default;
 
-void TForm15::Publish(TPublisher<TForm15>& p)
+void TPhoneBookWindow::Publish(TPublisher<TPhoneBookWindow>& p)
 {
-    p.Method("FormCreate", &TForm15::FormCreate);
-    p.Method("FormDestroy", &TForm15::FormDestroy);
-    p.Method("FormActivate", &TForm15::FormActivate);
-    p.Method("RadioButton1Click", &TForm15::RadioButton1Click);
-    p.Method("RadioButton2Click", &TForm15::RadioButton2Click);
-    p.Method("HledatClick", &TForm15::HledatClick);
-    p.Method("LxSwitch1On", &TForm15::LxSwitch1On);
-    p.Method("LxSwitch1Off", &TForm15::LxSwitch1Off);
-    p.Method("DataSource1DataChange", &TForm15::DataSource1DataChange);
-    p.Method("DialBeforeDial", &TForm15::DialBeforeDial);
-    p.Method("DialAfterDial", &TForm15::DialAfterDial);
-    p.Method("UpravitClick", &TForm15::UpravitClick);
-    p.Method("ZavritClick", &TForm15::ZavritClick);
+    p.Method("FormCreate", &TPhoneBookWindow::FormCreate);
+    p.Method("FormDestroy", &TPhoneBookWindow::FormDestroy);
+    p.Method("FormActivate", &TPhoneBookWindow::FormActivate);
+    p.Method("RadioButton1Click", &TPhoneBookWindow::RadioButton1Click);
+    p.Method("RadioButton2Click", &TPhoneBookWindow::RadioButton2Click);
+    p.Method("HledatClick", &TPhoneBookWindow::HledatClick);
+    p.Method("LxSwitch1On", &TPhoneBookWindow::LxSwitch1On);
+    p.Method("LxSwitch1Off", &TPhoneBookWindow::LxSwitch1Off);
+    p.Method("DataSource1DataChange", &TPhoneBookWindow::DataSource1DataChange);
+    p.Method("DialBeforeDial", &TPhoneBookWindow::DialBeforeDial);
+    p.Method("DialAfterDial", &TPhoneBookWindow::DialAfterDial);
+    p.Method("UpravitClick", &TPhoneBookWindow::UpravitClick);
+    p.Method("ZavritClick", &TPhoneBookWindow::ZavritClick);
 }
 
-void TForm15::Loaded()
+void TPhoneBookWindow::Loaded()
 {
     TForm::Loaded();
     DataSource1 = FindPart<TDataSource>(this, "DataSource1");
@@ -62,12 +62,12 @@ void TForm15::Loaded()
     Dial = FindPart<TEditAndDial>(this, "Dial");
 }
 
-TTable* TForm15::Table() const
+TTable* TPhoneBookWindow::Table() const
 {
     return DataModule14 ? DataModule14->Table1 : nullptr;
 }
 
-void TForm15::FormCreate(TObject*)
+void TPhoneBookWindow::FormCreate(TObject*)
 {
     ApplyContactWindowLook(this);
     TTable* table = Table();
@@ -81,7 +81,7 @@ void TForm15::FormCreate(TObject*)
     DataSource1DataChange(DataSource1, nullptr);
 }
 
-void TForm15::FormDestroy(TObject*)
+void TPhoneBookWindow::FormDestroy(TObject*)
 {
     DataSource1->SetDataSet(nullptr);
     search_.reset();
@@ -91,36 +91,36 @@ void TForm15::FormDestroy(TObject*)
     }
 }
 
-void TForm15::FormActivate(TObject*)
+void TPhoneBookWindow::FormActivate(TObject*)
 {
     // Back to the name search each time, the buttons with it.
     searchField_ = NameField;
     RadioButton1->SetChecked(true);
 }
 
-void TForm15::RadioButton1Click(TObject*)
+void TPhoneBookWindow::RadioButton1Click(TObject*)
 {
     searchField_ = NameField;
 }
 
-void TForm15::RadioButton2Click(TObject*)
+void TPhoneBookWindow::RadioButton2Click(TObject*)
 {
     searchField_ = RadioButton2->Checked() ? NumberField : NameField;
 }
 
-void TForm15::HledatClick(TObject*)
+void TPhoneBookWindow::HledatClick(TObject*)
 {
     TBusyCursor busy;
     search_->Search(searchField_, Edit1->Text());
 }
 
-void TForm15::SetSearchEnabled(bool Value)
+void TPhoneBookWindow::SetSearchEnabled(bool Value)
 {
     Edit1->SetEnabled(Value);
     Hledat->SetEnabled(Value);
 }
 
-void TForm15::LxSwitch1On(TObject*)
+void TPhoneBookWindow::LxSwitch1On(TObject*)
 {
     if (!search_)
         return; // form data being read
@@ -128,7 +128,7 @@ void TForm15::LxSwitch1On(TObject*)
     search_->SetActive(true);
 }
 
-void TForm15::LxSwitch1Off(TObject*)
+void TPhoneBookWindow::LxSwitch1Off(TObject*)
 {
     if (!search_)
         return;
@@ -136,7 +136,7 @@ void TForm15::LxSwitch1Off(TObject*)
     search_->SetActive(false);
 }
 
-void TForm15::DataSource1DataChange(TObject*, TField*)
+void TPhoneBookWindow::DataSource1DataChange(TObject*, TField*)
 {
     TTable* table = Table();
     if (!table || !table->Active() || table->IsEmpty()) {
@@ -146,7 +146,7 @@ void TForm15::DataSource1DataChange(TObject*, TField*)
     Dial->SetText(table->FieldByName("Predvolba")->AsString() + table->FieldByName("Telefon")->AsString());
 }
 
-void TForm15::DialBeforeDial(TObject*, std::string&)
+void TPhoneBookWindow::DialBeforeDial(TObject*, std::string&)
 {
     // The service would cut a longer number to its buffer and dial a wrong one.
     const int length = static_cast<int>(Dial->Text().size());
@@ -157,18 +157,18 @@ void TForm15::DialBeforeDial(TObject*, std::string&)
     }
 }
 
-void TForm15::DialAfterDial(TObject*)
+void TPhoneBookWindow::DialAfterDial(TObject*)
 {
     // The service only queues the request (a dialler program and a modem do the rest): a click says so.
     Application()->MessageBox(Format(ToolsTexts::DialRequested, Dial->Text()), Caption(), MB_OK | MB_ICONINFORMATION);
 }
 
-void TForm15::UpravitClick(TObject*)
+void TPhoneBookWindow::UpravitClick(TObject*)
 {
-    ShowModalAndFree<TForm16>(this);
+    ShowModalAndFree<TPhoneBookEditor>(this);
 }
 
-void TForm15::ZavritClick(TObject*)
+void TPhoneBookWindow::ZavritClick(TObject*)
 {
     Close();
 }

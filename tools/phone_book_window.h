@@ -1,4 +1,4 @@
-// TForm15: the telephone book: the list of names, the search by name or number, and dialling the shown number.
+// TPhoneBookWindow: the telephone book: the list of names, the search by name or number, and dialling the shown number.
 #pragma once
 
 #include <memory>
@@ -17,15 +17,15 @@ class TLxSwitch;
 class TZKVRadiobutton;
 class TTable;
 
-class TForm15 : public TForm {
-    DECLARE_CLASS(TForm15, TForm)
+class TPhoneBookWindow : public TForm {
+    DECLARE_CLASS(TPhoneBookWindow, TForm)
 public:
     // The longest dial string the telephony service takes whole; a longer one is refused, never cut.
     static constexpr int MaxDialLength = 255;
 
-    explicit TForm15(TComponent* AOwner);
-    ~TForm15() override;
-    static void Publish(TPublisher<TForm15>& p);
+    explicit TPhoneBookWindow(TComponent* AOwner);
+    ~TPhoneBookWindow() override;
+    static void Publish(TPublisher<TPhoneBookWindow>& p);
 
     TDataSource* DataSource1 = nullptr; // over the telephone book module's table
     TDBGrid* DBGrid1 = nullptr;

@@ -13,8 +13,8 @@ void RegisterToolsClasses()
     // The windows register what their own form data names when they are made.
     RegisterClasses({TdlgCalculator::StaticClass(), TSpotrebaVody::StaticClass(), TSpotrebaElektriny::StaticClass(),
                      TSpotrebaPlynu::StaticClass()});
-    RegisterClasses(
-        {TForm5::StaticClass(), TFrmBudik::StaticClass(), TFrmBudikActive::StaticClass(), TSporic::StaticClass()});
+    RegisterClasses({TCalendarWindow::StaticClass(), TFrmBudik::StaticClass(), TFrmBudikActive::StaticClass(),
+                     TSporic::StaticClass()});
     // The telephone book, area codes and address book windows and what their form data names.
     RegisterContactWindowClasses();
 }

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     FillLedger((folder / "Data" / "Leden.db").string());
     Application()->Initialize();
 
-    TForm24* form = TiskSestavy("1", "");
+    TLedgerReport* form = TiskSestavy("1", "");
     TFrmPrw* preview = form->Preview();
     const int pages = preview->QRPreview1->PageCount();
     std::vector<double> spool, written;

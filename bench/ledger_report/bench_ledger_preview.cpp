@@ -75,7 +75,7 @@ int main()
         TRun run;
         // The print command's steps one by one, as TiskSestavy takes them.
         const double t0 = Now();
-        TForm24* form = NewForm<TForm24>(Application());
+        TLedgerReport* form = NewForm<TLedgerReport>(Application());
         form->PrMesic("1", "");
         const double t1 = Now();
         form->QR->Preview(); // lays every page out, then makes and shows the window

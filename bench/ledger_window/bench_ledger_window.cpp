@@ -52,7 +52,7 @@ void FillFull(const std::string& path)
     TParadoxTable t(path);
     t.BeginUpdate();
     const int date = PxDateDelta + static_cast<int>(EncodeDate(2026, 1, 1));
-    for (int i = 0; i < TForm3::MaxLedgerRows; ++i) {
+    for (int i = 0; i < TLedgerWindow::MaxLedgerRows; ++i) {
         TParadoxRecord rec = t.NewRecord();
         for (int f = 0; f < t.FieldCount(); ++f) {
             const TParadoxFieldDef& field = t.Fields()[f];
@@ -68,7 +68,7 @@ void FillFull(const std::string& path)
                         rec[f] = TParadoxValue::Text("Poznámka k položce " + std::to_string(i + 1));
                     break;
                 case TPxFieldType::Date:
-                    rec[f] = TParadoxValue::Integer(date + i * 30 / TForm3::MaxLedgerRows);
+                    rec[f] = TParadoxValue::Integer(date + i * 30 / TLedgerWindow::MaxLedgerRows);
                     break;
                 case TPxFieldType::Short:
                 case TPxFieldType::Long:
@@ -276,7 +276,7 @@ int main()
             for (int i = 0; i < kRuns; ++i) {
                 Painted(wnd);
                 const double p0 = Ms();
-                TForm24* report = TiskSestavy("1", "");
+                TLedgerReport* report = TiskSestavy("1", "");
                 TFrmPrw* preview = report->Preview();
                 Painted(preview->WindowHandle());
                 Record("preview: first page", 500, Ms() - p0);
@@ -297,7 +297,7 @@ int main()
     }
 
     std::printf("Ledger window over %d rows, key or button to the window painted, ms (median of %d runs):\n",
-                TForm3::MaxLedgerRows, kRuns);
+                TLedgerWindow::MaxLedgerRows, kRuns);
     std::printf("  %-30s %9s %9s %9s %7s\n", "", "median", "min", "max", "goal");
     for (TFigure& f : figures) {
         std::sort(f.ms.begin(), f.ms.end());

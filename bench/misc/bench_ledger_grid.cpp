@@ -76,7 +76,7 @@ int main()
     }
 
     Application()->Initialize();
-    auto* module = new TDataModule2(Application());
+    auto* module = new TLedgerDataModule(Application());
     module->AfterConstruction();
     module->Soubor("Unor.db");
     TTable* table = module->Table1;
@@ -87,7 +87,7 @@ int main()
     grid->SetParent(form);
     grid->SetAlign(alClient);
     grid->SetDataSource(module->DataSource1);
-    grid->SetKeyField(TDataModule2::MarkKeyField);
+    grid->SetKeyField(TLedgerDataModule::MarkKeyField);
     grid->SetCheckEnabled(true);
     grid->SetCheckedSignum(true);
     module->SetMarkedRows(grid->CheckedKeys());

@@ -100,7 +100,7 @@ void CALLBACK DialogShown(HWND, UINT, UINT_PTR Id, DWORD)
 // The chart's pop-up menu, as a right click in the middle of the chart opens it.
 void OpenChartMenu()
 {
-    auto* chart = dynamic_cast<TForm4*>(Screen()->ActiveForm());
+    auto* chart = dynamic_cast<TChartWindow*>(Screen()->ActiveForm());
     if (!chart)
         return;
     TPoint p = chart->DBChart1->ClientToScreen(TPoint{chart->DBChart1->Width() / 3, chart->DBChart1->Height() / 4});
@@ -142,8 +142,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         flags.WriteBool("FrmGraf", false);
     }
     RegisterChartWindowClasses();
-    NewForm<TDataModule2>(nullptr, &DataModule2);
-    NewForm<TDataModule23>(nullptr, &DataModule23);
+    NewForm<TLedgerDataModule>(nullptr, &DataModule2);
+    NewForm<TLedgerReaderModule>(nullptr, &DataModule23);
 
     int step = 0;
     TTimer timer(nullptr);
@@ -151,19 +151,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     timer.SetOnTimer([&](TObject*) {
         ++step;
         if (step == 2 && what == "mono") {
-            if (auto* chart = dynamic_cast<TForm4*>(Screen()->ActiveForm()))
+            if (auto* chart = dynamic_cast<TChartWindow*>(Screen()->ActiveForm()))
                 chart->ZobrazMonoClick(nullptr);
         } else if (step == 4 && what == "save") {
             timer.SetEnabled(false);
             // Ready once the dialog stands; closing the chart window closes it first.
             SetTimer(nullptr, 0, 1500, DialogShown);
-            if (auto* chart = dynamic_cast<TForm4*>(Screen()->ActiveForm()))
+            if (auto* chart = dynamic_cast<TChartWindow*>(Screen()->ActiveForm()))
                 chart->ExportClick(nullptr);
         } else if (step == 4 && what == "menu") {
             timer.SetEnabled(false);
             OpenChartMenu();
         } else if (step == 4 && what == "special") {
-            if (auto* chart = dynamic_cast<TForm4*>(Screen()->ActiveForm())) {
+            if (auto* chart = dynamic_cast<TChartWindow*>(Screen()->ActiveForm())) {
                 chart->SpecFunClick(nullptr);
                 chart->SpecialWindow()->VP->SetChecked(true);
                 chart->SpecialWindow()->VPClick(nullptr);

@@ -120,8 +120,8 @@ protected:
     void SetUp() override
     {
         RegisterChartWindowClasses();
-        NewForm<TDataModule2>(nullptr, &DataModule2);
-        NewForm<TDataModule23>(nullptr, &DataModule23);
+        NewForm<TLedgerDataModule>(nullptr, &DataModule2);
+        NewForm<TLedgerReaderModule>(nullptr, &DataModule23);
         ini_.SetFilename(work_.Path().string() + "\\Kasomat.ini");
         ini_.SetSection("Nastaveni");
         flags_.SetArea("\\Software\\TAMIX\\Kasomat 2002");
@@ -133,14 +133,14 @@ protected:
         chart_.reset();
         DataModule2->Free();
         DataModule23->Free();
-        TForm4::Graf("");
+        TChartWindow::Graf("");
     }
 
     // Opens the chart window as the chart commands do, shown without a modal loop so the test can drive it.
-    TForm4* Open(const std::string& Kind, const std::string& Table = "Unor.db", const std::string& Name = "Únor")
+    TChartWindow* Open(const std::string& Kind, const std::string& Table = "Unor.db", const std::string& Name = "Únor")
     {
-        TForm4::Graf(Kind);
-        chart_.reset(NewForm<TForm4>(nullptr));
+        TChartWindow::Graf(Kind);
+        chart_.reset(NewForm<TChartWindow>(nullptr));
         chart_->SetLedger(Table, Name);
         chart_->Show();
         EXPECT_TRUE(PumpUntil([&] { return Flag(); })) << "the chart window was not activated";
@@ -155,7 +155,7 @@ protected:
     TMenuItem* Item(const char* Name) { return dynamic_cast<TMenuItem*>(chart_->FindComponent(Name)); }
 
     struct Free {
-        void operator()(TForm4* f) const { f->Free(); }
+        void operator()(TChartWindow* f) const { f->Free(); }
     };
     TScratchWorkingFolder work_{"kasomat-chart"};
     ScopedFormatSettings czech_{CzechFormatSettings()};
@@ -163,7 +163,7 @@ protected:
     ScopedClock useClock_{clock_};
     TZKVINIEntry ini_{nullptr};
     TZKVRegEntry flags_{nullptr};
-    std::unique_ptr<TForm4, Free> chart_;
+    std::unique_ptr<TChartWindow, Free> chart_;
 };
 
 } // namespace
@@ -196,7 +196,7 @@ TEST_F(ChartWindow, LineChartRunningBalanceOrRawRows)
             t.FieldByName("Datum")->SetAsDateTime(EncodeDate(2031, 2, 2));
             t.Post();
         }
-        TForm4* f = Open("Krivkovy");
+        TChartWindow* f = Open("Krivkovy");
         EXPECT_EQ(f->ActiveSeries(), f->Series1);
         EXPECT_EQ(YValues(f->Series1), c.points);
         EXPECT_EQ(Labels(f->Series1), c.labels);
@@ -222,7 +222,7 @@ TEST_F(ChartWindow, LineChartBalanceIsSummedInTheOrderPlotted)
         for (int i : order)
             rows.push_back(example[static_cast<size_t>(i)]);
         FillLedger("Unor.db", rows);
-        TForm4* f = Open("Krivkovy");
+        TChartWindow* f = Open("Krivkovy");
         EXPECT_EQ(YValues(f->Series1), (std::vector<double>{100, 70, 120}));
         EXPECT_EQ(Labels(f->Series1), (std::vector<std::string>{"Výplata", "Nákup", "Vratka"}));
         Close();
@@ -237,7 +237,7 @@ TEST_F(ChartWindow, LineChartBalanceIsSummedInTheOrderPlotted)
                                            {-420, "Kino", 21},
                                            {1265.4, "Přeplatek", 9}};
     FillLedger("Unor.db", ledger);
-    TForm4* f = Open("Krivkovy");
+    TChartWindow* f = Open("Krivkovy");
     TChartSeries* s = f->Series1;
     s->CheckDataSource();
     ASSERT_EQ(s->Count(), static_cast<int>(ledger.size()));
@@ -283,7 +283,7 @@ TEST_F(ChartWindow, KindDispatch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("kind '") + c.kind + "'");
-        TForm4* f = Open(c.kind);
+        TChartWindow* f = Open(c.kind);
         TChartSeries* series[] = {f->Series1, f->Series2, f->Series3, f->Series4};
         EXPECT_EQ(f->ActiveSeries(), series[c.series - 1]);
         for (TChartSeries* s : series)
@@ -308,20 +308,20 @@ TEST_F(ChartWindow, KindDispatch)
         EXPECT_EQ(f->ZoomPercent(), c.zoom ? 120 : 100);
         EXPECT_EQ(f->DBChart1->Zoomed(), c.zoom);
         Close();
-        EXPECT_EQ(TForm4::GetTyp(), "");
+        EXPECT_EQ(TChartWindow::GetTyp(), "");
     }
 }
 
 TEST_F(ChartWindow, ZoomPercentageStaysInItsBounds)
 {
     FillLedger("Unor.db", {{100}, {-30}});
-    TForm4* f = Open("Sl3D");
+    TChartWindow* f = Open("Sl3D");
     for (int i = 0; i < 10; ++i)
         f->BtnMinusClick(nullptr);
-    EXPECT_EQ(f->ZoomPercent(), TForm4::MinZoom);
+    EXPECT_EQ(f->ZoomPercent(), TChartWindow::MinZoom);
     for (int i = 0; i < 100; ++i)
         f->BtnPlusClick(nullptr);
-    EXPECT_EQ(f->ZoomPercent(), TForm4::MaxZoom);
+    EXPECT_EQ(f->ZoomPercent(), TChartWindow::MaxZoom);
     f->BtnOrigClick(nullptr);
     EXPECT_EQ(f->ZoomPercent(), 100);
     EXPECT_FALSE(f->DBChart1->Zoomed());
@@ -360,7 +360,7 @@ TEST_F(ChartWindow, YearlyChartSumsTheMonthsOfThisYear)
     FillLedger("Leden.db", {{100, "", 1, 500}, {-40.25}}, 1); // the hidden amount is not counted
     FillLedger("Brezen.db", {{-30.5}}, 3);
     FillLedger("Prosinec.db", {{12.345}, {0.004}}, 12);
-    TForm4* f = Open("RSloupcovy3D");
+    TChartWindow* f = Open("RSloupcovy3D");
     const std::vector<WorkRow> rows = WorkTable();
     ASSERT_EQ(rows.size(), 12u);
     const double sums[12] = {59.75, 0, -30.5, 0, 0, 0, 0, 0, 0, 0, 0, 12.35};
@@ -369,7 +369,7 @@ TEST_F(ChartWindow, YearlyChartSumsTheMonthsOfThisYear)
         EXPECT_EQ(rows[static_cast<size_t>(m)], (WorkRow{sums[m], MonthNames[m], EncodeDate(2031, m + 1, 1)}));
     }
     EXPECT_EQ(Labels(f->Series3)[1], "Únor");
-    EXPECT_EQ(TForm4::Castka("Leden.db"), "59,75");
+    EXPECT_EQ(TChartWindow::Castka("Leden.db"), "59,75");
     // A yearly chart reads no ledger of the chart's own.
     EXPECT_FALSE(f->Databaze->Active());
 }
@@ -419,7 +419,7 @@ TEST_F(ChartWindow, SpecialFunctions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FillLedger("Unor.db", c.ledger);
-        TForm4* f = Open(c.kind);
+        TChartWindow* f = Open(c.kind);
         f->SpecFunClick(nullptr);
         TFrmSpec* s = f->SpecialWindow();
         ASSERT_NE(s, nullptr);
@@ -453,7 +453,7 @@ TEST_F(ChartWindow, SpecialFunctions)
 TEST_F(ChartWindow, SpecialFunctionsCheckBoxesAndAnEmptyLedger)
 {
     FillLedger("Unor.db", {});
-    TForm4* f = Open("Sl3D");
+    TChartWindow* f = Open("Sl3D");
     f->SpecFunClick(nullptr);
     TFrmSpec* s = f->SpecialWindow();
     f->SpecFunClick(nullptr);
@@ -496,7 +496,7 @@ TEST_F(ChartWindow, SpecialFunctionsCheckBoxesAndAnEmptyLedger)
 TEST_F(ChartWindow, VirtualItemDateIsTodayWhenCleared)
 {
     FillLedger("Unor.db", {{100, "a"}});
-    TForm4* f = Open("Sl3D");
+    TChartWindow* f = Open("Sl3D");
     f->SpecFunClick(nullptr);
     TFrmSpec* s = f->SpecialWindow();
     EXPECT_FALSE(s->DateEdit->Enabled());
@@ -517,7 +517,7 @@ TEST_F(ChartWindow, SpecialFunctionsReopenWhereTheyWereLeft)
     const std::string key = "\\Software\\" + TFormPlacement::ProgramName() + "\\TFrmSpec";
     TRegistry().DeleteKey(key);
     FillLedger("Unor.db", {{100, "a"}});
-    TForm4* f = Open("Krivkovy");
+    TChartWindow* f = Open("Krivkovy");
     f->SpecFunClick(nullptr);
     TFrmSpec* s = f->SpecialWindow();
     const int centred = s->Left();
@@ -543,7 +543,7 @@ TEST_F(ChartWindow, SpecialFunctionsReopenWhereTheyWereLeft)
 TEST_F(ChartWindow, FlagLifecycleAcrossTheTwoWindows)
 {
     FillLedger("Unor.db", {{100, "a"}, {-30, "b"}, {50, "c"}});
-    TForm4* f = Open("Krivkovy");
+    TChartWindow* f = Open("Krivkovy");
     EXPECT_TRUE(Flag());
     EXPECT_EQ(WorkTable().size(), 3u);
 
@@ -571,7 +571,7 @@ TEST_F(ChartWindow, FlagLifecycleAcrossTheTwoWindows)
     f->Close();
     EXPECT_EQ(f->SpecialWindow(), nullptr);
     EXPECT_FALSE(Flag());
-    EXPECT_EQ(TForm4::GetTyp(), "");
+    EXPECT_EQ(TChartWindow::GetTyp(), "");
     EXPECT_FALSE(f->Table1->Active());
     EXPECT_FALSE(f->Databaze->Active());
     EXPECT_TRUE(WorkTable().empty());
@@ -584,7 +584,7 @@ TEST_F(ChartWindow, TheOpenLedgerStaysAsItWas)
     FillLedger("Brezen.db", {{1}}, 3);
     // The ledger window's state: the ledger after an earlier one, marked-row filter on rows 2 and 4, the
     // cursor on row 4 with an edit not yet posted.
-    TDataModule2* m = DataModule2;
+    TLedgerDataModule* m = DataModule2;
     m->Soubor("Brezen.db");
     m->Soubor("Unor.db");
     std::set<int> marked = {2, 4};
@@ -601,7 +601,7 @@ TEST_F(ChartWindow, TheOpenLedgerStaysAsItWas)
         std::vector<double> seen;
         TScriptedUser user;
         user.Act("TForm4", [&](TCustomForm* form) {
-            auto* f = dynamic_cast<TForm4*>(form);
+            auto* f = dynamic_cast<TChartWindow*>(form);
             seen = YValues(f->ActiveSeries());
             f->DBChart1DblClick(nullptr); // closes
         });
@@ -638,7 +638,7 @@ TEST_F(ChartWindow, TheOpenLedgerStaysAsItWas)
 TEST_F(ChartWindow, TheSaveDialogOpensOverTheChartWindow)
 {
     FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});
-    TForm4* f = Open("Krivkovy");
+    TChartWindow* f = Open("Krivkovy");
     f->SetWindowState(wsNormal);
     f->SetBounds(300, 200, 700, 500);
     RECT dialog{}, window{};
@@ -660,7 +660,7 @@ TEST_F(ChartWindow, TheSaveDialogOpensOverTheChartWindow)
 TEST_F(ChartWindow, ExportCopyAndPrint)
 {
     FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});
-    TForm4* f = Open("Sl3D");
+    TChartWindow* f = Open("Sl3D");
     // The picture dialog offers the preset name; the chart is written under the name chosen.
     const std::string file = (work_.Path() / "graf.bmp").string();
     {
@@ -697,7 +697,7 @@ TEST_F(ChartWindow, ExportCopyAndPrint)
 TEST_F(ChartWindow, PieBalanceItem)
 {
     FillLedger("Unor.db", {{100, "a", 1}, {-30, "b", 5}, {50, "c", 9}});
-    TForm4* f = Open("KOLAC");
+    TChartWindow* f = Open("KOLAC");
     f->ZustatekClick(nullptr);
     const TDateTime last = EncodeDate(2031, 2, 9);
     EXPECT_EQ(WorkTable(), (std::vector<WorkRow>{{100, "a", EncodeDate(2031, 2, 1)},
@@ -710,7 +710,7 @@ TEST_F(ChartWindow, PieBalanceItem)
 TEST_F(ChartWindow, SpecialFunctionsKeys)
 {
     FillLedger("Unor.db", {{100, "a"}, {-30, "b"}});
-    TForm4* f = Open("Krivkovy");
+    TChartWindow* f = Open("Krivkovy");
     f->SpecFunClick(nullptr);
     TFrmSpec* s = f->SpecialWindow();
     ASSERT_TRUE(PumpUntil([&] { return Screen()->ActiveForm() == s; }));

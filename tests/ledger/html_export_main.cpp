@@ -51,7 +51,7 @@ int main(int argc, char** argv)
         Application()->CreateForm(DataModule6);
         DataModule2->Soubor("Brezen.db");
         TFakeLedgerHost host;
-        TForm3* form = NewLedgerWindow(nullptr, host, 0);
+        TLedgerWindow* form = NewLedgerWindow(nullptr, host, 0);
         form->SetCaption("Měsíc <březen> & \"spol\"");
         form->ExportHtml(out);
         form->Free();

@@ -94,7 +94,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return 0;
     }
     DataModule12->Soubor("Položky1.db");
-    TForm13* editor = NewForm<TForm13>(nullptr);
+    TItemNamesWindow* editor = NewForm<TItemNamesWindow>(nullptr);
     editor->Show();
 
     int step = 0;

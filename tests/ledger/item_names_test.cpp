@@ -188,7 +188,7 @@ TEST(ItemNames, EditorRenamesTheGroupOfItsTableWhileTyping)
     // Group 2, named with other letter case than on disk.
     DataModule12->Soubor("POLOŽKY2.DB");
     ASSERT_EQ(DataModule12->Group(), 1);
-    TForm13* f = NewForm<TForm13>(nullptr);
+    TItemNamesWindow* f = NewForm<TItemNamesWindow>(nullptr);
     EXPECT_EQ(f->Caption(), "Jména položek záznamové databáze");
     EXPECT_EQ(f->Edit(3)->Text(), "Dřevo");
 
@@ -223,7 +223,7 @@ TEST(ItemNames, TypingIntoAnEmptyTableCreatesTheRowKeptWhenTheEditorIsDestroyed)
 
     TStarted s;
     DataModule12->Soubor("Položky1.db");
-    TForm13* f = NewForm<TForm13>(nullptr);
+    TItemNamesWindow* f = NewForm<TItemNamesWindow>(nullptr);
     Type(f->Edit(3), L"Zahrada");
     EXPECT_EQ(Caption(s, "S3D3"), "Zahrada");
     // Destroyed without "Zavřít a uložit": the typed name is posted all the same.

@@ -63,7 +63,7 @@ class LedgerDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module_ = new TDataModule2(nullptr);
+        module_ = new TLedgerDataModule(nullptr);
         module_->AfterConstruction();
         DataModule2 = module_;
     }
@@ -130,7 +130,7 @@ protected:
 
     TScratchWorkingFolder work_{"kasomat-ledger-dialogs"};
     ScopedFormatSettings czech_{CzechFormatSettings()};
-    TDataModule2* module_ = nullptr;
+    TLedgerDataModule* module_ = nullptr;
 };
 
 TEST_F(LedgerDialogs, DeleteQuestion)

@@ -36,9 +36,9 @@ class LedgerFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module_ = new TDataModule2(nullptr);
+        module_ = new TLedgerDataModule(nullptr);
         module_->AfterConstruction();
-        reader_ = new TDataModule23(nullptr);
+        reader_ = new TLedgerReaderModule(nullptr);
         reader_->AfterConstruction();
         module_->SetHost(&host_);
         reader_->SetHost(&host_);
@@ -74,8 +74,8 @@ protected:
     const std::filesystem::path& folder_ = work_.Path();
     TFakeLedgerHost host_;
     std::vector<std::string>& status_ = host_.Status;
-    TDataModule2* module_ = nullptr;
-    TDataModule23* reader_ = nullptr;
+    TLedgerDataModule* module_ = nullptr;
+    TLedgerReaderModule* reader_ = nullptr;
     TLabel* label_ = nullptr;
     ScopedFormatSettings czech_{CzechFormatSettings()};
 };

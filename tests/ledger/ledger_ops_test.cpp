@@ -133,13 +133,13 @@ class LedgerOpsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module_ = new TDataModule2(nullptr);
+        module_ = new TLedgerDataModule(nullptr);
         module_->AfterConstruction();
         DataModule2 = module_;
-        reader_ = new TDataModule23(nullptr);
+        reader_ = new TLedgerReaderModule(nullptr);
         reader_->AfterConstruction();
         DataModule23 = reader_;
-        texts_ = new TDataModule6(nullptr);
+        texts_ = new TStockTextsModule(nullptr);
         texts_->AfterConstruction();
         DataModule6 = texts_;
         RegisterLedgerWindowClasses();
@@ -197,7 +197,7 @@ protected:
         }
     }
 
-    TForm3* Open(const std::string& file, int kind = 0)
+    TLedgerWindow* Open(const std::string& file, int kind = 0)
     {
         module_->Soubor(file);
         texts_->Table1->Close();
@@ -232,10 +232,10 @@ protected:
     ScopedFormatSettings czech_{CzechFormatSettings()};
     FakeClock clock_{EncodeDate(2026, 5, 15) + 0.5};
     ScopedClock useClock_{clock_};
-    TDataModule2* module_ = nullptr;
-    TDataModule23* reader_ = nullptr;
-    TDataModule6* texts_ = nullptr;
-    TForm3* form_ = nullptr;
+    TLedgerDataModule* module_ = nullptr;
+    TLedgerReaderModule* reader_ = nullptr;
+    TStockTextsModule* texts_ = nullptr;
+    TLedgerWindow* form_ = nullptr;
     TFakeLedgerHost host_;
     std::vector<std::string> asked_;
     std::vector<bool> answers_;
@@ -622,11 +622,11 @@ TEST_F(LedgerEntryFixture, TypedRowInsertedAboveHoldsTheTextAndAmountAndNothingE
 {
     struct Case {
         const char* how;
-        std::function<void(TForm3*)> insert;
+        std::function<void(TLedgerWindow*)> insert;
     };
     const Case cases[] = {
-        {"menu Přidat nad položku", [](TForm3* w) { w->PridatNad1Click(w); }},
-        {"Ins key", [](TForm3*) { PressKey(VK_INSERT); }},
+        {"menu Přidat nad položku", [](TLedgerWindow* w) { w->PridatNad1Click(w); }},
+        {"Ins key", [](TLedgerWindow*) { PressKey(VK_INSERT); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -677,7 +677,7 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
     // took the amount, or -1 for a row appended at the end.
     struct Case {
         const char* what;
-        std::function<void(TForm3*)> flow;
+        std::function<void(TLedgerWindow*)> flow;
         int changed;
         int deleted; // row gone, or -1
         const char* currentAfter;
@@ -690,7 +690,7 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
     };
     const Case cases[] = {
         {"append after the last row",
-         [&](TForm3*) {
+         [&](TLedgerWindow*) {
              PressKey(VK_END, {ssCtrl});
              PressKey(VK_DOWN);
              TypeChars("13.1.2026");
@@ -702,7 +702,7 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
          },
          -1, -1, "Vánoční stromek"},
         {"append by Tab in a grid three rows high",
-         [&](TForm3* w) {
+         [&](TLedgerWindow* w) {
              w->DbGrid1->SetAlign(alNone);
              w->DbGrid1->SetHeight(w->DbGrid1->RowHeights(0) + 3 * (w->DbGrid1->DefaultRowHeight() + 1) + 4);
              Application()->ProcessMessages();
@@ -718,7 +718,7 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
          },
          -1, -1, "Vánoční stromek"},
         {"delete a middle row, then type into the next",
-         [&](TForm3*) {
+         [&](TLedgerWindow*) {
              PressKey(VK_HOME, {ssCtrl});
              for (int i = 0; i < 5; ++i)
                  PressKey(VK_DOWN);
@@ -734,7 +734,7 @@ TEST_F(LedgerEntryFixture, TypingAfterAppendDeleteAndUnderTheMarkFilterChangesOn
          },
          6, 5, "Položka 5"},
         {"marked rows only",
-         [&](TForm3* w) {
+         [&](TLedgerWindow* w) {
              PressKey(VK_HOME, {ssCtrl});
              for (int i = 0; i < 9; ++i) {
                  if (i % 3 == 2)
@@ -809,32 +809,32 @@ TEST_F(LedgerEntryFixture, KeptTotalEqualsAFreshWalkAfterEveryCommand)
         for (int i = 1; i < n; ++i)
             PressKey(VK_DOWN);
     };
-    auto amount = [&](TForm3* w, double value) {
+    auto amount = [&](TLedgerWindow* w, double value) {
         if (t->State() == dsBrowse)
             t->Edit();
         t->FieldByName("Datum")->SetAsDateTime(EncodeDate(2026, 1, 20));
         t->FieldByName("Castka")->SetAsFloat(value);
         w->E3Click(w);
     };
-    auto mark = [&](TForm3* w, std::initializer_list<int> rows) {
+    auto mark = [&](TLedgerWindow* w, std::initializer_list<int> rows) {
         for (int n : rows) {
             row(n);
             w->DbGrid1->ToggleCheck();
         }
     };
-    auto filter = [](TForm3* w, bool on) {
+    auto filter = [](TLedgerWindow* w, bool on) {
         w->BtnFiltrace->SetDown(on);
         w->BtnFiltraceClick(w->BtnFiltrace);
     };
     struct Case {
         const char* what;
-        std::function<void(TForm3*)> steps;
+        std::function<void(TLedgerWindow*)> steps;
         std::string shown;
     };
     const Case cases[] = {
-        {"opened", [](TForm3*) {}, "-230,00 Kč"},
+        {"opened", [](TLedgerWindow*) {}, "-230,00 Kč"},
         {"amounts edited and posted",
-         [&](TForm3* w) {
+         [&](TLedgerWindow* w) {
              row(6);
              amount(w, 0.1);
              row(2);
@@ -844,7 +844,7 @@ TEST_F(LedgerEntryFixture, KeptTotalEqualsAFreshWalkAfterEveryCommand)
          },
          "-419,70 Kč"},
         {"rows inserted above",
-         [&](TForm3* w) {
+         [&](TLedgerWindow* w) {
              row(4);
              w->PridatNad1Click(w);
              amount(w, 0.7);
@@ -853,10 +853,10 @@ TEST_F(LedgerEntryFixture, KeptTotalEqualsAFreshWalkAfterEveryCommand)
              amount(w, 1234.56);
          },
          "1" + std::string("\u00A0") + "005,26 Kč"},
-        {"rows deleted", [&](TForm3* w) { row(3), w->PDelete(), row(11), w->PDelete(), row(1), w->PDelete(); },
+        {"rows deleted", [&](TLedgerWindow* w) { row(3), w->PDelete(), row(11), w->PDelete(), row(1), w->PDelete(); },
          "620,00 Kč"},
         {"inserted, edited, deleted",
-         [&](TForm3* w) {
+         [&](TLedgerWindow* w) {
              row(5);
              w->PridatNad1Click(w);
              amount(w, 0.3);
@@ -867,12 +867,12 @@ TEST_F(LedgerEntryFixture, KeptTotalEqualsAFreshWalkAfterEveryCommand)
          },
          "-279,40 Kč"},
         {"marked rows only",
-         [&](TForm3* w) {
+         [&](TLedgerWindow* w) {
              mark(w, {2, 5}), filter(w, true);
          },
          "70,00 Kč"},
         {"marked rows, one edited, filter off",
-         [&](TForm3* w) {
+         [&](TLedgerWindow* w) {
              mark(w, {2, 5});
              filter(w, true);
              row(2);
@@ -881,7 +881,7 @@ TEST_F(LedgerEntryFixture, KeptTotalEqualsAFreshWalkAfterEveryCommand)
          },
          "-279,90 Kč"},
         {"filter on and off, then a post",
-         [&](TForm3* w) {
+         [&](TLedgerWindow* w) {
              mark(w, {7});
              filter(w, true);
              filter(w, false);
@@ -890,7 +890,7 @@ TEST_F(LedgerEntryFixture, KeptTotalEqualsAFreshWalkAfterEveryCommand)
          },
          "-299,60 Kč"},
         {"an amount changed through another handle",
-         [&](TForm3*) {
+         [&](TLedgerWindow*) {
              TParadoxTable raw(Path("Data/Leden.db"));
              TParadoxRecord rec = raw.ReadRecord(0);
              rec[raw.FieldIndex("Castka")] = TParadoxValue::Float(0.5);

@@ -509,8 +509,8 @@ protected:
         if (IsSkipped())
             return;
         RegisterChartWindowClasses();
-        NewForm<TDataModule2>(nullptr, &DataModule2);
-        NewForm<TDataModule23>(nullptr, &DataModule23);
+        NewForm<TLedgerDataModule>(nullptr, &DataModule2);
+        NewForm<TLedgerReaderModule>(nullptr, &DataModule23);
         ini_.SetFilename(work_.Path().string() + "\\Kasomat.ini");
         ini_.SetSection("Nastaveni");
         flags_.SetArea("\\Software\\TAMIX\\Kasomat 2002");
@@ -529,8 +529,8 @@ protected:
             t.Post();
         }
         t.Close();
-        TForm4::Graf("Krivkovy");
-        chart_ = NewForm<TForm4>(nullptr);
+        TChartWindow::Graf("Krivkovy");
+        chart_ = NewForm<TChartWindow>(nullptr);
         chart_->SetLedger("Unor.db", "Únor");
         chart_->Show();
         ASSERT_TRUE(PumpUntil([&] { return flags_.ReadBool("FrmGraf"); }));
@@ -543,7 +543,7 @@ protected:
             DataModule2->Free();
         if (DataModule23)
             DataModule23->Free();
-        TForm4::Graf("");
+        TChartWindow::Graf("");
         RealPrinter::TearDown();
     }
 
@@ -561,7 +561,7 @@ protected:
     ScopedFormatSettings czech_{CzechFormatSettings()};
     TZKVINIEntry ini_{nullptr};
     TZKVRegEntry flags_{nullptr};
-    TForm4* chart_ = nullptr;
+    TChartWindow* chart_ = nullptr;
 };
 
 // Where the ink of page 1 lies, in points: rendered at 36 dpi in grey, anything darker than near-white.

@@ -74,7 +74,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CmdLine, int)
         FillJuly(mode == "page2" ? 130 : 50);
 
     StartScreenshotProgram();
-    TForm24* form = TiskSestavy(mode == "empty" ? "3" : "7", "");
+    TLedgerReport* form = TiskSestavy(mode == "empty" ? "3" : "7", "");
     if (mode == "page2")
         form->Preview()->QRPreview1->NextPage();
 

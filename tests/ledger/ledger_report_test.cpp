@@ -91,7 +91,7 @@ protected:
             if (auto* prw = dynamic_cast<TFrmPrw*>(Screen()->Forms(i)))
                 prw->Free();
         for (int i = Screen()->FormCount() - 1; i >= forms_; --i)
-            if (auto* form = dynamic_cast<TForm24*>(Screen()->Forms(i)))
+            if (auto* form = dynamic_cast<TLedgerReport*>(Screen()->Forms(i)))
                 form->Free();
         Screen()->SetCursor(crDefault);
     }
@@ -173,7 +173,7 @@ TEST_F(LedgerReport, PrintCodesChooseTheFileAndTheTitle)
         {"2S1", "Zaznam01.db", "Dovolená"},   {"2S9", "Zaznam09.db", "Dovolená"},
         {"2S10", "Zaznam010.db", "Dovolená"}, {"2S12", "Zaznam012.db", "Dovolená"},
     };
-    TForm24* form = NewForm<TForm24>(Application());
+    TLedgerReport* form = NewForm<TLedgerReport>(Application());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         form->PrMesic(c.code, "Dovolená");
@@ -202,7 +202,7 @@ TEST_F(LedgerReport, PrintCodesChooseTheFileAndTheTitle)
 
 TEST_F(LedgerReport, TheFormDataHoldsTheLedgerAndTheReportLayout)
 {
-    TForm24* form = NewForm<TForm24>(Application());
+    TLedgerReport* form = NewForm<TLedgerReport>(Application());
     EXPECT_EQ(form->Caption(), "Tisková sestava");
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(form->Table1->DatabaseName(), "Data\\");
@@ -288,7 +288,7 @@ TEST_F(LedgerReport, PagesOfARealLedger)
 {
     // Capitals, wider than the text column: the row wraps.
     const std::string longText = "NÁJEM A ZÁLOHY: VODNÉ, STOČNÉ, VÝTAH, OSVĚTLENÍ, ÚKLID SPOLEČNÝCH PROSTOR DOMU";
-    TForm24* form = NewForm<TForm24>(Application());
+    TLedgerReport* form = NewForm<TLedgerReport>(Application());
 
     // Empty: no pages at all.
     form->PrMesic("7", "");
@@ -344,7 +344,7 @@ TEST_F(LedgerReport, PagesOfARealLedger)
 TEST_F(LedgerReport, ThePreviewWindowShowsPageOneAndFreesTheReportWhenItCloses)
 {
     Fill("Zaznam010.db", Rows(80));
-    TForm24* form = TiskSestavy("2S10", "Chata");
+    TLedgerReport* form = TiskSestavy("2S10", "Chata");
     EXPECT_EQ(Screen()->Cursor(), crDefault);
     ASSERT_EQ(Previews().size(), 1u);
     TFrmPrw* prw = Previews()[0];

@@ -61,10 +61,10 @@ class LedgerWindowGlyphsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module_ = new TDataModule2(nullptr);
+        module_ = new TLedgerDataModule(nullptr);
         module_->AfterConstruction();
         DataModule2 = module_;
-        texts_ = new TDataModule6(nullptr);
+        texts_ = new TStockTextsModule(nullptr);
         texts_->AfterConstruction();
         DataModule6 = texts_;
         module_->Soubor("Brezen.db");
@@ -85,10 +85,10 @@ protected:
     }
 
     TScratchWorkingFolder work_{"kasomat-ledger-glyphs"};
-    TDataModule2* module_ = nullptr;
-    TDataModule6* texts_ = nullptr;
+    TLedgerDataModule* module_ = nullptr;
+    TStockTextsModule* texts_ = nullptr;
     TFakeLedgerHost host_;
-    TForm3* form_ = nullptr;
+    TLedgerWindow* form_ = nullptr;
     TBitmap strip_;
 };
 

@@ -153,10 +153,10 @@ class LedgerWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module_ = new TDataModule2(nullptr);
+        module_ = new TLedgerDataModule(nullptr);
         module_->AfterConstruction();
         DataModule2 = module_;
-        texts_ = new TDataModule6(nullptr);
+        texts_ = new TStockTextsModule(nullptr);
         texts_->AfterConstruction();
         DataModule6 = texts_;
         host_.Answer = [this](const std::string& caption, const std::string& question, int kind) {
@@ -230,7 +230,7 @@ protected:
     }
 
     // Opens the ledger as the main window does and makes the window; Activate runs its activation routine.
-    TForm3* Open(const std::string& file, int kind = 0)
+    TLedgerWindow* Open(const std::string& file, int kind = 0)
     {
         module_->Soubor(file);
         texts_->Table1->Close();
@@ -260,9 +260,9 @@ protected:
     ScopedFormatSettings czech_{CzechFormatSettings()};
     FakeClock clock_{EncodeDate(2026, 5, 15) + 0.5};
     ScopedClock useClock_{clock_};
-    TDataModule2* module_ = nullptr;
-    TDataModule6* texts_ = nullptr;
-    TForm3* form_ = nullptr;
+    TLedgerDataModule* module_ = nullptr;
+    TStockTextsModule* texts_ = nullptr;
+    TLedgerWindow* form_ = nullptr;
     TFakeLedgerHost host_;
     std::vector<std::string> asked_;
     bool answer_ = false;
@@ -365,7 +365,7 @@ TEST_F(LedgerWindowFixture, RefusesToNumberALedgerOverTheShortRange)
         TParadoxTable t(Path("Data/Zaznam1.db"));
         t.BeginUpdate();
         TParadoxRecord rec = t.NewRecord();
-        for (int i = 0; i < TForm3::MaxLedgerRows + 1; ++i)
+        for (int i = 0; i < TLedgerWindow::MaxLedgerRows + 1; ++i)
             t.Append(rec);
         t.EndUpdate();
     }
@@ -378,7 +378,7 @@ TEST_F(LedgerWindowFixture, RefusesToNumberALedgerOverTheShortRange)
     // Nothing was written: every number is still empty.
     TParadoxTable t(Path("Data/Zaznam1.db"), TParadoxTable::TMode::ReadOnly);
     EXPECT_TRUE(t.ReadRecord(0)[t.FieldIndex("Kratky - Short")].IsNull());
-    EXPECT_TRUE(t.ReadRecord(TForm3::MaxLedgerRows)[t.FieldIndex("Kratky - Short")].IsNull());
+    EXPECT_TRUE(t.ReadRecord(TLedgerWindow::MaxLedgerRows)[t.FieldIndex("Kratky - Short")].IsNull());
 }
 
 TEST_F(LedgerWindowFixture, DefaultSupplementTable)

@@ -71,7 +71,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     StartScreenshotProgram();
     CreateStartUpModules(nullptr);
     Hlavni_Formular->Show();
-    TForm17* editor = NewForm<TForm17>(nullptr);
+    TRegularPaymentsWindow* editor = NewForm<TRegularPaymentsWindow>(nullptr);
     editor->Show();
 
     int step = 0;

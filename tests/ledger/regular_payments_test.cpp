@@ -110,9 +110,9 @@ protected:
         SetGroupName("Položky2.db", Group2);
         started = std::make_unique<TStarted>();
     }
-    TForm17* Open()
+    TRegularPaymentsWindow* Open()
     {
-        form = NewForm<TForm17>(nullptr);
+        form = NewForm<TRegularPaymentsWindow>(nullptr);
         return form;
     }
     // The user picks entry Index of the group choice.
@@ -132,7 +132,7 @@ protected:
     FakeClock clock{kToday + 0.5};
     ScopedClock useClock{clock};
     std::unique_ptr<TStarted> started;
-    TForm17* form = nullptr;
+    TRegularPaymentsWindow* form = nullptr;
 };
 
 TEST_F(RegularPayments, TheExpiredListCoversAllThreeTablesAndAnEmptyEndDateNeverExpires)

@@ -36,7 +36,7 @@ void TypeIntoGrid(TCustomForm* Form, const std::string& Text)
 
 class StockTexts : public ::testing::Test {
 protected:
-    void SetUp() override { NewForm<TDataModule6>(nullptr, &DataModule6); }
+    void SetUp() override { NewForm<TStockTextsModule>(nullptr, &DataModule6); }
     void TearDown() override
     {
         if (DataModule6)
@@ -74,7 +74,7 @@ protected:
         DataModule6->Table1->First();
         for (int i = 0; i < Row; ++i)
             DataModule6->Table1->Next();
-        TForm8* editor = NewForm<TForm8>(nullptr);
+        TStockTextsWindow* editor = NewForm<TStockTextsWindow>(nullptr);
         editor->ShowModal();
         EXPECT_EQ(DataModule6->Table1->State(), dsBrowse); // nothing left pending
         editor->Free();

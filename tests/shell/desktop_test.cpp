@@ -405,7 +405,7 @@ TEST(DesktopIntroCard, ClosesAtTheThirdTickCountedFromWhenItShows)
     TWorkingFolder w("intro-card");
     TStarted s;
     // Made long before it shows: no tick is counted while it waits.
-    TForm45* card = NewForm<TForm45>(Hlavni_Formular);
+    TIntroCard* card = NewForm<TIntroCard>(Hlavni_Formular);
     EXPECT_FALSE(card->Timer1->Enabled());
     EXPECT_EQ(card->Timer1->Interval(), 700u);
     card->Timer1Timer(card->Timer1);
@@ -426,8 +426,8 @@ TEST(DesktopIntroCard, ClosesAtTheThirdTickCountedFromWhenItShows)
     std::vector<std::string> shown;
     user.Act("TForm45",
              [&](TCustomForm* f) {
-                 for (const char* name : TForm45::PictureNames)
-                     if (static_cast<TForm45*>(f)->Picture(name)->Visible())
+                 for (const char* name : TIntroCard::PictureNames)
+                     if (static_cast<TIntroCard*>(f)->Picture(name)->Visible())
                          shown.push_back(name);
              })
         .ClickButton("Kalendář", "Zavřít ");

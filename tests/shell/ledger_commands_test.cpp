@@ -383,8 +383,8 @@ TEST_F(LedgerCommandsTest, BarChartAfterALineChart)
         Seen seen;
         TScriptedUser user;
         user.Act("TForm4", [&](TCustomForm* f) {
-            auto* chart = dynamic_cast<TForm4*>(f);
-            seen = {f->Caption(), TForm4::GetTyp(), chart->ActiveSeries(), chart->Series2, chart->Series1};
+            auto* chart = dynamic_cast<TChartWindow*>(f);
+            seen = {f->Caption(), TChartWindow::GetTyp(), chart->ActiveSeries(), chart->Series2, chart->Series1};
             f->Close();
         });
         started_->Item(Item)->Click();

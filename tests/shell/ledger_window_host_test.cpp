@@ -22,7 +22,7 @@ namespace {
 
 struct CommandCase {
     const char* name;
-    std::function<void(TForm3*)> run;
+    std::function<void(TLedgerWindow*)> run;
     const char* window; // the caption of the window the command opens
     const char* button; // closes it
 };
@@ -39,21 +39,21 @@ TEST(LedgerWindowHost, EachCommandOpensTheProgramsOwnWindow)
     t->FieldByName("Text 80")->SetAsString("Nákup <potravin> & drogerie");
     t->FieldByName("Castka")->SetAsFloat(-250);
     t->Post();
-    TForm3* window = NewLedgerWindow(nullptr, Hlavni_Formular->LedgerHost(), 0);
+    TLedgerWindow* window = NewLedgerWindow(nullptr, Hlavni_Formular->LedgerHost(), 0);
     struct TFree {
-        TForm3* w;
+        TLedgerWindow* w;
         ~TFree() { w->Free(); }
     } free{window};
     const CommandCase cases[] = {
-        {"delete", [](TForm3* w) { w->SmazatClick(w); }, "Otázka", "Ne"},
-        {"search", [](TForm3* w) { w->BtnHledaniClick(w); }, "Hledání", "Storno"},
-        {"supplement", [](TForm3* w) { w->MesicDblClick(w); }, "Změna názvu", "Storno"},
-        {"hidden amount", [](TForm3* w) { w->SkrytCastkaClick(w); }, "Skrytá částka k položce", "Storno"},
-        {"default supplement", [](TForm3* w) { w->Automatickvkldndoplku1Click(w); },
+        {"delete", [](TLedgerWindow* w) { w->SmazatClick(w); }, "Otázka", "Ne"},
+        {"search", [](TLedgerWindow* w) { w->BtnHledaniClick(w); }, "Hledání", "Storno"},
+        {"supplement", [](TLedgerWindow* w) { w->MesicDblClick(w); }, "Změna názvu", "Storno"},
+        {"hidden amount", [](TLedgerWindow* w) { w->SkrytCastkaClick(w); }, "Skrytá částka k položce", "Storno"},
+        {"default supplement", [](TLedgerWindow* w) { w->Automatickvkldndoplku1Click(w); },
          "Nastavení Automatického vložení do doplňku", "Storno"},
-        {"calculator", [&](TForm3* w) { w->Kalkulacka1Click(w); }, "Kalkulačka", "Zavřít"},
-        {"calendar", [&](TForm3* w) { w->Kalend1Click(w); }, "Kalendář", "Zavřít "},
-        {"phone book", [&](TForm3* w) { w->Telseznam1Click(w); }, "Databáze telefonního seznamu", "Zavřít "},
+        {"calculator", [&](TLedgerWindow* w) { w->Kalkulacka1Click(w); }, "Kalkulačka", "Zavřít"},
+        {"calendar", [&](TLedgerWindow* w) { w->Kalend1Click(w); }, "Kalendář", "Zavřít "},
+        {"phone book", [&](TLedgerWindow* w) { w->Telseznam1Click(w); }, "Databáze telefonního seznamu", "Zavřít "},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -57,7 +57,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     } else if (what == "screen-saver") {
         form = NewForm<TSporic>(Application());
     } else {
-        form = NewForm<TForm5>(Application());
+        form = NewForm<TCalendarWindow>(Application());
     }
     form->Show();
 

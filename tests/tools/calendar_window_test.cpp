@@ -29,7 +29,7 @@ class CalendarWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form_ = NewForm<TForm5>(Application());
+        form_ = NewForm<TCalendarWindow>(Application());
         form_->Show();
     }
     void TearDown() override { form_->Free(); }
@@ -53,14 +53,14 @@ protected:
 
     FakeClock clock_{EncodeDate(2026, 6, 17) + EncodeTime(10, 15, 0, 0)};
     ScopedClock scoped_{clock_};
-    TForm5* form_ = nullptr;
+    TCalendarWindow* form_ = nullptr;
 };
 
 TEST_F(CalendarWindow, OpensOnTodayAtItsSize)
 {
     EXPECT_EQ(Shown(), "17.6.2026");
-    EXPECT_EQ(form_->Cal->Width(), TForm5::CalendarWidth);
-    EXPECT_EQ(form_->Cal->Height(), TForm5::CalendarHeight);
+    EXPECT_EQ(form_->Cal->Width(), TCalendarWindow::CalendarWidth);
+    EXPECT_EQ(form_->Cal->Height(), TCalendarWindow::CalendarHeight);
     EXPECT_EQ(form_->Caption(), "Kalendář");
 }
 

@@ -35,9 +35,9 @@ TEST(ContactOpeners, MenuItemsAndDesktopButtonsOpenTheWindows)
         std::function<bool(TCustomForm*)> open; // the window's table is open while it shows
     };
     auto table = [](TCustomForm* f) {
-        if (auto* w = dynamic_cast<TForm15*>(f))
+        if (auto* w = dynamic_cast<TPhoneBookWindow*>(f))
             return w->Table()->Active();
-        if (auto* w = dynamic_cast<TForm18*>(f))
+        if (auto* w = dynamic_cast<TAreaCodesWindow*>(f))
             return w->Table()->Active();
         if (auto* w = dynamic_cast<TAdresy*>(f))
             return w->Table1->Active();

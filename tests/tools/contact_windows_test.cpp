@@ -123,7 +123,7 @@ protected:
 
 TEST_F(ContactWindows, PhoneBookSearchesByNameOrNumberWhileTheSwitchIsOn)
 {
-    Owned<TForm15> w(NewForm<TForm15>(Application()));
+    Owned<TPhoneBookWindow> w(NewForm<TPhoneBookWindow>(Application()));
     TTable* t = w->Table();
     ASSERT_TRUE(t->Active());
     EXPECT_FALSE(w->Edit1->Enabled());
@@ -173,7 +173,7 @@ TEST_F(ContactWindows, PhoneBookSearchesByNameOrNumberWhileTheSwitchIsOn)
 
 TEST_F(ContactWindows, PhoneBookActivationGoesBackToTheNameSearch)
 {
-    Owned<TForm15> w(NewForm<TForm15>(Application()));
+    Owned<TPhoneBookWindow> w(NewForm<TPhoneBookWindow>(Application()));
     w->Show();
     PumpUntil([&] { return w->Active(); }, 2000);
     w->RadioButton2->SetChecked(true);
@@ -190,7 +190,7 @@ TEST_F(ContactWindows, PhoneBookActivationGoesBackToTheNameSearch)
 
 TEST_F(ContactWindows, DialFieldJoinsAreaCodeAndNumberAndDials)
 {
-    Owned<TForm15> w(NewForm<TForm15>(Application()));
+    Owned<TPhoneBookWindow> w(NewForm<TPhoneBookWindow>(Application()));
     TTable* t = w->Table();
     t->Locate("Prijmeni", {"Novák Jan"});
     EXPECT_EQ(w->Dial->Text(), "0224811111");
@@ -219,7 +219,7 @@ TEST_F(ContactWindows, DialFieldJoinsAreaCodeAndNumberAndDials)
 
 TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailure)
 {
-    Owned<TForm15> w(NewForm<TForm15>(Application()));
+    Owned<TPhoneBookWindow> w(NewForm<TPhoneBookWindow>(Application()));
     TTable* t = w->Table();
     t->First();
     t->Edit();
@@ -267,7 +267,7 @@ TEST_F(ContactWindows, DialRefusesANumberLongerThanTheServiceTakesAndTellsAFailu
 // A click on the dial button always shows what happened: here the service took the request.
 TEST_F(ContactWindows, DialButtonClickSaysTheNumberWentToTheTelephonyService)
 {
-    Owned<TForm15> w(NewForm<TForm15>(Application()));
+    Owned<TPhoneBookWindow> w(NewForm<TPhoneBookWindow>(Application()));
     w->Table()->Locate("Prijmeni", {"Dvořák Petr"});
     w->Show();
     SetForegroundWindow(w->Handle());
@@ -288,9 +288,9 @@ TEST_F(ContactWindows, BooksListTheirEntriesByName)
     TTable* t = DataModule14->Table1;
     while (!t->IsEmpty())
         t->Delete();
-    Owned<TForm15> w(NewForm<TForm15>(Application()));
+    Owned<TPhoneBookWindow> w(NewForm<TPhoneBookWindow>(Application()));
     {
-        Owned<TForm16> e(NewForm<TForm16>(w.get()));
+        Owned<TPhoneBookEditor> e(NewForm<TPhoneBookEditor>(w.get()));
         for (const char* name : {"Zelený Karel", "adámek Jiří", "Čížek Ota", "Bílá Eva", "Chalupa Jan"}) {
             t->First(); // the editor adds before the row shown
             e->PridatClick(nullptr);
@@ -336,7 +336,7 @@ TEST_F(ContactWindows, PhoneEditorAddsEditsAndDeletesOnlyOnAno)
     const std::string file = Folder("VlDb Data/TelSez.DB");
     TTable* t = DataModule14->Table1;
     {
-        Owned<TForm16> e(NewForm<TForm16>(Application()));
+        Owned<TPhoneBookEditor> e(NewForm<TPhoneBookEditor>(Application()));
         e->PridatClick(nullptr);
         ASSERT_EQ(t->State(), dsInsert);
         t->FieldByName("Prijmeni")->SetAsString("Žižka Jan");
@@ -367,7 +367,7 @@ TEST_F(ContactWindows, PhoneEditorAddsEditsAndDeletesOnlyOnAno)
          false},
         {"Ano", [](TScriptedUser& u) { u.ClickButton(ToolsTexts::DeleteCaption, "Ano"); }, true},
     };
-    Owned<TForm16> e(NewForm<TForm16>(Application()));
+    Owned<TPhoneBookEditor> e(NewForm<TPhoneBookEditor>(Application()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         t->Locate("Prijmeni", {"Čermák Aleš"});
@@ -387,7 +387,7 @@ TEST_F(ContactWindows, PhoneEditorOnAnEmptyBookAddsAndDeletesNothing)
     TTable* t = DataModule14->Table1;
     while (!t->IsEmpty())
         t->Delete();
-    Owned<TForm16> e(NewForm<TForm16>(Application()));
+    Owned<TPhoneBookEditor> e(NewForm<TPhoneBookEditor>(Application()));
     TScriptedUser user; // no question for an empty book
     e->SmazatClick(nullptr);
     EXPECT_TRUE(user.Unexpected().empty());
@@ -399,7 +399,7 @@ TEST_F(ContactWindows, PhoneEditorOnAnEmptyBookAddsAndDeletesNothing)
 
 TEST_F(ContactWindows, AreaCodesSearchByTownOrCodeWhileChecked)
 {
-    Owned<TForm18> w(NewForm<TForm18>(Application()));
+    Owned<TAreaCodesWindow> w(NewForm<TAreaCodesWindow>(Application()));
     TTable* t = w->Table();
     ASSERT_TRUE(t->Active());
     EXPECT_FALSE(w->Hledat->Enabled());
@@ -508,7 +508,7 @@ TEST_F(ContactWindows, AMissingTableFailsCreationWithTheEnginesMessage)
     const int forms = Screen()->FormCount();
     std::string message;
     try {
-        NewForm<TForm15>(Application());
+        NewForm<TPhoneBookWindow>(Application());
     } catch (const Exception& e) {
         message = e.Message();
     }

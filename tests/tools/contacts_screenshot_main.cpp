@@ -90,7 +90,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                         {{"Mesto", "Příbram"}, {"Predvolba", "0306"}},
                         {{"Mesto", "České Budějovice"}, {"Predvolba", "038"}}});
         codes->Close();
-        auto* w = NewForm<TForm18>(Application());
+        auto* w = NewForm<TAreaCodesWindow>(Application());
         w->CheckBox1->SetChecked(true);
         w->Edit1->SetText("př");
         w->Hledat->Click();
@@ -104,14 +104,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                                        {{"Prijmeni", "nováková Eva"}, {"Predvolba", "0602"}, {"Telefon", "123 456"}},
                                        {{"Prijmeni", "NOVOTNÝ Karel"}, {"Predvolba", "019"}, {"Telefon", "7 12 34 56"}},
                                        {{"Prijmeni", "Čermák Aleš"}, {"Predvolba", "038"}, {"Telefon", "635 21 21"}}});
-        auto* w = NewForm<TForm15>(Application());
+        auto* w = NewForm<TPhoneBookWindow>(Application());
         w->LxSwitch1->SetStateOn(true);
         w->Edit1->SetText("nov");
         w->Hledat->Click();
         form = w;
         if (what == "phone-editor") {
             behind = w;
-            form = NewForm<TForm16>(w);
+            form = NewForm<TPhoneBookEditor>(w);
         }
     }
     form->Show();

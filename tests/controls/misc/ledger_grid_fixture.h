@@ -36,7 +36,7 @@ protected:
             }
             t.EndUpdate();
         }
-        module = new TDataModule2(nullptr);
+        module = new TLedgerDataModule(nullptr);
         module->AfterConstruction();
         module->Soubor("Unor.db");
         table = module->Table1;
@@ -49,7 +49,7 @@ protected:
         grid->SetParent(form);
         grid->SetBounds(0, 0, 500, 250);
         grid->SetDataSource(module->DataSource1);
-        grid->SetKeyField(TDataModule2::MarkKeyField);
+        grid->SetKeyField(TLedgerDataModule::MarkKeyField);
         grid->SetCheckEnabled(true);
         grid->SetCheckedSignum(true);
         grid->SetCheckedColor(clYellow);
@@ -83,7 +83,7 @@ protected:
         TBookmark here = table->GetBookmark();
         table->DisableControls();
         for (table->First(); !table->Eof(); table->Next()) {
-            TField* key = table->FieldByName(TDataModule2::MarkKeyField);
+            TField* key = table->FieldByName(TLedgerDataModule::MarkKeyField);
             if (!key->IsNull() && grid->IsChecked(key->AsInteger()))
                 texts.insert(table->FieldByName("Text 80")->AsString());
         }
@@ -97,7 +97,7 @@ protected:
 
     TScratchWorkingFolder work_{"kasomat-grid"};
     const std::filesystem::path& folder_ = work_.Path();
-    TDataModule2* module = nullptr;
+    TLedgerDataModule* module = nullptr;
     TTable* table = nullptr;
     TForm* form = nullptr;
     TDbGridSinea* grid = nullptr;

@@ -44,7 +44,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 
     TForm* form = nullptr;
     StartScreenshotProgram();
-    auto* module = new TDataModule2(Application());
+    auto* module = new TLedgerDataModule(Application());
     module->AfterConstruction();
     module->Soubor("Unor.db");
     Application()->CreateForm(form);
@@ -55,7 +55,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     grid->SetParent(form);
     grid->SetBounds(8, 8, 760, 228);
     grid->SetDataSource(module->DataSource1);
-    grid->SetKeyField(TDataModule2::MarkKeyField);
+    grid->SetKeyField(TLedgerDataModule::MarkKeyField);
     grid->SetCheckEnabled(true);
     grid->SetCheckedSignum(true);
     grid->SetCheckedColor(clSilver);
