@@ -42,7 +42,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   rc=0
   i=0; while [ ! -e "$ready" ] && [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i+1)); done
   if [ ! -e "$ready" ]; then
-    echo "xvfb-session: no first paint" >&2; rc=1
+    # What the screen shows then tells where the program stands.
+    stuck=${shot:-$(mktemp -u /tmp/kasomat-shot.XXXXXX).png}; stuck=${stuck%.png}-no-paint.png
+    if import -window root "$stuck" 2>/dev/null; then
+      echo "xvfb-session: no first paint (the screen then: $stuck)" >&2
+    else
+      echo "xvfb-session: no first paint" >&2
+    fi
+    rc=1
   fi
   if [ $rc = 0 ] && [ -n "$shot" ]; then
     sleep 0.5                         # let the paint reach the X server

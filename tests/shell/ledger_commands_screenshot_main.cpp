@@ -2,6 +2,9 @@
 // January's ledger opened from the menu and three rows typed into its grid ("ledger"); then the ledger closed and
 // January's line chart opened ("chart"); then the chart closed and January's print preview opened ("preview").
 // Writes the file named by KASOMAT_READY_FILE when the stage's window stands, and ends when it is closed.
+// KASOMAT_STATE_LOG names a file that gets a line per tick: where a session that never got ready stood.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "controls/misc/db_grid_sinea.h"
@@ -11,10 +14,13 @@
 #include "platform/controls/menus.h"
 #include "platform/controls/testing.h"
 #include "platform/controls/timer.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
 #include "platform/db/dbgrids.h"
 #include "platform/db/table.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "shell/main_window.h"
@@ -68,6 +74,17 @@ void TypeRow(TDbGridSinea* Grid, int Day, const std::string& Text, const std::st
     TypeText(Amount);
 }
 
+// A line to the file named by KASOMAT_STATE_LOG: where a session that never got ready stood.
+void Log(const char* Format, int A, int B = 0)
+{
+    if (const char* path = std::getenv("KASOMAT_STATE_LOG"))
+        if (FILE* f = std::fopen(path, "a")) {
+            std::fprintf(f, Format, A, B);
+            std::fputc('\n', f);
+            std::fclose(f);
+        }
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -85,6 +102,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         TypeFirst,
         TypeSecond,
         Post,
+        WaitPosted,
         LedgerShown,
         WaitChart,
         ChartShown,
@@ -96,7 +114,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     int wait = 0;
     TTimer timer(nullptr);
     timer.SetInterval(300);
+    // Typing pumps messages and an error box runs its own loop: a tick arriving meanwhile must not act again (a
+    // second TypeRow interleaving its keys with the first one's, or acting over the box, which then never closes).
+    bool busy = false;
     timer.SetOnTimer([&](TObject*) {
+        Log(busy ? "tick in state %d while busy" : "tick in state %d", static_cast<int>(s));
+        if (busy)
+            return;
+        busy = true;
+        TScopeGuard done([&] { busy = false; });
         switch (s) {
             case S::OpenLedger:
                 Choose("Leden1");
@@ -117,6 +143,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                 break;
             case S::Post:
                 SimulateKey(Form3->DbGrid1, VK_UP); // the row is written when the cursor leaves it
+                s = S::WaitPosted;
+                break;
+            case S::WaitPosted: {
+                // The three rows stand written: what the shot must show, and what the chart draws.
+                TDataSet* rows = Form3->DbGrid1->DataSource()->DataSet();
+                if (rows->State() != dsBrowse || rows->RecordCount() < 3) {
+                    Log("rows written: %d, state %d", rows->RecordCount(), static_cast<int>(rows->State()));
+                    break;
+                }
                 if (stage == "ledger") {
                     SignalReady();
                 } else {
@@ -124,6 +159,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                 }
                 s = S::LedgerShown;
                 break;
+            }
             case S::LedgerShown:
                 if (Form3)
                     break;
