@@ -180,11 +180,6 @@ bool FindForward(TDataSet* Table, TField* Field, const std::string& SearchText, 
     return false;
 }
 
-int SearchGaugeMax(int RowCount)
-{
-    return RowCount > 0 ? RowCount - 1 : 0;
-}
-
 // ---- Undated rows ---------------------------------------------------------------------------------------------
 
 void CheckMissingDates(TDataSet* Table, TDateTime Today, const std::function<bool(const std::string& Text)>& Ask,

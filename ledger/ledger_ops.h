@@ -70,9 +70,6 @@ void InsertCarriedRow(TDataSet* Table, const TCarriedRow& Row);
 // matches nothing) Table goes back to its first row and the result is false.
 bool FindForward(TDataSet* Table, TField* Field, const std::string& SearchText, const std::function<void()>& Advance);
 
-// Maximum of the search gauge for RowCount rows: one less than the rows, never below 0.
-int SearchGaugeMax(int RowCount);
-
 // ---- Undated rows ---------------------------------------------------------------------------------------------
 
 // Passes over Table from the first row: each row without "Datum" is offered today's date through Ask (its

@@ -111,13 +111,6 @@ TEST(LedgerOps, CarriedResultTable)
     EXPECT_STREQ(CarriedMonths()[10].Name, "Listopad");
 }
 
-TEST(LedgerOps, SearchGaugeNeverBelowZero)
-{
-    EXPECT_EQ(SearchGaugeMax(0), 0);
-    EXPECT_EQ(SearchGaugeMax(1), 0);
-    EXPECT_EQ(SearchGaugeMax(7), 6);
-}
-
 // ---- The window ---------------------------------------------------------------------------------------------
 
 struct Row {
