@@ -689,7 +689,7 @@ void TBitmap::LoadFromStream(TStream& Stream)
     const int64_t start = Stream.Position();
     const int64_t available = Stream.Size() - start;
     if (available < 14 || available > 0x7FFFFFFF)
-        NotValid();
+        throw EInvalidGraphic(GraphicsText::BitmapFileNotValid);
     std::vector<uint8_t> data(static_cast<size_t>(available));
     Stream.ReadBuffer(data.data(), available);
     size_t consumed = 0;

@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void Invalid()
 {
-    throw EInvalidGraphic(GraphicsText::BitmapNotValid);
+    throw EInvalidGraphic(GraphicsText::BitmapFileNotValid);
 }
 
 constexpr size_t kFileHeaderSize = 14;

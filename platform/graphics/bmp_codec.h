@@ -10,7 +10,7 @@ constexpr uint32_t kBiRle8 = 1;
 constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 
-// Every BMP/DIB failure raises EInvalidGraphic with GraphicsText::BitmapNotValid.
+// Every BMP/DIB failure raises EInvalidGraphic with GraphicsText::BitmapFileNotValid.
 // A device-independent picture: always bottom-up rows, each padded to 4 bytes.
 struct DibImage {
     int32_t width = 0;

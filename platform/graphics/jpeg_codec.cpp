@@ -13,19 +13,44 @@
 
 #include <jpeglib.h>
 
+#include <jerror.h>
+
 namespace {
 
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
+    int code; // libjpeg's message code of the fatal error
 };
 
 void OnError(j_common_ptr cinfo)
 {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
+    err->code = cinfo->err->msg_code;
     std::longjmp(err->jump, 1);
+}
+
+// libjpeg's messages are English: the user is told the kind of trouble in Czech.
+const char* ReasonFor(int code)
+{
+    switch (code) {
+        case JERR_NO_SOI:
+            return GraphicsText::JpegNotJpeg;
+        case JERR_INPUT_EMPTY:
+        case JERR_INPUT_EOF:
+            return GraphicsText::JpegTruncated;
+        case JERR_OUT_OF_MEMORY:
+            return GraphicsText::JpegOutOfMemory;
+        case JERR_NOTIMPL:
+        case JERR_NOT_COMPILED:
+        case JERR_CONVERSION_NOTIMPL:
+        case JERR_CCIR601_NOTIMPL:
+        case JERR_BAD_PRECISION:
+        case JERR_ARITH_NOTIMPL:
+            return GraphicsText::JpegUnsupported;
+        default:
+            return GraphicsText::JpegDamaged;
+    }
 }
 
 void OnMessage(j_common_ptr, int) {} // warnings (a truncated file, for one) are not fatal
@@ -35,10 +60,10 @@ void InitErrors(ErrorManager& err)
     jpeg_std_error(&err.pub);
     err.pub.error_exit = OnError;
     err.pub.emit_message = OnMessage;
-    err.message[0] = 0;
+    err.code = 0;
 }
 
-[[noreturn]] void Fail(const char* reason)
+[[noreturn]] void Fail(const std::string& reason)
 {
     throw EInvalidGraphic(GraphicsText::JpegNotValid(reason));
 }
@@ -52,7 +77,8 @@ struct DecodeJob {
     bool headerOnly;
     int width, height, components;
     uint8_t* out; // malloc'ed by Run, owned by the caller afterwards
-    const char* refusal; // our own reason to stop
+    bool tooLarge; // our own reasons to stop
+    bool outOfMemory;
 };
 
 bool RunDecode(DecodeJob& job, ErrorManager& err)
@@ -79,7 +105,9 @@ bool RunDecode(DecodeJob& job, ErrorManager& err)
     jpeg_calc_output_dimensions(&cinfo);
     const uint64_t pixels = static_cast<uint64_t>(cinfo.output_width) * cinfo.output_height;
     if (pixels == 0 || pixels > kJpegMaxPixels) {
-        job.refusal = "picture too large";
+        job.width = static_cast<int>(cinfo.output_width);
+        job.height = static_cast<int>(cinfo.output_height);
+        job.tooLarge = true;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -90,7 +118,7 @@ bool RunDecode(DecodeJob& job, ErrorManager& err)
     const size_t stride = static_cast<size_t>(job.width) * static_cast<size_t>(job.components);
     job.out = static_cast<uint8_t*>(std::malloc(stride * static_cast<size_t>(job.height)));
     if (!job.out) {
-        job.refusal = "out of memory";
+        job.outOfMemory = true;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -109,13 +137,17 @@ DecodeJob Decode(const uint8_t* data, size_t size, const JpegDecodeOptions& opti
     if (d != 1 && d != 2 && d != 4 && d != 8)
         throw EInvalidGraphicOperation("JPEG scale must be 1, 2, 4 or 8");
     if (size == 0 || data == nullptr)
-        Fail("empty picture");
-    DecodeJob job{data, size, d, options.grayscale, headerOnly, 0, 0, 0, nullptr, nullptr};
+        Fail(GraphicsText::JpegTruncated);
+    DecodeJob job{data, size, d, options.grayscale, headerOnly, 0, 0, 0, nullptr, false, false};
     ErrorManager err;
     InitErrors(err);
     if (!RunDecode(job, err)) {
         std::free(job.out);
-        Fail(job.refusal ? job.refusal : err.message);
+        if (job.tooLarge)
+            Fail(GraphicsText::JpegTooLarge(static_cast<unsigned>(job.width), static_cast<unsigned>(job.height),
+                                            kJpegMaxPixels)
+                     .c_str());
+        Fail(job.outOfMemory ? GraphicsText::JpegOutOfMemory : ReasonFor(err.code));
     }
     return job;
 }
@@ -178,6 +210,12 @@ void ReadJpegSize(const uint8_t* data, size_t size, int& width, int& height)
     height = job.height;
 }
 
+void CheckJpegSize(int width, int height)
+{
+    if (width > 0 && height > 0 && static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kJpegMaxPixels)
+        Fail(GraphicsText::JpegTooLarge(static_cast<unsigned>(width), static_cast<unsigned>(height), kJpegMaxPixels));
+}
+
 std::vector<uint8_t> EncodeJpeg(const JpegPixels& pixels, int quality)
 {
     if (pixels.width <= 0 || pixels.height <= 0 || (pixels.components != 1 && pixels.components != 3) ||
@@ -192,7 +230,7 @@ std::vector<uint8_t> EncodeJpeg(const JpegPixels& pixels, int quality)
     InitErrors(err);
     if (!RunEncode(job, err)) {
         std::free(job.out);
-        Fail(err.message);
+        Fail(ReasonFor(err.code));
     }
     std::vector<uint8_t> out;
     TScopeGuard freeOut([&] { std::free(job.out); });

@@ -22,9 +22,11 @@ struct JpegDecodeOptions {
 // The largest picture decoded, in pixels: bigger ones are refused rather than exhausting memory.
 constexpr uint64_t kJpegMaxPixels = 64ull * 1024 * 1024;
 
-// Raises EInvalidGraphic with libjpeg's reason on any error; never ends the process.
+// Raises EInvalidGraphic with a Czech reason (the kind of libjpeg's error) on any error; never ends the process.
 JpegPixels DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& options = {});
 // Size of the picture without decoding its pixels.
 void ReadJpegSize(const uint8_t* data, size_t size, int& width, int& height);
+// Raises EInvalidGraphic when a picture of this size would not be decoded at full size.
+void CheckJpegSize(int width, int height);
 // quality 1..100.
 std::vector<uint8_t> EncodeJpeg(const JpegPixels& pixels, int quality);

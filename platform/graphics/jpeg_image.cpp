@@ -212,6 +212,8 @@ void TJPEGImage::LoadFromStream(TStream& Stream)
     Stream.ReadBuffer(data.data(), available);
     int w = 0, h = 0;
     ReadJpegSize(data.data(), data.size(), w, h);
+    // Refused now rather than at every paint: a picture too big to decode at full size is of no use.
+    CheckJpegSize(w, h);
     data_ = std::move(data);
     fullWidth_ = w;
     fullHeight_ = h;

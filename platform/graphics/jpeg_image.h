@@ -40,7 +40,8 @@ public:
     void Compress();
     void JPEGNeeded();
 
-    // Bad data raises EInvalidGraphic at loading, not at the first paint.
+    // Bad data raises EInvalidGraphic at loading, not at the first paint; so does a picture past the decoder's
+    // pixel cap (kJpegMaxPixels), which could never be drawn at full size.
     void LoadFromStream(TStream& Stream) override;
     void SaveToStream(TStream& Stream) override;
 

@@ -4,8 +4,11 @@
 #include "platform/graphics/byte_order.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics_texts.h"
+#include "platform/graphics/metafile_format.h"
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -15,10 +18,88 @@ namespace {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
+// What one drawing of a picture may take; the rest of its records are left out.
+constexpr ULONGLONG kDrawMilliseconds = 3000;
 
 [[noreturn]] void NotValid()
 {
     throw EInvalidGraphic(GraphicsText::MetafileNotValid);
+}
+
+// A metafile the system holds (converted from a WMF, or another program's on the clipboard), read as a file
+// would be; the handle is deleted when it is refused.
+void CheckHandle(HENHMETAFILE h)
+{
+    const UINT size = GetEnhMetaFileBits(h, 0, nullptr);
+    std::vector<uint8_t> bits(size);
+    if (size == 0 || GetEnhMetaFileBits(h, size, bits.data()) != size) {
+        DeleteEnhMetaFile(h);
+        NotValid();
+    }
+    try {
+        ReadMetafileLayout(bits.data(), bits.size());
+    } catch (...) {
+        DeleteEnhMetaFile(h);
+        throw;
+    }
+}
+
+// Playing with every record measured first against the device's mapping at that moment: a shape or text that
+// would cover more of the device than any screen is left out, and so is whatever comes after the time a
+// picture may take.
+struct TGuardedPlay {
+    TEmfPlayCheck check;
+    ULONGLONG deadline;
+    uint32_t played = 0;
+    uint32_t skipped = 0;
+    bool cut = false;
+};
+
+int64_t DeviceSpan(HDC dc, int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t* height = nullptr)
+{
+    POINT p[4] = {{static_cast<LONG>(left), static_cast<LONG>(top)},
+                  {static_cast<LONG>(right), static_cast<LONG>(top)},
+                  {static_cast<LONG>(left), static_cast<LONG>(bottom)},
+                  {static_cast<LONG>(right), static_cast<LONG>(bottom)}};
+    if (!LPtoDP(dc, p, 4))
+        return INT64_MAX;
+    int64_t minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const POINT& q : p) {
+        minX = std::min<int64_t>(minX, q.x);
+        maxX = std::max<int64_t>(maxX, q.x);
+        minY = std::min<int64_t>(minY, q.y);
+        maxY = std::max<int64_t>(maxY, q.y);
+    }
+    if (height)
+        *height = maxY - minY;
+    return std::max(maxX - minX, maxY - minY);
+}
+
+int CALLBACK PlayRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int objects, LPARAM data)
+{
+    auto& play = *reinterpret_cast<TGuardedPlay*>(data);
+    if (play.played + play.skipped >= MetafileLimits::kMaxRecords || GetTickCount64() > play.deadline) {
+        play.cut = true;
+        return FALSE;
+    }
+    const TEmfRecordExtent e = play.check.Measure(reinterpret_cast<const uint8_t*>(record), record->nSize);
+    bool fits = true;
+    if (e.kind == TEmfRecordExtent::Shape) {
+        const int64_t pen = play.check.PenWidth() / 2 + 1;
+        fits = DeviceSpan(dc, e.left - pen, e.top - pen, e.right + pen, e.bottom + pen) <=
+               MetafileLimits::kMaxDeviceExtent;
+    } else if (e.kind == TEmfRecordExtent::Text) {
+        const int64_t h = play.check.FontHeight();
+        fits = DeviceSpan(dc, e.left, e.top, e.left, e.top) <= MetafileLimits::kMaxDeviceExtent &&
+               DeviceSpan(dc, 0, 0, h, h) <= MetafileLimits::kMaxDeviceFontHeight;
+    }
+    if (!fits) {
+        ++play.skipped;
+        return TRUE;
+    }
+    ++play.played;
+    PlayEnhMetaFileRecord(dc, table, record, static_cast<UINT>(objects));
+    return TRUE;
 }
 
 struct ScreenMetrics {
@@ -125,59 +206,46 @@ void TMetafile::Assign(const TPersistent* Source)
 void TMetafile::LoadFromStream(TStream& Stream)
 {
     const int64_t available = Stream.Size() - Stream.Position();
-    if (available < 18 || available > 0x7FFFFFFF)
-        NotValid();
+    if (available < 18)
+        throw EInvalidGraphic(GraphicsText::MetafileRefused(GraphicsText::NotMetafile));
+    if (static_cast<uint64_t>(available) > MetafileLimits::kMaxBytes)
+        throw EInvalidGraphic(
+            GraphicsText::MetafileRefused(GraphicsText::MetafileTooBig(MetafileLimits::kMaxBytes / (1024 * 1024))));
     std::vector<uint8_t> data(static_cast<size_t>(available));
     Stream.ReadBuffer(data.data(), available);
 
+    // The system's player trusts what it is given: nothing reaches it unread.
+    const TMetafileLayout layout = ReadMetafileLayout(data.data(), data.size());
     HENHMETAFILE h = nullptr;
-    bool enhanced = false;
-    int inch = 0, bboxW = 0, bboxH = 0;
-    if (data.size() >= 88 && Get32(data.data()) == EMR_HEADER && Get32(data.data() + 40) == ENHMETA_SIGNATURE) {
-        const uint32_t declared = Get32(data.data() + 48); // nBytes
-        if (declared < 88 || declared > data.size())
-            NotValid();
-        h = SetEnhMetaFileBits(declared, data.data());
-        enhanced = true;
+    int bboxW = 0, bboxH = 0;
+    if (layout.enhanced) {
+        h = SetEnhMetaFileBits(static_cast<UINT>(layout.size), data.data());
     } else {
-        size_t offset = 0;
         METAFILEPICT pict{};
-        if (Get32(data.data()) == kPlaceableKey) {
-            if (data.size() < kPlaceableSize + 18)
-                NotValid();
-            const auto left = static_cast<int16_t>(Get16(&data[6])), top = static_cast<int16_t>(Get16(&data[8]));
-            const auto right = static_cast<int16_t>(Get16(&data[10])), bottom = static_cast<int16_t>(Get16(&data[12]));
-            inch = Get16(&data[14]);
-            bboxW = right - left;
-            bboxH = bottom - top;
-            if (inch == 0 || bboxW <= 0 || bboxH <= 0)
-                NotValid();
+        if (layout.inch) {
+            bboxW = layout.right - layout.left;
+            bboxH = layout.bottom - layout.top;
             pict.mm = MM_ANISOTROPIC;
-            pict.xExt = MulDiv(bboxW, 2540, inch);
-            pict.yExt = MulDiv(bboxH, 2540, inch);
-            offset = kPlaceableSize;
+            pict.xExt = MulDiv(bboxW, 2540, layout.inch);
+            pict.yExt = MulDiv(bboxH, 2540, layout.inch);
         }
-        // METAHEADER: type 1 or 2, header size 9 words, version 0x100 or 0x300, size in words.
-        const uint8_t* wmf = data.data() + offset;
-        const size_t wmfSize = data.size() - offset;
-        const uint16_t type = Get16(wmf), words = Get16(wmf + 2), version = Get16(wmf + 4);
-        const uint64_t declared = uint64_t(Get32(wmf + 6)) * 2;
-        if ((type != 1 && type != 2) || words != 9 || (version != 0x100 && version != 0x300) || declared < 18 ||
-            declared > wmfSize)
-            NotValid();
-        h = SetWinMetaFileBits(static_cast<UINT>(declared), wmf, nullptr, offset ? &pict : nullptr);
+        h = SetWinMetaFileBits(static_cast<UINT>(layout.size), data.data() + layout.offset, nullptr,
+                               layout.inch ? &pict : nullptr);
+        // The conversion wrote an enhanced metafile of its own: it is read as strictly as a file.
+        if (h)
+            CheckHandle(h);
     }
     if (!h)
         NotValid();
     Adopt(h);
-    enhanced_ = enhanced;
-    inch_ = inch;
-    if (inch) {
+    enhanced_ = layout.enhanced;
+    inch_ = layout.inch;
+    if (inch_) {
         const ScreenMetrics m = Screen();
-        width_ = MulDiv(bboxW, m.ppiX, inch);
-        height_ = MulDiv(bboxH, m.ppiY, inch);
-        mmWidth_ = MulDiv(bboxW, 2540, inch);
-        mmHeight_ = MulDiv(bboxH, 2540, inch);
+        width_ = MulDiv(bboxW, m.ppiX, inch_);
+        height_ = MulDiv(bboxH, m.ppiY, inch_);
+        mmWidth_ = MulDiv(bboxW, 2540, inch_);
+        mmHeight_ = MulDiv(bboxH, 2540, inch_);
     }
     Changed(this);
 }
@@ -224,6 +292,7 @@ void TMetafile::LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE Palet
     HENHMETAFILE copy = CopyEnhMetaFileW(static_cast<HENHMETAFILE>(Data), nullptr);
     if (!copy)
         NotValid();
+    CheckHandle(copy);
     SetHandle(copy);
 }
 
@@ -241,5 +310,10 @@ void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect)
     if (!handle_)
         return;
     const RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
-    PlayEnhMetaFile(ACanvas->Handle(), handle_, &r);
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(handle_, sizeof header, &header);
+    TGuardedPlay play{TEmfPlayCheck(static_cast<uint16_t>(header.nHandles)), GetTickCount64() + kDrawMilliseconds};
+    EnumEnhMetaFile(ACanvas->Handle(), handle_, PlayRecord, &play, &r);
+    lastSkipped_ = play.skipped;
+    lastCut_ = play.cut;
 }

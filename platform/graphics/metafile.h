@@ -31,13 +31,20 @@ public:
     void SetHandle(HENHMETAFILE Value);
     HENHMETAFILE ReleaseHandle();
 
-    // Raises EInvalidGraphic "Metafile is not valid" on anything that is neither EMF nor WMF.
+    // Every record is read before the system sees the file (platform/graphics/metafile_format.h): anything
+    // damaged, or asking for more work than a picture may, raises EInvalidGraphic with a Czech reason.
     void LoadFromStream(TStream& Stream) override;
     void SaveToStream(TStream& Stream) override;
     void LoadFromClipboardFormat(UINT Format, HANDLE Data, HPALETTE Palette) override;
     void SaveToClipboardFormat(UINT& Format, HANDLE& Data, HPALETTE& Palette) override;
 
+    // The last drawing: records left out because they would have covered too much of the device, and
+    // whether it stopped early (too many records, or it took too long).
+    uint32_t LastSkipped() const { return lastSkipped_; }
+    bool LastCut() const { return lastCut_; }
+
 protected:
+    // Played record by record, each measured first; see LastSkipped and LastCut.
     void Draw(TCanvas* ACanvas, const TRect& Rect) override;
 
 private:
@@ -48,4 +55,6 @@ private:
     int mmWidth_ = 0, mmHeight_ = 0;
     int inch_ = 0;
     bool enhanced_ = true;
+    uint32_t lastSkipped_ = 0;
+    bool lastCut_ = false;
 };

@@ -81,7 +81,7 @@ TEST(Bitmap, LoadsFixtureFilesAndKeepsTheOldPictureOnBadOnes)
             b.LoadFromFile(FixturePath(bad));
             ADD_FAILURE() << bad;
         } catch (const EInvalidGraphic& e) {
-            EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+            EXPECT_STREQ(e.what(), "Obrázek BMP je poškozený nebo to není bitmapa");
         }
         EXPECT_EQ(b.Width(), 16) << bad;
         EXPECT_EQ(b.Canvas()->Pixel(0, 0), clRed) << bad;

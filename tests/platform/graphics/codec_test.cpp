@@ -192,7 +192,7 @@ TEST(BmpCodec, RefusesDamagedFiles)
             ReadBmp(data.data(), data.size());
             ADD_FAILURE() << "no error";
         } catch (const EInvalidGraphic& e) {
-            EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+            EXPECT_STREQ(e.what(), "Obrázek BMP je poškozený nebo to není bitmapa");
         }
     }
 }

@@ -123,12 +123,39 @@ TEST(Jpeg, DecodesScalesAndEncodes)
     EXPECT_TRUE(Near(decoded.Canvas()->Pixel(8, 8), 0x305AC8, 8));
 }
 
-TEST(Jpeg, BadDataRaisesAtLoading)
+TEST(Jpeg, BadDataAndPicturesPastTheCapRaiseAtLoadingInCzech)
 {
-    TJPEGImage jpeg;
-    EXPECT_THROW(jpeg.LoadFromFile(FixturePath("not-a-jpeg.jpg")), EInvalidGraphic);
-    EXPECT_TRUE(jpeg.Empty());
-    EXPECT_THROW(jpeg.LoadFromFile(FixturePath("quad24.bmp")), EInvalidGraphic);
+    // The fixture with its frame header claiming 65500 x 65500: the size alone is read at loading.
+    std::vector<uint8_t> huge = FileBytes(FixturePath("quad.jpg"));
+    for (size_t i = 0; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && (huge[i + 1] == 0xC0 || huge[i + 1] == 0xC2)) {
+            huge[i + 5] = huge[i + 7] = 0xFF;
+            huge[i + 6] = huge[i + 8] = 0xDC;
+            break;
+        }
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"text", FileBytes(FixturePath("not-a-jpeg.jpg")), "Obrázek JPEG nelze načíst: soubor není obrázek JPEG"},
+        {"bitmap", FileBytes(FixturePath("quad24.bmp")), "Obrázek JPEG nelze načíst: soubor není obrázek JPEG"},
+        {"past the cap", huge,
+         "Obrázek JPEG nelze načíst: obrázek je příliš velký (65500 × 65500 bodů, program zobrazí nejvýše 67 "
+         "milionů bodů)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJPEGImage jpeg;
+        try {
+            TStringStream stream(std::string(c.bytes.begin(), c.bytes.end()));
+            jpeg.LoadFromStream(stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_TRUE(jpeg.Empty());
+    }
 }
 
 TEST(Metafile, EnhancedAndPlaceableRoundTrips)
