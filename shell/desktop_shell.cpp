@@ -26,6 +26,7 @@
 #include "ledger/item_names_module.h"
 #include "ledger/item_names_window.h"
 #include "ledger/stock_texts_window.h"
+#include "platform/classes/stream.h"
 #include "platform/controls/application.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
@@ -35,7 +36,13 @@
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/timer.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic.h"
+#include "platform/graphics/graphics_texts.h"
+#include "platform/graphics/metafile.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "platform/rtl/working_folder.h"
@@ -308,7 +315,7 @@ void THlavni_Formular::AnoNePohybClick(TObject*)
         Pohyb->Detach();
         Pohyb->SetEnabled(false);
         Background1->SetBackgroundStyle(bGradient);
-        FillBckg1->SetVisible(INISet->ReadBool("GradientBckg1"));
+        ShowDesktopFill();
     }
 }
 
@@ -524,10 +531,100 @@ void THlavni_Formular::DesktopFirstPaint()
 
 // ---- Background picture -------------------------------------------------------------------------------------------
 
+namespace {
+
+std::string MarkerPath()
+{
+    return WorkingFolder() + "\\" + DesktopTexts::DrawingMarker;
+}
+
+bool FileExists(const std::string& Path)
+{
+    const DWORD a = GetFileAttributesW(Utf8ToUtf16(Path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Loads the picture and draws it once, small: what would fail or take too long at every paint is found now.
+// Returns why it cannot be used, in Czech, or nothing.
+std::string ProvePicture(TPicture& Picture, const std::string& FileName)
+{
+    try {
+        Picture.LoadFromFile(FileName);
+        if (!Picture.Graphic() || Picture.Width() <= 0 || Picture.Height() <= 0)
+            return DesktopTexts::PictureEmpty;
+        TBitmap trial;
+        trial.SetSize(64, 48);
+        trial.Canvas()->StretchDraw(Rect(0, 0, 64, 48), Picture.Graphic());
+        if (auto* m = dynamic_cast<TMetafile*>(Picture.Graphic()); m && m->LastCut())
+            return DesktopTexts::PictureTooSlow;
+    } catch (const std::exception& e) {
+        return GraphicsText::PictureLoadReason(e.what());
+    }
+    return {};
+}
+
+} // namespace
+
+void THlavni_Formular::ShowDesktopFill()
+{
+    // The picture covers the desktop when it is shown; the gradient the user chose is there beneath it, and
+    // comes back when the picture goes. Move mode shows the fill whatever the settings say.
+    if (!moveMode_)
+        FillBckg1->SetVisible(INISet->ReadBool("GradientBckg1") && !Pozadi->Visible());
+}
+
+void THlavni_Formular::LoadBackgroundAtStart()
+{
+    Pozadi->SetVisible(false);
+    TScopeGuard fill([this] { ShowDesktopFill(); });
+    if (!INISet->ReadBool("PozadiBckg1"))
+        return;
+    const std::string file = INISet->ReadString("PozadiPath");
+    const std::string marker = MarkerPath();
+    if (FileExists(marker)) {
+        // The last run ended while this picture was being loaded or first drawn: not again.
+        DeleteFileW(Utf8ToUtf16(marker).c_str());
+        INISet->WriteBool("PozadiBckg1", false);
+        throw EInvalidGraphic(DesktopTexts::BackgroundEndedTheProgram(file));
+    }
+    // Written before the picture is read (reading a Windows metafile plays it) and removed after the first paint.
+    try {
+        TFileStream stream(marker, fmCreate);
+        stream.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
+        drawingMarker_ = true;
+    } catch (const std::exception&) {
+        // A folder that cannot be written to loses only this safeguard.
+    }
+    TPicture picture;
+    std::string reason;
+    try {
+        picture.LoadFromFile(file);
+        if (!picture.Graphic() || picture.Width() <= 0 || picture.Height() <= 0)
+            reason = DesktopTexts::PictureEmpty;
+    } catch (const std::exception& e) {
+        reason = GraphicsText::PictureLoadReason(e.what());
+    }
+    if (!reason.empty()) {
+        BackgroundDrawn();
+        throw EInvalidGraphic(DesktopTexts::BackgroundNotLoaded(file, reason));
+    }
+    Pozadi->Picture()->Assign(&picture);
+    Pozadi->SetVisible(true);
+}
+
+void THlavni_Formular::BackgroundDrawn()
+{
+    if (!drawingMarker_)
+        return;
+    drawingMarker_ = false;
+    DeleteFileW(Utf8ToUtf16(MarkerPath()).c_str());
+}
+
 void THlavni_Formular::Zadne1Click(TObject*)
 {
     Pozadi->SetVisible(false);
     INISet->WriteBool("PozadiBckg1", false);
+    ShowDesktopFill();
 }
 
 void THlavni_Formular::Otevrit1Click(TObject*)
@@ -548,16 +645,9 @@ void THlavni_Formular::Otevrit1Click(TObject*)
 
 bool THlavni_Formular::SetBackgroundPicture(const std::string& FileName)
 {
-    // Loaded aside first: a picture that cannot be read changes nothing.
+    // Loaded and drawn aside first: a picture that cannot be used changes nothing.
     TPicture picture;
-    std::string reason;
-    try {
-        picture.LoadFromFile(FileName);
-        if (!picture.Graphic() || picture.Width() <= 0 || picture.Height() <= 0)
-            reason = "prázdný obrázek";
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
+    const std::string reason = ProvePicture(picture, FileName);
     if (!reason.empty()) {
         Application()->MessageBox(DesktopTexts::PictureRefused + FileName + "\n(" + reason + ")" +
                                       DesktopTexts::PictureRefusedHint,
@@ -569,9 +659,7 @@ bool THlavni_Formular::SetBackgroundPicture(const std::string& FileName)
     Application()->MessageBox(DesktopTexts::PictureSetPrefix + FileName + DesktopTexts::PictureSetSuffix,
                               DesktopTexts::Caption, MB_OK | MB_ICONINFORMATION);
     INISet->WriteBool("PozadiBckg1", true);
-    // The picture and the gradient fill take turns (as the settings dialog keeps them): the chosen picture is seen.
-    INISet->WriteBool("GradientBckg1", false);
-    FillBckg1->SetVisible(false);
     Pozadi->SetVisible(true);
+    ShowDesktopFill();
     return true;
 }

@@ -218,14 +218,7 @@ void THlavni_Formular::FormCreate(TObject*)
     StartupMark("ApplySettings");
     step([this] { ApplyMainWindowMenuPictures(this); });
     StartupMark("menu pictures");
-    step([this] {
-        if (INISet->ReadBool("PozadiBckg1")) {
-            Pozadi->SetVisible(true);
-            Pozadi->Picture()->LoadFromFile(INISet->ReadString("PozadiPath"));
-        } else {
-            Pozadi->SetVisible(false);
-        }
-    });
+    step([this] { LoadBackgroundAtStart(); });
     StartupMark("background picture");
     PlaceBottomStrip();
     SetHint("Verze " + VerzeProgramu);
@@ -434,6 +427,8 @@ void THlavni_Formular::Dispatch(TMessage& Message)
 
 void THlavni_Formular::FirstPaintOver()
 {
+    // The background picture has been drawn once: it did not end the program.
+    BackgroundDrawn();
     if (firstPaintDone_ || passwordRefused_)
         return;
     if (INISet->ReadBool("HAct")) {

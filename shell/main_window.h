@@ -182,6 +182,8 @@ public:
     // A picture file for the background: loaded first, and only then shown and stored. False (with a message)
     // when it cannot be loaded; the old picture and the settings stay.
     bool SetBackgroundPicture(const std::string& FileName);
+    // The gradient fill shows when "GradientBckg1" is on and no picture covers it (move mode aside).
+    void ShowDesktopFill();
 
     // What the ledger window and the ledger modules are handed: this window's settings, status bar and menus,
     // the question box, the intro card and the tools.
@@ -240,6 +242,12 @@ private:
 
     void ApplySettings();
     void PlaceBottomStrip();
+    // The background picture of "PozadiBckg1" and "PozadiPath" at creation. One that cannot be loaded, or whose
+    // loading or first drawing ended the last run, is left out with a message (EInvalidGraphic naming the file);
+    // while it is loaded and first drawn a marker file in the working folder says so, removed by
+    // BackgroundDrawn after the first paint.
+    void LoadBackgroundAtStart();
+    void BackgroundDrawn();
     // The three shared backgrounds from the settings; the window background's texture with its fallback.
     void ApplyBackgrounds();
     void LoadWindowTexture();
@@ -253,6 +261,7 @@ private:
     bool trayIconActive_ = false;
     bool moveMode_ = false;
     bool inTray_ = false; // minimised into the tray
+    bool drawingMarker_ = false; // the background's marker file is written
 };
 
 extern THlavni_Formular* Hlavni_Formular;

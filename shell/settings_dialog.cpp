@@ -22,6 +22,7 @@
 #include "platform/controls/msgbox.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/graphics_texts.h"
 #include "platform/rtl/scope_guard.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
@@ -373,7 +374,8 @@ void TSettingsDialog::OtevritBMPClick(TObject*)
     try {
         picture->LoadFromFile(file);
     } catch (const std::exception& e) {
-        MessageDlg("Obrázek \"" + file + "\" nelze použít jako texturu:\n" + e.what(), mtError, {mbOK});
+        MessageDlg("Obrázek \"" + file + "\" nelze použít jako texturu:\n" + GraphicsText::PictureLoadReason(e.what()),
+                   mtError, {mbOK});
         return;
     }
     Hlavni_Formular->PozadiOkna->Texture()->Image()->Assign(picture.get());

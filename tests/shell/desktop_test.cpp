@@ -2,8 +2,10 @@
 // switch-off, the background picture, the tip of the day and the screen saver, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "controls/lx/lx_gif_animator.h"
 #include "controls/lx/lx_label.h"
@@ -480,50 +482,190 @@ TEST(DesktopSwitchOff, TheQuestionOverTheOverlayThenTheExitComponentThroughTheFa
     EXPECT_TRUE(QuitPosted());
 }
 
-TEST(DesktopBackground, ChoiceWritesItsKeysAndADamagedPictureIsRefused)
-{
-    TWorkingFolder w("background");
-    // Windows paths, as the file dialog takes them.
-    const std::string good = WorkingFolder() + "\\good.bmp", broken = WorkingFolder() + "\\broken.jpg";
+namespace {
+
+// Pictures for the background tests, in the working folder (Windows paths, as the file dialog gives them).
+struct TBackgroundFiles {
+    std::string good, notJpeg, huge, textBmp, damagedMetafile;
+    TBackgroundFiles()
     {
+        const std::string w = WorkingFolder() + "\\";
+        good = w + "good.bmp";
+        notJpeg = w + "broken.jpg";
+        huge = w + "huge.jpg";
+        textBmp = w + "text.bmp";
+        damagedMetafile = w + "damaged.emf";
         TBitmap b;
         b.SetWidth(40);
         b.SetHeight(30);
         b.SaveToFile(good);
-        std::ofstream(broken, std::ios::binary) << "\xFF\xD8\xFF\xE0 not really a JPEG";
+        std::ofstream(notJpeg, std::ios::binary) << "no JPEG at all";
+        std::ofstream(textBmp, std::ios::binary) << "Leden 2002: nájem, elektřina, plyn";
+        // A JPEG whose frame header claims 65500 x 65500 pixels.
+        std::ifstream in(std::string(KASOMAT_SOURCE_DIR) + "/resources/graphics/fixtures/quad.jpg", std::ios::binary);
+        std::vector<char> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+            if (jpeg[i] == '\xFF' && (jpeg[i + 1] == '\xC0' || jpeg[i + 1] == '\xC2')) {
+                jpeg[i + 5] = jpeg[i + 7] = '\xFF';
+                jpeg[i + 6] = jpeg[i + 8] = '\xDC';
+                break;
+            }
+        std::ofstream(huge, std::ios::binary).write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
+        // A metafile whose pen is selected from past its handle table.
+        HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+        SelectObject(dc, pen);
+        Rectangle(dc, 0, 0, 50, 50);
+        HENHMETAFILE h = CloseEnhMetaFile(dc);
+        DeleteObject(pen);
+        std::vector<unsigned char> bits(GetEnhMetaFileBits(h, 0, nullptr));
+        GetEnhMetaFileBits(h, static_cast<UINT>(bits.size()), bits.data());
+        DeleteEnhMetaFile(h);
+        for (size_t pos = 108; pos + 12 <= bits.size();) { // EMR_SELECTOBJECT of a handle of the table
+            uint32_t type, size, index;
+            std::memcpy(&type, &bits[pos], 4);
+            std::memcpy(&size, &bits[pos + 4], 4);
+            std::memcpy(&index, &bits[pos + 8], 4);
+            if (type == EMR_SELECTOBJECT && index < 0x80000000u)
+                bits[pos + 8] = 200;
+            pos += size ? size : bits.size();
+        }
+        std::ofstream(damagedMetafile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bits.data()), static_cast<std::streamsize>(bits.size()));
     }
+};
+
+// Runs the message loop until the main window's first paint is over.
+bool FirstPaintOver(THlavni_Formular* m)
+{
+    m->Show();
+    return PumpUntil([m] { return m->FirstPaintDone(); });
+}
+
+} // namespace
+
+TEST(DesktopBackground, AChosenPictureIsShownAndStoredAndZadneBringsBackTheGradient)
+{
+    TWorkingFolder w("background");
+    TBackgroundFiles f;
     TStarted s;
     THlavni_Formular* m = Hlavni_Formular;
     const std::string folder = ProcessFolderWhileStarted();
+    ASSERT_TRUE(w.Ini().ReadBool("GradientBckg1"));
+    ASSERT_TRUE(m->FillBckg1->Visible());
 
     TScriptedUser user;
-    user.AnswerFileDialog("Obrázek pro pozadí Hlavního okna", good)
-        .AnswerMessageBox("Soubor se bude načítat ze " + good + "\n Cesta Nastavena...", IDOK);
+    user.AnswerFileDialog("Obrázek pro pozadí Hlavního okna", f.good)
+        .AnswerMessageBox("Soubor se bude načítat ze " + f.good + "\n Cesta Nastavena...", IDOK);
     s.Item("Otevrit1")->Click();
     EXPECT_TRUE(user.Done());
     for (const auto& u : user.Unexpected())
         ADD_FAILURE() << u;
-    EXPECT_EQ(w.Ini().ReadString("PozadiPath"), good);
+    EXPECT_EQ(w.Ini().ReadString("PozadiPath"), f.good);
     EXPECT_TRUE(w.Ini().ReadBool("PozadiBckg1"));
-    EXPECT_FALSE(w.Ini().ReadBool("GradientBckg1"));
     EXPECT_TRUE(m->Pozadi->Visible());
+    EXPECT_FALSE(m->FillBckg1->Visible());
     EXPECT_EQ(m->Pozadi->Picture()->Width(), 40);
     EXPECT_EQ(ProcessFolderWhileStarted(), folder);
-
-    // A damaged picture: a message, and the picture, the keys and the folder stay as they were.
-    user.AnswerFileDialog("Obrázek pro pozadí Hlavního okna", broken)
-        .AnswerMessageBox("Obrázek se nepodařilo načíst", IDOK);
-    s.Item("Otevrit1")->Click();
-    EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(user.Unexpected().empty());
-    EXPECT_EQ(w.Ini().ReadString("PozadiPath"), good);
-    EXPECT_EQ(m->Pozadi->Picture()->Width(), 40);
-    EXPECT_TRUE(m->Pozadi->Visible());
-    EXPECT_EQ(ProcessFolderWhileStarted(), folder);
+    // The choice writes what it names: the gradient the user had stays chosen beneath the picture.
+    EXPECT_TRUE(w.Ini().ReadBool("GradientBckg1"));
 
     s.Item("Zadne1")->Click();
     EXPECT_FALSE(m->Pozadi->Visible());
     EXPECT_FALSE(w.Ini().ReadBool("PozadiBckg1"));
+    EXPECT_TRUE(w.Ini().ReadBool("GradientBckg1"));
+    EXPECT_TRUE(m->FillBckg1->Visible());
+}
+
+TEST(DesktopBackground, APictureThatCannotBeUsedIsRefusedInCzechAndChangesNothing)
+{
+    TWorkingFolder w("background-refused");
+    TBackgroundFiles f;
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    {
+        TScriptedUser user;
+        user.AnswerMessageBox("Cesta Nastavena", IDOK);
+        ASSERT_TRUE(m->SetBackgroundPicture(f.good));
+    }
+    const struct {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {f.notJpeg, "(Obrázek JPEG nelze načíst: soubor není obrázek JPEG)"},
+        {f.huge, "(Obrázek JPEG nelze načíst: obrázek je příliš velký (65500 × 65500 bodů"},
+        {f.textBmp, "(Obrázek BMP je poškozený nebo to není bitmapa)"},
+        {f.damagedMetafile, "(Metasoubor nelze použít: záznam č. "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        w.Ini().WriteString("PozadiPath", f.good);
+        std::string shown;
+        TScriptedUser user;
+        user.AnswerFileDialog("Obrázek pro pozadí Hlavního okna", c.file)
+            .AnswerMessageBox("Obrázek se nepodařilo načíst", IDOK);
+        s.Item("Otevrit1")->Click();
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        shown = user.MessageBoxes().empty() ? "" : user.MessageBoxes().back().second;
+        EXPECT_NE(shown.find("Soubor: " + c.file), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        EXPECT_EQ(w.Ini().ReadString("PozadiPath"), f.good);
+        EXPECT_EQ(m->Pozadi->Picture()->Width(), 40);
+    }
+}
+
+TEST(DesktopBackground, APictureBadAtStartIsLeftOutWithACzechMessageNamingIt)
+{
+    TWorkingFolder w("background-start");
+    TBackgroundFiles f;
+    for (const std::string& file : {f.notJpeg, f.huge, f.damagedMetafile}) {
+        SCOPED_TRACE(file);
+        w.Ini().WriteBool("PozadiBckg1", true);
+        w.Ini().WriteString("PozadiPath", file);
+        std::string shown;
+        TScriptedUser user;
+        user.AnswerMessageBox("Obrázek pozadí hlavního okna", IDOK);
+        TStarted s;
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        shown = user.MessageBoxes().empty() ? "" : user.MessageBoxes().back().second;
+        const std::string name = file.substr(file.rfind('\\') + 1);
+        EXPECT_NE(shown.find("„" + name + "“ nelze načíst: "), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Kasomat se spouští bez něj"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("JPEG file"), std::string::npos) << shown;
+        EXPECT_FALSE(Hlavni_Formular->Pozadi->Visible());
+        EXPECT_TRUE(Hlavni_Formular->FillBckg1->Visible());
+    }
+}
+
+TEST(DesktopBackground, AStartEndedWhileDrawingThePictureStartsWithoutIt)
+{
+    TWorkingFolder w("background-marker");
+    TBackgroundFiles f;
+    w.Ini().WriteBool("PozadiBckg1", true);
+    w.Ini().WriteString("PozadiPath", f.good);
+    const std::string marker = w.Path() + "/Kasomat.pozadi";
+    {
+        // A start that gets through its first paint leaves no marker behind.
+        TStarted s;
+        EXPECT_TRUE(std::filesystem::exists(marker));
+        EXPECT_TRUE(Hlavni_Formular->Pozadi->Visible());
+        ASSERT_TRUE(FirstPaintOver(Hlavni_Formular));
+        EXPECT_FALSE(std::filesystem::exists(marker));
+    }
+    // A run that ended before that paint was over: the next start says why and goes on without the picture.
+    std::ofstream(marker) << f.good;
+    std::string shown;
+    TScriptedUser user;
+    user.AnswerMessageBox("Při minulém spuštění se Kasomat ukončil během kreslení obrázku pozadí", IDOK);
+    TStarted s;
+    EXPECT_TRUE(user.Done());
+    shown = user.MessageBoxes().empty() ? "" : user.MessageBoxes().back().second;
+    EXPECT_NE(shown.find("„good.bmp“"), std::string::npos) << shown;
+    EXPECT_FALSE(Hlavni_Formular->Pozadi->Visible());
+    EXPECT_FALSE(w.Ini().ReadBool("PozadiBckg1"));
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST(DesktopTips, TheCheckBoxWritesTipyAsTheUserLeftIt)
