@@ -17,8 +17,9 @@
 #include <string>
 #include <string_view>
 
-// The rounds of a new digest: a check takes about 0.2 s.
-constexpr std::uint32_t PasswordDigestRounds = 200000;
+// The rounds of a new digest: a check takes about 0.17 s under Wine on a processor with the SHA instructions
+// (bench/settings), longer without them.
+constexpr std::uint32_t PasswordDigestRounds = 300000;
 
 // True when Stored (the read value of "Pas") has the form of a digest, sound or not.
 bool IsPasswordDigest(std::string_view Stored);

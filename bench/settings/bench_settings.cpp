@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hash/sha1_x86.h"
 #include "platform/classes/inifile.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
@@ -51,15 +52,21 @@ int wmain(int argc, wchar_t** argv)
 
     const std::string value = PasswordDigestValue("heslo");
     const std::string stored = value.substr(1, value.size() - 2);
-    std::vector<double> checks;
-    for (int i = 0; i < 7; ++i) {
-        start = std::chrono::steady_clock::now();
-        PasswordDigestMatches(stored, "heslo");
-        checks.push_back(Ms(std::chrono::steady_clock::now() - start));
+    for (bool portable : {false, true}) {
+        Sha1ForcePortable(portable);
+        std::vector<double> checks;
+        for (int i = 0; i < 7; ++i) {
+            start = std::chrono::steady_clock::now();
+            PasswordDigestMatches(stored, "heslo");
+            checks.push_back(Ms(std::chrono::steady_clock::now() - start));
+        }
+        std::sort(checks.begin(), checks.end());
+        std::printf("password check, %u rounds of PBKDF2-HMAC-SHA-1%s: median %.0f ms (min %.0f, max %.0f)\n",
+                    PasswordDigestRounds,
+                    portable ? " without the SHA instructions" : (Sha1UsesX86() ? " on the SHA instructions" : ""),
+                    checks[3], checks.front(), checks.back());
     }
-    std::sort(checks.begin(), checks.end());
-    std::printf("password check, %u rounds of PBKDF2-HMAC-SHA-1: median %.0f ms (min %.0f, max %.0f)\n",
-                PasswordDigestRounds, checks[3], checks.front(), checks.back());
+    Sha1ForcePortable(false);
     DeleteFileW(Utf8ToUtf16(ini).c_str());
     return run.Damaged == 0 ? 0 : 1;
 }

@@ -129,11 +129,16 @@ void ReplaceFileWhole(const std::string& FileName, std::string_view Bytes)
     const bool existed = GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &old) != 0;
     if (existed && (old.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
         throw EInOutError("soubor je jen pro čtení");
-    const std::wstring temp =
-        target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L".tmp";
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        throw EInOutError(FileErrorReason(GetLastError()));
+    // A name of this process's own; one a killed process of the same number left is passed over.
+    std::wstring temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L".tmp";
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD e = GetLastError();
+        if (h == INVALID_HANDLE_VALUE && (attempt == 100 || (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS)))
+            throw EInOutError(FileErrorReason(e));
+    }
     bool moved = false;
     TScopeGuard cleanUp([&] {
         if (h != INVALID_HANDLE_VALUE)
