@@ -1,5 +1,6 @@
 // Lays out a fresh working folder: the data folders, every table the program opens, and "Kasomat.ini".
 #include "install/folder_layout.h"
+#include "platform/classes/ini_text.h"
 
 #include "platform/paradox/paradox_codepage.h"
 #include "platform/paradox/paradox_file.h"
@@ -188,6 +189,15 @@ std::string KasomatIniText(const std::string& folder, char separator)
             key("Directory", directory);
     }
     return s;
+}
+
+TSettingsDamage SettingsFileDamage(std::string_view Bytes)
+{
+    if (Bytes.find_first_not_of(" \t\r\n\x1A") == std::string_view::npos)
+        return TSettingsDamage::Empty;
+    if (Bytes.find('\0') != std::string_view::npos)
+        return TSettingsDamage::Junk;
+    return IniTextSectionHasValues(Bytes, "Nastaveni") ? TSettingsDamage::None : TSettingsDamage::NoSettingsSection;
 }
 
 void WriteKasomatIni(const std::string& folder)

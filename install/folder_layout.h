@@ -19,6 +19,13 @@ std::vector<TTableLayout> KasomatTables();
 // The settings file's text (UTF-8, CR LF) for a working folder `folder` whose separator is `separator`.
 std::string KasomatIniText(const std::string& folder, char separator);
 
+// What is wrong with the bytes of a settings file, if anything. A file that is empty (or only blanks), that
+// holds a zero byte (no text file does: a file cut short and filled with zeros, or not a text file at all), or
+// whose section "Nastaveni" is missing or holds no value is damaged: the program would start with every
+// setting read as missing. Anything else is sound, whatever other lines it holds.
+enum class TSettingsDamage { None, Empty, Junk, NoSettingsSection };
+TSettingsDamage SettingsFileDamage(std::string_view Bytes);
+
 // The texture picture a fresh working folder comes with ("Textura.bmp", a 24-bit BMP).
 std::string_view TexturaBmp();
 

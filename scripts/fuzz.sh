@@ -10,6 +10,8 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 out=${KASOMAT_BUILD:-$src/build}/fuzz
 target=$1; seconds=${2:-60}
 "$src/scripts/setup.sh"
+# The libjpeg-turbo fuzz target exists only where its sources are unpacked (a fresh clone has none yet).
+"$src/scripts/fetch-sources.sh"
 CC=clang CXX=clang++ cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKASOMAT_LIBFUZZER=ON \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null

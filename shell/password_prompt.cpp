@@ -1,11 +1,15 @@
-// TFrmHeslo: compares the typed password with the coded "Pas" setting; any way out but the right password
-// (wrong text, Storno, Esc, the close box) ends with mrCancel.
+// TFrmHeslo: checks the typed password against the "Pas" setting, a digest or (older files) the coded password,
+// which the first right answer turns into a digest; any way out but the right password (wrong text, Storno,
+// Esc, the close box) ends with mrCancel.
 #include "shell/password_prompt.h"
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/ini_entry.h"
+#include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/rtl/exceptions.h"
 #include "shell/main_window.h"
+#include "shell/password_digest.h"
 
 TFrmHeslo* FrmHeslo = nullptr;
 
@@ -37,8 +41,28 @@ void TFrmHeslo::FormCreate(TObject*)
 
 void TFrmHeslo::OKClick(TObject*)
 {
-    const bool right =
-        Hlavni_Formular && Hlavni_Formular->INISet && Heslo->Text() == Hlavni_Formular->INISet->ReadCoded("Pas");
+    TZKVINIEntry* ini = Hlavni_Formular ? Hlavni_Formular->INISet : nullptr;
+    if (!ini) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    const std::string typed = Heslo->Text();
+    const std::string stored = ini->ReadString("Pas");
+    bool right = false;
+    if (IsPasswordDigest(stored)) {
+        TBusyCursor hourglass;
+        right = PasswordDigestMatches(stored, typed);
+    } else {
+        right = typed == ini->ReadCoded("Pas");
+        // The coded password leaves the file for good; should the file refuse the write, it stays coded and
+        // works as before.
+        if (right && stored != TZKVINIEntry::MissingString) {
+            TBusyCursor hourglass;
+            try {
+                ini->WriteString("Pas", PasswordDigestValue(typed));
+            } catch (const EIniFileException&) {}
+        }
+    }
     SetModalResult(right ? mrOk : mrCancel);
 }
 

@@ -18,7 +18,6 @@
 #include "controls/zkv/tip_dialog.h"
 #include "controls/zkv/zkv_navigator.h"
 #include "controls/zkv/zkv_office_edit.h"
-#include "install/folder_layout.h"
 #include "ledger/chart_window_spec.h"
 #include "ledger/item_names_module.h"
 #include "ledger/item_names_window.h"
@@ -52,6 +51,7 @@
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
 #include "shell/settings_dialog.h"
+#include "shell/settings_file.h"
 #include "shell/shutdown_wait.h"
 #include "shell/single_instance.h"
 #include "shell/startup_trace.h"
@@ -100,10 +100,6 @@ const char* const CodePage = "“: její cesta obsahuje znaky, které Windows v 
 const char* const NotWritableIn = "Do pracovní složky „";
 const char* const NotWritable = "“ nelze zapisovat. Kasomat v ní ukládá nastavení a data: spusťte jej ve složce, "
                                 "do které smíte zapisovat, nebo této složce zápis povolte.";
-const char* const SettingsMadeAgain = "Soubor nastavení „Kasomat.ini“ v pracovní složce chyběl. Byl vytvořen znovu "
-                                      "s výchozím nastavením.";
-const char* const SettingsCannotBeMade = "Soubor nastavení „Kasomat.ini“ v pracovní složce chybí a nelze jej "
-                                         "vytvořit: ";
 const char* const GoesOnWithoutTable = "\n\nProgram pokračuje bez dat této tabulky; soubor zůstal beze změny.";
 } // namespace Texts
 
@@ -167,18 +163,9 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
         result.Error = Texts::NotWritableIn + Folder + Texts::NotWritable;
         return result;
     }
-    const std::wstring ini = wide + L"\\Kasomat.ini";
-    if (GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        const DWORD e = GetLastError();
-        if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND)
-            return result;
-        try {
-            WriteKasomatIni(Folder);
-            result.Notice = Texts::SettingsMadeAgain;
-        } catch (const std::exception& x) {
-            result.Error = Texts::SettingsCannotBeMade + RelativeToWorkingFolder(x.what(), Folder);
-        }
-    }
+    const TSettingsCheck settings = CheckSettingsFile(Folder);
+    result.Error = settings.Error;
+    result.Notice = settings.Notice;
     return result;
 }
 
@@ -327,6 +314,9 @@ int RunKasomat()
     Application()->Run();
     copy.Publish(nullptr);
     Application()->UnhookMainWindow(&copy);
+    const std::string folder = WorkingFolder();
     FreeStartUpModules();
+    // What this run changed becomes the last good copy.
+    KeepLastGoodSettings(folder);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/paint_objects.h"
 #include "controls/zkv/zkv_indicators.h"
+#include "platform/controls/application.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
@@ -28,6 +29,7 @@
 #include "platform/rtl/winapi.h"
 #include "platform/rtl/working_folder.h"
 #include "shell/main_window.h"
+#include "shell/password_digest.h"
 
 TSettingsDialog* Form11 = nullptr;
 
@@ -391,17 +393,10 @@ void TSettingsDialog::UlozitHesloClick(TObject*)
         ShowMessage("KONTROLA: Hesla nejsou stejná !");
         return;
     }
-    // Some characters do not survive the settings file; such a password would lock the user out at the
-    // next start, so it is refused and the stored one put back.
-    const std::string stored = INISet->ReadString("Pas");
-    INISet->WriteCoded("Pas", password);
-    if (INISet->ReadCoded("Pas") != password) {
-        if (stored != TZKVINIEntry::MissingString)
-            INISet->WriteString("Pas", stored);
-        MessageDlg("Toto heslo nelze uložit: obsahuje znaky, které soubor nastavení neuchová beze změny.\n"
-                   "Zvolte prosím jiné heslo.",
-                   mtWarning, {mbOK});
-        return;
+    // Only the password's digest is stored, never the password itself.
+    {
+        TBusyCursor hourglass;
+        INISet->WriteString("Pas", PasswordDigestValue(password));
     }
     INISet->WriteBool("HAct", true);
     AHes->SetLedisOn(true);

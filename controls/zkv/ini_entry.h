@@ -30,7 +30,8 @@ public:
     std::string ReadCoded(const std::string& Key);
     int ReadInteger(const std::string& Key);
     bool ReadBool(const std::string& Key);
-    // A write Windows refuses raises EIniFileException "Unable to write to <Filename>".
+    // A write Windows refuses raises EIniFileException "Unable to write to <Filename>" (the reason in Czech
+    // follows in brackets). Each write replaces the file whole (TIniFile), so a kill never leaves it cut.
     void WriteString(const std::string& Key, const std::string& Value);
     void WriteCoded(const std::string& Key, const std::string& Value);
     void WriteInteger(const std::string& Key, int Value);

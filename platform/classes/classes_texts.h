@@ -36,9 +36,13 @@ inline std::string UnableToWrite(const std::string& file)
 {
     return "Unable to write to " + file;
 }
+inline std::string UnableToWriteBecause(const std::string& file, const std::string& reason)
+{
+    return UnableToWrite(file) + " (" + reason + ")";
+}
 inline std::string UnableToWriteLineBreak(const std::string& file)
 {
-    return UnableToWrite(file) + " (název nebo hodnota obsahuje konec řádku nebo nulový znak)";
+    return UnableToWriteBecause(file, "název nebo hodnota obsahuje konec řádku nebo nulový znak");
 }
 
 inline std::string RegistryCannotRead(const std::string& name)

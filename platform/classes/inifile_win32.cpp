@@ -1,9 +1,11 @@
-// TIniFile over GetPrivateProfileStringA / WritePrivateProfileStringA with cp1250 bytes.
+// TIniFile: reads through GetPrivateProfileStringA, writes by replacing the whole file, cp1250 bytes.
 #include "platform/classes/inifile.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/classes/classes_texts.h"
+#include "platform/classes/ini_text.h"
 #include "platform/classes/string_list.h"
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
@@ -48,26 +50,169 @@ bool Storable(const std::string& s)
     return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
+// The file's bytes; a missing file reads as empty. A file that exists but cannot be read is never replaced
+// (its content would be lost), so that raises.
+std::string ReadWholeFile(const std::wstring& Path)
+{
+    HANDLE h = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        if (e == ERROR_FILE_NOT_FOUND)
+            return {};
+        throw EInOutError(FileErrorReason(e));
+    }
+    TScopeGuard close([h] { CloseHandle(h); });
+    std::string bytes;
+    char buffer[16384];
+    for (DWORD n = 0;;) {
+        if (!ReadFile(h, buffer, sizeof buffer, &n, nullptr))
+            throw EInOutError(FileErrorReason(GetLastError()));
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, n);
+        if (bytes.size() > LargestBuffer)
+            throw EInOutError(FileErrorReason(ERROR_FILE_TOO_LARGE));
+    }
+}
+
 } // namespace
 
-void TIniFile::WriteError() const
+std::string ReadFileWhole(const std::string& FileName)
 {
-    throw EIniFileException(ClassesText::UnableToWrite(fileName_));
+    return ReadWholeFile(Utf8ToUtf16(FileName));
+}
+
+std::string FileErrorReason(unsigned long Code)
+{
+    switch (Code) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return "disk je plný";
+        case ERROR_ACCESS_DENIED:
+            return "přístup odepřen";
+        case ERROR_WRITE_PROTECT:
+            return "disk je chráněn proti zápisu";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return "soubor má otevřen jiný program";
+        case ERROR_PATH_NOT_FOUND:
+            return "složka neexistuje";
+        case ERROR_FILE_TOO_LARGE:
+            return "soubor je příliš velký";
+        default:
+            return "chyba systému " + std::to_string(Code);
+    }
+}
+
+std::string ProfileFilePath(const std::string& FileName)
+{
+    if (FileName.find_first_of("\\/") != std::string::npos)
+        return FileName;
+    wchar_t folder[MAX_PATH];
+    const UINT n = GetWindowsDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return FileName;
+    return Utf16ToUtf8(std::wstring(folder, n)) + "\\" + FileName;
+}
+
+std::string ReplaceFileLeftovers(const std::string& FileName)
+{
+    return FileName + ".*.tmp";
+}
+
+void ReplaceFileWhole(const std::string& FileName, std::string_view Bytes)
+{
+    static unsigned counter = 0;
+    const std::wstring target = Utf8ToUtf16(FileName);
+    WIN32_FILE_ATTRIBUTE_DATA old{};
+    const bool existed = GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &old) != 0;
+    if (existed && (old.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
+        throw EInOutError("soubor je jen pro čtení");
+    // A name of this process's own; one a killed process of the same number left is passed over.
+    std::wstring temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L".tmp";
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD e = GetLastError();
+        if (h == INVALID_HANDLE_VALUE && (attempt == 100 || (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS)))
+            throw EInOutError(FileErrorReason(e));
+    }
+    bool moved = false;
+    TScopeGuard cleanUp([&] {
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        if (!moved)
+            DeleteFileW(temp.c_str());
+    });
+    for (size_t done = 0; done < Bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(Bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        if (!WriteFile(h, Bytes.data() + done, chunk, &written, nullptr) || written == 0)
+            throw EInOutError(FileErrorReason(GetLastError()));
+        done += written;
+    }
+    if (!FlushFileBuffers(h))
+        throw EInOutError(FileErrorReason(GetLastError()));
+    // A reader that keeps the file's text while its time of last write stays (Wine's profile functions do)
+    // must see a change even within one tick of the file system's clock.
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{}, previous{};
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    previous.LowPart = old.ftLastWriteTime.dwLowDateTime;
+    previous.HighPart = old.ftLastWriteTime.dwHighDateTime;
+    if (existed && t.QuadPart <= previous.QuadPart)
+        t.QuadPart = previous.QuadPart + 10; // one microsecond
+    FILETIME stamp{t.LowPart, t.HighPart};
+    SetFileTime(h, nullptr, nullptr, &stamp);
+    CloseHandle(h);
+    h = INVALID_HANDLE_VALUE;
+    // A virus scanner or an indexer may hold the old file for a moment.
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
+        const DWORD e = GetLastError();
+        if (attempt == 20 || (e != ERROR_SHARING_VIOLATION && e != ERROR_ACCESS_DENIED))
+            throw EInOutError(FileErrorReason(e));
+        Sleep(50);
+    }
+    moved = true;
+}
+
+std::string TIniFile::Read(const char* Section, const char* Key, const char* Default) const
+{
+    return ProfileString(Section, Key, Default, AnsiFileName(fileName_));
+}
+
+template <class TEdit>
+void TIniFile::Modify(TEdit&& Edit)
+{
+    try {
+        const std::string path = ProfileFilePath(fileName_);
+        const std::string before = ReadWholeFile(Utf8ToUtf16(path));
+        const std::string after = Edit(before);
+        if (after != before)
+            ReplaceFileWhole(path, after);
+    } catch (const EInOutError& e) {
+        throw EIniFileException(ClassesText::UnableToWriteBecause(fileName_, e.what()));
+    }
 }
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) const
 {
     std::string section = Utf8ToCp1250(Section), key = Utf8ToCp1250(Ident), def = Utf8ToCp1250(Default);
-    return Cp1250ToUtf8(ProfileString(section.c_str(), key.c_str(), def.c_str(), AnsiFileName(fileName_)));
+    return Cp1250ToUtf8(Read(section.c_str(), key.c_str(), def.c_str()));
 }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
 {
     if (!Storable(Section) || !Storable(Ident) || !Storable(Value))
         throw EIniFileException(ClassesText::UnableToWriteLineBreak(fileName_));
-    std::string section = Utf8ToCp1250(Section), key = Utf8ToCp1250(Ident), value = Utf8ToCp1250(Value);
-    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), AnsiFileName(fileName_).c_str()))
-        WriteError();
+    const std::string section = Utf8ToCp1250(Section), key = Utf8ToCp1250(Ident), value = Utf8ToCp1250(Value);
+    Modify([&](const std::string& Text) { return IniTextSetValue(Text, section, key, value); });
 }
 
 int TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) const
@@ -112,12 +257,12 @@ void FillNames(const std::string& list, TStrings* Strings)
 void TIniFile::ReadSection(const std::string& Section, TStrings* Strings) const
 {
     std::string section = Utf8ToCp1250(Section);
-    FillNames(ProfileString(section.c_str(), nullptr, nullptr, AnsiFileName(fileName_)), Strings);
+    FillNames(Read(section.c_str(), nullptr, nullptr), Strings);
 }
 
 void TIniFile::ReadSections(TStrings* Strings) const
 {
-    FillNames(ProfileString(nullptr, nullptr, nullptr, AnsiFileName(fileName_)), Strings);
+    FillNames(Read(nullptr, nullptr, nullptr), Strings);
 }
 
 void TIniFile::ReadSectionValues(const std::string& Section, TStrings* Strings) const
@@ -146,15 +291,14 @@ bool TIniFile::ValueExists(const std::string& Section, const std::string& Ident)
 
 void TIniFile::EraseSection(const std::string& Section)
 {
-    std::string section = Utf8ToCp1250(Section);
-    if (!WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, AnsiFileName(fileName_).c_str()))
-        WriteError();
+    const std::string section = Utf8ToCp1250(Section);
+    Modify([&](const std::string& Text) { return IniTextEraseSection(Text, section); });
 }
 
 void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident)
 {
-    std::string section = Utf8ToCp1250(Section), key = Utf8ToCp1250(Ident);
-    WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, AnsiFileName(fileName_).c_str());
+    const std::string section = Utf8ToCp1250(Section), key = Utf8ToCp1250(Ident);
+    Modify([&](const std::string& Text) { return IniTextDeleteKey(Text, section, key); });
 }
 
 void TIniFile::UpdateFile()

@@ -131,6 +131,14 @@ TPxFile::TPxFile(const std::string& path, TMode mode) : path_(path)
             throw EDBEngineError(PxText::AlreadyExists(path));
         file_ = OpenStdio(PxPath(path), "w+b");
     } else {
+        // A read-only file is not written even where the system would let this user (an administrator, root).
+        std::error_code ec;
+        const auto write = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                           std::filesystem::perms::others_write;
+        const auto status = std::filesystem::status(PxPath(path), ec);
+        if (!ec && std::filesystem::is_regular_file(status) &&
+            (status.permissions() & write) == std::filesystem::perms::none)
+            throw EDBEngineError(PxText::CannotOpenForWriting(path, PxText::ReadOnlyFile));
         file_ = OpenStdio(PxPath(path), "r+b");
     }
     if (!file_)

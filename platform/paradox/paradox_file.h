@@ -21,6 +21,7 @@ void PxRenameFile(const std::string& from, const std::string& to);
 // Makes a finished create, rename or delete in the folder durable (POSIX; a no-op where not needed).
 void PxSyncFolderOf(const std::string& path);
 
+// A file opened for writing. OpenExisting refuses a read-only file (no write permission at all), whoever runs.
 class TPxFile {
 public:
     enum class TMode { OpenExisting, CreateNew };

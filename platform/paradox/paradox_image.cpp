@@ -161,11 +161,8 @@ std::vector<std::uint8_t> BuildJournal(const std::vector<TPxJournalTarget>& targ
     return j;
 }
 
-void WriteChanges(const TPxJournalTarget& t)
+void WriteChanges(const TPxJournalTarget& t, TPxFile& file)
 {
-    if (!t.Image->Changed())
-        return;
-    TPxFile file(t.Path, TPxFile::TMode::OpenExisting);
     const std::size_t size = t.Image->Size();
     for (const auto& [piece, original] : t.Image->Originals()) {
         const std::size_t begin = piece * TPxImage::PieceSize;
@@ -176,7 +173,6 @@ void WriteChanges(const TPxJournalTarget& t)
     if (size != t.Image->OriginalSize())
         file.SetSize(size);
     file.Sync();
-    file.Close();
 }
 
 } // namespace
@@ -279,8 +275,10 @@ bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::str
             throw damaged();
     }
     // Put the files back in memory first: the result must be the table the journal was written for.
+    bool untouched = true;
     for (std::size_t f = 0; f < files; ++f) {
-        std::vector<std::uint8_t> restored = exists[f] ? PxReadFile(paths[f]) : std::vector<std::uint8_t>{};
+        const std::vector<std::uint8_t> current = exists[f] ? PxReadFile(paths[f]) : std::vector<std::uint8_t>{};
+        std::vector<std::uint8_t> restored = current;
         restored.resize(static_cast<std::size_t>(originalSize[f]), 0);
         for (const TEntry& e : entries)
             if (e.File == f)
@@ -289,6 +287,14 @@ bool PxRecoverJournal(const std::string& journalPath, const std::vector<std::str
             throw damaged();
         if (!(f == 0 ? SoundDb(restored) : SoundMb(restored)))
             throw damaged();
+        untouched = untouched && exists[f] && restored == current;
+    }
+    // The write never reached the files (it was refused, or cut off before): only the journal goes, so a
+    // table that cannot be written to (read-only) still opens.
+    if (untouched) {
+        PxRemoveFile(journalPath);
+        PxSyncFolderOf(journalPath);
+        return false;
     }
     std::vector<std::unique_ptr<TPxFile>> out;
     for (std::size_t f = 0; f < files; ++f)
@@ -329,12 +335,22 @@ void PxWriteJournal(const std::string& journalPath, const std::vector<TPxJournal
 
 void PxCommit(const std::string& journalPath, const std::vector<TPxJournalTarget>& targets)
 {
+    // Every file that changes is opened for writing before the journal is written: one that refuses (a
+    // read-only table, a file another program holds) fails the commit with nothing left behind.
+    std::vector<std::unique_ptr<TPxFile>> files;
+    for (const auto& t : targets)
+        files.push_back(t.Image->Changed() ? std::make_unique<TPxFile>(t.Path, TPxFile::TMode::OpenExisting) : nullptr);
     PxWriteJournal(journalPath, targets);
     try {
-        for (const auto& t : targets)
-            WriteChanges(t);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (!files[i])
+                continue;
+            WriteChanges(targets[i], *files[i]);
+            files[i]->Close();
+        }
     } catch (...) {
         // Put the originals back now; if even that fails the journal stays and the next open repairs.
+        files.clear();
         std::vector<std::string> paths;
         for (const auto& t : targets)
             paths.push_back(t.Path);

@@ -7,6 +7,7 @@
 namespace PxText {
 
 inline const char* const DiskFull = "disk je plný";
+inline const char* const ReadOnlyFile = "soubor je jen pro čtení";
 
 // Opening.
 inline std::string Missing(const std::string& path)

@@ -219,3 +219,30 @@ TEST(InstallLayout, ExistingFilesAreNeverTouchedAndMissingOnesAreAdded)
 }
 
 } // namespace
+
+TEST(SettingsDamage, WhatCountsAsADamagedSettingsFile)
+{
+    const std::string fresh = KasomatIniText("C:\\Kasomat", '\\');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TSettingsDamage damage;
+    };
+    const Case cases[] = {
+        {"a fresh file", fresh, TSettingsDamage::None},
+        {"0 bytes", "", TSettingsDamage::Empty},
+        {"only blanks and line ends", " \r\n\r\n\t", TSettingsDamage::Empty},
+        {"cut short and filled with zeros", fresh.substr(0, 100) + std::string(400, '\0'), TSettingsDamage::Junk},
+        {"a picture saved over it", std::string("BM\x36\x00\x00\x00", 6) + "[Nastaveni]\r\nA=1", TSettingsDamage::Junk},
+        {"text without the section", "[SetMesice]\r\nTextDop=x\r\n", TSettingsDamage::NoSettingsSection},
+        {"the section without a value", "[Nastaveni]\r\n\r\n[SetMesice]\r\nA=1\r\n",
+         TSettingsDamage::NoSettingsSection},
+        {"the section name as a key", "Nastaveni=1\r\n", TSettingsDamage::NoSettingsSection},
+        {"other sections and odd lines around it", "; mine\r\nodd line\r\n[setmesice]\r\nA=1\r\n[NASTAVENI]\r\nHAct=0",
+         TSettingsDamage::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SettingsFileDamage(c.bytes), c.damage);
+    }
+}

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "controls/zkv/coded_string.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
 #include "shell/main_window.h"
+#include "shell/password_digest.h"
 #include "shell/password_prompt.h"
 #include "shell/program.h"
 #include "shell_test_support.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -62,29 +65,107 @@ TEST(PasswordPrompt, OnlyTheRightPasswordLetsTheProgramGoOn)
          false},
         {"close box", [](TScriptedUser& u) { u.Act("Heslo", [](TCustomForm* f) { f->Close(); }); }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TWorkingFolder w("password");
-        w.Ini().WriteBool("HAct", true);
-        w.Ini().WriteBool("Tipy", true);
-        w.Ini().WriteCoded("Pas", password);
-        g_wentOn = g_tipyRead = false;
-        Application()->ResetTerminated();
+    // The password as this program stores it, and coded as older settings files hold it.
+    for (bool digest : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(digest ? "digest" : "coded");
+            TWorkingFolder w("password");
+            w.Ini().WriteBool("HAct", true);
+            w.Ini().WriteBool("Tipy", true);
+            if (digest)
+                w.Ini().WriteString("Pas", PasswordDigestValue(password));
+            else
+                w.Ini().WriteCoded("Pas", password);
+            g_wentOn = g_tipyRead = false;
+            Application()->ResetTerminated();
 
+            TScriptedUser user;
+            c.answer(user);
+            // Past the prompt the first paint shows the tip of the day ("Tipy" is on).
+            if (c.goesOn)
+                user.ClickButton("tipy pro Kasomat", "OK");
+            const UINT_PTR timer = SetTimer(nullptr, 0, 50, &Watch);
+            EXPECT_EQ(RunKasomat(), 0);
+            KillTimer(nullptr, timer);
+            EXPECT_TRUE(user.Done());
+            for (const auto& u : user.Unexpected())
+                ADD_FAILURE() << u;
+            EXPECT_EQ(g_wentOn, c.goesOn);
+            EXPECT_EQ(g_tipyRead, c.goesOn);
+            EXPECT_EQ(Hlavni_Formular, nullptr);
+            // The right password leaves only its digest in the file; a wrong one leaves the file as it was.
+            const std::string stored = w.Ini().ReadString("Pas");
+            EXPECT_EQ(IsPasswordDigest(stored), digest || c.goesOn) << stored;
+            if (IsPasswordDigest(stored))
+                EXPECT_TRUE(PasswordDigestMatches(stored, password));
+            else
+                EXPECT_EQ(w.Ini().ReadCoded("Pas"), password);
+        }
+}
+
+// An old coded password works once more, is then a digest, and the next start asks for the same password.
+TEST(PasswordPrompt, AnOldCodedPasswordBecomesADigestAtItsFirstRightEntry)
+{
+    const std::string password = "staré heslo";
+    TWorkingFolder w("password-upgrade");
+    w.Ini().WriteBool("HAct", true);
+    w.Ini().WriteCoded("Pas", password);
+    const std::string coded = w.Ini().ReadString("Pas");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        g_wentOn = false;
+        Application()->ResetTerminated();
         TScriptedUser user;
-        c.answer(user);
-        // Past the prompt the first paint shows the tip of the day ("Tipy" is on).
-        if (c.goesOn)
-            user.ClickButton("tipy pro Kasomat", "OK");
+        user.TypeText("Heslo", password).ClickButton("Heslo", "OK");
         const UINT_PTR timer = SetTimer(nullptr, 0, 50, &Watch);
         EXPECT_EQ(RunKasomat(), 0);
         KillTimer(nullptr, timer);
         EXPECT_TRUE(user.Done());
-        for (const auto& u : user.Unexpected())
-            ADD_FAILURE() << u;
-        EXPECT_EQ(g_wentOn, c.goesOn);
-        EXPECT_EQ(g_tipyRead, c.goesOn);
-        EXPECT_EQ(Hlavni_Formular, nullptr);
+        EXPECT_TRUE(g_wentOn);
+        const std::string stored = w.Ini().ReadString("Pas");
+        EXPECT_TRUE(IsPasswordDigest(stored)) << stored;
+        EXPECT_TRUE(PasswordDigestMatches(stored, password));
+        EXPECT_EQ(ReadBytes(w.Path() + "/Kasomat.ini").find(Utf8ToCp1250(coded)), std::string::npos);
+    }
+}
+
+// What a digest value holds and what it matches: the kind and round count travel in it, and a value that is
+// damaged, of another kind or asks for rounds beyond reason matches nothing (a wrong password ends the run).
+TEST(PasswordDigest, TheStoredFormAndWhatItMatches)
+{
+    const std::string salt = "0123456789abcdef";
+    const std::string value = PasswordDigestValue("heslo", salt, 1000);
+    // Written in quotes, read back with its leading blank.
+    ASSERT_EQ(value.front(), '"');
+    const std::string stored = value.substr(1, value.size() - 2);
+    const std::string head = " $pbkdf2-sha1$1000$30313233343536373839616263646566$";
+    ASSERT_EQ(stored.substr(0, head.size()), head);
+    EXPECT_EQ(stored.size(), head.size() + 40);
+    EXPECT_EQ(stored.find_first_not_of("0123456789abcdef", head.size()), std::string::npos);
+    EXPECT_TRUE(IsPasswordDigest(stored));
+    EXPECT_TRUE(PasswordDigestMatches(stored, "heslo"));
+    EXPECT_FALSE(PasswordDigestMatches(stored, "Heslo"));
+    EXPECT_FALSE(PasswordDigestMatches(stored, ""));
+    // A fresh salt every time: two users with one password store different values.
+    EXPECT_NE(PasswordDigestValue("heslo", {}, 10), PasswordDigestValue("heslo", {}, 10));
+
+    const std::string tail = stored.substr(stored.find("$30313233"));
+    for (const std::string& bad : {" $pbkdf2-md5$1000" + tail, " $pbkdf2-sha1$0" + tail, " $pbkdf2-sha1$" + tail,
+                                   " $pbkdf2-sha1$99999999999" + tail, " $pbkdf2-sha1$1000" + tail.substr(0, 40),
+                                   stored.substr(0, stored.size() - 2), stored + "00", std::string(" $")}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(IsPasswordDigest(bad));
+        EXPECT_FALSE(PasswordDigestMatches(bad, "heslo"));
+    }
+    // Never taken for a digest: what the coded forms read back as, plain or escaped.
+    for (const std::string& coded : {CodedSettingsText("heslo"), CodedSettingsText("Ů x"), CodedSettingsText("aµb\""),
+                                     CodedSettingsText("Á$Á"), std::string("ERROR"), std::string()}) {
+        SCOPED_TRACE(coded);
+        std::string read = coded;
+        if (read.size() >= 2 && read.front() == '"' && read.back() == '"')
+            read = read.substr(1, read.size() - 2);
+        EXPECT_FALSE(IsPasswordDigest(read));
     }
 }
 

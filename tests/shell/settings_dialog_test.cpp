@@ -14,6 +14,7 @@
 #include "controls/zkv/background.h"
 #include "controls/zkv/button.h"
 #include "controls/zkv/check_buttons.h"
+#include "controls/zkv/coded_string.h"
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/paint_objects.h"
 #include "controls/zkv/zkv_indicators.h"
@@ -22,6 +23,7 @@
 #include "platform/controls/msgbox.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
+#include "shell/password_digest.h"
 #include "shell/settings_dialog.h"
 #include "shell_test_support.h"
 #include "tests/support/file_bytes.h"
@@ -210,11 +212,11 @@ TEST(SettingsDialog, StyleCombosMapByIndexToTheStoredNumberAndFillStyle)
 struct PasswordCase {
     const char* name;
     std::string first, second;
-    bool stored; // "Pas" holds the new password and "HAct" is on
+    bool stored; // "Pas" holds the new password's digest and "HAct" is on
     const char* message; // a message box whose text contains this is shown
 };
 
-TEST(SettingsDialog, PasswordIsStoredOnlyWhenBothEditsAgreeAndItReadsBack)
+TEST(SettingsDialog, PasswordIsStoredAsADigestOnlyWhenBothEditsAgree)
 {
     Application()->SetTitle("Kasomat");
     const std::string old = "staré heslo";
@@ -224,8 +226,8 @@ TEST(SettingsDialog, PasswordIsStoredOnlyWhenBothEditsAgreeAndItReadsBack)
          "bude program žádat heslo"},
         {"equal empty", "", "", true, "bude program žádat heslo"},
         {"different", "heslo1", "heslo2", false, "Hesla nejsou stejná"},
-        // Stored in code page 1250, which has no "☺": it would come back as "?".
-        {"does not read back", "heslo☺", "heslo☺", false, "nelze uložit"},
+        // Neither code page 1250 nor the coded form could keep these; the digest keeps every character.
+        {"outside code page 1250", "heslo☺", "heslo☺", true, "bude program žádat heslo"},
         {"escaped when coded", "aµb\"", "aµb\"", true, "bude program žádat heslo"},
     };
     for (const PasswordCase& c : cases) {
@@ -239,23 +241,31 @@ TEST(SettingsDialog, PasswordIsStoredOnlyWhenBothEditsAgreeAndItReadsBack)
         Form11->Heslo2->SetText(c.second);
         std::string seen;
         TScriptedUser user;
-        auto answer = [&](TCustomForm* f) {
+        user.Act("Kasomat", [&](TCustomForm* f) {
             seen = MessageDialogText(f);
             f->SetModalResult(mrOk);
-        };
-        user.Act(c.stored || std::string(c.message) == "Hesla nejsou stejná" ? "Kasomat" : "Upozornění", answer);
+        });
         Form11->UlozitHesloClick(nullptr);
         EXPECT_TRUE(user.Done());
         EXPECT_NE(seen.find(c.message), std::string::npos) << seen;
-        EXPECT_EQ(folder.Ini().ReadCoded("Pas"), c.stored ? c.first : old);
-        // A refused or mistyped password leaves the one in force as it was.
+        // The new password is kept only as its digest; a mistyped one leaves the one in force as it was.
+        auto holdsNew = [&] {
+            const std::string stored = folder.Ini().ReadString("Pas");
+            return IsPasswordDigest(stored) && PasswordDigestMatches(stored, c.first);
+        };
+        EXPECT_EQ(holdsNew(), c.stored);
+        if (!c.stored)
+            EXPECT_EQ(folder.Ini().ReadCoded("Pas"), old);
+        if (c.stored && !c.first.empty())
+            EXPECT_EQ(ReadBytes(folder.Path() + "/Kasomat.ini").find(Utf8ToCp1250(CodedSettingsText(c.first))),
+                      std::string::npos);
         EXPECT_TRUE(folder.Ini().ReadBool("HAct"));
         EXPECT_TRUE(Form11->AHes->LedisOn());
         // "Zrušit heslo" switches the prompt off and keeps the password.
         Form11->ZrusitHesloClick(nullptr);
         EXPECT_FALSE(folder.Ini().ReadBool("HAct"));
         EXPECT_FALSE(Form11->AHes->LedisOn());
-        EXPECT_EQ(folder.Ini().ReadCoded("Pas"), c.stored ? c.first : old);
+        EXPECT_EQ(holdsNew(), c.stored);
         Form11->Close();
     }
 }

@@ -130,6 +130,93 @@ TEST(WorkingFolder, FolderTheProgramCannotUseIsRefusedWithOneMessage)
     }
 }
 
+// A settings file left damaged (cut to nothing, filled with zeros, overwritten by something else) is told
+// once, kept aside byte for byte, and the run goes on with the last good copy the previous run kept, or with
+// the settings of a fresh working folder when there is none.
+TEST(WorkingFolder, DamagedSettingsFileIsKeptAsideAndTheLastGoodCopyTakesItsPlace)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+        bool lastGood;
+    };
+    const std::string zeros = std::string(300, '\0');
+    const Case cases[] = {
+        {"0 bytes, last good copy", "", "je prázdný", true},
+        {"0 bytes, no copy", "", "je prázdný", false},
+        {"zeros, last good copy", zeros, "neobsahuje text nastavení", true},
+        {"no section, last good copy", "[SetMesice]\r\nTextDop=x\r\n", "chybí v něm oddíl [Nastaveni]", true},
+        {"no section, no copy", "[SetMesice]\r\nTextDop=x\r\n", "chybí v něm oddíl [Nastaveni]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWorkingFolder w("damaged-ini");
+        const std::filesystem::path ini = Under(w, "Kasomat.ini");
+        // The user hid the status bar; a run ends and keeps that as the last good copy.
+        w.Ini().WriteBool("StatusBar1", false);
+        Application()->ResetTerminated();
+        {
+            TScriptedUser user;
+            g_painted = false;
+            const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseWhenPainted);
+            EXPECT_EQ(RunKasomat(), 0);
+            KillTimer(nullptr, timer);
+            EXPECT_TRUE(user.MessageBoxes().empty());
+        }
+        const std::filesystem::path copy = Under(w, "Kasomat-zaloha.ini");
+        EXPECT_EQ(ReadAll(copy), ReadAll(ini));
+        if (!c.lastGood)
+            std::filesystem::remove(copy);
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << c.bytes;
+
+        g_painted = g_statusBar = false;
+        Application()->ResetTerminated();
+        TScriptedUser user;
+        user.AnswerMessageBox("poškozený", IDOK);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseWhenPainted);
+        EXPECT_EQ(RunKasomat(), 0);
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        const std::string& text = user.MessageBoxes()[0].second;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find("„Kasomat-poskozeny.ini“"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.lastGood ? "posledním dobrým nastavením" : "výchozím nastavením"), std::string::npos)
+            << text;
+        EXPECT_TRUE(g_painted);
+        EXPECT_EQ(g_statusBar, !c.lastGood);
+        EXPECT_EQ(ReadAll(Under(w, "Kasomat-poskozeny.ini")), c.bytes);
+        EXPECT_EQ(SettingsFileDamage(ReadAll(ini)), TSettingsDamage::None);
+    }
+}
+
+// A read-only settings file in a folder that can be written: one Czech message before any window, and the
+// program ends with the file as it was.
+TEST(WorkingFolder, ReadOnlySettingsFileIsToldInCzechBeforeAnyWindow)
+{
+    TWorkingFolder w("read-only-ini");
+    const std::filesystem::path ini = Under(w, "Kasomat.ini");
+    const std::string bytes = ReadAll(ini);
+    ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    Application()->ResetTerminated();
+    TScriptedUser user;
+    user.AnswerMessageBox("Kasomat", IDOK);
+    g_painted = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseWhenPainted);
+    EXPECT_EQ(RunKasomat(), 1);
+    KillTimer(nullptr, timer);
+    SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(g_painted);
+    EXPECT_TRUE(user.Unexpected().empty());
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_NE(user.MessageBoxes()[0].second.find("„Kasomat.ini“ v pracovní složce je jen pro čtení"), std::string::npos)
+        << user.MessageBoxes()[0].second;
+    EXPECT_EQ(ReadAll(ini), bytes);
+    EXPECT_EQ(Hlavni_Formular, nullptr);
+}
+
 TEST(WorkingFolder, DamagedTableIsNamedOnceAndLeftAsItIs)
 {
     // Every table the start opens; the last year's names are read because "StaraDat01" is on.

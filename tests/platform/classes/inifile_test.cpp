@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/settings_kills.h"
 
 namespace {
 
@@ -147,9 +149,72 @@ TEST_F(IniFile, WritesThatWouldDamageTheFileAreRefused)
         nowhere.WriteString("S", "K", "v");
         ADD_FAILURE() << "no exception";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + nowhere.FileName());
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + nowhere.FileName() + " (složka neexistuje)");
     }
     EXPECT_EQ(nowhere.ReadString("S", "K", "default"), "default");
+}
+
+// A read-only file is not written, and says so once in Czech; the write of a value the file already holds
+// leaves the file alone (nothing to refuse, nothing rewritten).
+TEST_F(IniFile, AReadOnlyFileIsLeftAsItIs)
+{
+    TIniFile ini(path_);
+    ini.WriteString("Nastaveni", "HAct", "1");
+    const std::wstring wide = Utf8ToUtf16(path_);
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string before = ReadBytes(path_);
+    for (auto write :
+         {+[](TIniFile& f) { f.WriteString("Nastaveni", "HAct", "0"); },
+          +[](TIniFile& f) { f.DeleteKey("Nastaveni", "HAct"); }, +[](TIniFile& f) { f.EraseSection("Nastaveni"); }}) {
+        try {
+            write(ini);
+            ADD_FAILURE() << "written";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path_ + " (soubor je jen pro čtení)");
+        }
+    }
+    ini.WriteString("Nastaveni", "HAct", "1");
+    EXPECT_EQ(ReadBytes(path_), before);
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Each write replaces the file, and a read right after it sees the new value even within one tick of the
+// file system's clock (the profile functions keep a file's text while its time of last write stays).
+TEST_F(IniFile, EveryWriteIsSeenByTheNextRead)
+{
+    TIniFile ini(path_);
+    for (int i = 0; i < 300; ++i) {
+        ini.WriteInteger("S", "K", i);
+        ASSERT_EQ(ini.ReadInteger("S", "K", -1), i);
+    }
+    // Nothing of the writes stays beside the file.
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(Utf8ToUtf16(ReplaceFileLeftovers(path_)).c_str(), &found);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE) << Utf16ToUtf8(found.cFileName);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+}
+
+// A writer killed at random moments while it writes leaves the file whole every time: the text before
+// one of its writes or after it, never empty or cut short.
+TEST_F(IniFile, AWriterKilledWhileWritingLeavesTheFileWhole)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring helper = std::filesystem::path(self).parent_path() / L"inifile_writer_helper.exe";
+    const TSettingsKills run = KillSettingsWriters(helper, path_, 30, 20240611);
+    EXPECT_EQ(run.Kills, 30);
+    EXPECT_EQ(run.Damaged, 0) << run.FirstDamage;
+    EXPECT_GT(run.Writes, 30);
+    // The temporary file of the write a kill cut off is all that may stay; the program's start removes it.
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(Utf8ToUtf16(ReplaceFileLeftovers(path_)).c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do
+            DeleteFileW((std::filesystem::path(Utf8ToUtf16(path_)).parent_path() / found.cFileName).c_str());
+        while (FindNextFileW(h, &found));
+        FindClose(h);
+    }
 }
 
 TEST(IniFileName, BareNameMeansTheWindowsFolder)

@@ -26,6 +26,36 @@ void MakeTable(const std::string& path)
     }
 }
 
+// Makes a file read-only for the length of a scope.
+class TReadOnlyFile {
+public:
+    explicit TReadOnlyFile(std::string path) : path_(std::move(path))
+    {
+        namespace fs = std::filesystem;
+        fs::permissions(PxPath(path_), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    ~TReadOnlyFile()
+    {
+        std::error_code ec;
+        std::filesystem::permissions(PxPath(path_), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ec);
+    }
+    // True when the system refuses to open the file for writing.
+    bool Refuses() const
+    {
+        try {
+            TPxFile f(path_, TPxFile::TMode::OpenExisting);
+            return false;
+        } catch (const EDBEngineError&) {
+            return true;
+        }
+    }
+
+private:
+    std::string path_;
+};
+
 struct TDamage {
     const char* Name;
     bool InBlobFile;
@@ -408,6 +438,62 @@ TEST(ParadoxDamage, AnOversizedTableOrJournalIsRefusedUnread)
     } catch (const EDBEngineError& e) {
         EXPECT_EQ(std::string(e.what()), "Soubor " + path + " je příliš velký; program ho neotevře.");
     }
+}
+
+// A table the system will not let us write (read-only): a change is refused before anything is written, so
+// no journal is left beside it and the table opens again as it was, for reading and for writing.
+TEST(ParadoxReadOnly, ARefusedWriteLeavesNoJournalAndTheTableStillOpens)
+{
+    TScratchFolder dir;
+    const std::string path = dir.File("Leden.db"), mb = dir.File("Leden.mb"), journal = path + "-journal";
+    MakeTable(path);
+    const auto db = Bytes(path), blobs = Bytes(mb);
+    TReadOnlyFile readOnly(path);
+    if (!readOnly.Refuses())
+        GTEST_SKIP() << "this user may write read-only files (root on Linux)";
+    struct Change {
+        const char* what;
+        std::function<void(TParadoxTable&)> apply;
+    };
+    const Change changes[] = {
+        {"append", [](TParadoxTable& t) { t.Append(t.NewRecord()); }},
+        {"update", [](TParadoxTable& t) { t.Update(1, t.NewRecord()); }},
+        {"delete", [](TParadoxTable& t) { t.Delete(0); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        {
+            TParadoxTable t(path);
+            EXPECT_THROW(c.apply(t), EDBEngineError);
+        }
+        EXPECT_FALSE(PxFileExists(journal));
+        EXPECT_EQ(Bytes(path), db);
+        EXPECT_EQ(Bytes(mb), blobs);
+        TParadoxTable again(path);
+        EXPECT_EQ(again.RecordCount(), 12);
+    }
+}
+
+// A journal an older build left beside a read-only table whose write it refused: the table never changed,
+// so the journal only goes and the table opens.
+TEST(ParadoxReadOnly, AJournalOfAWriteThatNeverReachedTheTableOnlyGoes)
+{
+    TScratchFolder dir;
+    const std::string path = dir.File("Leden.db"), mb = dir.File("Leden.mb"), journal = path + "-journal";
+    MakeTable(path);
+    const auto db = Bytes(path), blobs = Bytes(mb);
+    {
+        TPxImage dbImage, mbImage;
+        dbImage.Assign(db);
+        mbImage.Assign(blobs);
+        std::memset(dbImage.Modify(0x800, 300), 0x5A, 300);
+        PxWriteJournal(journal, {{path, &dbImage}, {mb, &mbImage}});
+    }
+    TReadOnlyFile readOnly(path);
+    TParadoxTable t(path);
+    EXPECT_EQ(t.RecordCount(), 12);
+    EXPECT_FALSE(PxFileExists(journal));
+    EXPECT_EQ(Bytes(path), db);
 }
 
 } // namespace
