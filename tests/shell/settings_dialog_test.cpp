@@ -95,17 +95,29 @@ TEST(SettingsDialog, TheKeyboardWorksOnTheShownPage)
     EXPECT_FALSE(Form11->Visible());
 }
 
-// "Vlastnosti" while the dialog is open behind the main window brings the dialog forward.
+// "Vlastnosti" while the dialog is open brings it forward, also when it was minimised (as a window manager's
+// button does it) or the main window was activated since; the intro card is for opening it only.
 TEST(SettingsDialog, ChoosingItAgainBringsTheOpenDialogForward)
 {
     TWorkingFolder folder("settings-forward");
     TStarted started;
     Hlavni_Formular->Show();
-    Hlavni_Formular->Vlastnosti1Click(nullptr);
+    TMenuItem* vlastnosti = started.Item("Vlastnosti1");
+    ASSERT_NE(vlastnosti, nullptr);
+    vlastnosti->Click();
     ASSERT_TRUE(Form11->Visible());
-    ASSERT_TRUE(BringForward(Hlavni_Formular->Handle()));
-    Hlavni_Formular->Vlastnosti1Click(nullptr);
-    EXPECT_TRUE(PumpUntil([] { return GetForegroundWindow() == Form11->Handle(); }, 2000));
+    folder.Ini().WriteBool("Scr", true);
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "behind the main window");
+        if (minimised)
+            ShowWindow(Form11->Handle(), SW_MINIMIZE);
+        ASSERT_TRUE(BringForward(Hlavni_Formular->Handle()));
+        TScriptedUser user; // no intro card
+        vlastnosti->Click();
+        EXPECT_TRUE(PumpUntil([] { return GetForegroundWindow() == Form11->Handle(); }, 2000));
+        EXPECT_FALSE(IsIconic(Form11->Handle()));
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
     Form11->Close();
     Hlavni_Formular->Hide();
 }
