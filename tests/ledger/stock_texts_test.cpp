@@ -140,6 +140,30 @@ TEST_F(StockTexts, TypingAfterAClickOnPridatFillsTheNewRow)
     EXPECT_EQ(Stored(), (std::vector<std::string>{"Nájem", "Voda", "Plyn", "Kino"}));
 }
 
+// Esc first drops a text being typed into a new row, as a grid does, and then closes the editor as "Uložit a
+// zavřít" does.
+TEST_F(StockTexts, EscDropsTheRowBeingTypedAndThenCloses)
+{
+    Fill({"Nájem", "Kino"});
+    bool openAfterFirstEsc = false;
+    TScriptedUser user;
+    user.Act(kEditor, [&](TCustomForm* f) {
+        ASSERT_TRUE(BringForward(f->Handle()));
+        static_cast<TStockTextsWindow*>(f)->PridatClick(nullptr);
+        TypeKeys("Plyn");
+        PressKeys({VK_ESCAPE});
+        openAfterFirstEsc = f->ModalResult() == mrNone;
+        PressKeys({VK_ESCAPE});
+        if (f->ModalResult() == mrNone) {
+            ADD_FAILURE() << "the second Esc left the editor open";
+            f->SetModalResult(mrCancel);
+        }
+    });
+    RunEditor(1, user);
+    EXPECT_TRUE(openAfterFirstEsc);
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"Nájem", "Kino"}));
+}
+
 TEST_F(StockTexts, DeleteOnlyWhenAnsweredAno)
 {
     struct Case {
