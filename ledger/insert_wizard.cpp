@@ -19,6 +19,7 @@
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/form_parts.h"
+#include "platform/controls/messages.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
@@ -60,6 +61,8 @@ void TFrmPruvodce::FormCreate(TObject*)
     ColorDialog1 = FindPart<TColorDialog>(this, "ColorDialog1");
     BtnDalsi = FindPart<TLxSpeedButton>(this, "BtnDalsi");
     BtnPredchozi = FindPart<TLxSpeedButton>(this, "BtnPredchozi");
+    LDalsi = FindPart<TLxLabel>(this, "LDalsi");
+    LPredchozi = FindPart<TLxLabel>(this, "LPredchozi");
     Wiz->SetPageIndex(0);
 }
 
@@ -111,12 +114,14 @@ void TFrmPruvodce::DalsiClick(TObject*)
             }
             Text->SetText(typed);
             Gauge->AddProgress(1);
+            FocusPage();
             break;
         }
         case 1:
             Gauge->AddProgress(1);
             Wiz->SetPageIndex(2);
             TestBarev->Font()->SetColor(static_cast<TColor>(StrToIntDef(colour_, 0)));
+            FocusPage();
             break;
         case 2:
             Gauge->AddProgress(1);
@@ -155,7 +160,44 @@ void TFrmPruvodce::PredchoziClick(TObject*)
             Gauge->SetProgress(1);
             break;
         default:
-            break;
+            return;
+    }
+    FocusPage();
+}
+
+void TFrmPruvodce::FocusPage()
+{
+    if (!Visible())
+        return;
+    TWinControl* first = Wiz;
+    if (Wiz->PageIndex() == 0)
+        first = VlPre->Checked() ? VlPre : VlNad->Checked() ? VlNad : VlPos;
+    else if (Wiz->PageIndex() == 1)
+        first = Datum;
+    if (first->CanFocus())
+        first->SetFocus();
+}
+
+void TFrmPruvodce::Dispatch(TMessage& Message)
+{
+    TForm::Dispatch(Message);
+    if (Message.Result != 0)
+        return;
+    if (Message.Msg == CM_DIALOGKEY) {
+        const bool plain = GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+        if (Message.WParam == VK_RETURN && plain) {
+            Message.Result = 1;
+            DalsiClick(this);
+        }
+    } else if (Message.Msg == CM_DIALOGCHAR) {
+        const auto key = static_cast<wchar_t>(Message.WParam);
+        if (IsAccel(key, LDalsi->Caption())) {
+            Message.Result = 1;
+            DalsiClick(this);
+        } else if (IsAccel(key, LPredchozi->Caption())) {
+            Message.Result = 1;
+            PredchoziClick(this);
+        }
     }
 }
 

@@ -15,6 +15,7 @@ class TGauge95;
 class TLxCalcEdit;
 class TZKVLabel;
 class TZKVRadiobutton;
+class TLxLabel;
 class TLxSpeedButton;
 class TWizard;
 class TZKVDigital;
@@ -35,6 +36,7 @@ public:
     TZKVDigital* Digit = nullptr;
     TColorDialog* ColorDialog1 = nullptr;
     TLxSpeedButton *BtnDalsi = nullptr, *BtnPredchozi = nullptr;
+    TLxLabel *LDalsi = nullptr, *LPredchozi = nullptr;
 
     void FormCreate(TObject* Sender);
     void VlPreClick(TObject* Sender);
@@ -54,8 +56,16 @@ public:
     // The amount as the amount field takes it: a plain number with the locale's decimal separator.
     std::string AmountText();
 
+protected:
+    // The speed buttons take no focus: Enter that no control keeps goes on as "Další" does, and the letter that
+    // a button's label underlines (with Alt, or alone where the focus takes no text) steps as that button.
+    void Dispatch(TMessage& Message) override;
+
 private:
     void Finish();
+    // The shown page's first field takes the focus, so what is typed next lands there: the checked position, the
+    // date, or on the colour page the page itself (Enter there finishes, as it would not on a focused button).
+    void FocusPage();
     std::string position_ = "Pos";
     std::string colour_ = "0";
 };

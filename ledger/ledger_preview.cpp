@@ -9,6 +9,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/form_parts.h"
+#include "platform/controls/messages.h"
 #include "platform/db/dataset.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/report/report.h"
@@ -148,6 +149,15 @@ void TFrmPrw::AdoptReportForm(TComponent* ReportForm)
 void TFrmPrw::ZavritClick(TObject*)
 {
     Close();
+}
+
+void TFrmPrw::Dispatch(TMessage& Message)
+{
+    TForm::Dispatch(Message);
+    if (Message.Msg == CM_DIALOGKEY && Message.Result == 0 && Message.WParam == VK_ESCAPE) {
+        Message.Result = 1;
+        ZavritClick(this);
+    }
 }
 
 void TFrmPrw::TiskClick(TObject*)

@@ -27,4 +27,8 @@ public:
     void NastaveniClick(TObject* Sender); // "Nastavení tisku"
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender); // closes the report's table
+
+protected:
+    // Esc is "Zavřít": the speed button takes no key itself.
+    void Dispatch(TMessage& Message) override;
 };

@@ -182,8 +182,16 @@ void TFrmHledani::StartClick(TObject*)
         Application()->MessageBox(Texts::NothingTyped, Caption(), MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // Another text or field is another search: it starts again from the first row, not after the last hit.
+    const std::string field = SearchField();
+    if (search_.Started() && (text != searchedText_ || field != searchedField_)) {
+        search_.Reset();
+        DataModule2->Table1->First();
+    }
+    searchedText_ = text;
+    searchedField_ = field;
     const bool hadHits = search_.Hits() > 0;
-    if (search_.Find(DataModule2->Table1, SearchField(), text, Gauge1))
+    if (search_.Find(DataModule2->Table1, field, text, Gauge1))
         return;
     Application()->MessageBox(std::string(hadHits ? Texts::NoMoreFound : Texts::NotFound) + "„" + text + "“" +
                                   (hadHits ? Texts::NoMoreFoundEnd : Texts::NotFoundEnd),

@@ -71,6 +71,7 @@ public:
 
 private:
     TLedgerSearch search_;
+    std::string searchedText_, searchedField_; // what the search going on looks for
 };
 // Shows the search dialog over DataModule2's table.
 void ShowFrmHledani();

@@ -542,9 +542,20 @@ void THlavni_Formular::DeaktivovatClick(TObject*)
 
 void THlavni_Formular::Vlastnosti1Click(TObject*)
 {
-    ShowIntroCard(this, "Nast");
-    if (Form11)
+    if (!Form11)
+        return;
+    // Open already: the dialog comes back to the front as it was left, without the card. Shown afresh, it comes
+    // back also where a window manager minimised it on its own (a window without a minimise box stays open for
+    // the program) and where it would not take the activation from the main window.
+    if (Form11->Visible() && Form11->HandleAllocated()) {
+        if (IsIconic(Form11->WindowHandle()))
+            ShowWindow(Form11->WindowHandle(), SW_RESTORE);
+        Form11->Hide();
         Form11->Show();
+        return;
+    }
+    ShowIntroCard(this, "Nast");
+    Form11->Show();
 }
 
 void THlavni_Formular::DtVisTrue()

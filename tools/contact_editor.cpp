@@ -4,6 +4,7 @@
 #include "controls/zkv/question_box.h"
 #include "platform/controls/application.h"
 #include "platform/controls/form_parts.h"
+#include "platform/controls/messages.h"
 #include "platform/db/datasource.h"
 #include "tools/contact_window_parts.h"
 #include "tools/tools_texts.h"
@@ -28,6 +29,19 @@ void TContactEditor::Loaded()
     TForm::Loaded();
     DataSource1 = FindPart<TDataSource>(this, "DataSource1");
     DBNavigator1 = FindPart<TZKVDBNavigator>(this, "DBNavigator1");
+}
+
+void TContactEditor::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_ESCAPE)
+        if (auto* field = dynamic_cast<TDBFieldBinding*>(ActiveControl()); field && field->Link()->IsModified()) {
+            field->Link()->Reset();
+            if (auto* edit = dynamic_cast<TCustomEdit*>(ActiveControl()))
+                edit->SelectAll();
+            Message.Result = 1;
+            return;
+        }
+    TForm::Dispatch(Message);
 }
 
 void TContactEditor::FormCreate(TObject*)
@@ -60,6 +74,10 @@ void TContactEditor::FormDestroy(TObject*)
 void TContactEditor::PridatClick(TObject*)
 {
     DBNavigator1->BtnClick(nbInsert);
+    // The button keeps no focus of its own: the new record's first field takes it, so the name typed next goes
+    // there and not into the field the user left.
+    if (TWinControl* first = FindNextControl(nullptr, true, true, false); first && first->CanFocus())
+        first->SetFocus();
 }
 
 void TContactEditor::SmazatClick(TObject*)

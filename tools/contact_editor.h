@@ -18,7 +18,7 @@ public:
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
-    // "Přidat": a new record through the navigator.
+    // "Přidat": a new record through the navigator, its first field focused.
     void PridatClick(TObject* Sender);
     // "Smazat": the shown record, after the question was answered "Ano".
     void SmazatClick(TObject* Sender);
@@ -29,6 +29,9 @@ protected:
     // DeleteQuestion: the question asked before a record is deleted.
     TContactEditor(TComponent* AOwner, const char* DeleteQuestion);
     void Loaded() override;
+    // Esc in a changed field first gives back what the field held; an Esc with nothing to give back is the
+    // window's way out (its save button, as the close box saves too).
+    void Dispatch(TMessage& Message) override;
     // Run by FormCreate once the look is applied: an editor binds its table here when it knows it itself.
     virtual void Created() {}
     // The save button: a pending edit is posted and the window closes.

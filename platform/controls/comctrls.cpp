@@ -584,9 +584,30 @@ void TPageControl::SetActivePage(TTabSheet* Value)
         return;
     if (activePage_ == Value)
         return;
+    const bool focusLeaves = HoldsFocus(activePage_);
     activePage_ = Value;
     ShowActive();
     SelectTab(Value ? Value->TabIndex() : -1);
+    if (focusLeaves)
+        FocusActivePage();
+}
+
+bool TPageControl::HoldsFocus(TTabSheet* Page)
+{
+    HWND focus = GetFocus();
+    return Page && focus && Page->HandleAllocated() &&
+           (focus == Page->WindowHandle() || IsChild(Page->WindowHandle(), focus));
+}
+
+void TPageControl::FocusActivePage()
+{
+    // A hidden control keeps the keys it has the focus for: they go to the shown page's first control instead,
+    // or to the tabs when the page has none.
+    TWinControl* first = activePage_ ? activePage_->FindNextControl(nullptr, true, true, false) : nullptr;
+    if (first && first->CanFocus())
+        first->SetFocus();
+    else if (CanFocus())
+        SetFocus();
 }
 
 int TPageControl::ActivePageIndex() const
@@ -643,8 +664,11 @@ void TPageControl::TabSelected(int Index)
 {
     for (TTabSheet* page : pages_)
         if (page->TabIndex() == Index) {
+            const bool focusLeaves = page != activePage_ && HoldsFocus(activePage_);
             activePage_ = page;
             ShowActive();
+            if (focusLeaves)
+                FocusActivePage();
             return;
         }
 }

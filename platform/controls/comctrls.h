@@ -204,7 +204,8 @@ public:
     int PageCount() const { return static_cast<int>(pages_.size()); }
     TTabSheet* Pages(int Index) const { return pages_.at(static_cast<size_t>(Index)); }
     TTabSheet* ActivePage() const { return activePage_; }
-    // Shows Value (a sheet of this control, or null for none); no events.
+    // Shows Value (a sheet of this control, or null for none); no events. When the focus was on the page that
+    // goes, it moves to the shown page's first control.
     void SetActivePage(TTabSheet* Value);
     int ActivePageIndex() const;
     void SetActivePageIndex(int Value);
@@ -227,6 +228,10 @@ private:
     void InsertPage(TTabSheet* Page);
     void RemovePage(TTabSheet* Page);
     void ShowActive();
+    // Whether the focus is on Page or a control of it.
+    static bool HoldsFocus(TTabSheet* Page);
+    // The focus follows a page change that hid the control holding it.
+    void FocusActivePage();
 
     std::vector<TTabSheet*> pages_;
     TTabSheet* activePage_ = nullptr;

@@ -394,8 +394,12 @@ void TDBMemo::SetTextBuf(const std::string& Value)
 
 void TDBMemo::Dispatch(TMessage& Message)
 {
-    if (PassEditingMessage(Message))
-        TCustomMemo::Dispatch(Message);
+    if (!PassEditingMessage(Message))
+        return;
+    TCustomMemo::Dispatch(Message);
+    // Esc is the memo's while it has a change to give back; after that it is the window's way out again.
+    if (Message.Msg == WM_GETDLGCODE && Message.WParam == VK_ESCAPE && !link_->IsModified())
+        Message.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
 }
 
 void TDBMemo::KeyDown(WORD& Key, TShiftState Shift)

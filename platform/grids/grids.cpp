@@ -1104,7 +1104,11 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift)
 void TCustomGrid::KeyPress(wchar_t& Key)
 {
     TCustomControl::KeyPress(Key);
-    if (Key == 0 || editorMode_)
+    // A character the editor passes on is the editor's. One that reaches the grid itself while the editor is up
+    // (the focus was moved from the editor to the grid) starts the cell as it would with no editor up.
+    const bool editorHasIt =
+        editorMode_ && inplaceEdit_ && inplaceEdit_->HandleAllocated() && GetFocus() == inplaceEdit_->WindowHandle();
+    if (Key == 0 || editorHasIt)
         return;
     if (options_.Contains(goEditing) && !options_.Contains(goRowSelect) && CanEditAcceptKey(Key) && CanEditModify()) {
         ShowEditorChar(Key);

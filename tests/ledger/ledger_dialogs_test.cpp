@@ -26,6 +26,8 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "tests/support/gui_test_support.h"
+#include "tests/support/real_keys.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -483,6 +485,37 @@ TEST_F(LedgerSearch, DialogSaysInCzechWhenNothingIsFound)
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "Další výskyt „1 500 Kč“ se už nenašel. Příští hledání začne od první položky.",
                          "Hledaný text „xyz“ se v této databázi nenašel.", "Napište, co se má hledat."}));
+}
+
+// A search whose text was changed after a hit is another search: it starts from the first row again, so a row
+// before the last hit is found (typed and started from the keyboard, as the user does it).
+TEST_F(LedgerSearch, AChangedTextSearchesFromTheTop)
+{
+    const std::string caption = "Hledání";
+    std::vector<int> rows;
+    TScriptedUser user;
+    user.Act(caption, [&](TCustomForm* f) {
+        ASSERT_TRUE(BringForward(f->Handle()));
+        auto* amount = Part<TZKVRadiobutton>(f, "RBCastka");
+        const TPoint p = amount->ClientToScreen(Point(8, amount->Height() / 2));
+        RealClick({p.X, p.Y});
+        PumpUntil([] { return false; }, 200);
+        Part<TEdit>(f, "Edit1")->SetFocus();
+        TypeKeys("-800");
+        PressKeys({VK_RETURN});
+        rows.push_back(Table()->RecNo());
+        for (int i = 0; i < 4; ++i)
+            PressKeys({VK_BACK});
+        TypeKeys("1500");
+        PressKeys({VK_RETURN});
+        rows.push_back(Table()->RecNo());
+        PressKeys({VK_ESCAPE});
+    });
+    ShowFrmHledani();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(user.Unexpected().empty());
+    EXPECT_TRUE(user.MessageBoxes().empty()) << user.MessageBoxes().front().second;
+    EXPECT_EQ(rows, (std::vector<int>{4, 1}));
 }
 
 TEST_F(LedgerSearch, DialogSearchesTheCheckedField)

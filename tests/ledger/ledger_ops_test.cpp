@@ -43,6 +43,7 @@
 #include "platform/rtl/winapi.h"
 #include "tests/ledger/fake_ledger_host.h"
 #include "tests/support/gui_test_support.h"
+#include "tests/support/real_keys.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -1178,6 +1179,88 @@ TEST_F(InsertWizardFixture, AnInvalidDateWritesNoRow)
     w->Free();
     EXPECT_EQ(Column("Text 80"), (std::vector<std::string>{"a"}));
     EXPECT_EQ(module_->Table1->State(), dsBrowse);
+}
+
+// The wizard from the keyboard alone, as the user meets it after Ctrl+P: each page opens with its first field
+// focused, so what is typed lands there; Enter goes on and on the last page writes the row; Alt+D and Alt+P, the
+// letters the labels underline, step forward and back; Esc leaves without writing.
+TEST_F(InsertWizardFixture, TheKeyboardAloneLeadsThroughThePages)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TFrmPruvodce*)> keys;
+        std::vector<std::string> texts; // the ledger's texts afterwards
+    };
+    std::vector<std::string> focus; // the focused control on each page reached, by name
+    auto focused = [&](TFrmPruvodce* w) {
+        std::string name = "-";
+        for (int i = 0; i < w->ComponentCount(); ++i)
+            if (auto* c = dynamic_cast<TWinControl*>(w->Components(i));
+                c && c->HandleAllocated() && (GetFocus() == c->Handle() || IsChild(c->Handle(), GetFocus())) &&
+                !dynamic_cast<TWizard*>(c) && !dynamic_cast<TPage*>(c))
+                name = c->Name();
+        focus.push_back(std::to_string(w->Wiz->PageIndex()) + ":" + name);
+    };
+    const Case cases[] = {
+        {"Enter through the pages, typing into the fields",
+         [&](TFrmPruvodce* w) {
+             focused(w);
+             PressKeys({VK_RETURN});
+             focused(w);
+             PressKeys({VK_TAB});
+             TypeKeys("Najem");
+             PressKeys({VK_TAB});
+             TypeKeys("za byt");
+             PressKeys({VK_TAB});
+             TypeKeys("450");
+             PressKeys({VK_RETURN});
+             focused(w);
+             PressKeys({VK_RETURN});
+         },
+         {"a", "Najem"}},
+        {"Alt+D, Alt+P, then Esc",
+         [&](TFrmPruvodce* w) {
+             PressKeys({VK_MENU, 'D'});
+             focused(w);
+             PressKeys({VK_MENU, 'P'});
+             focused(w);
+             PressKeys({VK_ESCAPE});
+         },
+         {"a"}},
+    };
+    const std::vector<std::vector<std::string>> focusSeen = {{"0:VlPos", "1:Datum", "2:-"}, {"1:Datum", "0:VlPos"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path("Data/Duben.db"));
+        std::filesystem::copy_file(Path("Data/Brezen.db"), Path("Data/Duben.db"));
+        FillLedger("Duben.db", {{"a"}});
+        Open("Duben.db");
+        focus.clear();
+        TScriptedUser user;
+        user.Act("Průvodce přidáním položky", [&](TCustomForm* f) {
+            auto* w = static_cast<TFrmPruvodce*>(f);
+            ASSERT_TRUE(BringForward(w->Handle()));
+            c.keys(w);
+            if (w->ModalResult() == mrNone) {
+                ADD_FAILURE() << "the wizard is still open on page " << w->Wiz->PageIndex();
+                w->SetModalResult(mrCancel);
+            }
+        });
+        form_->Pruvodce1Click(form_);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_EQ(focus, focusSeen[i]);
+        EXPECT_EQ(Column("Text 80"), c.texts);
+        if (c.texts.size() == 2) {
+            module_->Table1->Last();
+            EXPECT_EQ(module_->Table1->FieldByName("Text 2 100")->AsString(), "za byt");
+            EXPECT_EQ(module_->Table1->FieldByName("Castka")->AsFloat(), 450);
+        }
+        form_->Free();
+        form_ = nullptr;
+        module_->Table1->Close();
+    }
 }
 
 // The back and next buttons and the labels beside them answer the real mouse; the record page's field labels

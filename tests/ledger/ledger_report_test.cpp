@@ -484,6 +484,18 @@ TEST_F(LedgerReport, ThePreviewCarriesTheUserThroughEveryPageWithTheWheelTheScro
     EXPECT_TRUE(AllGone());
 }
 
+// Esc closes the preview as "Zavřít" does.
+TEST_F(LedgerReport, EscClosesThePreview)
+{
+    TiskSestavy("3", "");
+    ASSERT_EQ(Previews().size(), 1u);
+    SetForegroundWindow(Previews()[0]->Handle());
+    ASSERT_TRUE(PumpUntil([this] { return GetForegroundWindow() == Previews()[0]->Handle(); }));
+    RealKey(VK_ESCAPE);
+    Settle();
+    EXPECT_TRUE(AllGone());
+}
+
 TEST_F(LedgerReport, AnEmptyMonthSaysSoInThePreview)
 {
     TiskSestavy("3", "");

@@ -21,6 +21,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/real_keys.h"
 
 namespace {
 
@@ -259,6 +260,48 @@ TEST_F(RegularPayments, APostKeepsTheRowAndRelistsTheExpiredPayments)
     EXPECT_EQ(form->Table1->State(), dsEdit);
     form->Table1->BeforePost = nullptr;
     form->Table1->Cancel();
+}
+
+// A payment typed in as the user types it right after opening the editor: the keys go into the grid's first cell
+// and on from there, so each value lands in its own column; Esc drops the new row the grid opened below it, and
+// a second Esc closes the editor as "Zavřít" does.
+TEST_F(RegularPayments, APaymentTypedFromTheKeyboardLandsInItsColumns)
+{
+    Start("Domácnost", "Rodina");
+    Open();
+    TScriptedUser user;
+    user.Act("Pravidelné platby", [](TCustomForm* f) {
+        ASSERT_TRUE(BringForward(f->Handle()));
+        TypeKeys("1.12.2026");
+        PressKeys({VK_TAB});
+        TypeKeys("31.12.2027");
+        PressKeys({VK_TAB});
+        PressKeys({VK_F2});
+        TypeKeys("Nájem");
+        PressKeys({VK_TAB});
+        TypeKeys("-1000");
+        PressKeys({VK_DOWN}); // posts the payment and opens a new row below it
+        PressKeys({VK_ESCAPE}); // drops the new row
+        PressKeys({VK_ESCAPE});
+        if (f->ModalResult() == mrNone) {
+            ADD_FAILURE() << "Esc left the editor open";
+            f->SetModalResult(mrCancel);
+        }
+    });
+    form->ShowModal();
+    EXPECT_TRUE(user.Done());
+    for (const std::string& u : user.Unexpected())
+        ADD_FAILURE() << u;
+    for (const auto& [caption, text] : user.MessageBoxes())
+        ADD_FAILURE() << caption << ": " << text;
+    EXPECT_EQ(Stored(1), std::vector<std::string>{"Nájem -1000"});
+    TTable t(nullptr);
+    t.SetDatabaseName("Data\\");
+    t.SetTableName(RegularPaymentsTable(1));
+    t.Open();
+    ASSERT_FALSE(t.IsEmpty());
+    EXPECT_EQ(t.FieldByName("P-Datum")->AsDateTime(), EncodeDate(2026, 12, 1));
+    EXPECT_EQ(t.FieldByName("K-Datum")->AsDateTime(), EncodeDate(2027, 12, 31));
 }
 
 TEST_F(RegularPayments, TheMarksShowAndSetTheInsertedFlagsOfTheCurrentPayment)

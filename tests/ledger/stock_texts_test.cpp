@@ -15,6 +15,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
+#include "tests/support/gui_test_support.h"
+#include "tests/support/real_keys.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -114,6 +116,52 @@ TEST_F(StockTexts, InsertAtTheRowAndKeepTheTextHoweverTheEditorCloses)
         RunEditor(1, user);
         EXPECT_EQ(Stored(), c.after);
     }
+}
+
+// With the mouse on "Přidat" and then the keyboard, as the user adds texts one after another: what is typed goes
+// into the new row, also when the row before was still being typed into.
+TEST_F(StockTexts, TypingAfterAClickOnPridatFillsTheNewRow)
+{
+    Fill({"Nájem", "Kino"});
+    TScriptedUser user;
+    user.Act(kEditor, [](TCustomForm* f) {
+        ASSERT_TRUE(BringForward(f->Handle()));
+        auto* add = dynamic_cast<TControl*>(f->FindComponent("Pridat"));
+        ASSERT_NE(add, nullptr);
+        const TPoint p = add->ClientToScreen(Point(add->Width() / 2, add->Height() / 2));
+        for (const char* text : {"Plyn", "Voda"}) {
+            RealClick({p.X, p.Y});
+            PumpUntil([] { return false; }, 200);
+            TypeKeys(text);
+        }
+    });
+    user.ClickButton(kEditor, "Uložit a zavřít");
+    RunEditor(1, user);
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"Nájem", "Voda", "Plyn", "Kino"}));
+}
+
+// Esc first drops a text being typed into a new row, as a grid does, and then closes the editor as "Uložit a
+// zavřít" does.
+TEST_F(StockTexts, EscDropsTheRowBeingTypedAndThenCloses)
+{
+    Fill({"Nájem", "Kino"});
+    bool openAfterFirstEsc = false;
+    TScriptedUser user;
+    user.Act(kEditor, [&](TCustomForm* f) {
+        ASSERT_TRUE(BringForward(f->Handle()));
+        static_cast<TStockTextsWindow*>(f)->PridatClick(nullptr);
+        TypeKeys("Plyn");
+        PressKeys({VK_ESCAPE});
+        openAfterFirstEsc = f->ModalResult() == mrNone;
+        PressKeys({VK_ESCAPE});
+        if (f->ModalResult() == mrNone) {
+            ADD_FAILURE() << "the second Esc left the editor open";
+            f->SetModalResult(mrCancel);
+        }
+    });
+    RunEditor(1, user);
+    EXPECT_TRUE(openAfterFirstEsc);
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"Nájem", "Kino"}));
 }
 
 TEST_F(StockTexts, DeleteOnlyWhenAnsweredAno)

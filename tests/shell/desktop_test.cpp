@@ -39,6 +39,7 @@
 #include "shell/shutdown_wait.h"
 #include "shell_test_support.h"
 #include "tests/support/gui_test_support.h"
+#include "tests/support/real_keys.h"
 
 namespace {
 
@@ -696,6 +697,25 @@ TEST(DesktopTips, TheCheckBoxWritesTipyAsTheUserLeftIt)
         EXPECT_TRUE(checkedAtStart);
         EXPECT_EQ(w.Ini().ReadBool("Tipy"), c.tipy);
     }
+}
+
+// Esc closes the tip of the day as its "OK" does.
+TEST(DesktopTips, EscClosesTheTip)
+{
+    TWorkingFolder w("tips-esc");
+    TStarted s;
+    bool closed = false;
+    TScriptedUser user;
+    user.Act("tipy pro Kasomat", [&](TCustomForm* f) {
+        ASSERT_TRUE(BringForward(f->Handle()));
+        PressKeys({VK_ESCAPE});
+        closed = f->ModalResult() != mrNone;
+        if (!closed)
+            f->SetModalResult(mrCancel);
+    });
+    s.Item("PracovnTipy1")->Click();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(closed);
 }
 
 TEST(DesktopSystem, StartingSwitchesTheSaverOnAtFiveMinutesAndItStartsOnRequest)

@@ -27,6 +27,7 @@
 #include "shell/settings_dialog.h"
 #include "shell_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/real_keys.h"
 
 namespace {
 
@@ -55,6 +56,73 @@ struct CheckCase {
     const char* key;
     std::function<bool()> applied; // the main window shows the checked state
 };
+
+// The page's control holding the focus, or null when the focus is elsewhere.
+TWinControl* FocusedOnPage(TTabSheet* Page)
+{
+    HWND focus = GetFocus();
+    for (int i = 0; i < Form11->ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<TWinControl*>(Form11->Components(i));
+            c && c->HandleAllocated() && c->WindowHandle() == focus)
+            return c->Parent() == Page ? c : nullptr;
+    return nullptr;
+}
+
+// The dialog from the keyboard, as the user opens it from the menu: Ctrl+Tab turns the pages and takes the focus
+// along to the shown page, so Tab and Space work on what can be seen; Esc closes the dialog as "OK " does.
+TEST(SettingsDialog, TheKeyboardWorksOnTheShownPage)
+{
+    TWorkingFolder folder("settings-keys");
+    TStarted started;
+    Hlavni_Formular->Vlastnosti1Click(nullptr);
+    ASSERT_TRUE(BringForward(Form11->Handle()));
+    auto* pages = dynamic_cast<TPageControl*>(Form11->FindComponent("PageControl1"));
+    ASSERT_NE(pages, nullptr);
+    const std::string statusBar = folder.Ini().ReadString("StatusBar1");
+    const std::string trayIcon = folder.Ini().ReadString("TrayIcon1");
+    const std::string gradient = folder.Ini().ReadString("GradientCaption1");
+    PressKeys({VK_CONTROL, VK_TAB});
+    EXPECT_EQ(pages->ActivePage()->Caption(), "Nastavení zobrazení ");
+    EXPECT_EQ(FocusedOnPage(pages->ActivePage()), Form11->FindComponent("DADCheckbox1"));
+    PressKeys({VK_TAB});
+    EXPECT_EQ(FocusedOnPage(pages->ActivePage()), Form11->FindComponent("DADCheckbox2"));
+    PressKeys({VK_CONTROL, VK_TAB});
+    EXPECT_EQ(pages->ActivePage()->Caption(), "Grafika okna");
+    EXPECT_EQ(FocusedOnPage(pages->ActivePage()), Form11->FindComponent("DADCheckbox3"));
+    PressKeys({VK_SPACE});
+    EXPECT_EQ(folder.Ini().ReadString("StatusBar1"), statusBar);
+    EXPECT_EQ(folder.Ini().ReadString("TrayIcon1"), trayIcon);
+    EXPECT_NE(folder.Ini().ReadString("GradientCaption1"), gradient);
+    PressKeys({VK_ESCAPE});
+    EXPECT_FALSE(Form11->Visible());
+}
+
+// "Vlastnosti" while the dialog is open brings it forward, also when it was minimised (as a window manager's
+// button does it) or the main window was activated since; the intro card is for opening it only.
+TEST(SettingsDialog, ChoosingItAgainBringsTheOpenDialogForward)
+{
+    TWorkingFolder folder("settings-forward");
+    TStarted started;
+    Hlavni_Formular->Show();
+    TMenuItem* vlastnosti = started.Item("Vlastnosti1");
+    ASSERT_NE(vlastnosti, nullptr);
+    vlastnosti->Click();
+    ASSERT_TRUE(Form11->Visible());
+    folder.Ini().WriteBool("Scr", true);
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "behind the main window");
+        if (minimised)
+            ShowWindow(Form11->Handle(), SW_MINIMIZE);
+        ASSERT_TRUE(BringForward(Hlavni_Formular->Handle()));
+        TScriptedUser user; // no intro card
+        vlastnosti->Click();
+        EXPECT_TRUE(PumpUntil([] { return GetForegroundWindow() == Form11->Handle(); }, 2000));
+        EXPECT_FALSE(IsIconic(Form11->Handle()));
+        EXPECT_TRUE(user.Unexpected().empty());
+    }
+    Form11->Close();
+    Hlavni_Formular->Hide();
+}
 
 TEST(SettingsDialog, EachCheckBoxWritesItsKeyAndAppliesIt)
 {

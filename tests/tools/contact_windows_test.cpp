@@ -18,12 +18,14 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testing.h"
 #include "platform/db/datasource.h"
+#include "platform/db/dbctrls.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/paradox/paradox_table.h"
 #include "platform/rtl/winapi.h"
 #include "platform/services/recording_fakes.h"
 #include "tests/support/gui_test_support.h"
+#include "tests/support/real_keys.h"
 #include "tests/support/working_folder.h"
 #include "tools/address_book_editor.h"
 #include "tools/address_book_window.h"
@@ -498,6 +500,83 @@ TEST_F(ContactWindows, AddressBookSearchesAndItsEditorAddsAndDeletes)
     }
     EXPECT_EQ(StoredValue(file, "Prijmeni", ShownColumn(t, "Prijmeni")[0], "Ulice"), "Dlouhá 5");
     w.reset();
+}
+
+// Both editors with the mouse and the keyboard: a note typed into the shown record, a click on "Přidat" and a
+// name typed at once go into the new record's first field; in a changed field Esc gives back what the field held
+// and a second Esc closes the window, which posts what stays.
+TEST_F(ContactWindows, EditorsFromTheMouseAndKeyboard)
+{
+    Owned<TAdresy> book(NewForm<TAdresy>(Application()));
+    book->FormActivate(book.get());
+    AddRows(book->Table1, {{{"Prijmeni", "Nováková"}, {"Jmeno", "Eva"}}});
+    book->Table1->First();
+    struct Case {
+        const char* caption;
+        std::function<TContactEditor*()> open;
+        const char* note; // the note field's edit
+        const char* second; // the field after the first one
+        std::string file;
+        const char* firstField; // the stored field of the first edit
+        const char* noteField; // the stored field of the note
+        const char* secondField; // the stored field of the second edit
+        TDataSet* table;
+    };
+    const Case cases[] = {
+        {"Upravení/Přidání telefonního záznamu", [] { return NewForm<TPhoneBookEditor>(Application()); }, "DBMemo1",
+         "DBEdit2", Folder("VlDb Data/TelSez.DB"), "Prijmeni", "Poznamka", "Predvolba", DataModule14->Table1},
+        {"Editor Adres",
+         [&] {
+             auto* e = NewForm<TFrmEditAdres>(book.get());
+             e->SetDataSet(book->Table1);
+             return e;
+         },
+         "DBEdit6", "DBEdit2", Folder("VlDb Data/Adresy.db"), "Jmeno", "Poznámka", "Prijmeni", book->Table1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        bool openAfterFirstEsc = false;
+        std::string afterFirstEsc;
+        const std::string shown = c.table->FieldByName(c.firstField)->AsString();
+        TContactEditor* e = c.open();
+        TScriptedUser user;
+        user.Act(c.caption, [&](TCustomForm* f) {
+            ASSERT_TRUE(BringForward(f->Handle()));
+            auto click = [&](const char* Name) {
+                auto* control = dynamic_cast<TControl*>(f->FindComponent(Name));
+                ASSERT_NE(control, nullptr) << Name;
+                const TPoint p = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
+                RealClick({p.X, p.Y});
+                PumpUntil([] { return false; }, 200);
+            };
+            click(c.note);
+            TypeKeys("soused");
+            click("Pridat");
+            TypeKeys("Horák Jiří");
+            PressKeys({VK_TAB});
+            TypeKeys("321");
+            PressKeys({VK_ESCAPE});
+            openAfterFirstEsc = f->ModalResult() == mrNone && f->Visible();
+            afterFirstEsc = dynamic_cast<TDBEdit*>(f->FindComponent(c.second))->Text();
+            PressKeys({VK_ESCAPE});
+            if (f->ModalResult() == mrNone) {
+                ADD_FAILURE() << "the second Esc left the editor open";
+                f->SetModalResult(mrCancel);
+            }
+        });
+        e->ShowModal();
+        e->Free();
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_TRUE(openAfterFirstEsc);
+        EXPECT_EQ(afterFirstEsc, "");
+        EXPECT_EQ(StoredValue(c.file, c.firstField, shown, c.noteField), "soused");
+        EXPECT_EQ(StoredValue(c.file, c.firstField, "Horák Jiří", c.secondField), "");
+        EXPECT_EQ(StoredValue(c.file, c.firstField, "Horák Jiří", c.noteField), "");
+        const auto firsts = StoredColumn(c.file, c.firstField);
+        EXPECT_EQ(std::count(firsts.begin(), firsts.end(), "Horák Jiří"), 1);
+    }
+    book.reset();
 }
 
 TEST_F(ContactWindows, AMissingTableFailsCreationWithTheEnginesMessage)

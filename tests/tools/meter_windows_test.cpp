@@ -21,6 +21,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
+#include "tests/support/real_keys.h"
 #include "tests/support/working_folder.h"
 #include "tools/meter_windows.h"
 
@@ -325,6 +326,64 @@ TEST_F(MeterWindows, AMissingTableFailsCreationWithTheEnginesMessage)
     }
     EXPECT_NE(message.find("SPPlyn.db"), std::string::npos) << message;
     EXPECT_EQ(Screen()->FormCount(), forms);
+}
+
+// The meter windows from the keyboard: Enter that the grid does not keep takes "OK " (the default), which keeps
+// the reading typed; Esc cancels a reading being typed and then closes the window as "OK " does.
+TEST_F(MeterWindows, EnterTakesOkAndEscClosesTheWindow)
+{
+    struct Case {
+        const char* caption;
+        std::function<TForm*()> open;
+        const char* file;
+        std::vector<WORD> keys; // after a reading typed into the first row's start, or nothing typed
+        bool typed;
+        Reading start; // the first row's start reading afterwards; none: as it was
+    };
+    const Case cases[] = {
+        {"Evidence spotřeby vody",
+         [] { return NewForm<TSpotrebaVody>(Application()); },
+         "Data/SPVodaT.db",
+         {VK_RETURN, VK_RETURN},
+         true,
+         130},
+        {"Evidence spotřeby Elektřiny",
+         [] { return NewForm<TSpotrebaElektriny>(Application()); },
+         "Data/SPElektr.db",
+         {VK_ESCAPE},
+         false,
+         Reading()},
+        {"Evidence spotřeby Plynu",
+         [] { return NewForm<TSpotrebaPlynu>(Application()); },
+         "Data/SPPlyn.db",
+         {VK_ESCAPE, VK_ESCAPE},
+         true,
+         Reading()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const Reading before = Row(c.file, 0).start;
+        TForm* w = c.open();
+        TScriptedUser user;
+        user.Act(c.caption, [&](TCustomForm* f) {
+            ASSERT_TRUE(BringForward(f->Handle()));
+            if (c.typed) {
+                PressKeys({VK_RIGHT});
+                TypeKeys("130");
+            }
+            for (WORD key : c.keys)
+                PressKeys({key});
+            if (f->ModalResult() == mrNone) {
+                ADD_FAILURE() << "the keys left the window open";
+                f->SetModalResult(mrCancel);
+            }
+        });
+        w->ShowModal();
+        w->Free();
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.Unexpected().empty());
+        EXPECT_EQ(Row(c.file, 0).start, c.start ? c.start : before);
+    }
 }
 
 TEST_F(MeterWindows, LonskyRokSwitchesToThePreviousYearsTables)
