@@ -3,6 +3,7 @@
 // an import into the ledger the ledger window has open, and the main window's Ctrl+I and its guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -297,8 +298,9 @@ TEST(ImportMainWindow, CtrlIOpensTheStatementDialogUnlessALedgerIsOpen)
     EXPECT_EQ(item->ShortCut(), TShortCut(scCtrl | 'I'));
     ASSERT_NE(started.Item("VratitImport1"), nullptr);
 
-    const std::string gpc = folder.Path() + "/vypis.gpc";
+    std::string gpc = folder.Path() + "/vypis.gpc";
     std::ofstream(gpc, std::ios::binary) << MarchGpc();
+    std::replace(gpc.begin(), gpc.end(), '/', '\\'); // as the user types it into the dialog
     TScriptedUser user;
     user.AnswerFileDialog("Import výpisu z banky", gpc).Act("Import výpisu", [](TCustomForm* f) { f->Close(); });
     SimulateKey(Hlavni_Formular, 'I', {ssCtrl});
