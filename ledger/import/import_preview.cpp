@@ -22,6 +22,7 @@ TImportPreview::TImportPreview(TComponent* AOwner) : TForm(AOwner) {}
 void TImportPreview::Publish(TPublisher<TImportPreview>& p)
 {
     p.Method("FormCreate", &TImportPreview::FormCreate);
+    p.Method("FormResize", &TImportPreview::FormResize);
     p.Method("GridDrawCell", &TImportPreview::GridDrawCell);
     p.Method("GridKeyDown", &TImportPreview::GridKeyDown);
     p.Method("GridMouseDown", &TImportPreview::GridMouseDown);
@@ -39,6 +40,19 @@ void TImportPreview::FormCreate(TObject*)
     for (int c = 0; c < colCount; ++c)
         Grid->SetColWidths(c, Widths[c]);
     ApplyLedgerDialogLook(this);
+    FormResize(this);
+}
+
+void TImportPreview::FormResize(TObject*)
+{
+    if (!Grid)
+        return;
+    int others = 0;
+    for (int c = 0; c < colCount; ++c)
+        if (c != colText)
+            others += Grid->ColWidths(c) + Grid->GridLineWidth();
+    Grid->SetColWidths(colText, std::max(Widths[colText] / 2, Grid->ClientWidth() - others - Grid->GridLineWidth() -
+                                                                  GetSystemMetrics(SM_CXVSCROLL)));
 }
 
 void TImportPreview::SetPlan(TImportPlan* Plan, const std::string& Source, int CurrentYear)

@@ -30,6 +30,8 @@ public:
     void Toggle(int Row);
 
     void FormCreate(TObject* Sender);
+    // The text column takes the width the others leave.
+    void FormResize(TObject* Sender);
     void GridDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
     void GridKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void GridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

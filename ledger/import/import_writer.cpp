@@ -128,6 +128,12 @@ std::string Unhex(const std::string& hex)
     return raw;
 }
 
+// The verb's form that agrees with a count of rows: "Zapsán 1", "Zapsány 3", "Zapsáno 5" (and 0).
+const char* Agreeing(int n, const char* one, const char* few, const char* many)
+{
+    return n == 1 ? one : n >= 2 && n <= 4 ? few : many;
+}
+
 [[noreturn]] void DamagedRecord(const std::string& file)
 {
     throw EInOutError("Záznam posledního importu " + file +
@@ -273,7 +279,8 @@ std::string ImportResultText(const TImportWriteResult& r, int currentYear)
     if (r.Total() == 0) {
         text = "Nic nebylo zapsáno.";
     } else {
-        text = "Zapsáno " + CountText(r.Total(), "řádek", "řádky", "řádků") + ": ";
+        text = std::string(Agreeing(r.Total(), "Zapsán", "Zapsány", "Zapsáno")) + " " +
+               CountText(r.Total(), "řádek", "řádky", "řádků") + ": ";
         for (size_t i = 0; i < r.Written.size(); ++i)
             text += (i ? ", " : "") + LedgerTitle(r.Written[i].first, currentYear) + " " +
                     std::to_string(r.Written[i].second);
@@ -408,7 +415,8 @@ std::optional<TUndoResult> UndoImport(const std::string& folder, const std::stri
 
 std::string UndoResultText(const TUndoResult& r)
 {
-    std::string text = "Odebráno " + CountText(r.Removed, "řádek", "řádky", "řádků") + " posledního importu.";
+    std::string text = std::string(Agreeing(r.Removed, "Odebrán", "Odebrány", "Odebráno")) + " " +
+                       CountText(r.Removed, "řádek", "řádky", "řádků") + " posledního importu.";
     if (r.Missing > 0)
         text +=
             " " +

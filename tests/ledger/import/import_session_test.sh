@@ -5,7 +5,7 @@
 # the menu "Databáze" by keys, the question answered "Ano" and the rows checked gone. Screenshots of the preview
 # and of both messages land in BUILD_DIR/screenshots/.
 set -eu
-src=$1; build=$(cd "$2" && pwd); check=$3
+src=$(cd "$1" && pwd); build=$(cd "$2" && pwd); check=$(realpath "$3")
 for tool in openbox xdotool xprop import; do
   command -v $tool >/dev/null || { echo "import_session_test: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done

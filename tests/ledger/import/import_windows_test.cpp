@@ -164,14 +164,14 @@ TEST_F(ImportWindowsFixture, AGpcStatementIsPreviewedWrittenReportedAndTakenBack
                  source = p->SourceLabel->Caption();
                  SimulateKey(p->Grid, VK_RETURN);
              })
-        .AnswerMessageBox("Zapsáno", IDOK);
+        .AnswerMessageBox("Zapsán", IDOK);
     ImportStatementFile(file, nullptr);
     ExpectNoSurprises(user);
     EXPECT_EQ(source, "Soubor vypis.gpc (GPC), účet 123456789");
     EXPECT_EQ(check, "Výpis účtu 123456789 souhlasí: počáteční zůstatek 1 000,00, pohyby +29 954,50, konečný "
                      "zůstatek 30 954,50.");
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
-    EXPECT_EQ(user.MessageBoxes()[0].second, "Zapsáno 4 řádky: Březen 4.");
+    EXPECT_EQ(user.MessageBoxes()[0].second, "Zapsány 4 řádky: Březen 4.");
     ASSERT_EQ(Rows("Brezen.db"), 4);
     EXPECT_EQ(Text80("Brezen.db", 3), "Storno: Storno");
 
@@ -189,10 +189,10 @@ TEST_F(ImportWindowsFixture, AGpcStatementIsPreviewedWrittenReportedAndTakenBack
     EXPECT_EQ(Rows("Brezen.db"), 4);
 
     TScriptedUser undo;
-    undo.ClickButton("Vrátit poslední import", "Ano").AnswerMessageBox("Odebráno", IDOK);
+    undo.ClickButton("Vrátit poslední import", "Ano").AnswerMessageBox("Odebrán", IDOK);
     RunUndoImport(nullptr);
     ExpectNoSurprises(undo);
-    EXPECT_EQ(undo.MessageBoxes().at(0).second, "Odebráno 4 řádky posledního importu.");
+    EXPECT_EQ(undo.MessageBoxes().at(0).second, "Odebrány 4 řádky posledního importu.");
     EXPECT_EQ(Rows("Brezen.db"), 0);
 }
 
@@ -236,7 +236,7 @@ TEST_F(ImportWindowsFixture, CsvColumnsAreAskedOnceAndRememberedForTheSameTitles
                  d->Pokracovat->Click();
              })
         .Act("Import výpisu", [](TCustomForm* f) { SimulateKey(static_cast<TImportPreview*>(f)->Grid, VK_RETURN); })
-        .AnswerMessageBox("Zapsáno", IDOK);
+        .AnswerMessageBox("Zapsán", IDOK);
     ImportStatementFile(first, nullptr);
     ExpectNoSurprises(user);
     EXPECT_EQ(shown, (std::vector<std::string>{"řádek 2:  5.3.2024   -120,00 CZK   Pekárna",
@@ -247,7 +247,7 @@ TEST_F(ImportWindowsFixture, CsvColumnsAreAskedOnceAndRememberedForTheSameTitles
     const std::string second = Write("b.csv", "Den;Kolik;Komu\n7.3.2024;-80,00;Trafika\n");
     TScriptedUser next;
     next.Act("Import výpisu", [](TCustomForm* f) { SimulateKey(static_cast<TImportPreview*>(f)->Grid, VK_RETURN); })
-        .AnswerMessageBox("Zapsáno", IDOK);
+        .AnswerMessageBox("Zapsán", IDOK);
     ImportStatementFile(second, nullptr);
     ExpectNoSurprises(next);
     EXPECT_EQ(Rows("Brezen.db"), 3);
@@ -277,7 +277,7 @@ TEST_F(ImportWindowsFixture, AnImportIntoTheOpenLedgerPostsItsEditAndShowsTheNew
     TScriptedUser user;
     user.AnswerFileDialog("Import výpisu z banky", file)
         .Act("Import výpisu", [](TCustomForm* f) { SimulateKey(static_cast<TImportPreview*>(f)->Grid, VK_RETURN); })
-        .AnswerMessageBox("Zapsáno", IDOK);
+        .AnswerMessageBox("Zapsán", IDOK);
     window_->ImportVypisuClick(window_);
     ExpectNoSurprises(user);
     EXPECT_EQ(t->State(), dsBrowse);

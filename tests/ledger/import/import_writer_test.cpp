@@ -158,7 +158,7 @@ TEST_F(ImportFolder, IdenticalPaymentsAreTwoRowsAndOverlapsAddNothingTwice)
     const TImportWriteResult r = Import(second, "b.csv");
     EXPECT_EQ(r.Total(), 2);
     EXPECT_EQ(r.Skipped, 2);
-    EXPECT_EQ(ImportResultText(r, Year), "Zapsáno 2 řádky: Březen 1, Duben 1. Již zapsaných přeskočeno: 2.");
+    EXPECT_EQ(ImportResultText(r, Year), "Zapsány 2 řádky: Březen 1, Duben 1. Již zapsaných přeskočeno: 2.");
     EXPECT_EQ(Rows("Brezen.db"), 4);
     // The same file once more writes nothing.
     EXPECT_EQ(Import(second, "b.csv").Total(), 0);
