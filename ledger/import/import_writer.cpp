@@ -224,6 +224,7 @@ TImportWriteResult WriteImport(const TImportPlan& plan, const std::string& folde
         record = *previous; // the same file again: what its first run wrote stays part of this import
     record.SourceName = sourceName;
     record.SourceDigest = sourceDigest;
+    const size_t firstNew = record.Rows.size();
     for (const std::string& ledger : ledgers) {
         TWork w;
         w.table = std::make_unique<TParadoxTable>(LedgerPath(folder, ledger));
@@ -244,6 +245,15 @@ TImportWriteResult WriteImport(const TImportPlan& plan, const std::string& folde
             record.Rows.push_back({ledger, Hex(r->Digest), RowFingerprint(*r)});
         work.push_back(std::move(w));
     }
+    // Of an earlier run of the same file, what this run writes again (it was not written then) is listed once.
+    std::set<std::pair<std::string, std::string>> now;
+    for (size_t i = firstNew; i < record.Rows.size(); ++i)
+        now.emplace(record.Rows[i].Ledger, record.Rows[i].Digest);
+    record.Rows.erase(std::remove_if(record.Rows.begin(), record.Rows.begin() + static_cast<std::ptrdiff_t>(firstNew),
+                                     [&](const TImportRecord::TRow& r) {
+                                         return now.count({r.Ledger, r.Digest});
+                                     }),
+                      record.Rows.begin() + static_cast<std::ptrdiff_t>(firstNew));
     WriteImportRecord(recordFile, record);
 
     for (size_t i = 0; i < work.size(); ++i) {

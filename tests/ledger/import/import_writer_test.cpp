@@ -226,8 +226,10 @@ TEST_F(ImportFolder, AnInterruptedImportRunAgainCompletesWithoutDuplicates)
     EXPECT_EQ(Rows("Brezen.db"), 1);
     EXPECT_EQ(Rows("Duben.db"), 1);
     EXPECT_EQ(Rows("Kveten.db"), 1);
-    // Taking it back takes back both runs of the same file.
-    EXPECT_EQ(UndoImport(data_, record_, Year)->Removed, 3);
+    // Taking it back takes back both runs of the same file, and finds every row it names.
+    const auto undo = UndoImport(data_, record_, Year);
+    EXPECT_EQ(undo->Removed, 3);
+    EXPECT_EQ(undo->Missing, 0);
 }
 
 TEST_F(ImportFolder, ARecordThatIsDamagedIsRefusedAndLeavesTheLedgersAlone)
