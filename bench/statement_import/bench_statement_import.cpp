@@ -87,10 +87,11 @@ void Run(const char* what, const std::string& bytes, const std::string& data, co
     TImportPlan plan = PlanImport(file, Year);
     const double planned = Ms(t);
     t = Clock::now();
-    MarkWrittenRows(plan, data);
+    TImportLedgers ledgers(data);
+    MarkWrittenRows(plan, ledgers);
     const double checked = Ms(t);
     t = Clock::now();
-    const TImportWriteResult result = WriteImport(plan, data, record, "bench.gpc", SourceDigestOf(bytes));
+    const TImportWriteResult result = WriteImport(plan, ledgers, record, "bench.gpc", SourceDigestOf(bytes));
     const double written = Ms(t);
     std::printf("%s: read %.0f ms, plan %.0f ms, check against the ledgers %.0f ms, write %.0f ms (%d rows, %d "
                 "skipped); whole %.0f ms\n",
@@ -112,6 +113,19 @@ int main()
     Run("10 000 new rows into nearly full ledgers", bytes, data, record);
     Fill(data, 32767);
     Run("the same statement again, ledgers full", bytes, data, record);
+    {
+        // Where a pass over a full ledger goes: opening it, and reading every row's identity.
+        auto t = Clock::now();
+        TParadoxTable table(LedgerPath(data, "Leden.db"), TParadoxTable::TMode::ReadOnly);
+        const double opened = Ms(t);
+        t = Clock::now();
+        const int field = table.FieldIndex("Bytes 2 20");
+        size_t bytes = 0;
+        for (int i = 0; i < table.RecordCount(); ++i)
+            bytes += table.ReadField(i, field).AsString().size();
+        std::printf("one full ledger: open %.0f ms, read its %d identities %.0f ms (%zu bytes)\n", opened,
+                    table.RecordCount(), Ms(t), bytes);
+    }
     std::filesystem::remove_all(root);
     return 0;
 }

@@ -161,8 +161,40 @@ std::string SourceDigestOf(const std::string& bytes)
     return Hex(Sha1(bytes));
 }
 
+TImportLedgers::TImportLedgers(std::string DataFolder) : folder_(std::move(DataFolder)) {}
+
+TImportLedgers::~TImportLedgers() = default;
+
+const std::unordered_map<std::string, int>& TImportLedgers::Digests(const std::string& ledger)
+{
+    TLedger& l = ledgers_[ledger];
+    if (!l.Table) {
+        l.Table = std::make_unique<TParadoxTable>(LedgerPath(folder_, ledger), TParadoxTable::TMode::ReadOnly);
+        l.ReadAt = ~l.Table->ChangeCount();
+    }
+    if (l.ReadAt != l.Table->ChangeCount()) {
+        l.Digests = LedgerDigests(*l.Table);
+        l.ReadAt = l.Table->ChangeCount();
+    }
+    return l.Digests;
+}
+
 void MarkWrittenRows(TImportPlan& plan, const std::string& folder)
 {
+    TImportLedgers ledgers(folder);
+    MarkWrittenRows(plan, ledgers);
+}
+
+TImportWriteResult WriteImport(const TImportPlan& plan, const std::string& folder, const std::string& recordFile,
+                               const std::string& sourceName, const std::string& sourceDigest)
+{
+    TImportLedgers ledgers(folder);
+    return WriteImport(plan, ledgers, recordFile, sourceName, sourceDigest);
+}
+
+void MarkWrittenRows(TImportPlan& plan, TImportLedgers& ledgers)
+{
+    const std::string& folder = ledgers.DataFolder();
     std::map<std::string, std::vector<TImportRow*>> byLedger;
     for (TImportRow& r : plan.Rows)
         if (r.State == TImportState::New)
@@ -178,8 +210,7 @@ void MarkWrittenRows(TImportPlan& plan, const std::string& folder)
             }
             continue;
         }
-        const TParadoxTable t(path, TParadoxTable::TMode::ReadOnly);
-        const auto digests = LedgerDigests(t);
+        const auto& digests = ledgers.Digests(ledger);
         for (TImportRow* r : rows) {
             if (digests.count(r->Digest)) {
                 r->State = TImportState::AlreadyWritten;
@@ -197,9 +228,10 @@ int TImportWriteResult::Total() const
     return n;
 }
 
-TImportWriteResult WriteImport(const TImportPlan& plan, const std::string& folder, const std::string& recordFile,
+TImportWriteResult WriteImport(const TImportPlan& plan, TImportLedgers& ledgerCache, const std::string& recordFile,
                                const std::string& sourceName, const std::string& sourceDigest)
 {
+    const std::string& folder = ledgerCache.DataFolder();
     TImportWriteResult result;
     std::map<std::string, std::vector<const TImportRow*>> byLedger;
     for (const TImportRow& r : plan.Rows) {
@@ -228,7 +260,7 @@ TImportWriteResult WriteImport(const TImportPlan& plan, const std::string& folde
     for (const std::string& ledger : ledgers) {
         TWork w;
         w.table = std::make_unique<TParadoxTable>(LedgerPath(folder, ledger));
-        const auto digests = LedgerDigests(*w.table);
+        const auto& digests = ledgerCache.Digests(ledger);
         for (const TImportRow* r : byLedger[ledger]) {
             if (r->State == TImportState::New && digests.count(r->Digest)) {
                 ++result.Skipped;

@@ -10,18 +10,49 @@
 // of that table, so the window sees them at its next refresh.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "ledger/import/import_rules.h"
 
+class TParadoxTable;
+
 // The path of a ledger file below the ledger folder.
 std::string LedgerPath(const std::string& DataFolder, const std::string& LedgerFile);
 
+// The ledgers of one import, each opened (for reading) and read for its digests once: the check before the
+// preview and the writing after it share them, so a full ledger is loaded and walked once, not twice, unless
+// it changed in between. While it holds a ledger, other programs can read it but not write it.
+class TImportLedgers {
+public:
+    explicit TImportLedgers(std::string DataFolder);
+    ~TImportLedgers();
+    TImportLedgers(const TImportLedgers&) = delete;
+    TImportLedgers& operator=(const TImportLedgers&) = delete;
+
+    const std::string& DataFolder() const { return folder_; }
+    // Every digest the ledger holds, with how many rows hold it; read again when the ledger changed.
+    const std::unordered_map<std::string, int>& Digests(const std::string& LedgerFile);
+
+private:
+    struct TLedger {
+        std::unique_ptr<TParadoxTable> Table;
+        std::uint64_t ReadAt = 0;
+        std::unordered_map<std::string, int> Digests;
+    };
+    std::string folder_;
+    std::map<std::string, TLedger> ledgers_;
+};
+
 // One pass over each ledger a row goes to: rows whose digest the ledger holds become "již zapsaná" and are
 // unticked; rows of last year's ledgers when last year's folder has no such ledger become "mimo rok".
+void MarkWrittenRows(TImportPlan& Plan, TImportLedgers& Ledgers);
 void MarkWrittenRows(TImportPlan& Plan, const std::string& DataFolder);
 
 struct TImportWriteResult {
@@ -32,6 +63,8 @@ struct TImportWriteResult {
 // Writes the ticked rows (a ticked already-written row is written again: the user asked for it). A row found
 // written meanwhile is skipped unless it was ticked as already written. Raises with a Czech message, before
 // anything is written, when a ledger would pass 32 767 rows or lacks the identity field.
+TImportWriteResult WriteImport(const TImportPlan& Plan, TImportLedgers& Ledgers, const std::string& RecordFile,
+                               const std::string& SourceName, const std::string& SourceDigest);
 TImportWriteResult WriteImport(const TImportPlan& Plan, const std::string& DataFolder, const std::string& RecordFile,
                                const std::string& SourceName, const std::string& SourceDigest);
 // "Zapsáno 5 řádků: Březen 3, Duben 2. Již zapsaných přeskočeno: 1."

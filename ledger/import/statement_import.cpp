@@ -131,7 +131,9 @@ void ImportStatementFile(const std::string& FileName, TLedgerDataModule* Open)
             Tell(Texts::Empty, MB_ICONINFORMATION);
             return;
         }
-        MarkWrittenRows(plan, places.DataFolder);
+        // Held from the check to the writing: each ledger is loaded and walked once.
+        TImportLedgers ledgers(places.DataFolder);
+        MarkWrittenRows(plan, ledgers);
         {
             TFormPtr<TImportPreview> preview = MakeForm<TImportPreview>(nullptr);
             std::string account = file.Statements.empty() ? std::string() : file.Statements[0].Account;
@@ -145,8 +147,7 @@ void ImportStatementFile(const std::string& FileName, TLedgerDataModule* Open)
         TImportWriteResult result;
         {
             TOpenLedgerGuard open(Open);
-            result = WriteImport(plan, places.DataFolder, places.RecordFile, ExtractFileName(FileName),
-                                 SourceDigestOf(bytes));
+            result = WriteImport(plan, ledgers, places.RecordFile, ExtractFileName(FileName), SourceDigestOf(bytes));
         }
         Tell(ImportResultText(result, year), MB_ICONINFORMATION);
     } catch (const EStatementError& e) {

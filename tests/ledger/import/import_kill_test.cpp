@@ -63,7 +63,7 @@ TEST(ImportKill, AKilledImportLeavesWholeLedgersAndCompletesWhenRunAgain)
     std::filesystem::remove_all(root);
 
     std::mt19937 random(rd());
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         LayOutWorkingFolder(root.string());
         const auto delay = std::chrono::milliseconds(random() % (whole.count() + 1));

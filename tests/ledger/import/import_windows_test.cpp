@@ -284,6 +284,16 @@ TEST_F(ImportWindowsFixture, AnImportIntoTheOpenLedgerPostsItsEditAndShowsTheNew
     EXPECT_EQ(t->RecordCount(), 5);
     EXPECT_EQ(Text80("Brezen.db", 0), "nájem za březen");
     EXPECT_NEAR(module_->Total(), -8000 - 45.5 - 45.5 + 30000 + 45.5, 0.001);
+
+    // The window's activation has numbered the rows since; taking the import back still finds them unchanged.
+    window_->FormActivate(window_);
+    TScriptedUser undo;
+    undo.ClickButton("Vrátit poslední import", "Ano").AnswerMessageBox("Odebrány 4 řádky", IDOK);
+    window_->VratitImportClick(window_);
+    ExpectNoSurprises(undo);
+    EXPECT_EQ(t->RecordCount(), 1);
+    EXPECT_EQ(t->FieldByName("Text 80")->AsString(), "nájem za březen");
+    EXPECT_NEAR(module_->Total(), -8000, 0.001);
 }
 
 TEST(ImportMainWindow, CtrlIOpensTheStatementDialogUnlessALedgerIsOpen)
