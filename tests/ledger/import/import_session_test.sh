@@ -14,6 +14,8 @@ export KASOMAT_WINEPREFIX="$build/wineprefix-x11" WINEPREFIX="$build/wineprefix-
 work=$(mktemp -d /tmp/kasomat-import-session.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$build/wine-run.sh" "$build/install/kasomat-install.exe" "Z:$(printf '%s' "$work" | tr / '\\')" >/dev/null
+# The installer's Wine session, which has no display, must be over before the program starts on Xvfb's.
+wineserver -w
 # The statement's dates fall into this year's March, so the rows go to "Brezen.db".
 LC_ALL=C sed "s/YY/$(date +%y)/g" "$src/tests/ledger/import/session/vypis.gpc.in" > "$work/vypis.gpc"
 mkdir -p "$build/screenshots"
@@ -26,6 +28,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     i=$((i+1)); [ $i -lt 100 ] || { echo "import_session_test: openbox did not start" >&2; exit 1; }; sleep 0.1
   done
   fail() { echo "import_session_test: $1" >&2; import -window root "$build/screenshots/import-session-failed.png" || true
+           echo "import_session_test: the program said:" >&2; cat "$work/program.log" >&2 || true
            kill $pid 2>/dev/null; kill $wm; WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null; exit 1; }
   # The newest visible window titled exactly $1, waited for up to 30 s.
   window() {
@@ -39,7 +42,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   gone() { n=0; while xdotool getwindowname "$1" >/dev/null 2>&1 && [ $n -lt 300 ]; do sleep 0.1; n=$((n+1)); done; }
   ready=$(mktemp -u /tmp/kasomat-ready.XXXXXX)
   cd "$work"
-  KASOMAT_READY_FILE=$ready "$build/wine-run.sh" "$build/shell/Kasomat.exe" </dev/null >/dev/null 2>&1 &
+  KASOMAT_READY_FILE=$ready "$build/wine-run.sh" "$build/shell/Kasomat.exe" </dev/null >"$work/program.log" 2>&1 &
   pid=$!
   i=0; while [ ! -e "$ready" ] && [ $i -lt 900 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i+1)); done
   rm -f "$ready"
