@@ -14,5 +14,7 @@ target_link_libraries(ledger_window PUBLIC ledger ledger_modules controls_lx con
                       controls_zkv_navigator controls_misc platform_ui platform_db)
 # The payment and date questions; the dialogs over the current row, the search and the HTML table writer.
 target_link_libraries(ledger_window PUBLIC controls_zkv_question_box ledger_dialogs ledger_html)
+# The bank statement import its menus offer.
+target_link_libraries(ledger_window PUBLIC ledger_import_ui)
 target_sources(ledger_window INTERFACE $<TARGET_OBJECTS:ledger_window_resources>)
 include(${CMAKE_CURRENT_LIST_DIR}/ledger_window_glyphs.cmake)

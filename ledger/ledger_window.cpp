@@ -18,6 +18,7 @@
 #include "controls/zkv/splash_screen.h"
 #include "controls/zkv/zkv_indicators.h"
 #include "controls/zkv/zkv_navigator.h"
+#include "ledger/import/statement_import.h"
 #include "ledger/insert_wizard.h"
 #include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
@@ -155,6 +156,8 @@ void TLedgerWindow::Publish(TPublisher<TLedgerWindow>& p)
     p.Method("S4Click", &TLedgerWindow::S4Click);
     p.Method("PridatNad1Click", &TLedgerWindow::PridatNad1Click);
     p.Method("Pruvodce1Click", &TLedgerWindow::Pruvodce1Click);
+    p.Method("ImportVypisuClick", &TLedgerWindow::ImportVypisuClick);
+    p.Method("VratitImportClick", &TLedgerWindow::VratitImportClick);
     p.Method("SmazatClick", &TLedgerWindow::SmazatClick);
     p.Method("E3Click", &TLedgerWindow::E3Click);
     p.Method("E4Click", &TLedgerWindow::E4Click);
@@ -597,6 +600,7 @@ void RegisterLedgerWindowClasses()
     RegisterInsertWizardClasses();
     RegisterLedgerDialogClasses();
     RegisterLedgerSearchClasses();
+    RegisterStatementImportClasses();
     RegisterClasses({TLabel::StaticClass(),           TLxLabel::StaticClass(),          TBevel::StaticClass(),
                      TStatusBar::StaticClass(),       TPopupMenu::StaticClass(),        TMenuItem::StaticClass(),
                      TColorDialog::StaticClass(),     TSaveDialog::StaticClass(),       TTable::StaticClass(),

@@ -139,6 +139,9 @@ public:
     void S4Click(TObject* Sender); // last row
     void PridatNad1Click(TObject* Sender);
     void Pruvodce1Click(TObject* Sender);
+    // "Import výpisu z banky..." and "Vrátit poslední import": rows of this window's ledger go through its table.
+    void ImportVypisuClick(TObject* Sender);
+    void VratitImportClick(TObject* Sender);
     void SmazatClick(TObject* Sender);
     // Deletes the current row without a question (the delete question's "Ano"); the total follows.
     void PDelete();

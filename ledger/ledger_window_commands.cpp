@@ -8,6 +8,7 @@
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/zkv_navigator.h"
 #include "ledger/dataset_html.h"
+#include "ledger/import/statement_import.h"
 #include "ledger/insert_wizard.h"
 #include "ledger/ledger_dialogs.h"
 #include "ledger/ledger_module.h"
@@ -114,6 +115,16 @@ void TLedgerWindow::Pruvodce1Click(TObject*)
         return;
     // A wizard per run, so every run starts on its first page.
     ShowModalAndFree<TFrmPruvodce>(this);
+}
+
+void TLedgerWindow::ImportVypisuClick(TObject*)
+{
+    RunStatementImport(DataModule2);
+}
+
+void TLedgerWindow::VratitImportClick(TObject*)
+{
+    RunUndoImport(DataModule2);
 }
 
 void TLedgerWindow::SmazatClick(TObject*)

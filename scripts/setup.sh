@@ -10,7 +10,7 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES="cmake ninja-build g++ googletest libbenchmark-dev dpkg-dev
 g++-mingw-w64-i686-posix wine wine32:i386 wine64
 xvfb xauth x11-utils openbox xdotool imagemagick tidy nasm locales fonts-wine fonts-liberation clang-format
-libjpeg62-turbo-dev libgif-dev pxlib-dev libssl-dev clang libclang-rt-14-dev
+libjpeg62-turbo-dev libexpat1-dev libgif-dev pxlib-dev libssl-dev clang libclang-rt-14-dev
 zlib1g-dev libmhash-dev librhash-dev
 cups printer-driver-cups-pdf libcups2:i386 poppler-utils"
 

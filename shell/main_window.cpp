@@ -12,6 +12,7 @@
 #include "controls/zkv/fill_background.h"
 #include "controls/zkv/ini_entry.h"
 #include "controls/zkv/reg_entry.h"
+#include "ledger/import/statement_import.h"
 #include "ledger/item_names_module.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_reader_module.h"
@@ -125,6 +126,8 @@ void THlavni_Formular::Publish(TPublisher<THlavni_Formular>& p)
     p.Method("Konec1Click", &THlavni_Formular::Konec1Click);
     p.Method("XClick", &THlavni_Formular::XClick);
     p.Method("PrPlatbyClick", &THlavni_Formular::PrPlatbyClick);
+    p.Method("ImportVypisuClick", &THlavni_Formular::ImportVypisuClick);
+    p.Method("VratitImportClick", &THlavni_Formular::VratitImportClick);
     p.Method("KalendarClick", &THlavni_Formular::KalendarClick);
     p.Method("Budik1Click", &THlavni_Formular::Budik1Click);
     p.Method("ZKVButton8Click", &THlavni_Formular::ZKVButton8Click);
@@ -481,6 +484,24 @@ void THlavni_Formular::Konec1Click(TObject*)
 void THlavni_Formular::PrPlatbyClick(TObject*)
 {
     ShowModalAndFree<TRegularPaymentsWindow>(this);
+}
+
+void THlavni_Formular::ImportVypisuClick(TObject*)
+{
+    if (!LedgerCommandsAllowed()) {
+        Application()->MessageBox(GuardRefusalText(false), Application()->Title(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    RunStatementImport(nullptr);
+}
+
+void THlavni_Formular::VratitImportClick(TObject*)
+{
+    if (!LedgerCommandsAllowed()) {
+        Application()->MessageBox(GuardRefusalText(false), Application()->Title(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    RunUndoImport(nullptr);
 }
 
 void THlavni_Formular::LedgerCommandClick(TObject* Sender)

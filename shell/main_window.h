@@ -89,6 +89,10 @@ public:
     void XClick(TObject* Sender);
     // "Pravidelné platby": the regular payments editor, modal, freed when it closes.
     void PrPlatbyClick(TObject* Sender);
+    // "Import výpisu z banky..." (Ctrl+I) and "Vrátit poslední import": refused, as a ledger is, while a ledger,
+    // chart or restore window has the tables.
+    void ImportVypisuClick(TObject* Sender);
+    void VratitImportClick(TObject* Sender);
     // The calendar, the alarm setting and the program's screen saver, each modal.
     void KalendarClick(TObject* Sender);
     void Budik1Click(TObject* Sender);
