@@ -5,11 +5,14 @@
 
 #include "platform/controls/forms.h"
 
+class TEdit;
 class TZKVButton;
 class TImage;
+class TLxSpinEdit;
 class TZKVLabel;
 class TZKVFileCollector;
 class TZKVFileOperator;
+class TZKVRadiobutton;
 
 // How a step label looks: plain black, active (bold red), done (black, struck through).
 void StepPlain(TZKVLabel* Label);
@@ -42,29 +45,54 @@ public:
     TZKVFileCollector* Soubory = nullptr;
     TZKVFileCollector* Volno = nullptr;
     TZKVFileOperator* Smazat = nullptr;
+    // The target: the floppy, or a folder with the number of backups kept there.
+    TZKVLabel* Titulek = nullptr;
+    TZKVRadiobutton* RbDisketa = nullptr;
+    TZKVRadiobutton* RbSlozka = nullptr;
+    TEdit* EdSlozka = nullptr;
+    TZKVButton* BtVybrat = nullptr;
+    TZKVLabel* LbPocet = nullptr;
+    TLxSpinEdit* SpPocet = nullptr;
+    TZKVLabel* LbPocet2 = nullptr;
+    TZKVLabel* TxtOver = nullptr;
 
-    // The whole backup: "Data\" and "VlDb Data\" of the working folder to the same folders on the disk, then
-    // "Kasomat.ini". Each copy is checked against its original and the first failure stops the backup with
-    // a message; the tables are closed while their files are copied and opened again after.
+    // The whole backup to the target chosen. To the floppy: "Data\" and "VlDb Data\" of the working folder to
+    // the same folders on the disk, then "Kasomat.ini". Each copy is checked against its original and the first
+    // failure stops the backup with a message; the tables are closed while their files are copied and opened again
+    // after. To a folder: a new dated set there (see shell/backup_sets.h), read back and checked, after which the
+    // oldest sets beyond the number kept go.
     TOutcome Zalohuj();
     TOutcome Outcome() const { return outcome_; }
     bool Busy() const { return busy_; }
+    // The folder of the last set written to a folder.
+    const std::string& LastSet() const { return lastSet_; }
+    // Asks for the folder in the system's folder dialog; true when one was chosen (and remembered).
+    bool VyberSlozku();
 
     void FormCreate(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void BtZalohujClick(TObject* Sender);
     void BtZavritClick(TObject* Sender);
     void UpozorneniClick(TObject* Sender);
+    void CilClick(TObject* Sender);
+    void BtVybratClick(TObject* Sender);
+    void SpPocetChange(TObject* Sender);
 
 protected:
     void Loaded() override;
 
 private:
     void ResetSteps();
+    // Shows the target of the settings: captions, and the folder's controls enabled with it.
+    void ShowTarget();
+    TOutcome ZalohujNaDisketu();
+    TOutcome ZalohujDoSlozky();
     void CopyBackup(const std::string& W, const std::string& Root);
 
     TOutcome outcome_ = TOutcome::None;
     bool busy_ = false;
+    bool showing_ = false; // the controls are being set from the settings, not by the user
+    std::string lastSet_;
 };
 
 // Classes named in the form data of the backup and restore windows.

@@ -46,6 +46,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "platform/rtl/working_folder.h"
+#include "shell/backup_files.h"
 #include "shell/backup_window.h"
 #include "shell/intro_card.h"
 #include "shell/loading_window.h"
@@ -167,6 +168,8 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
         result.Error = Texts::NotWritableIn + Folder + Texts::NotWritable;
         return result;
     }
+    // A restore cut off (a crash, a power cut) is settled before the settings file is looked at: it may lie aside.
+    result.Notice = RecoverUnfinishedRestore(Folder).Message;
     const std::wstring ini = wide + L"\\Kasomat.ini";
     if (GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
         const DWORD e = GetLastError();
@@ -174,7 +177,7 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
             return result;
         try {
             WriteKasomatIni(Folder);
-            result.Notice = Texts::SettingsMadeAgain;
+            result.Notice += (result.Notice.empty() ? "" : "\n\n") + std::string(Texts::SettingsMadeAgain);
         } catch (const std::exception& x) {
             result.Error = Texts::SettingsCannotBeMade + RelativeToWorkingFolder(x.what(), Folder);
         }
