@@ -64,31 +64,29 @@ void DrawWarning(TImage* Image)
     c->Rectangle(15, 22, 18, 25);
 }
 
-// The buttons, the target and the close box wait while a backup runs: the file work lets messages through.
-class TBackupBusy {
-public:
-    TBackupBusy(bool& Busy, std::initializer_list<TControl*> Controls) : busy_(Busy), controls_(Controls)
-    {
-        busy_ = true;
-        for (TControl* c : controls_) {
-            enabled_.push_back(c->Enabled());
-            c->SetEnabled(false);
-        }
-    }
-    ~TBackupBusy()
-    {
-        busy_ = false;
-        for (size_t i = 0; i < controls_.size(); ++i)
-            controls_[i]->SetEnabled(enabled_[i]);
-    }
-
-private:
-    bool& busy_;
-    std::vector<TControl*> controls_;
-    std::vector<bool> enabled_;
-};
-
 } // namespace
+
+TBusyControls::TBusyControls(bool& Busy, std::initializer_list<TControl*> Controls)
+    : busy_(Busy), controls_(Controls), focus_(GetFocus())
+{
+    busy_ = true;
+    for (TControl* c : controls_) {
+        enabled_.push_back(c->Enabled());
+        c->SetEnabled(false);
+    }
+}
+
+TBusyControls::~TBusyControls()
+{
+    busy_ = false;
+    for (size_t i = 0; i < controls_.size(); ++i)
+        controls_[i]->SetEnabled(enabled_[i]);
+    // A control disabled while it had the focus lost it: the keys would reach no control (Esc, Enter) until the
+    // user clicked one. It gets it back, unless the user went to another window meanwhile.
+    if (focus_ && IsWindow(focus_) && IsWindowEnabled(focus_) && GetFocus() != focus_ &&
+        GetActiveWindow() == GetAncestor(focus_, GA_ROOT))
+        SetFocus(focus_);
+}
 
 void StepPlain(TZKVLabel* Label)
 {
@@ -169,6 +167,12 @@ void TFrmZaloha::ShowTarget()
     showing_ = true;
     RbDisketa->SetChecked(!s.ToFolder);
     RbSlozka->SetChecked(s.ToFolder);
+    // As in a group of the system's radio buttons, Tab stops at the chosen one (entering the other chooses it).
+    RbDisketa->SetTabStop(!s.ToFolder);
+    RbSlozka->SetTabStop(s.ToFolder);
+    // Nor does the focus come to the other one, or entering it would choose it.
+    if (!ActiveControl() || ActiveControl() == RbDisketa || ActiveControl() == RbSlozka)
+        SetActiveControl(s.ToFolder ? RbSlozka : RbDisketa);
     EdSlozka->SetText(s.Folder);
     if (static_cast<int>(SpPocet->Value()) != s.Keep)
         SpPocet->SetValue(s.Keep);
@@ -262,7 +266,7 @@ TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()
 
 TFrmZaloha::TOutcome TFrmZaloha::ZalohujDoSlozky()
 {
-    TBackupBusy busy(busy_, {BtZalohuj, BtZavrit, RbDisketa, RbSlozka, BtVybrat, SpPocet});
+    TBusyControls busy(busy_, {BtZalohuj, BtZavrit, RbDisketa, RbSlozka, BtVybrat, SpPocet});
     ResetSteps();
     outcome_ = TOutcome::None;
     lastSet_.clear();
@@ -329,7 +333,7 @@ TFrmZaloha::TOutcome TFrmZaloha::ZalohujDoSlozky()
 TFrmZaloha::TOutcome TFrmZaloha::ZalohujNaDisketu()
 {
     // The buttons and the close box wait while the backup runs: the file walks let messages through.
-    TBackupBusy busy(busy_, {BtZalohuj, BtZavrit, RbDisketa, RbSlozka, BtVybrat, SpPocet});
+    TBusyControls busy(busy_, {BtZalohuj, BtZavrit, RbDisketa, RbSlozka, BtVybrat, SpPocet});
 
     ResetSteps();
     outcome_ = TOutcome::None;

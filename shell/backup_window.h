@@ -1,9 +1,12 @@
 // TFrmZaloha: the backup of the working folder's data and settings to the floppy.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/controls/forms.h"
+#include "platform/rtl/winapi.h"
 
 class TEdit;
 class TZKVButton;
@@ -22,6 +25,22 @@ void StepDone(TZKVLabel* Label);
 void StepPending(TZKVLabel* Label);
 // The closing step: black and bold.
 void StepBold(TZKVLabel* Label);
+
+// The controls that wait while a backup or a restore runs (the file work lets messages through): disabled for the
+// while, then as they were, and the control that had the focus gets it back.
+class TBusyControls {
+public:
+    TBusyControls(bool& Busy, std::initializer_list<TControl*> Controls);
+    ~TBusyControls();
+    TBusyControls(const TBusyControls&) = delete;
+    TBusyControls& operator=(const TBusyControls&) = delete;
+
+private:
+    bool& busy_;
+    std::vector<TControl*> controls_;
+    std::vector<bool> enabled_;
+    HWND focus_;
+};
 
 class TFrmZaloha : public TForm {
     DECLARE_CLASS(TFrmZaloha, TForm)

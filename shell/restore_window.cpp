@@ -116,6 +116,12 @@ void TFrmOpenZaloha::FormCreate(TObject*)
         UkazSlozku(s.Folder);
     else
         ShowSource();
+    // The focus starts on the sets when there are any (Enter opens the chosen one), else on the source chosen:
+    // entering a radio button chooses it.
+    if (fromFolder_ && !sets_.empty())
+        SetActiveControl(LbZalohy);
+    else
+        SetActiveControl(fromFolder_ ? RbSlozka : RbDisketa);
 }
 
 void TFrmOpenZaloha::ShowSource()
@@ -123,6 +129,11 @@ void TFrmOpenZaloha::ShowSource()
     showing_ = true;
     RbDisketa->SetChecked(!fromFolder_);
     RbSlozka->SetChecked(fromFolder_);
+    RbDisketa->SetTabStop(!fromFolder_);
+    RbSlozka->SetTabStop(fromFolder_);
+    // Nor does the focus come to the other one, or entering it would choose it.
+    if (ActiveControl() == (fromFolder_ ? RbDisketa : RbSlozka))
+        SetActiveControl(fromFolder_ ? RbSlozka : RbDisketa);
     showing_ = false;
     EdSlozka->SetText(place_);
     EdSlozka->SetEnabled(fromFolder_);
@@ -302,24 +313,11 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
 {
     if (busy_)
         return outcome_;
-    struct TBusy {
+    struct TShowSource {
         TFrmOpenZaloha* Form;
-        std::vector<TControl*> Controls;
-        explicit TBusy(TFrmOpenZaloha* F)
-            : Form(F), Controls{F->BtOtevrit, F->BtZavrit, F->RbDisketa, F->RbSlozka, F->BtVybrat, F->LbZalohy}
-        {
-            Form->busy_ = true;
-            for (TControl* c : Controls)
-                c->SetEnabled(false);
-        }
-        ~TBusy()
-        {
-            Form->busy_ = false;
-            for (TControl* c : Controls)
-                c->SetEnabled(true);
-            Form->ShowSource();
-        }
-    } busy(this);
+        ~TShowSource() { Form->ShowSource(); }
+    } show{this}; // after the controls are enabled again
+    TBusyControls busy(busy_, {BtOtevrit, BtZavrit, RbDisketa, RbSlozka, BtVybrat, LbZalohy});
 
     ResetSteps();
     Hotovo->SetCaption("Hotovo");

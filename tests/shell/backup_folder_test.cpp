@@ -202,9 +202,39 @@ TEST_F(BackupToFolder, TheTargetIsChosenAndRemembered)
     EXPECT_EQ(s.Folder, place_);
     EXPECT_EQ(s.Keep, 3);
     auto form = MakeForm<TFrmZaloha>(nullptr);
+    form->Show(); // the focus enters the chosen target, not the first radio button (that would choose the floppy)
+    PumpUntil([] { return false; }, 100);
     EXPECT_TRUE(form->RbSlozka->Checked());
+    EXPECT_EQ(GetFocus(), form->RbSlozka->Handle());
+    EXPECT_TRUE(ReadBackupSettings().ToFolder);
     EXPECT_EQ(form->EdSlozka->Text(), place_);
     EXPECT_EQ(static_cast<int>(form->SpPocet->Value()), 3);
+    // The restore opens on the same folder, its focus on the list of sets.
+    WriteBackupSet(w_, place_, EncodeDate(2026, 1, 1));
+    auto restore = MakeForm<TFrmOpenZaloha>(nullptr);
+    restore->Show();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(restore->RbSlozka->Checked());
+    EXPECT_EQ(restore->Misto(), place_);
+    EXPECT_EQ(GetFocus(), restore->LbZalohy->Handle());
+}
+
+// The control that had the focus has it again after the backup: Esc and Enter reach the window (they reached no
+// control when the radio button that had the focus was disabled for the backup's while).
+TEST_F(BackupToFolder, TheFocusComesBackAfterTheBackup)
+{
+    ToFolder();
+    auto form = MakeForm<TFrmZaloha>(nullptr);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    form->RbSlozka->SetFocus();
+    ASSERT_EQ(GetFocus(), form->RbSlozka->Handle());
+    TScriptedUser user;
+    ASSERT_EQ(form->Zalohuj(), TFrmZaloha::TOutcome::Done);
+    Expect(user);
+    EXPECT_EQ(GetFocus(), form->RbSlozka->Handle());
+    SimulateKey(form->RbSlozka, VK_ESCAPE);
+    EXPECT_FALSE(form->Visible());
 }
 
 // Settings files written before the backup's keys existed read as before: the floppy and ten backups.

@@ -1,8 +1,8 @@
 #!/bin/sh
 # backup_keys_test.sh SOURCE_DIR BUILD_DIR: the program itself under Xvfb, driven by keys as a user drives it, once
-# with openbox and once without a window manager (a Wine virtual desktop): Alt+N A opens the backup, Alt+S picks
+# with openbox and once without a window manager (a Wine virtual desktop): Alt+N, Right, A opens the backup, Alt+S picks
 # "Do složky", the system's folder dialog takes a typed path, Enter makes the backup, Esc closes; a table is then
-# deleted by hand, Alt+N T opens the restore, which lists the set, and Enter restores it. The set must be there and
+# deleted by hand, Alt+N, Right, T opens the restore, which lists the set, and Enter restores it. The set must be there and
 # pass for whole, and the deleted table must be back, byte for byte. Screenshots land in BUILD/screenshots.
 set -eu
 src=$1; build=$(cd "$2" && pwd)
@@ -51,7 +51,8 @@ for wm in openbox none; do
     [ -n "$main" ] || { log "no main window"; exit 1; }
     xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus "$main" 2>/dev/null || true
     sleep 0.5
-    xdotool key alt+n; sleep 0.5; xdotool key a
+    # Alt+N opens "Nástroje" (its N comes first), Right the next menu, "Zálohování".
+    xdotool key alt+n; sleep 0.5; xdotool key Right; sleep 0.5; xdotool key a
     wait_window "^Zálohování dat ze všech databází"
     xdotool key alt+s
     wait_window "Vyberte složku pro zálohy"
@@ -71,7 +72,7 @@ for wm in openbox none; do
     xdotool key Escape
     sleep 1
     rm "$work/Data/Prosinec.db"
-    xdotool key alt+n; sleep 0.5; xdotool key t
+    xdotool key alt+n; sleep 0.5; xdotool key Right; sleep 0.5; xdotool key t
     wait_window "^Otevření zálohy"
     sleep 0.5
     import -window root "$shots/backup-keys-$wm-restore-list.png"
