@@ -65,12 +65,13 @@ void AppendRows(const std::string& Table, int Count)
 
 struct TChild {
     PROCESS_INFORMATION pi{};
-    TChild(const std::string& Mode, const std::string& W, const std::string& Place)
+    TChild(const std::string& Mode, const std::string& W, const std::string& Place, const std::string& Started)
     {
         wchar_t full[MAX_PATH];
         GetFullPathNameW(Utf8ToUtf16(BACKUP_CUT_CHILD).c_str(), MAX_PATH, full, nullptr);
         std::wstring command = L"\"" + std::wstring(full) + L"\" " + Utf8ToUtf16(Mode) + L" \"" +
-                               Utf8ToUtf16(ExcludeTrailingBackslash(W)) + L"\" \"" + Utf8ToUtf16(Place) + L"\" 0";
+                               Utf8ToUtf16(ExcludeTrailingBackslash(W)) + L"\" \"" + Utf8ToUtf16(Place) + L"\" 0 \"" +
+                               Utf8ToUtf16(Started) + L"\"";
         STARTUPINFOW si{};
         si.cb = sizeof si;
         CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
@@ -122,17 +123,28 @@ int wmain(int argc, wchar_t** argv)
             TIniFile(w + "Kasomat.ini").WriteString("Nastaveni", "Tipy", "0");
             const TSnapshot old = DataOf(w);
 
-            // Run 0 is undisturbed: its length bounds the moments of the kills that follow.
+            // Run 0 is undisturbed: the length of its work (from the moment the program has started and the
+            // backup or restore begins) bounds the moments of the kills that follow, counted from that moment.
+            const std::string started = root + "\\begun";
+            TChild child(mode, w, place, started);
+            bool ended = false;
+            while (!ended && !FileExists(started))
+                ended = child.Wait(5);
             const auto start = std::chrono::steady_clock::now();
-            TChild child(mode, w, place);
             const double at = run == 0 ? 0 : std::uniform_real_distribution<double>(0, longest)(random);
-            const bool ended = child.Wait(run == 0 ? 300000 : static_cast<DWORD>(at));
+            if (!ended)
+                ended = child.Wait(run == 0 ? 300000 : static_cast<DWORD>(at));
             if (!ended)
                 child.Kill();
             const double took = Ms(std::chrono::steady_clock::now() - start);
             if (run == 0) {
                 longest = took;
-                std::printf("%s: an undisturbed run takes %.0f ms (process start included)\n", mode.c_str(), took);
+                DWORD code = 0;
+                GetExitCodeProcess(child.pi.hProcess, &code);
+                std::printf("%s: the work of an undisturbed run takes %.0f ms, and it ends with %lu\n", mode.c_str(),
+                            took, static_cast<unsigned long>(code));
+                if (code != 0)
+                    ++failures;
             } else {
                 total += took;
             }
@@ -162,7 +174,8 @@ int wmain(int argc, wchar_t** argv)
                 ++landed[(ended ? "ended by itself, " : "killed, ") + outcome +
                          (recovery.Found ? ", settled at the start" : "")];
         }
-        std::printf("%s: %d runs killed at random, %.0f ms each on average:\n", mode.c_str(), runs, total / runs);
+        std::printf("%s: %d runs killed at a random moment of their work, %.0f ms into it on average:\n", mode.c_str(),
+                    runs, total / runs);
         for (const auto& [what, count] : landed)
             std::printf("  %3d  %s\n", count, what.c_str());
     }

@@ -2,9 +2,10 @@
 // its N-th step as a kill ends a process (no clean-up of any kind): what the kill tests and the kill benchmark
 // look at afterwards. The program's start runs first, as it would.
 //
-//   backup_cut_child backup|restore WORKING_FOLDER PLACE N
+//   backup_cut_child backup|restore WORKING_FOLDER PLACE N [STARTED_FILE]
 //
-// N 0: no step ends it (a test may kill it from outside). Exit codes: 77 ended at step N, 0 the work was done
+// N 0: no step ends it (a test may kill it from outside). STARTED_FILE is made when the program has started and the
+// backup or restore begins, so that a kill from outside can aim at the work itself. Exit codes: 77 ended at step N, 0 the work was done
 // before step N came, 2 the work failed (its message on the standard error), 1 wrong use.
 #include <cstdio>
 #include <string>
@@ -39,7 +40,7 @@ void Cut(const char* Step)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return 1;
     const std::string mode = Utf16ToUtf8(argv[1]), folder = Utf16ToUtf8(argv[2]), place = Utf16ToUtf8(argv[3]);
     cutAt = std::stoi(argv[4]);
@@ -52,6 +53,8 @@ int wmain(int argc, wchar_t** argv)
     CreateStartUpModules(nullptr);
     BackupCutHook = &Cut;
     bool done = false;
+    if (argc == 6)
+        CloseHandle(CreateFileW(argv[5], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     {
         TScriptedUser user; // a message box nobody expects is answered, not waited for
         if (mode == "backup") {
