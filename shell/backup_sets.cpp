@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -398,6 +399,10 @@ std::string WriteBackupSet(const std::string& W, const std::string& Place, TDate
     const std::string place = IncludeTrailingBackslash(Place);
     if (Place.empty() || !DirectoryExists(ExcludeTrailingBackslash(place)))
         throw EInOutError(Format(BackupTexts::PlaceMissing, ExcludeTrailingBackslash(Place)));
+    // Sets among the data would be backed up with them by every later backup, each holding all before it.
+    for (const char* data : {"Data\\", "VlDb Data\\", "~Obnova\\", "~Puvodni\\"})
+        if (AnsiSameText(place.substr(0, std::min(place.size(), w.size() + std::strlen(data))), w + data))
+            throw EInOutError(Format(BackupTexts::PlaceInData, ExcludeTrailingBackslash(place)));
     const THashClass& cls = DigestClass(BackupSet::DigestName, BackupSet::ListName);
 
     // The settings as the program last wrote them, not as the profile functions may still hold them.

@@ -116,6 +116,9 @@ inline constexpr const char* RecoveryFailed =
 // Backup sets in a folder. %s is a folder, a set or a file of a set.
 inline constexpr const char* PlaceMissing =
     "Složka pro zálohy „%s“ neexistuje nebo není dostupná (je připojený disk nebo síť?). Vyberte jinou složku.";
+inline constexpr const char* PlaceInData =
+    "Složka „%s“ leží mezi daty programu; zálohy v ní by se zálohovaly s daty znovu a znovu. Vyberte jinou složku, "
+    "nejlépe na jiném disku.";
 inline constexpr const char* PlaceNotWritable =
     "Do složky „%s“ nelze zapisovat. Vyberte složku, do které smíte zapisovat.";
 inline constexpr const char* SetDiskFull =

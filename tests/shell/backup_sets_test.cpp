@@ -286,15 +286,26 @@ TEST_F(BackupSets, PruningKeepsTheNewestAndClearsWhatCutsLeft)
     EXPECT_EQ(FindBackupSets(place_)[0].Folder, newest);
 }
 
-TEST_F(BackupSets, WritingStopsOnAMissingPlaceLeavingNothing)
+TEST_F(BackupSets, WritingStopsOnAPlaceItCannotUseLeavingNothing)
 {
-    try {
-        WriteBackupSet(w_, place_ + "\\neni", At(3));
-        ADD_FAILURE() << "written";
-    } catch (const EInOutError& e) {
-        EXPECT_NE(std::string(e.what()).find("neexistuje"), std::string::npos) << e.what();
+    struct Case {
+        std::string place;
+        const char* expected;
+    };
+    const Case cases[] = {{place_ + "\\neni", "neexistuje"},
+                          {w_ + "Data\\Data01", "mezi daty programu"},
+                          {w_ + "vldb data", "mezi daty programu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        try {
+            WriteBackupSet(w_, c.place, At(3));
+            ADD_FAILURE() << "written";
+        } catch (const EInOutError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
     }
     EXPECT_TRUE(FindBackupSets(place_).empty());
+    EXPECT_TRUE(FindBackupSets(w_ + "Data\\Data01").empty());
 }
 
 // Links in the working folder stay out of a set; a link in a set makes it refused.
