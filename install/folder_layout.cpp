@@ -195,8 +195,9 @@ TSettingsDamage SettingsFileDamage(std::string_view Bytes)
 {
     if (Bytes.find_first_not_of(" \t\r\n\x1A") == std::string_view::npos)
         return TSettingsDamage::Empty;
-    if (Bytes.find('\0') != std::string_view::npos)
-        return TSettingsDamage::Junk;
+    for (const unsigned char c : Bytes)
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != 0x1A)
+            return TSettingsDamage::Junk;
     return IniTextSectionHasValues(Bytes, "Nastaveni") ? TSettingsDamage::None : TSettingsDamage::NoSettingsSection;
 }
 

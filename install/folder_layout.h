@@ -20,7 +20,8 @@ std::vector<TTableLayout> KasomatTables();
 std::string KasomatIniText(const std::string& folder, char separator);
 
 // What is wrong with the bytes of a settings file, if anything. A file that is empty (or only blanks), that
-// holds a zero byte (no text file does: a file cut short and filled with zeros, or not a text file at all), or
+// holds a control byte other than tab, line ends and end-of-file (no text file does: a file cut short and filled
+// with zeros, or not a text file at all), or
 // whose section "Nastaveni" is missing or holds no value is damaged: the program would start with every
 // setting read as missing. Anything else is sound, whatever other lines it holds.
 enum class TSettingsDamage { None, Empty, Junk, NoSettingsSection };

@@ -2,9 +2,12 @@
 #include "shell/backup_window.h"
 
 #include <memory>
+#include <vector>
 
 #include "controls/lx/lx_gradient_caption.h"
+#include "controls/lx/lx_spin_edit.h"
 #include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "controls/zkv/file_collector.h"
 #include "controls/zkv/file_operator.h"
 #include "controls/zkv/ini_entry.h"
@@ -12,9 +15,11 @@
 #include "platform/classes/string_list.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/folder_dialog.h"
 #include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/canvas.h"
+#include "platform/rtl/clock.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_utils.h"
 #include "platform/rtl/strings.h"
@@ -25,6 +30,8 @@
 #include "platform/services/removable_media.h"
 #include "platform/services/service_errors.h"
 #include "shell/backup_files.h"
+#include "shell/backup_sets.h"
+#include "shell/backup_settings.h"
 #include "shell/backup_texts.h"
 #include "shell/closed_tables.h"
 #include "shell/desktop_look.h"
@@ -58,6 +65,28 @@ void DrawWarning(TImage* Image)
 }
 
 } // namespace
+
+TBusyControls::TBusyControls(bool& Busy, std::initializer_list<TControl*> Controls)
+    : busy_(Busy), controls_(Controls), focus_(GetFocus())
+{
+    busy_ = true;
+    for (TControl* c : controls_) {
+        enabled_.push_back(c->Enabled());
+        c->SetEnabled(false);
+    }
+}
+
+TBusyControls::~TBusyControls()
+{
+    busy_ = false;
+    for (size_t i = 0; i < controls_.size(); ++i)
+        controls_[i]->SetEnabled(enabled_[i]);
+    // A control disabled while it had the focus lost it: the keys would reach no control (Esc, Enter) until the
+    // user clicked one. It gets it back, unless the user went to another window meanwhile.
+    if (focus_ && IsWindow(focus_) && IsWindowEnabled(focus_) && GetFocus() != focus_ &&
+        GetActiveWindow() == GetAncestor(focus_, GA_ROOT))
+        SetFocus(focus_);
+}
 
 void StepPlain(TZKVLabel* Label)
 {
@@ -93,6 +122,9 @@ void TFrmZaloha::Publish(TPublisher<TFrmZaloha>& p)
     p.Method("BtZalohujClick", &TFrmZaloha::BtZalohujClick);
     p.Method("BtZavritClick", &TFrmZaloha::BtZavritClick);
     p.Method("UpozorneniClick", &TFrmZaloha::UpozorneniClick);
+    p.Method("CilClick", &TFrmZaloha::CilClick);
+    p.Method("BtVybratClick", &TFrmZaloha::BtVybratClick);
+    p.Method("SpPocetChange", &TFrmZaloha::SpPocetChange);
 }
 
 void TFrmZaloha::Loaded()
@@ -111,12 +143,90 @@ void TFrmZaloha::Loaded()
     Soubory = FindPart<TZKVFileCollector>(this, "Soubory");
     Volno = FindPart<TZKVFileCollector>(this, "Volno");
     Smazat = FindPart<TZKVFileOperator>(this, "Smazat");
+    Titulek = FindPart<TZKVLabel>(this, "Titulek");
+    RbDisketa = FindPart<TZKVRadiobutton>(this, "RbDisketa");
+    RbSlozka = FindPart<TZKVRadiobutton>(this, "RbSlozka");
+    EdSlozka = FindPart<TEdit>(this, "EdSlozka");
+    BtVybrat = FindPart<TZKVButton>(this, "BtVybrat");
+    LbPocet = FindPart<TZKVLabel>(this, "LbPocet");
+    SpPocet = FindPart<TLxSpinEdit>(this, "SpPocet");
+    LbPocet2 = FindPart<TZKVLabel>(this, "LbPocet2");
+    TxtOver = FindPart<TZKVLabel>(this, "TxtOver");
 }
 
 void TFrmZaloha::FormCreate(TObject*)
 {
     ApplyProgramCaptionLook(this);
     DrawWarning(Upozorneni);
+    ShowTarget();
+}
+
+void TFrmZaloha::ShowTarget()
+{
+    const TBackupSettings s = ReadBackupSettings();
+    showing_ = true;
+    RbDisketa->SetChecked(!s.ToFolder);
+    RbSlozka->SetChecked(s.ToFolder);
+    // As in a group of the system's radio buttons, Tab stops at the chosen one (entering the other chooses it).
+    RbDisketa->SetTabStop(!s.ToFolder);
+    RbSlozka->SetTabStop(s.ToFolder);
+    // Nor does the focus come to the other one, or entering it would choose it.
+    if (!ActiveControl() || ActiveControl() == RbDisketa || ActiveControl() == RbSlozka)
+        SetActiveControl(s.ToFolder ? RbSlozka : RbDisketa);
+    EdSlozka->SetText(s.Folder);
+    if (static_cast<int>(SpPocet->Value()) != s.Keep)
+        SpPocet->SetValue(s.Keep);
+    showing_ = false;
+    for (TControl* c : std::initializer_list<TControl*>{EdSlozka, LbPocet, SpPocet, LbPocet2})
+        c->SetEnabled(s.ToFolder);
+    Titulek->SetCaption(s.ToFolder ? BackupTexts::FolderTitle : BackupTexts::FloppyTitle);
+    TxtKon->SetCaption(s.ToFolder ? BackupTexts::CheckFolder : BackupTexts::CheckFloppy);
+    TxtOver->SetVisible(s.ToFolder);
+}
+
+void TFrmZaloha::CilClick(TObject*)
+{
+    if (showing_)
+        return;
+    WriteBackupToFolder(RbSlozka->Checked());
+    ShowTarget();
+    // A folder not chosen yet is asked for at once; without one the floppy stays.
+    if (RbSlozka->Checked() && ReadBackupSettings().Folder.empty() && !VyberSlozku()) {
+        WriteBackupToFolder(false);
+        ShowTarget();
+    }
+}
+
+void TFrmZaloha::BtVybratClick(TObject*)
+{
+    VyberSlozku();
+}
+
+void TFrmZaloha::SpPocetChange(TObject*)
+{
+    if (showing_)
+        return;
+    const int keep = static_cast<int>(SpPocet->Value());
+    if (keep >= MinBackupKeep && keep <= MaxBackupKeep)
+        WriteBackupKeep(keep);
+}
+
+bool TFrmZaloha::VyberSlozku()
+{
+    TFolderDialog dialog(nullptr);
+    dialog.SetTitle(BackupTexts::ChooseBackupFolder);
+    dialog.SetDirectory(ReadBackupSettings().Folder);
+    bool chosen = false;
+    {
+        TCurrentFolderGuard keep; // the dialog may move the current folder
+        chosen = dialog.Execute();
+    }
+    if (!chosen)
+        return false;
+    WriteBackupFolder(dialog.Directory());
+    WriteBackupToFolder(true);
+    ShowTarget();
+    return true;
 }
 
 void TFrmZaloha::FormCloseQuery(TObject*, bool& CanClose)
@@ -141,7 +251,7 @@ void TFrmZaloha::UpozorneniClick(TObject*)
 
 void TFrmZaloha::ResetSteps()
 {
-    for (TZKVLabel* l : {TxtKon, TxtKopSoub, TxtFinDat, TxtPrDat, TxtNast})
+    for (TZKVLabel* l : {TxtKon, TxtKopSoub, TxtFinDat, TxtPrDat, TxtNast, TxtOver})
         StepPlain(l);
     TxtKonec->SetCaption(BackupTexts::BackupDone);
     StepPending(TxtKonec);
@@ -151,22 +261,79 @@ TFrmZaloha::TOutcome TFrmZaloha::Zalohuj()
 {
     if (busy_)
         return outcome_;
+    return ReadBackupSettings().ToFolder ? ZalohujDoSlozky() : ZalohujNaDisketu();
+}
+
+TFrmZaloha::TOutcome TFrmZaloha::ZalohujDoSlozky()
+{
+    TBusyControls busy(busy_, {BtZalohuj, BtZavrit, RbDisketa, RbSlozka, BtVybrat, SpPocet});
+    ResetSteps();
+    outcome_ = TOutcome::None;
+    lastSet_.clear();
+    TBackupSettings settings = ReadBackupSettings();
+    if (settings.Folder.empty()) {
+        if (!VyberSlozku())
+            return outcome_ = TOutcome::Cancelled;
+        settings = ReadBackupSettings();
+    }
+    const std::string w = IncludeTrailingBackslash(WorkingFolder());
+    TCurrentFolderGuard keep;
+    try {
+        StepActive(TxtKon);
+        if (!DirectoryExists(ExcludeTrailingBackslash(settings.Folder)))
+            throw EInOutError(Format(BackupTexts::PlaceMissing, ExcludeTrailingBackslash(settings.Folder)));
+        StepDone(TxtKon);
+        {
+            // The files hold everything the program has written, and no table changes while it is copied.
+            TClosedTables closed;
+            TBusyCursor hourglass;
+            StepBold(TxtKopSoub);
+            TZKVLabel* current = nullptr;
+            auto step = [&](TZKVLabel* Next) {
+                if (current)
+                    StepDone(current);
+                StepActive(Next);
+                current = Next;
+            };
+            lastSet_ = WriteBackupSet(w, settings.Folder, Now(), [&](TSetStep s) {
+                switch (s) {
+                    case TSetStep::Data:
+                        step(TxtFinDat);
+                        break;
+                    case TSetStep::VlDb:
+                        step(TxtPrDat);
+                        break;
+                    case TSetStep::Settings:
+                        step(TxtNast);
+                        break;
+                    case TSetStep::Verify:
+                        for (TZKVLabel* l : {TxtFinDat, TxtPrDat, TxtNast, TxtKopSoub})
+                            StepDone(l);
+                        current = nullptr;
+                        step(TxtOver);
+                        break;
+                }
+            });
+            StepDone(TxtOver);
+        }
+        // Only now, with the new set whole and checked, do the oldest go.
+        PruneBackupSets(settings.Folder, settings.Keep, lastSet_);
+        TxtKonec->SetCaption(std::string(BackupTexts::BackupDone) + ": " + ExtractFileName(lastSet_));
+        StepBold(TxtKonec);
+        return outcome_ = TOutcome::Done;
+    } catch (const std::exception& e) {
+        TxtKonec->SetCaption(BackupTexts::BackupFailed);
+        SetStep(TxtKonec, clRed, {fsBold});
+        Application()->MessageBox(Format(BackupTexts::FolderBackupFailedText, std::string(e.what())), Caption(),
+                                  MB_OK | MB_ICONERROR);
+        return outcome_ = TOutcome::Failed;
+    }
+}
+
+TFrmZaloha::TOutcome TFrmZaloha::ZalohujNaDisketu()
+{
     // The buttons and the close box wait while the backup runs: the file walks let messages through.
-    struct TBusy {
-        TFrmZaloha* Form;
-        explicit TBusy(TFrmZaloha* F) : Form(F)
-        {
-            Form->busy_ = true;
-            Form->BtZalohuj->SetEnabled(false);
-            Form->BtZavrit->SetEnabled(false);
-        }
-        ~TBusy()
-        {
-            Form->busy_ = false;
-            Form->BtZalohuj->SetEnabled(true);
-            Form->BtZavrit->SetEnabled(true);
-        }
-    } busy(this);
+    TBusyControls busy(busy_, {BtZalohuj, BtZavrit, RbDisketa, RbSlozka, BtVybrat, SpPocet});
 
     ResetSteps();
     outcome_ = TOutcome::None;
@@ -268,7 +435,8 @@ void RegisterBackupClasses()
     RegisterClasses({TFrmZaloha::StaticClass(), TFrmNeniVolno::StaticClass(), TFrmOpenZaloha::StaticClass(),
                      TZKVLabel::StaticClass(), TZKVButton::StaticClass(), TImage::StaticClass(),
                      TZKVFileCollector::StaticClass(), TZKVFileOperator::StaticClass(),
-                     TLxGradientCaption::StaticClass()});
+                     TLxGradientCaption::StaticClass(), TZKVRadiobutton::StaticClass(), TEdit::StaticClass(),
+                     TLxSpinEdit::StaticClass(), TListBox::StaticClass()});
 }
 
 IMPLEMENT_CLASS(TFrmZaloha)

@@ -45,6 +45,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "platform/rtl/working_folder.h"
+#include "shell/backup_files.h"
 #include "shell/backup_window.h"
 #include "shell/intro_card.h"
 #include "shell/loading_window.h"
@@ -163,9 +164,12 @@ TFolderCheck CheckWorkingFolder(const std::string& Folder)
         result.Error = Texts::NotWritableIn + Folder + Texts::NotWritable;
         return result;
     }
+    // A restore cut off (a crash, a power cut) is settled before the settings file is looked at: it may lie aside.
+    result.Notice = RecoverUnfinishedRestore(Folder).Message;
     const TSettingsCheck settings = CheckSettingsFile(Folder);
     result.Error = settings.Error;
-    result.Notice = settings.Notice;
+    if (!settings.Notice.empty())
+        result.Notice += (result.Notice.empty() ? "" : "\n\n") + settings.Notice;
     return result;
 }
 

@@ -26,6 +26,7 @@ struct TFolderCheck {
     std::string Error; // not empty: the program cannot run in this folder, and this says why
     std::string Notice; // not empty: told to the user once, then the start goes on
 };
-// Refuses a folder whose path code page 1250 cannot hold or that cannot be written to, then checks its
-// settings file (CheckSettingsFile, shell/settings_file.h: read-only refused, missing or damaged replaced).
+// Refuses a folder whose path code page 1250 cannot hold or that cannot be written to, settles a restore that was
+// cut off (RecoverUnfinishedRestore, told in Notice), then checks its settings file (CheckSettingsFile,
+// shell/settings_file.h: read-only refused, missing or damaged replaced).
 TFolderCheck CheckWorkingFolder(const std::string& Folder);

@@ -6,6 +6,7 @@
 
 #include "controls/lx/lx_gradient_caption.h"
 #include "controls/zkv/button.h"
+#include "controls/zkv/check_buttons.h"
 #include "controls/zkv/file_collector.h"
 #include "controls/zkv/file_operator.h"
 #include "controls/zkv/ini_entry.h"
@@ -17,6 +18,7 @@
 #include "platform/classes/string_list.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/folder_dialog.h"
 #include "platform/controls/form_parts.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/canvas.h"
@@ -29,11 +31,13 @@
 #include "platform/services/removable_media.h"
 #include "platform/services/service_errors.h"
 #include "shell/backup_files.h"
+#include "shell/backup_settings.h"
 #include "shell/backup_texts.h"
 #include "shell/backup_window.h"
 #include "shell/closed_tables.h"
 #include "shell/desktop_look.h"
 #include "shell/main_window.h"
+#include "shell/restore_checks.h"
 
 namespace {
 
@@ -73,6 +77,9 @@ void TFrmOpenZaloha::Publish(TPublisher<TFrmOpenZaloha>& p)
     p.Method("BtZavritClick", &TFrmOpenZaloha::BtZavritClick);
     p.Method("NapovedaClick", &TFrmOpenZaloha::NapovedaClick);
     p.Method("DoporuceniClick", &TFrmOpenZaloha::DoporuceniClick);
+    p.Method("CilClick", &TFrmOpenZaloha::CilClick);
+    p.Method("BtVybratClick", &TFrmOpenZaloha::BtVybratClick);
+    p.Method("LbZalohyDblClick", &TFrmOpenZaloha::LbZalohyDblClick);
 }
 
 void TFrmOpenZaloha::Loaded()
@@ -90,12 +97,106 @@ void TFrmOpenZaloha::Loaded()
     Napoveda = FindPart<TImage>(this, "Napoveda");
     Kopie = FindPart<TZKVFileOperator>(this, "Kopie");
     Soubory = FindPart<TZKVFileCollector>(this, "Soubory");
+    Titulek = FindPart<TZKVLabel>(this, "Titulek");
+    RbDisketa = FindPart<TZKVRadiobutton>(this, "RbDisketa");
+    RbSlozka = FindPart<TZKVRadiobutton>(this, "RbSlozka");
+    EdSlozka = FindPart<TEdit>(this, "EdSlozka");
+    BtVybrat = FindPart<TZKVButton>(this, "BtVybrat");
+    LbZalohy = FindPart<TListBox>(this, "LbZalohy");
 }
 
 void TFrmOpenZaloha::FormCreate(TObject*)
 {
     ApplyProgramCaptionLook(this);
     DrawHelp(Napoveda);
+    // The place the backups go to is where they are looked for first.
+    const TBackupSettings s = ReadBackupSettings();
+    fromFolder_ = s.ToFolder;
+    if (fromFolder_ && !s.Folder.empty())
+        UkazSlozku(s.Folder);
+    else
+        ShowSource();
+    // The focus starts on the sets when there are any (Enter opens the chosen one), else on the source chosen:
+    // entering a radio button chooses it.
+    if (fromFolder_ && !sets_.empty())
+        SetActiveControl(LbZalohy);
+    else
+        SetActiveControl(fromFolder_ ? RbSlozka : RbDisketa);
+}
+
+void TFrmOpenZaloha::ShowSource()
+{
+    showing_ = true;
+    RbDisketa->SetChecked(!fromFolder_);
+    RbSlozka->SetChecked(fromFolder_);
+    RbDisketa->SetTabStop(!fromFolder_);
+    RbSlozka->SetTabStop(fromFolder_);
+    // Nor does the focus come to the other one, or entering it would choose it.
+    if (ActiveControl() == (fromFolder_ ? RbDisketa : RbSlozka))
+        SetActiveControl(fromFolder_ ? RbSlozka : RbDisketa);
+    showing_ = false;
+    EdSlozka->SetText(place_);
+    EdSlozka->SetEnabled(fromFolder_);
+    LbZalohy->SetEnabled(fromFolder_);
+    Titulek->SetCaption(fromFolder_ ? BackupTexts::RestoreFolderTitle : BackupTexts::RestoreFloppyTitle);
+    SoubNaA->SetCaption(fromFolder_ ? BackupTexts::CheckSet : BackupTexts::ReadFloppy);
+}
+
+void TFrmOpenZaloha::UkazSlozku(const std::string& Folder)
+{
+    fromFolder_ = true;
+    place_ = ExcludeTrailingBackslash(Folder);
+    {
+        TBusyCursor hourglass;
+        sets_ = DirectoryExists(place_) ? FindBackupSets(place_) : std::vector<TBackupSet>{};
+    }
+    LbZalohy->Items()->Clear();
+    for (const TBackupSet& set : sets_)
+        LbZalohy->Items()->Add(BackupSetCaption(set));
+    if (sets_.empty())
+        LbZalohy->Items()->Add(DirectoryExists(place_) ? BackupTexts::NoSetsHere : BackupTexts::PlaceUnavailable);
+    LbZalohy->SetItemIndex(sets_.empty() ? -1 : 0);
+    ShowSource();
+}
+
+void TFrmOpenZaloha::CilClick(TObject*)
+{
+    if (showing_ || busy_)
+        return;
+    fromFolder_ = RbSlozka->Checked();
+    if (fromFolder_ && place_.empty()) {
+        const TBackupSettings s = ReadBackupSettings();
+        if (!s.Folder.empty())
+            UkazSlozku(s.Folder);
+        else
+            BtVybratClick(nullptr);
+        return;
+    }
+    ShowSource();
+}
+
+void TFrmOpenZaloha::BtVybratClick(TObject*)
+{
+    if (busy_)
+        return;
+    TFolderDialog dialog(nullptr);
+    dialog.SetTitle(BackupTexts::ChooseRestoreFolder);
+    dialog.SetDirectory(place_.empty() ? ReadBackupSettings().Folder : place_);
+    bool chosen = false;
+    {
+        TCurrentFolderGuard keep; // the dialog may move the current folder
+        chosen = dialog.Execute();
+    }
+    if (chosen)
+        UkazSlozku(dialog.Directory());
+    else
+        ShowSource();
+}
+
+void TFrmOpenZaloha::LbZalohyDblClick(TObject*)
+{
+    if (fromFolder_ && LbZalohy->ItemIndex() >= 0 && LbZalohy->ItemIndex() < static_cast<int>(sets_.size()))
+        Obnov();
 }
 
 void TFrmOpenZaloha::FormCloseQuery(TObject*, bool& CanClose)
@@ -141,24 +242,46 @@ bool TFrmOpenZaloha::ReadFolder(const std::string& Root, const std::string& Sub,
     Soubory->SetInitialDirectory(from);
     if (present)
         Soubory->Execute();
+    // Only files that lie on the disk under names that stay inside the working folder: links are skipped (what
+    // they point to is none of the backup's), a name that climbs out refuses the disk.
+    TStringList files;
+    if (present) {
+        const TLinkCheck links(from);
+        for (int i = 0; i < Soubory->LocatedObjects()->Count(); ++i) {
+            const std::string path = Soubory->LocatedObjects()->Strings(i);
+            const std::string relative = PathBelow(path, from);
+            if (relative.empty())
+                throw EInOutError(Format(BackupTexts::NameOutside, path));
+            if (const std::string unsafe = UnsafeBackupName(Sub + relative); !unsafe.empty())
+                throw EInOutError(Format(BackupTexts::NameUnsafe, Sub + relative, unsafe));
+            if (!links.IsLink(relative))
+                files.Add(path);
+        }
+    }
     StepPlain(SoubNaA);
     StepActive(CilDir);
     CilDir->SetCaption(BackupTexts::TargetFolder + W);
     StepPlain(CilDir);
     StepActive(Step);
-    if (present) {
-        // Subfolders come along in their places, so last year's tables land in "Data\Data01\" again.
+    if (files.Count() > 0) {
+        // Folder by folder, so last year's tables land in "Data\Data01\" again.
         const std::string to = Staging.Folder() + Sub;
         Kopie->SetOperation(TZKVFileFunction::CopyFile);
-        Kopie->SetDirFrom(from);
-        Kopie->SetDirTo(ExcludeTrailingBackslash(to));
-        TStringList all;
-        all.Add("*.*");
-        Kopie->SetFilesFrom(&all);
-        if (!Kopie->Execute())
-            throw EShellError(Format(BackupTexts::CopyFailed, from, W + Sub));
-        VerifyCopies(from, to, Soubory->LocatedObjects());
-        CheckTables(from, to, Soubory->LocatedObjects(), Sub);
+        for (int i = 0; i < files.Count();) {
+            const std::string folder = ExtractFilePath(PathBelow(files.Strings(i), from));
+            TStringList names;
+            for (; i < files.Count() && ExtractFilePath(PathBelow(files.Strings(i), from)) == folder; ++i)
+                names.Add(ExtractFileName(files.Strings(i)));
+            // Made first: one file copied to a folder that is missing would take the folder's name.
+            ForceDirectories(ExcludeTrailingBackslash(to + folder));
+            Kopie->SetDirFrom(from + folder);
+            Kopie->SetDirTo(ExcludeTrailingBackslash(to + folder));
+            Kopie->SetFilesFrom(&names);
+            if (!Kopie->Execute())
+                throw EShellError(Format(BackupTexts::CopyFailed, from + folder, W + Sub + folder));
+        }
+        VerifyCopies(from, to, &files);
+        CheckTables(from, to, &files, Sub);
     }
     StepDone(Step);
     return present;
@@ -169,7 +292,7 @@ bool TFrmOpenZaloha::ReadSettings(const std::string& Root, const TRestoreStaging
     // Only the program's own settings file: other INI files on the disk are none of its business.
     TBusyCursor hourglass;
     StepActive(SoubNaA);
-    const bool present = FileExists(Root + "Kasomat.ini");
+    const bool present = FileExists(Root + "Kasomat.ini") && !TLinkCheck(Root).IsLink("Kasomat.ini");
     StepPlain(SoubNaA);
     StepActive(KopirujiN);
     if (present) {
@@ -190,25 +313,84 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
 {
     if (busy_)
         return outcome_;
-    struct TBusy {
+    struct TShowSource {
         TFrmOpenZaloha* Form;
-        explicit TBusy(TFrmOpenZaloha* F) : Form(F)
-        {
-            Form->busy_ = true;
-            Form->BtOtevrit->SetEnabled(false);
-            Form->BtZavrit->SetEnabled(false);
-        }
-        ~TBusy()
-        {
-            Form->busy_ = false;
-            Form->BtOtevrit->SetEnabled(true);
-            Form->BtZavrit->SetEnabled(true);
-        }
-    } busy(this);
+        ~TShowSource() { Form->ShowSource(); }
+    } show{this}; // after the controls are enabled again
+    TBusyControls busy(busy_, {BtOtevrit, BtZavrit, RbDisketa, RbSlozka, BtVybrat, LbZalohy});
 
     ResetSteps();
     Hotovo->SetCaption("Hotovo");
     outcome_ = TOutcome::None;
+    return fromFolder_ ? ObnovZeSlozky() : ObnovZDiskety();
+}
+
+TFrmOpenZaloha::TOutcome TFrmOpenZaloha::ObnovZeSlozky()
+{
+    const int index = LbZalohy->ItemIndex();
+    if (index < 0 || index >= static_cast<int>(sets_.size())) {
+        Application()->MessageBox(place_.empty() ? BackupTexts::ChooseFolderFirst : BackupTexts::ChooseSetFirst,
+                                  Caption(), MB_OK | MB_ICONINFORMATION);
+        return outcome_ = TOutcome::NothingFound;
+    }
+    const TBackupSet set = sets_[static_cast<size_t>(index)];
+    const std::string w = IncludeTrailingBackslash(WorkingFolder());
+    const std::string shown = set.Name + "\\";
+    TCurrentFolderGuard keep;
+    try {
+        auto hourglass = std::make_unique<TBusyCursor>();
+        // The set is checked whole before anything is touched.
+        StepActive(SoubNaA);
+        const TSetList list = VerifyBackupSet(set.Folder);
+        TStringList tables;
+        for (const TSetFile& f : list.Files)
+            tables.Add(IncludeTrailingBackslash(set.Folder) + f.Name);
+        CheckTables(set.Folder, set.Folder, &tables, shown);
+        StepPlain(SoubNaA);
+        StepActive(CilDir);
+        CilDir->SetCaption(BackupTexts::TargetFolder + w);
+        StepPlain(CilDir);
+
+        TClosedTables closed;
+        TRestoreStaging staging(w);
+        TZKVLabel* current = nullptr;
+        auto step = [&](TZKVLabel* Next) {
+            if (current)
+                StepDone(current);
+            StepActive(Next);
+            current = Next;
+        };
+        ReadBackupSet(set.Folder, list, staging.Folder(), [&](TSetStep s) {
+            step(s == TSetStep::Data ? Kopiruji : s == TSetStep::VlDb ? KopirujiPD : KopirujiN);
+        });
+        for (TZKVLabel* l : {Kopiruji, KopirujiPD, KopirujiN})
+            StepDone(l);
+        bool settings = false;
+        for (const TSetFile& f : list.Files)
+            settings |= SameText(f.Name, "Kasomat.ini");
+        CheckRestoredSettings(staging.Folder(), w, shown, settings);
+        // The settings name the folders of the machine the backup was made on.
+        RewriteFolderSettings(staging.Folder() + "Kasomat.ini", w);
+        staging.Commit();
+        // The ledger and the stock texts work again at once; the other tables wait for the restart.
+        closed.Reopen({DataModule6, DataModule2, DataModule23});
+        hourglass.reset();
+        StepDone(SoubNaA);
+        StepDone(CilDir);
+        Hotovo->SetCaption(BackupTexts::RestoreDone);
+        StepBold(Hotovo);
+        return outcome_ = TOutcome::Done;
+    } catch (const std::exception& e) {
+        Hotovo->SetCaption(BackupTexts::RestoreFailed);
+        StepActive(Hotovo);
+        Application()->MessageBox(Format(BackupTexts::RestoreFailedText, std::string(e.what())), Caption(),
+                                  MB_OK | MB_ICONERROR);
+        return outcome_ = TOutcome::Failed;
+    }
+}
+
+TFrmOpenZaloha::TOutcome TFrmOpenZaloha::ObnovZDiskety()
+{
     const std::string w = IncludeTrailingBackslash(WorkingFolder());
     // The working folder is the current one again at the end, however the shell operations end.
     TCurrentFolderGuard keep;
@@ -219,7 +401,7 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
         auto hourglass = std::make_unique<TBusyCursor>();
         TRestoreStaging staging(w);
         hourglass.reset();
-        bool found = false;
+        bool found = false, settings = false;
         for (;;) {
             Application()->MessageBox(Format(BackupTexts::InsertBackupDisk, media.Name()), Caption(),
                                       MB_OK | MB_ICONINFORMATION);
@@ -227,7 +409,9 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
             const std::string root = media.Root();
             found |= ReadFolder(root, "Data\\", w, staging, Kopiruji);
             found |= ReadFolder(root, "VlDb Data\\", w, staging, KopirujiPD);
-            found |= ReadSettings(root, staging);
+            const bool disketteSettings = ReadSettings(root, staging);
+            settings |= disketteSettings;
+            found |= disketteSettings;
             StepDone(SoubNaA);
             StepDone(CilDir);
             if (!ZobrazDotaz(BackupTexts::NextDiskCaption, BackupTexts::NextDiskQuestion, 2))
@@ -238,8 +422,9 @@ TFrmOpenZaloha::TOutcome TFrmOpenZaloha::Obnov()
             Application()->MessageBox(BackupTexts::NoBackupFound, Caption(), MB_OK | MB_ICONWARNING);
             return outcome_ = TOutcome::NothingFound;
         }
-        // The settings name the folders of the machine the backup was made on.
         hourglass = std::make_unique<TBusyCursor>();
+        CheckRestoredSettings(staging.Folder(), w, "", settings);
+        // The settings name the folders of the machine the backup was made on.
         RewriteFolderSettings(staging.Folder() + "Kasomat.ini", w);
         staging.Commit();
         // The ledger and the stock texts work again at once; the other tables wait for the restart.

@@ -33,6 +33,13 @@ bool HasEntries(const std::string& Folder)
     return false;
 }
 
+// A folder entry that is a symbolic link or junction.
+bool IsLinkedFolder(const std::string& Path)
+{
+    const DWORD a = GetFileAttributesW(Utf8ToUtf16(Path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 // Room is shown in whole kB: what is needed rounded up, what is free rounded down.
 std::string KiBUp(int64_t bytes)
 {
@@ -52,7 +59,10 @@ void RemoveTree(const std::string& Folder)
     for (int r = FindFirst(dir + "*", faAnyFile, f); r == 0; r = FindNext(f)) {
         if (f.Name == "." || f.Name == "..")
             continue;
-        if (f.Attr & faDirectory) {
+        if ((f.Attr & faDirectory) && IsLinkedFolder(dir + f.Name)) {
+            // Only the link goes: what it points to is not this tree's.
+            RemoveDirectoryW(Utf8ToUtf16(dir + f.Name).c_str());
+        } else if (f.Attr & faDirectory) {
             RemoveTree(dir + f.Name);
         } else {
             if (f.Attr & faReadOnly)
@@ -72,7 +82,10 @@ int64_t FolderSize(const std::string& Folder)
     for (int r = FindFirst(dir + "*", faAnyFile, f); r == 0; r = FindNext(f)) {
         if (f.Name == "." || f.Name == "..")
             continue;
-        total += (f.Attr & faDirectory) ? FolderSize(dir + f.Name) : f.Size;
+        if (!(f.Attr & faDirectory))
+            total += f.Size;
+        else if (!IsLinkedFolder(dir + f.Name)) // a link may lead back up the tree
+            total += FolderSize(dir + f.Name);
     }
     return total;
 }

@@ -24,7 +24,8 @@ void DeleteFolder(const std::string& Folder, HWND Wnd = nullptr);
 
 // Removes the folder with everything in it without the shell, for clean-up that must work whatever the shell
 // does: read-only files are made writable first, and what cannot be removed is left alone (no error is raised).
+// Links to folders (symbolic links, junctions) are removed as links, never followed.
 void RemoveTree(const std::string& Folder);
 
-// Bytes of the files in Folder and below.
+// Bytes of the files in Folder and below, links to folders not followed.
 int64_t FolderSize(const std::string& Folder);

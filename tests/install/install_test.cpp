@@ -234,6 +234,7 @@ TEST(SettingsDamage, WhatCountsAsADamagedSettingsFile)
         {"only blanks and line ends", " \r\n\r\n\t", TSettingsDamage::Empty},
         {"cut short and filled with zeros", fresh.substr(0, 100) + std::string(400, '\0'), TSettingsDamage::Junk},
         {"a picture saved over it", std::string("BM\x36\x00\x00\x00", 6) + "[Nastaveni]\r\nA=1", TSettingsDamage::Junk},
+        {"control bytes in text", "[Nastaveni]\r\nA=1\x01\x02\r\n", TSettingsDamage::Junk},
         {"text without the section", "[SetMesice]\r\nTextDop=x\r\n", TSettingsDamage::NoSettingsSection},
         {"the section without a value", "[Nastaveni]\r\n\r\n[SetMesice]\r\nA=1\r\n",
          TSettingsDamage::NoSettingsSection},
