@@ -364,7 +364,8 @@ TitaToolBar::TitaToolBar(TComponent* AOwner) : TitaCustomPanel(AOwner)
     SetBounds(0, 0, Width(), 26);
     SetBevelInner(bvRaised);
     SetBevelOuter(bvNone);
-    SetCaption(ClassName() + std::to_string(AOwner ? AOwner->ComponentCount() : 0));
+    defaultCaption_ = ClassName() + std::to_string(AOwner ? AOwner->ComponentCount() : 0);
+    SetCaption(defaultCaption_);
     grip_ = new TitaTBDragBox(this);
     grip_->SetParent(this);
     grip_->SetAlign(alLeft);
@@ -579,10 +580,45 @@ TitaDock* TitaToolBar::FindDockAt(TPoint ScreenPoint)
     return nullptr;
 }
 
+TSize TitaToolBar::ContentSize() const
+{
+    // The controls keep their places; the toolbar ends a few pixels after the last one.
+    TRect client = ClientRect();
+    const_cast<TitaToolBar*>(this)->AdjustClientRect(client);
+    int right = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (c != grip_ && c->Visible())
+            right = std::max(right, c->Left() + c->Width());
+    }
+    const int margin = ClientWidth() - client.Right;
+    return TSize{std::max(right + 4 + margin, 24), Height()};
+}
+
+void TitaToolBar::FitFloatingWindow()
+{
+    if (!floating_ || !form_)
+        return;
+    const TSize size = ContentSize();
+    SetBounds(0, 0, size.cx, size.cy);
+    form_->SetClientSize(size.cx, size.cy);
+    PlaceFloatingWindow(form_->Left(), form_->Top());
+}
+
+void TitaToolBar::PlaceFloatingWindow(int X, int Y)
+{
+    // Whole on the screen it is on, so its caption and close box stay within reach.
+    const TRect area = Screen()->WorkAreaRect();
+    const int w = form_->Width(), h = form_->Height();
+    X = std::max(area.Left, std::min(X, area.Right - w));
+    Y = std::max(area.Top, std::min(Y, area.Bottom - h));
+    form_->SetBounds(X, Y, w, h);
+}
+
 void TitaToolBar::FloatAt(int X, int Y)
 {
     if (floating_ && form_) {
-        form_->SetBounds(X, Y - 20, form_->Width(), form_->Height());
+        PlaceFloatingWindow(X, Y - 20);
         return;
     }
     if (!ItaToolbarsLoading)
@@ -591,14 +627,17 @@ void TitaToolBar::FloatAt(int X, int Y)
     if (allowResize_)
         form_->SetBorderStyle(bsSizeToolWin);
     form_->SetBorderIcons(closeBox_ ? TBorderIcons{biSystemMenu} : TBorderIcons{});
-    form_->SetBounds(X, Y - 20, form_->Width(), form_->Height());
-    form_->SetClientSize(Width(), Height());
-    form_->SetCaption(Caption());
+    // As wide as its buttons, not as the dock it came from.
+    const TSize size = ContentSize();
+    form_->SetClientSize(size.cx, size.cy);
+    PlaceFloatingWindow(X, Y - 20);
+    // A caption the toolbar was not given is no name for the user.
+    form_->SetCaption(Caption() == defaultCaption_ ? std::string() : Caption());
     const bool wasVisible = Visible();
     if (wasVisible)
         SetVisible(false);
     SetParent(form_);
-    SetBounds(0, 0, Width(), Height());
+    SetBounds(0, 0, size.cx, size.cy);
     floating_ = true;
     form_->SetToolBar(this);
     form_->Show();

@@ -129,8 +129,13 @@ public:
     TPoint GrabOffset() const { return grab_; }
     bool Dragging() const { return dragging_; }
 
-    // Floats the toolbar in its own tool window placed at (X, Y - 20) on the screen.
+    // Floats the toolbar in its own tool window placed at (X, Y - 20) on the screen, moved only as far as it
+    // takes to lie whole in the work area; the window is as large as the toolbar's visible controls.
     void FloatAt(int X, int Y);
+    // The size that holds the visible controls where they stand, the grip left out.
+    TSize ContentSize() const;
+    // A floating toolbar takes its content's size again (after its controls were shown, hidden or moved).
+    void FitFloatingWindow();
     // Hides the toolbar: docked, it leaves its dock; floating, its window hides too.
     void Hide();
     void RemoveFromDock();
@@ -162,6 +167,7 @@ private:
     void SortControls(bool VerticalDock);
     void TakeCapture();
     void FormClosed();
+    void PlaceFloatingWindow(int X, int Y);
 
     TitaTBDragBox* grip_ = nullptr; // owned
     TFPForm97* form_ = nullptr; // owned while floating
@@ -173,6 +179,7 @@ private:
     bool moving_ = false;
     TPoint grab_;
     std::vector<TControl*> sorted_;
+    std::string defaultCaption_; // the caption made up at creation
 };
 
 // While set (reading a form's data), toolbars fire no events and take no capture.
