@@ -395,11 +395,19 @@ void TitaToolBar::Notification(TComponent* AComponent, TOperation Operation)
 void TitaToolBar::Resize()
 {
     TitaCustomPanel::Resize();
+    AlignGrip();
+}
+
+void TitaToolBar::AlignGrip()
+{
     if (!grip_)
         return;
+    // Across the toolbar's start, its own 12 pixels thick: an alignment to the other side stretched it.
+    constexpr int thickness = 12;
     TitaDock* d = Dock();
-    grip_->SetAlign(d && !d->Vertical() ? alLeft : alTop);
-    grip_->SetBounds(0, 0, grip_->Width(), grip_->Height());
+    const bool left = d && !d->Vertical();
+    grip_->SetAlign(left ? alLeft : alTop);
+    grip_->SetBounds(0, 0, left ? thickness : grip_->Width(), left ? grip_->Height() : thickness);
 }
 
 void TitaToolBar::Loaded()
@@ -525,6 +533,10 @@ void TitaToolBar::RemoveFromDock()
 void TitaToolBar::AddToDock(TitaDock* ADock)
 {
     SetVisible(false);
+    // No longer floating when OnStatic asks: its handler may size it for the dock.
+    TFPForm97* oldForm = floating_ ? form_ : nullptr;
+    floating_ = false;
+    form_ = nullptr;
     if (!ItaToolbarsLoading)
         OnStatic(this);
     SetBevelInner(bvRaised);
@@ -533,15 +545,13 @@ void TitaToolBar::AddToDock(TitaDock* ADock)
     const bool vertical = ADock->Vertical();
     TurnForDock(vertical);
     const int along = vertical ? Top() : Left();
-    TFPForm97* oldForm = floating_ ? form_ : nullptr;
-    floating_ = false;
-    form_ = nullptr;
     std::vector<TitaToolBar*> docked;
     TToolDockModel m = ModelOf(ADock, docked);
     SetParent(ADock);
     const size_t i = m.Add(TSize{Width(), Height()}, along);
     docked.push_back(this);
     Apply(ADock, m, docked);
+    AlignGrip(); // now that it has a dock, whether or not the dock changed its size
     (void)i;
     SetVisible(true);
     if (oldForm) {
@@ -640,7 +650,7 @@ void TitaToolBar::FloatAt(int X, int Y)
     SetBounds(0, 0, size.cx, size.cy);
     floating_ = true;
     form_->SetToolBar(this);
-    form_->Show();
+    form_->ShowFloating();
     if (wasVisible)
         SetVisible(true);
 }
@@ -753,8 +763,27 @@ void TitaToolBar::Publish(TPublisher<TitaToolBar>& p)
 // ---- TFPForm97 -----------------------------------------------------------------------------------------------
 TFPForm97::TFPForm97(TComponent* AOwner) : TForm(AOwner) {}
 
+void TFPForm97::CreateParams(TCreateParams& Params)
+{
+    TForm::CreateParams(Params);
+    // A toolbar's window: clicking or dragging it leaves its form the active window (whose activation would
+    // otherwise run again when the toolbar lets go).
+    Params.ExStyle |= WS_EX_NOACTIVATE;
+}
+
+void TFPForm97::ShowFloating()
+{
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetVisible(true);
+}
+
 void TFPForm97::Dispatch(TMessage& Message)
 {
+    if (Message.Msg == WM_MOUSEACTIVATE) {
+        Message.Result = MA_NOACTIVATE;
+        return;
+    }
     TForm::Dispatch(Message);
     // The caption is client area: pressing and dragging it reaches the toolbar's drag code.
     if (Message.Msg == WM_NCHITTEST && Message.Result == HTCAPTION)

@@ -168,6 +168,7 @@ private:
     void TakeCapture();
     void FormClosed();
     void PlaceFloatingWindow(int X, int Y);
+    void AlignGrip();
 
     TitaTBDragBox* grip_ = nullptr; // owned
     TFPForm97* form_ = nullptr; // owned while floating
@@ -186,16 +187,19 @@ private:
 extern bool ItaToolbarsLoading;
 
 // The small stay-on-top tool window of a floating toolbar. Its caption acts as client area, so dragging the
-// caption drags the toolbar; resizing sizes the toolbar; closing hides it.
+// caption drags the toolbar; resizing sizes the toolbar; closing hides it. It never takes the activation.
 class TFPForm97 : public TForm {
     DECLARE_CLASS(TFPForm97, TForm)
 public:
     explicit TFPForm97(TComponent* AOwner);
     TitaToolBar* ToolBar() const { return toolBar_; }
     void SetToolBar(TitaToolBar* Value) { toolBar_ = Value; }
+    // Shows the window on top without taking the activation from the form the toolbar belongs to.
+    void ShowFloating();
     void Dispatch(TMessage& Message) override;
 
 protected:
+    void CreateParams(TCreateParams& Params) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

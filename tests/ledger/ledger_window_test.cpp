@@ -685,10 +685,13 @@ TEST_F(LedgerWindowFixture, ToolbarDraggedOffTheDockFloatsAsWideAsItsButtons)
     TitaToolBar* bar = form_->ToolBar1;
     const int dockedWidth = bar->Width(), dockHeight = form_->itaDock1->Height();
     ASSERT_GT(dockedWidth, 900);
+    const int activations = form_->ActivationCount();
+    const TRect grip = bar->Grip()->BoundsRect();
+    ASSERT_EQ(bar->Grip()->Align(), alLeft);
 
-    const TPoint grip = bar->ClientToScreen(Point(5, bar->Height() / 2));
+    const TPoint onGrip = bar->ClientToScreen(Point(5, bar->Height() / 2));
     const TPoint overGrid = form_->DbGrid1->ClientToScreen(Point(200, 150));
-    RealDrag(POINT{grip.X, grip.Y}, POINT{overGrid.X, overGrid.Y}, pump);
+    RealDrag(POINT{onGrip.X, onGrip.Y}, POINT{overGrid.X, overGrid.Y}, pump);
     ASSERT_TRUE(bar->Floating());
     TForm* window = bar->FloatingForm();
     ASSERT_NE(window, nullptr);
@@ -704,12 +707,18 @@ TEST_F(LedgerWindowFixture, ToolbarDraggedOffTheDockFloatsAsWideAsItsButtons)
     EXPECT_TRUE(w.left >= work.Left && w.top >= work.Top && w.right <= work.Right && w.bottom <= work.Bottom)
         << w.left << "," << w.top << " - " << w.right << "," << w.bottom;
     EXPECT_EQ(form_->itaDock1->Height(), dockHeight - bar->Height());
+    // The toolbar's window leaves the ledger window active: its activation does not run again.
+    EXPECT_EQ(GetActiveWindow(), form_->Handle());
 
     const TPoint dock = form_->itaDock1->ClientToScreen(Point(300, form_->itaDock1->Height() / 2));
     RealDrag(POINT{w.left + 40, w.top + GetSystemMetrics(SM_CYSMCAPTION) / 2}, POINT{dock.X, dock.Y}, pump);
     EXPECT_FALSE(bar->Floating());
     EXPECT_EQ(bar->Width(), dockedWidth);
     EXPECT_EQ(form_->itaDock1->Height(), dockHeight);
+    EXPECT_EQ(form_->ActivationCount(), activations);
+    // Its grip stands at its left end again, as narrow as before.
+    EXPECT_EQ(bar->Grip()->Align(), alLeft);
+    EXPECT_EQ(bar->Grip()->BoundsRect(), grip);
 }
 
 } // namespace
