@@ -504,26 +504,29 @@ void TChartSeries::SortByX()
 
 std::string TChartSeries::MarkText(int Index) const
 {
-    double y = YValue(Index);
-    std::string value = FormatAxisValue(chart_ ? chart_->LeftAxis()->AxisValuesFormat() : std::string(), y);
-    double total = 0;
-    for (double v : yValues_->values_)
-        total += std::abs(v);
-    std::string percent = total > 0 ? FormatFloat("0.## %", std::abs(y) / total * 100) : std::string();
-    std::string label = XLabel(Index);
+    const double y = YValue(Index);
+    // Each part only when the style shows it: the percentage takes a pass over all the values.
+    auto value = [&] { return FormatAxisValue(chart_ ? chart_->LeftAxis()->AxisValuesFormat() : std::string(), y); };
+    auto percent = [&] {
+        double total = 0;
+        for (double v : yValues_->values_)
+            total += std::abs(v);
+        return total > 0 ? FormatFloat("0.## %", std::abs(y) / total * 100) : std::string();
+    };
+    const std::string label = XLabel(Index);
     switch (marks_->Style()) {
         case smsValue:
-            return value;
+            return value();
         case smsPercent:
-            return percent;
+            return percent();
         case smsLabel:
-            return label.empty() ? value : label;
+            return label.empty() ? value() : label;
         case smsLabelPercent:
-            return label.empty() ? percent : label + " " + percent;
+            return label.empty() ? percent() : label + " " + percent();
         case smsLabelValue:
-            return label.empty() ? value : label + " " + value;
+            return label.empty() ? value() : label + " " + value();
     }
-    return value;
+    return value();
 }
 
 // Mark boxes above their points (below those of negative values), inside the plot; one that meets another mark
@@ -909,9 +912,20 @@ void TPieSeries::DrawSeries(TChartPainter& P)
     // Room for the marks around the pie: the widest mark beside the rim (or a third of the width at most; a
     // longer mark is kept inside the plot below).
     int widest = 0;
-    if (Marks()->Visible())
-        for (int i = 0; i < n; ++i)
+    if (Marks()->Visible()) {
+        // Of many slices only the largest have room for a mark (a column of rows on each side): only theirs
+        // are measured.
+        std::vector<int> shown(static_cast<size_t>(n));
+        std::iota(shown.begin(), shown.end(), 0);
+        const size_t rows = static_cast<size_t>(std::max(1, P.Plot.Height() / (textH + 4)));
+        if (shown.size() > 2 * rows) {
+            std::nth_element(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(2 * rows), shown.end(),
+                             [&](int a, int b) { return std::abs(YValue(a)) > std::abs(YValue(b)); });
+            shown.resize(2 * rows);
+        }
+        for (int i : shown)
             widest = std::max(widest, c->TextWidth(MarkText(i)));
+    }
     int marginX = Marks()->Visible() ? std::min(P.Plot.Width() / 3, widest + 14 + 6 + 8) : 8;
     int marginY = Marks()->Visible() ? 2 * textH + 8 : 8;
     int rx = std::max(4, std::min(P.Plot.Width() / 2 - marginX, (P.Plot.Height() / 2 - marginY) * 10 / 7));
@@ -1002,6 +1016,10 @@ void TPieSeries::DrawSeries(TChartPainter& P)
         if (wedges.size() < 2)
             return;
         for (const TSlice& w : wedges) {
+            // The side shows only the front half: a wedge wholly in the back half is hidden by the top.
+            const double from = w.from - 360 * std::floor(w.from / 360);
+            if (darker && from + (w.to - w.from) <= 180)
+                continue;
             c->Brush()->SetColor(colourOf(w.index, darker));
             c->Pen()->SetColor(darker ? colourOf(w.index, darker) : P.Color(clBlack));
             const TPoint p1 = radial(r, w.from), p2 = radial(r, w.to);
