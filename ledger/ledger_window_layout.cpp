@@ -142,6 +142,7 @@ void TLedgerWindow::SetLabelGroup(bool Supplement, const std::string& Word)
                 FillTextBar(DBLabel1);
             if (!views_.Doplnek)
                 FillTextBar(Celkem);
+            ToolTxt->FitFloatingWindow();
             break;
     }
 }
