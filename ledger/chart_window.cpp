@@ -30,6 +30,7 @@
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/file_utils.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
@@ -294,6 +295,7 @@ void TChartWindow::FormActivate(TObject*)
                     Series1->SetDataSource(Databaze);
                     Series1->SetXLabelsSource("Text 80");
                     SetSpecialVisible(false);
+                    DBChart1->SetNoDataText(NoDataNote(TChartFill::Rows));
                 } else {
                     FillFromLedger(TChartFill::Balance);
                     SetSpecialVisible(true);
@@ -370,7 +372,10 @@ void TChartWindow::AddWorkRow(TDateTime Date, std::optional<double> Amount, cons
         Table1->FieldByName("Datum")->SetAsDateTime(Date);
     if (Amount)
         Table1->FieldByName("Castka")->SetAsFloat(*Amount);
-    Table1->FieldByName("Text")->SetAsString(Utf8Left(Text, WorkTextLength));
+    // A text longer than the work table's field ends in "…", so its mark and label show that it goes on.
+    const std::string text =
+        Utf8Length(Text) <= WorkTextLength ? Text : TrimRight(Utf8Left(Text, WorkTextLength - 1)) + "…";
+    Table1->FieldByName("Text")->SetAsString(text);
     Table1->Post();
 }
 
@@ -411,6 +416,24 @@ void TChartWindow::FillFromLedger(TChartFill Fill)
     for (const TRow& r : rows)
         AddWorkRow(r.date, r.amount, r.text);
     batch.Commit();
+    DBChart1->SetNoDataText(NoDataNote(Fill));
+}
+
+std::string TChartWindow::NoDataNote(TChartFill Fill) const
+{
+    switch (Fill) {
+        case TChartFill::Incomes:
+            return ChartTexts::NoIncomes;
+        case TChartFill::Expenses:
+            return ChartTexts::NoExpenses;
+        default:
+            break;
+    }
+    const std::string file = ExtractFileName(tableName_);
+    for (const char* month : MonthLedgerFiles)
+        if (SameText(file, month))
+            return ChartTexts::NoRowsMonth;
+    return ChartTexts::NoRows;
 }
 
 void TChartWindow::RocniGraf()

@@ -121,12 +121,14 @@ public:
     // Deletes every work row.
     void EmptyWorkTable();
     // The ledger's rows into the work table, emptied first. Each work row takes the ledger row's date, amount
-    // (or balance) and "Text 80" cut to the work table's 50 characters.
+    // (or balance) and "Text 80" cut to the work table's 50 characters, the last of them "…" when cut.
     void FillFromLedger(TChartFill Fill);
     // Appends one work row (Date 0: no date; no Amount: no amount).
     void AddWorkRow(TDateTime Date, std::optional<double> Amount, const std::string& Text);
     // The twelve month sums of the current year.
     void RocniGraf();
+    // What the chart says when the ledger filled in by Fill has no row to draw.
+    std::string NoDataNote(TChartFill Fill) const;
 
     // ---- State
     int ZoomPercent() const { return zoomPercent_; }

@@ -14,6 +14,11 @@ inline constexpr const char* YearPie = "Koláčový roční Graf";
 // Labels of the rows the window adds.
 inline constexpr const char* Balance = "Zůstatek";
 inline constexpr const char* VirtualItem = "Virtuální položka";
+// The chart's note when there is nothing to draw.
+inline constexpr const char* NoRowsMonth = "V tomto měsíci nejsou žádné položky.";
+inline constexpr const char* NoRows = "V této databázi nejsou žádné položky.";
+inline constexpr const char* NoIncomes = "Mezi položkami nejsou žádné příjmy.";
+inline constexpr const char* NoExpenses = "Mezi položkami nejsou žádné výdaje.";
 inline constexpr const char* EmptyLedger = "Pravděpodobně je prázdná databáze, operaci nelze provést !";
 // Only a broken build meets these.
 inline constexpr const char* NoReaderModule = "Graf: modul pro čtení databází není vytvořen";

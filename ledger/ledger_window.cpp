@@ -272,6 +272,11 @@ void TLedgerWindow::FormCreate(TObject*)
     FPlace = FindPart<TFormPlacement>(this, "FPlace");
     DtbScr = FindPart<TZKVSplashScreen>(this, "DtbScr");
     designedGridColor_ = DbGrid1->Color();
+    designedClockWidth_ = Cas1->Width();
+    for (TitaToolBar* bar : {ToolTxt, ToolBar1}) {
+        bar->OnFloat = TNotifyEvent(this, &TLedgerWindow::ToolBarFloat);
+        bar->OnStatic = TNotifyEvent(this, &TLedgerWindow::ToolBarStatic);
+    }
 
     if (Setting("Scr"))
         DtbScr->Execute();
@@ -511,7 +516,7 @@ void TLedgerWindow::OfferPayments()
     Table1->Close();
     Table1->SetTableName("PravPl1.db");
     Table1->Open();
-    bool inserted = false;
+    bool inserted = false, totalled = false;
     {
         TDisableControlsGuard controls(Table1);
         Table1->First();
@@ -529,7 +534,12 @@ void TLedgerWindow::OfferPayments()
             if (!PaymentDue(p, Date(), PlatbaVlozena(monthNumber_)))
                 continue;
             const std::string title = name->AsString();
-            // The window is drawn in full first, so the question stands over the finished ledger.
+            // The window is drawn in full first, so the question stands over the finished ledger, its total
+            // included (the grid, which would have it counted on getting the focus, gets it after the question).
+            if (!totalled) {
+                DataModule2->ReCalc();
+                totalled = true;
+            }
             if (HandleAllocated() && IsWindowVisible(WindowHandle()))
                 RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             if (!host_->Ask(Texts::PaymentsCaption, Texts::PaymentQuestion + title + "\"", 1))

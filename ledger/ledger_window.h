@@ -225,7 +225,11 @@ private:
     bool Setting(const std::string& Key) const;
     void WriteView(const std::string& Key, bool Value);
     void SetTextBar(bool Shown);
+    int TextBarWidth() const;
     void FillTextBar(TControl* Label);
+    // A toolbar dragged off the dock, and one put back.
+    void ToolBarFloat(TObject* Sender);
+    void ToolBarStatic(TObject* Sender);
     void DbSetError(TObject* Sender);
 
     TLedgerHost* host_;
@@ -243,6 +247,7 @@ private:
     bool runFrmWritten_ = false;
     int activations_ = 0;
     TColor designedGridColor_ = 13434879;
+    int designedClockWidth_ = 76;
 };
 
 extern TLedgerWindow* Form3;

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int TextBarHeight = 29;
+// Floating, the text toolbar holds both labels at their fixed places and the indicator after them.
+constexpr int FloatingTextBarWidth = 664;
 
 enum class TMode { Show, Hide, Apply };
 
@@ -52,15 +54,50 @@ void TLedgerWindow::SetTextBar(bool Shown)
 {
     if (ToolTxt->Visible() == Shown)
         return;
+    if (ToolTxt->Floating()) {
+        // Off the dock the text toolbar takes no room there: only its window shows or hides.
+        if (TForm* window = ToolTxt->FloatingForm())
+            window->SetVisible(Shown);
+        ToolTxt->SetVisible(Shown);
+        return;
+    }
     ToolTxt->SetVisible(Shown);
     itaDock1->SetHeight(itaDock1->Height() + (Shown ? TextBarHeight : -TextBarHeight));
-    ToolBar1->SetTop(Shown ? TextBarHeight : 0);
+    if (!ToolBar1->Floating())
+        ToolBar1->SetTop(Shown ? TextBarHeight : 0);
+}
+
+int TLedgerWindow::TextBarWidth() const
+{
+    return ToolTxt->Floating() ? FloatingTextBarWidth : ToolTxt->Width();
 }
 
 void TLedgerWindow::FillTextBar(TControl* Label)
 {
     // Up to the indicator at the right end.
-    Label->SetBounds(16, 3, std::max(0, ToolTxt->Width() - 16 - 40), 22);
+    Label->SetBounds(16, 3, std::max(0, TextBarWidth() - 16 - 40), 22);
+}
+
+void TLedgerWindow::ToolBarFloat(TObject* Sender)
+{
+    // Off the dock a toolbar has no window width to fit: its stretching controls take their own sizes.
+    if (Sender == ToolBar1) {
+        Cas1->SetWidth(designedClockWidth_);
+        return;
+    }
+    Led1->SetLeft(FloatingTextBarWidth - 24);
+    if (views_.Doplnek && views_.Celkem) {
+        Celkem->SetBounds(337, 3, 293, 22);
+        DBLabel1->SetBounds(16, 3, 305, 22);
+    } else {
+        FillTextBar(views_.Doplnek ? static_cast<TControl*>(DBLabel1) : static_cast<TControl*>(Celkem));
+    }
+}
+
+void TLedgerWindow::ToolBarStatic(TObject*)
+{
+    // Back in the dock: fitted to the window again.
+    FitToWidth(Width(), Width() - (FPlace && FPlace->Active() ? 16 : 14));
 }
 
 void TLedgerWindow::SetLabelGroup(bool Supplement, const std::string& Word)
@@ -81,6 +118,7 @@ void TLedgerWindow::SetLabelGroup(bool Supplement, const std::string& Word)
                 SetTextBar(false);
             else
                 FillTextBar(other);
+            ToolTxt->FitFloatingWindow();
             break;
         case TMode::Show:
             SetTextBar(true);
@@ -93,6 +131,7 @@ void TLedgerWindow::SetLabelGroup(bool Supplement, const std::string& Word)
             own->SetVisible(true);
             ownKey = true;
             WriteView(key, true);
+            ToolTxt->FitFloatingWindow();
             break;
         case TMode::Apply:
             ownKey = DbSet->ReadBool(key);
@@ -103,6 +142,7 @@ void TLedgerWindow::SetLabelGroup(bool Supplement, const std::string& Word)
                 FillTextBar(DBLabel1);
             if (!views_.Doplnek)
                 FillTextBar(Celkem);
+            ToolTxt->FitFloatingWindow();
             break;
     }
 }
@@ -182,6 +222,7 @@ void TLedgerWindow::RePosTool()
         parts[i]->SetLeft(places[i].Left);
         parts[i]->SetVisible(places[i].Visible);
     }
+    ToolBar1->FitFloatingWindow();
 }
 
 void TLedgerWindow::DoplnekClick(TObject*)
@@ -238,17 +279,22 @@ void TLedgerWindow::BPozadiClick(TObject*)
 void TLedgerWindow::FitToWidth(int W, int BarWidth)
 {
     TBusyCursor hourglass;
-    ToolTxt->SetWidth(BarWidth);
-    ToolBar1->SetWidth(BarWidth);
+    // A floating toolbar keeps the size of its own window.
+    if (!ToolTxt->Floating()) {
+        ToolTxt->SetWidth(BarWidth);
+        Led1->SetLeft(W - 38);
+        const int half = W / 2 - 32;
+        DBLabel1->SetWidth(half);
+        Celkem->SetLeft(half);
+        Celkem->SetWidth(half);
+    }
+    if (!ToolBar1->Floating()) {
+        ToolBar1->SetWidth(BarWidth);
+        Cas1->SetWidth(std::max(0, W - 542));
+    }
     DbGrid1->SetWidth(W - 16);
     if (DbGrid1->Columns()->Count() > 1)
         static_cast<TColumn*>(DbGrid1->Columns()->Items(1))->SetWidth(W - 255);
-    Led1->SetLeft(W - 38);
-    Cas1->SetWidth(std::max(0, W - 542));
-    const int half = W / 2 - 32;
-    DBLabel1->SetWidth(half);
-    Celkem->SetLeft(half);
-    Celkem->SetWidth(half);
     StatusBar1->Panels()->Items(1)->SetWidth(W - 443);
 }
 

@@ -1,5 +1,6 @@
 // Redraw time of a chart (800 x 500, title, walls, gradient, 3D) with 12, 1 000 and 32 767 points, per
-// series kind: the median of repeated draws into an off-screen bitmap, as the control paints itself.
+// series kind, and of the bars and the pie with their marks as the chart window shows them: the median of
+// repeated draws into an off-screen bitmap, as the control paints itself.
 #include "platform/chart/chart.h"
 #include "platform/graphics/bitmap.h"
 
@@ -26,7 +27,7 @@ double NowMs()
 }
 
 template <class S>
-double MedianDrawMs(int points, int runs)
+double MedianDrawMs(int points, int runs, bool marks = false)
 {
     TComponent owner(nullptr);
     auto* chart = new TChart(&owner);
@@ -37,6 +38,7 @@ double MedianDrawMs(int points, int runs)
     chart->Legend()->SetVisible(false);
     auto* series = new S(&owner);
     series->SetParentChart(chart);
+    series->Marks()->SetVisible(marks);
     double balance = 0;
     for (int i = 0; i < points; ++i) {
         balance += std::sin(i * 0.37) * 1000 + 15;
@@ -64,6 +66,10 @@ int main()
         std::printf("%-12s %8d %12.2f\n", "line", n, MedianDrawMs<TLineSeries>(n, 21));
         std::printf("%-12s %8d %12.2f\n", "area", n, MedianDrawMs<TAreaSeries>(n, 11));
         std::printf("%-12s %8d %12.2f\n", "bar", n, MedianDrawMs<TBarSeries>(n, 5));
+    }
+    for (int n : {12, 300, 1000, 32767}) {
+        std::printf("%-12s %8d %12.2f\n", "bar+marks", n, MedianDrawMs<TBarSeries>(n, 5, true));
+        std::printf("%-12s %8d %12.2f\n", "pie+marks", n, MedianDrawMs<TPieSeries>(n, 5, true));
     }
     return 0;
 }

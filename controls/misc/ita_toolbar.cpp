@@ -364,7 +364,8 @@ TitaToolBar::TitaToolBar(TComponent* AOwner) : TitaCustomPanel(AOwner)
     SetBounds(0, 0, Width(), 26);
     SetBevelInner(bvRaised);
     SetBevelOuter(bvNone);
-    SetCaption(ClassName() + std::to_string(AOwner ? AOwner->ComponentCount() : 0));
+    defaultCaption_ = ClassName() + std::to_string(AOwner ? AOwner->ComponentCount() : 0);
+    SetCaption(defaultCaption_);
     grip_ = new TitaTBDragBox(this);
     grip_->SetParent(this);
     grip_->SetAlign(alLeft);
@@ -394,11 +395,19 @@ void TitaToolBar::Notification(TComponent* AComponent, TOperation Operation)
 void TitaToolBar::Resize()
 {
     TitaCustomPanel::Resize();
+    AlignGrip();
+}
+
+void TitaToolBar::AlignGrip()
+{
     if (!grip_)
         return;
+    // Across the toolbar's start, its own 12 pixels thick: an alignment to the other side stretched it.
+    constexpr int thickness = 12;
     TitaDock* d = Dock();
-    grip_->SetAlign(d && !d->Vertical() ? alLeft : alTop);
-    grip_->SetBounds(0, 0, grip_->Width(), grip_->Height());
+    const bool left = d && !d->Vertical();
+    grip_->SetAlign(left ? alLeft : alTop);
+    grip_->SetBounds(0, 0, left ? thickness : grip_->Width(), left ? grip_->Height() : thickness);
 }
 
 void TitaToolBar::Loaded()
@@ -524,6 +533,10 @@ void TitaToolBar::RemoveFromDock()
 void TitaToolBar::AddToDock(TitaDock* ADock)
 {
     SetVisible(false);
+    // No longer floating when OnStatic asks: its handler may size it for the dock.
+    TFPForm97* oldForm = floating_ ? form_ : nullptr;
+    floating_ = false;
+    form_ = nullptr;
     if (!ItaToolbarsLoading)
         OnStatic(this);
     SetBevelInner(bvRaised);
@@ -532,15 +545,13 @@ void TitaToolBar::AddToDock(TitaDock* ADock)
     const bool vertical = ADock->Vertical();
     TurnForDock(vertical);
     const int along = vertical ? Top() : Left();
-    TFPForm97* oldForm = floating_ ? form_ : nullptr;
-    floating_ = false;
-    form_ = nullptr;
     std::vector<TitaToolBar*> docked;
     TToolDockModel m = ModelOf(ADock, docked);
     SetParent(ADock);
     const size_t i = m.Add(TSize{Width(), Height()}, along);
     docked.push_back(this);
     Apply(ADock, m, docked);
+    AlignGrip(); // now that it has a dock, whether or not the dock changed its size
     (void)i;
     SetVisible(true);
     if (oldForm) {
@@ -579,10 +590,45 @@ TitaDock* TitaToolBar::FindDockAt(TPoint ScreenPoint)
     return nullptr;
 }
 
+TSize TitaToolBar::ContentSize() const
+{
+    // The controls keep their places; the toolbar ends a few pixels after the last one.
+    TRect client = ClientRect();
+    const_cast<TitaToolBar*>(this)->AdjustClientRect(client);
+    int right = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (c != grip_ && c->Visible())
+            right = std::max(right, c->Left() + c->Width());
+    }
+    const int margin = ClientWidth() - client.Right;
+    return TSize{std::max(right + 4 + margin, 24), Height()};
+}
+
+void TitaToolBar::FitFloatingWindow()
+{
+    if (!floating_ || !form_)
+        return;
+    const TSize size = ContentSize();
+    SetBounds(0, 0, size.cx, size.cy);
+    form_->SetClientSize(size.cx, size.cy);
+    PlaceFloatingWindow(form_->Left(), form_->Top());
+}
+
+void TitaToolBar::PlaceFloatingWindow(int X, int Y)
+{
+    // Whole on the screen it is on, so its caption and close box stay within reach.
+    const TRect area = Screen()->WorkAreaRect();
+    const int w = form_->Width(), h = form_->Height();
+    X = std::max(area.Left, std::min(X, area.Right - w));
+    Y = std::max(area.Top, std::min(Y, area.Bottom - h));
+    form_->SetBounds(X, Y, w, h);
+}
+
 void TitaToolBar::FloatAt(int X, int Y)
 {
     if (floating_ && form_) {
-        form_->SetBounds(X, Y - 20, form_->Width(), form_->Height());
+        PlaceFloatingWindow(X, Y - 20);
         return;
     }
     if (!ItaToolbarsLoading)
@@ -591,17 +637,20 @@ void TitaToolBar::FloatAt(int X, int Y)
     if (allowResize_)
         form_->SetBorderStyle(bsSizeToolWin);
     form_->SetBorderIcons(closeBox_ ? TBorderIcons{biSystemMenu} : TBorderIcons{});
-    form_->SetBounds(X, Y - 20, form_->Width(), form_->Height());
-    form_->SetClientSize(Width(), Height());
-    form_->SetCaption(Caption());
+    // As wide as its buttons, not as the dock it came from.
+    const TSize size = ContentSize();
+    form_->SetClientSize(size.cx, size.cy);
+    PlaceFloatingWindow(X, Y - 20);
+    // A caption the toolbar was not given is no name for the user.
+    form_->SetCaption(Caption() == defaultCaption_ ? std::string() : Caption());
     const bool wasVisible = Visible();
     if (wasVisible)
         SetVisible(false);
     SetParent(form_);
-    SetBounds(0, 0, Width(), Height());
+    SetBounds(0, 0, size.cx, size.cy);
     floating_ = true;
     form_->SetToolBar(this);
-    form_->Show();
+    form_->ShowFloating();
     if (wasVisible)
         SetVisible(true);
 }
@@ -714,8 +763,27 @@ void TitaToolBar::Publish(TPublisher<TitaToolBar>& p)
 // ---- TFPForm97 -----------------------------------------------------------------------------------------------
 TFPForm97::TFPForm97(TComponent* AOwner) : TForm(AOwner) {}
 
+void TFPForm97::CreateParams(TCreateParams& Params)
+{
+    TForm::CreateParams(Params);
+    // A toolbar's window: clicking or dragging it leaves its form the active window (whose activation would
+    // otherwise run again when the toolbar lets go).
+    Params.ExStyle |= WS_EX_NOACTIVATE;
+}
+
+void TFPForm97::ShowFloating()
+{
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetVisible(true);
+}
+
 void TFPForm97::Dispatch(TMessage& Message)
 {
+    if (Message.Msg == WM_MOUSEACTIVATE) {
+        Message.Result = MA_NOACTIVATE;
+        return;
+    }
     TForm::Dispatch(Message);
     // The caption is client area: pressing and dragging it reaches the toolbar's drag code.
     if (Message.Msg == WM_NCHITTEST && Message.Result == HTCAPTION)

@@ -129,8 +129,13 @@ public:
     TPoint GrabOffset() const { return grab_; }
     bool Dragging() const { return dragging_; }
 
-    // Floats the toolbar in its own tool window placed at (X, Y - 20) on the screen.
+    // Floats the toolbar in its own tool window placed at (X, Y - 20) on the screen, moved only as far as it
+    // takes to lie whole in the work area; the window is as large as the toolbar's visible controls.
     void FloatAt(int X, int Y);
+    // The size that holds the visible controls where they stand, the grip left out.
+    TSize ContentSize() const;
+    // A floating toolbar takes its content's size again (after its controls were shown, hidden or moved).
+    void FitFloatingWindow();
     // Hides the toolbar: docked, it leaves its dock; floating, its window hides too.
     void Hide();
     void RemoveFromDock();
@@ -162,6 +167,8 @@ private:
     void SortControls(bool VerticalDock);
     void TakeCapture();
     void FormClosed();
+    void PlaceFloatingWindow(int X, int Y);
+    void AlignGrip();
 
     TitaTBDragBox* grip_ = nullptr; // owned
     TFPForm97* form_ = nullptr; // owned while floating
@@ -173,22 +180,26 @@ private:
     bool moving_ = false;
     TPoint grab_;
     std::vector<TControl*> sorted_;
+    std::string defaultCaption_; // the caption made up at creation
 };
 
 // While set (reading a form's data), toolbars fire no events and take no capture.
 extern bool ItaToolbarsLoading;
 
 // The small stay-on-top tool window of a floating toolbar. Its caption acts as client area, so dragging the
-// caption drags the toolbar; resizing sizes the toolbar; closing hides it.
+// caption drags the toolbar; resizing sizes the toolbar; closing hides it. It never takes the activation.
 class TFPForm97 : public TForm {
     DECLARE_CLASS(TFPForm97, TForm)
 public:
     explicit TFPForm97(TComponent* AOwner);
     TitaToolBar* ToolBar() const { return toolBar_; }
     void SetToolBar(TitaToolBar* Value) { toolBar_ = Value; }
+    // Shows the window on top without taking the activation from the form the toolbar belongs to.
+    void ShowFloating();
     void Dispatch(TMessage& Message) override;
 
 protected:
+    void CreateParams(TCreateParams& Params) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

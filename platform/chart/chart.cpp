@@ -7,6 +7,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 
 #include <algorithm>
 #include <climits>
@@ -403,6 +404,20 @@ void TCustomChart::SetBevelWidth(int Value)
     bevelWidth_ = std::clamp(Value, 1, 50);
     Invalidate();
 }
+void TCustomChart::SetNoDataText(const std::string& Value)
+{
+    if (noDataText_ == Value)
+        return;
+    noDataText_ = Value;
+    Invalidate();
+}
+
+bool TCustomChart::NoData() const
+{
+    const std::vector<TChartSeries*> active = ActiveSeries();
+    return std::none_of(active.begin(), active.end(), [](TChartSeries* s) { return s->Count() > 0; });
+}
+
 void TCustomChart::SetAnimatedZoomSteps(int Value)
 {
     animatedZoomSteps_ = std::clamp(Value, 1, 100);
@@ -852,7 +867,34 @@ std::vector<double> TicksInside(const TAxisScale& s)
 
 } // namespace
 
-void TCustomChart::DrawAxes(TCanvas* Canvas, const TChartPainter& P)
+void TCustomChart::DrawNoData(TCanvas* Canvas, const TRect& Area)
+{
+    if (noDataText_.empty() || Area.Width() <= 40 || Area.Height() <= 20)
+        return;
+    // In the title's font, on a white card, so it reads on any wall colour.
+    Canvas->SetFont(title_->Font());
+    Canvas->Font()->SetColor(Shown(title_->Font()->Color()));
+    const int lineH = Canvas->TextHeight("Ág"); // selects the font into the device context
+    const std::wstring text = Utf8ToUtf16(noDataText_);
+    HDC dc = Canvas->Handle();
+    RECT measure{0, 0, std::max(40, Area.Width() - 40), lineH};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+    const int w = measure.right - measure.left, h = measure.bottom - measure.top;
+    const TRect card = Rect((Area.Left + Area.Right - w) / 2 - 12, (Area.Top + Area.Bottom - h) / 2 - 8,
+                            (Area.Left + Area.Right + w) / 2 + 12, (Area.Top + Area.Bottom + h) / 2 + 8);
+    Canvas->Pen()->SetColor(Shown(clBlack));
+    Canvas->Pen()->SetStyle(psSolid);
+    Canvas->Pen()->SetWidth(1);
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(Shown(clWhite));
+    Canvas->Rectangle(card);
+    RECT at{card.Left + 12, card.Top + 8, card.Right - 12, card.Bottom - 8};
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Shown(title_->Font()->Color()))));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, DT_CENTER | DT_WORDBREAK);
+}
+
+void TCustomChart::DrawAxes(TCanvas* Canvas, const TChartPainter& P, bool Labels)
 {
     const TRect& r = P.Plot;
     int dx = P.DepthX, dy = P.DepthY;
@@ -861,7 +903,7 @@ void TCustomChart::DrawAxes(TCanvas* Canvas, const TChartPainter& P)
         Canvas->SetFont(leftAxis_->LabelsFont());
         Canvas->Font()->SetColor(Shown(leftAxis_->LabelsFont()->Color()));
         int th = Canvas->TextHeight("0");
-        for (double v : TicksInside(leftAxis_->Scale())) {
+        for (double v : Labels ? TicksInside(leftAxis_->Scale()) : std::vector<double>()) {
             int y = P.YPos(v);
             Canvas->Pen()->SetColor(P.Color(clGray));
             Canvas->Pen()->SetStyle(psDot);
@@ -891,6 +933,9 @@ void TCustomChart::DrawAxes(TCanvas* Canvas, const TChartPainter& P)
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->MoveTo(r.Left, r.Bottom);
     Canvas->LineTo(r.Right + 1, r.Bottom);
+    // Without points the scale's values would name a range that holds nothing.
+    if (!Labels)
+        return;
     // The points' own texts when the first series with axes has them; the scale's values otherwise.
     TChartSeries* textual = nullptr;
     if (bottomAxis_->LabelStyle() != talValue)
@@ -969,6 +1014,7 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
     r = Rect(r.Left + 10, r.Top + 6, r.Right - 10, r.Bottom - 6);
     std::vector<TChartSeries*> active = ActiveSeries();
     bool axes = std::any_of(active.begin(), active.end(), [](TChartSeries* s) { return s->UsesAxes(); });
+    const bool noData = NoData();
     if (legend_->Visible() && !active.empty()) {
         int w = std::min(LegendWidth(Canvas), r.Width() / 3);
         DrawLegend(Canvas, Rect(r.Right - w, r.Top, r.Right, r.Bottom));
@@ -988,7 +1034,7 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
         if (Rect_.Left == 0 && Rect_.Top == 0)
             scaleArea_ = plot; // zooming scales as the drawing did
         int lw = 0;
-        if (leftAxis_->Visible())
+        if (leftAxis_->Visible() && !noData)
             for (double v : TicksInside(leftAxis_->Scale()))
                 lw = std::max(lw, Canvas->TextWidth(leftAxis_->LabelText(v)));
         plot.Left += lw + (leftAxis_->Visible() ? 10 : 0);
@@ -1015,7 +1061,7 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
 
     if (axes || active.empty()) {
         DrawWalls(Canvas, P);
-        DrawAxes(Canvas, P);
+        DrawAxes(Canvas, P, !noData);
     }
     // Series: inside the plot and its depth only (a zoomed chart cuts them at the walls).
     int inner = SaveDC(dc);
@@ -1025,13 +1071,17 @@ void TCustomChart::Draw(TCanvas* Canvas, const TRect& Rect_)
     Canvas->SetFont(leftAxis_->LabelsFont());
     Canvas->Font()->SetColor(Shown(clBlack));
     for (TChartSeries* s : active) {
-        if (axes != s->UsesAxes())
+        s->marksShown_.clear();
+        if (axes != s->UsesAxes() || noData)
             continue;
         s->DrawSeries(P);
         Canvas->Brush()->SetStyle(bsSolid);
     }
     RestoreDC(dc, inner);
     Canvas->Refresh();
+    if (noData)
+        DrawNoData(Canvas,
+                   axes || active.empty() ? Rect(plot.Left, plot.Top - depth, plot.Right + depth, plot.Bottom) : plot);
 }
 
 // ---- Output ------------------------------------------------------------------------------------------------

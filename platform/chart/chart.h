@@ -199,6 +199,12 @@ public:
     void SetBevelOuter(TBevelCut Value);
     int BevelWidth() const { return bevelWidth_; }
     void SetBevelWidth(int Value);
+    // Shown in the middle of the plot while no active series has a point; the axes then keep their lines
+    // but no labels, and a pie draws no disc.
+    const std::string& NoDataText() const { return noDataText_; }
+    void SetNoDataText(const std::string& Value);
+    // No active series has a point to draw.
+    bool NoData() const;
 
     // ---- Zoom
     bool AllowZoom() const { return allowZoom_; }
@@ -256,7 +262,8 @@ private:
     void DrawBack(TCanvas* Canvas, const TRect& Rect, const TChartPainter& P);
     void DrawTitle(TCanvas* Canvas, TChartTitle* T, TRect& Rect, bool Top);
     void DrawWalls(TCanvas* Canvas, const TChartPainter& P);
-    void DrawAxes(TCanvas* Canvas, const TChartPainter& P);
+    void DrawAxes(TCanvas* Canvas, const TChartPainter& P, bool Labels);
+    void DrawNoData(TCanvas* Canvas, const TRect& Area);
     void DrawLegend(TCanvas* Canvas, const TRect& Box);
     int LegendWidth(TCanvas* Canvas);
     void DrawZoomFrame();
@@ -275,6 +282,7 @@ private:
     TBevelCut bevelInner_ = bvNone;
     TBevelCut bevelOuter_ = bvRaised;
     int bevelWidth_ = 1;
+    std::string noDataText_;
 
     bool allowZoom_ = true;
     bool animatedZoom_ = false;

@@ -5,6 +5,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -369,28 +370,79 @@ bool FieldNumber(const TField* f, double& v)
     return std::isfinite(v);
 }
 
-// Mark boxes: the first of Place(0), Place(Step) .. Place(3 * Step), each moved the least to lie inside Area,
-// that covers no box already drawn; nothing when every one does.
-template <typename TPlace>
-std::optional<TRect> FreeMarkBox(TPlace Place, int Step, const TRect& Area, const std::vector<TRect>& Drawn)
+// Rectangles taken on the chart (mark boxes, bars), found through the columns of pixels they cover, so that
+// placing many marks stays quick. Two rectangles meet also when they merely touch: a mark keeps a pixel free.
+class TTakenRects {
+public:
+    void Add(const TRect& R, int Owner)
+    {
+        const int id = static_cast<int>(rects_.size());
+        rects_.push_back({R, Owner});
+        for (int b = Bucket(R.Left); b <= Bucket(R.Right); ++b) {
+            if (static_cast<size_t>(b) >= buckets_.size())
+                buckets_.resize(static_cast<size_t>(b) + 1);
+            buckets_[static_cast<size_t>(b)].push_back(id);
+        }
+    }
+    // The first rectangle that R meets, leaving out those of Owner.
+    const TRect* Hit(const TRect& R, int Owner) const
+    {
+        for (int b = Bucket(R.Left - 1); b <= Bucket(R.Right + 1) && static_cast<size_t>(b) < buckets_.size(); ++b)
+            for (int id : buckets_[static_cast<size_t>(b)]) {
+                const auto& [r, owner] = rects_[static_cast<size_t>(id)];
+                if (owner != Owner && R.Left <= r.Right && r.Left <= R.Right && R.Top <= r.Bottom && r.Top <= R.Bottom)
+                    return &r;
+            }
+        return nullptr;
+    }
+
+private:
+    static int Bucket(int X) { return std::max(0, X) / 32; }
+    std::vector<std::pair<TRect, int>> rects_;
+    std::vector<std::vector<int>> buckets_;
+};
+
+// Room for Box: moved the least to lie inside Area, then further from its point (Away < 0 up, > 0 down) past
+// whatever it meets; when that way runs out of the area, the other way. Nothing when neither has room.
+std::optional<TRect> FindRoom(TRect Box, int Away, const TRect& Area, const TTakenRects& Taken, int Owner)
 {
-    const auto inside = [&](const TRect& b) {
-        const int shiftX = std::max(0, Area.Left - b.Left) - std::max(0, b.Right - Area.Right);
-        const int shiftY = std::max(0, Area.Top - b.Top) - std::max(0, b.Bottom - Area.Bottom);
-        return Rect(b.Left + shiftX, b.Top + shiftY, b.Right + shiftX, b.Bottom + shiftY);
-    };
-    const auto overlaps = [&](const TRect& b) {
-        for (const TRect& r : Drawn)
-            if (b.Left < r.Right && r.Left < b.Right && b.Top < r.Bottom && r.Top < b.Bottom)
-                return true;
-        return false;
-    };
-    TRect box = inside(Place(0));
-    for (int step = 1; step <= 3 && overlaps(box); ++step)
-        box = inside(Place(step * Step));
-    if (overlaps(box))
+    if (Box.Width() > Area.Width() || Box.Height() > Area.Height())
         return std::nullopt;
-    return box;
+    const int shiftX = std::max(0, Area.Left - Box.Left) - std::max(0, Box.Right - Area.Right);
+    const int shiftY = std::max(0, Area.Top - Box.Top) - std::max(0, Box.Bottom - Area.Bottom);
+    Box = Rect(Box.Left + shiftX, Box.Top + shiftY, Box.Right + shiftX, Box.Bottom + shiftY);
+    for (int way : {Away < 0 ? -1 : 1, Away < 0 ? 1 : -1}) {
+        TRect b = Box;
+        while (b.Top >= Area.Top && b.Bottom <= Area.Bottom) {
+            const TRect* hit = Taken.Hit(b, Owner);
+            if (!hit)
+                return b;
+            // Just past what it met: each step passes one rectangle, so the search ends.
+            const int dy = way < 0 ? hit->Top - 1 - b.Bottom : hit->Bottom + 1 - b.Top;
+            b.Top += dy;
+            b.Bottom += dy;
+        }
+    }
+    return std::nullopt;
+}
+
+// Text as a mark shows it in at most Width pixels: whole when it fits, else its first characters and "…";
+// empty when not even one character and the ellipsis fit.
+std::string ShortenToWidth(TCanvas* C, const std::string& Text, int Width)
+{
+    if (C->TextWidth(Text) <= Width)
+        return Text;
+    static const std::string ellipsis = "…";
+    size_t lo = 0, hi = Utf8Length(Text); // lo characters fit with the ellipsis, hi do not
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        if (C->TextWidth(TrimRight(Utf8Left(Text, mid)) + ellipsis) <= Width)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    const std::string head = TrimRight(Utf8Left(Text, lo));
+    return head.empty() ? std::string() : head + ellipsis;
 }
 
 } // namespace
@@ -452,64 +504,91 @@ void TChartSeries::SortByX()
 
 std::string TChartSeries::MarkText(int Index) const
 {
-    double y = YValue(Index);
-    std::string value = FormatAxisValue(chart_ ? chart_->LeftAxis()->AxisValuesFormat() : std::string(), y);
-    double total = 0;
-    for (double v : yValues_->values_)
-        total += std::abs(v);
-    std::string percent = total > 0 ? FormatFloat("0.## %", std::abs(y) / total * 100) : std::string();
-    std::string label = XLabel(Index);
+    const double y = YValue(Index);
+    // Each part only when the style shows it: the percentage takes a pass over all the values.
+    auto value = [&] { return FormatAxisValue(chart_ ? chart_->LeftAxis()->AxisValuesFormat() : std::string(), y); };
+    auto percent = [&] {
+        double total = 0;
+        for (double v : yValues_->values_)
+            total += std::abs(v);
+        return total > 0 ? FormatFloat("0.## %", std::abs(y) / total * 100) : std::string();
+    };
+    const std::string label = XLabel(Index);
     switch (marks_->Style()) {
         case smsValue:
-            return value;
+            return value();
         case smsPercent:
-            return percent;
+            return percent();
         case smsLabel:
-            return label.empty() ? value : label;
+            return label.empty() ? value() : label;
         case smsLabelPercent:
-            return label.empty() ? percent : label + " " + percent;
+            return label.empty() ? percent() : label + " " + percent();
         case smsLabelValue:
-            return label.empty() ? value : label + " " + value;
+            return label.empty() ? value() : label + " " + value();
     }
-    return value;
+    return value();
 }
 
-// Mark boxes above the anchor points (below those of negative values), kept inside the plot; a box that
-// would cover one already drawn is left out.
-void TChartSeries::DrawMarks(TChartPainter& P, const std::vector<TPoint>& Anchors)
+// Mark boxes above their points (below those of negative values), inside the plot; one that meets another mark
+// or another point's bar moves further from its point, and one with no room there is shortened to its point's
+// room. The leader lines are drawn first, so no line crosses a mark's text.
+void TChartSeries::DrawMarks(TChartPainter& P, const std::vector<TPoint>& Anchors, const std::vector<TRect>& Obstacles,
+                             int Room)
 {
+    marksShown_.clear();
     if (!marks_->Visible())
         return;
     TCanvas* c = P.Canvas;
-    std::vector<TRect> drawn;
     const TRect area = Rect(P.Plot.Left + 1, P.Plot.Top - P.DepthY + 1, P.Plot.Right + P.DepthX - 1, P.Plot.Bottom - 1);
+    TTakenRects taken;
+    for (size_t i = 0; i < Obstacles.size(); ++i)
+        taken.Add(Obstacles[i], static_cast<int>(i));
+    const int textH = c->TextHeight("Ág");
+    // The widest a mark gets, and the narrowest worth showing.
+    const int widest = std::max(60, area.Width() / 4);
+    const int narrowest = c->TextWidth("W…") + 6;
+    std::vector<TPoint> from;
     for (int i = 0; i < static_cast<int>(Anchors.size()); ++i) {
-        std::string text = MarkText(i);
+        const std::string text = MarkText(i);
         if (text.empty())
             continue;
-        TSize sz = c->TextExtent(text);
-        TPoint a = Anchors[static_cast<size_t>(i)];
-        bool below = YValue(i) < 0;
-        auto place = [&](int Away) {
-            return below ? Rect(a.X - sz.cx / 2 - 3, a.Y + 10 + Away, a.X + sz.cx / 2 + 3, a.Y + sz.cy + 12 + Away)
-                         : Rect(a.X - sz.cx / 2 - 3, a.Y - sz.cy - 12 - Away, a.X + sz.cx / 2 + 3, a.Y - 10 - Away);
-        };
-        // A mark that would cover its neighbour's moves a line or two further from its point.
-        const std::optional<TRect> free = FreeMarkBox(place, sz.cy + 4, area, drawn);
-        if (!free)
+        const TPoint a = Anchors[static_cast<size_t>(i)];
+        const bool below = YValue(i) < 0;
+        for (int width : {widest, std::max(narrowest, std::min(widest, Room - 2))}) {
+            const std::string shown = ShortenToWidth(c, text, width - 6);
+            if (shown.empty())
+                continue;
+            const int w = c->TextWidth(shown) + 6;
+            const TRect want = below ? Bounds(a.X - w / 2, a.Y + 10, w, textH + 2)
+                                     : Bounds(a.X - w / 2, a.Y - 10 - textH - 2, w, textH + 2);
+            if (const std::optional<TRect> box = FindRoom(want, below ? 1 : -1, area, taken, i)) {
+                taken.Add(*box, -1);
+                marksShown_.push_back({i, *box, shown});
+                from.push_back(a);
+                break;
+            }
+        }
+    }
+    c->Pen()->SetColor(P.Color(clGray));
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetWidth(1);
+    for (size_t k = 0; k < marksShown_.size(); ++k) {
+        const TRect& box = marksShown_[k].Box;
+        const TPoint a = from[k];
+        // A mark that found room only on the other side of its point (a bar reaching the plot's edge) stands
+        // at the bar's other end: a line would cross the bar.
+        const bool below = YValue(marksShown_[k].Index) < 0;
+        if (below ? box.Top < a.Y : box.Bottom > a.Y)
             continue;
-        const TRect box = *free;
-        drawn.push_back(box);
-        c->Pen()->SetColor(P.Color(clGray));
-        c->Pen()->SetStyle(psSolid);
-        c->Pen()->SetWidth(1);
         c->MoveTo(a.X, a.Y);
-        c->LineTo(a.X, below ? box.Top : box.Bottom);
+        c->LineTo(std::clamp(a.X, box.Left, box.Right - 1), a.Y < box.Top ? box.Top : box.Bottom - 1);
+    }
+    for (const TMarkShown& m : marksShown_) {
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(P.Color(marks_->BackColor()));
-        c->Rectangle(box);
+        c->Rectangle(m.Box);
         c->Brush()->SetStyle(bsClear);
-        c->TextOut(box.Left + 3, box.Top + 1, text);
+        c->TextOut(m.Box.Left + 3, m.Box.Top + 1, m.Text);
     }
 }
 
@@ -715,6 +794,7 @@ void TBarSeries::SetBarWidthPercent(int Value)
 
 void TBarSeries::DrawSeries(TChartPainter& P)
 {
+    barRects_.clear();
     int n = Count();
     if (n == 0)
         return;
@@ -761,6 +841,7 @@ void TBarSeries::DrawSeries(TChartPainter& P)
         if (r.Bottom == r.Top)
             r.Bottom = r.Top + 1;
         anchors.push_back(YValue(i) < 0 ? TPoint{x, r.Bottom} : TPoint{x + dx / 2, r.Top - dy});
+        barRects_.push_back(Rect(r.Left, r.Top - dy, r.Right + dx, r.Bottom));
         c->Brush()->SetStyle(bsSolid);
         if (dx > 0) {
             c->Pen()->SetColor(dark);
@@ -789,7 +870,7 @@ void TBarSeries::DrawSeries(TChartPainter& P)
             c->Rectangle(r);
         }
     }
-    DrawMarks(P, anchors);
+    DrawMarks(P, anchors, barRects_, P.PointSpacing(*this));
 }
 
 // ---- Pie ---------------------------------------------------------------------------------------------------
@@ -831,9 +912,20 @@ void TPieSeries::DrawSeries(TChartPainter& P)
     // Room for the marks around the pie: the widest mark beside the rim (or a third of the width at most; a
     // longer mark is kept inside the plot below).
     int widest = 0;
-    if (Marks()->Visible())
-        for (int i = 0; i < n; ++i)
+    if (Marks()->Visible()) {
+        // Of many slices only the largest have room for a mark (a column of rows on each side): only theirs
+        // are measured.
+        std::vector<int> shown(static_cast<size_t>(n));
+        std::iota(shown.begin(), shown.end(), 0);
+        const size_t rows = static_cast<size_t>(std::max(1, P.Plot.Height() / (textH + 4)));
+        if (shown.size() > 2 * rows) {
+            std::nth_element(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(2 * rows), shown.end(),
+                             [&](int a, int b) { return std::abs(YValue(a)) > std::abs(YValue(b)); });
+            shown.resize(2 * rows);
+        }
+        for (int i : shown)
             widest = std::max(widest, c->TextWidth(MarkText(i)));
+    }
     int marginX = Marks()->Visible() ? std::min(P.Plot.Width() / 3, widest + 14 + 6 + 8) : 8;
     int marginY = Marks()->Visible() ? 2 * textH + 8 : 8;
     int rx = std::max(4, std::min(P.Plot.Width() / 2 - marginX, (P.Plot.Height() / 2 - marginY) * 10 / 7));
@@ -864,11 +956,7 @@ void TPieSeries::DrawSeries(TChartPainter& P)
         c->Ellipse(disc);
         return;
     }
-    struct Slice {
-        int index;
-        double from, to;
-    };
-    std::vector<Slice> slices;
+    std::vector<TSlice> slices;
     double angle = 90; // degrees counter-clockwise from the right: the slices run clockwise from the top
     for (int i = 0; i < n; ++i) {
         double sweep = std::abs(YValue(i)) / total * 360;
@@ -877,24 +965,64 @@ void TPieSeries::DrawSeries(TChartPainter& P)
         slices.push_back({i, angle - sweep, angle});
         angle -= sweep;
     }
+    // Pie draws a wedge whose two ends meet on the same pixel of the rim as the whole disc. So a slice less than
+    // two pixels wide along the rim is drawn together with the thin slices next to it, in the colour of the
+    // largest of them, once they are wide enough; the disc beneath takes the largest slice's colour, so what is
+    // left out does not show the background. The marks still name every slice.
+    const double pi = 3.14159265358979;
+    const double minSweep = 2.0 / std::max(1, std::min(rx, ry)) * 180 / pi;
+    std::vector<TSlice> wedges;
+    TSlice run{-1, 0, 0};
+    auto flush = [&] {
+        if (run.index >= 0 && run.to - run.from >= minSweep)
+            wedges.push_back(run);
+        run.index = -1;
+    };
+    int largest = slices.front().index;
+    for (const TSlice& sl : slices) {
+        if (std::abs(YValue(sl.index)) > std::abs(YValue(largest)))
+            largest = sl.index;
+        if (sl.to - sl.from >= minSweep) {
+            flush();
+            wedges.push_back(sl);
+            continue;
+        }
+        if (run.index < 0)
+            run = sl;
+        run.from = sl.from;
+        if (std::abs(YValue(sl.index)) > std::abs(YValue(run.index)))
+            run.index = sl.index;
+        if (run.to - run.from >= minSweep)
+            flush();
+    }
+    flush();
+    // The wedges' ends on a circle well outside the disc, so that rounding moves them by no visible angle.
+    const double reach = 4.0 * std::max({rx, ry, 250});
     auto radial = [&](const TRect& r, double deg) {
-        double a = deg * 3.14159265358979 / 180;
-        int x = (r.Left + r.Right) / 2 + static_cast<int>(std::lround(std::cos(a) * 1000));
-        int y = (r.Top + r.Bottom) / 2 - static_cast<int>(std::lround(std::sin(a) * 1000));
+        double a = deg * pi / 180;
+        int x = (r.Left + r.Right) / 2 + static_cast<int>(std::lround(std::cos(a) * reach));
+        int y = (r.Top + r.Bottom) / 2 - static_cast<int>(std::lround(std::sin(a) * reach));
         return TPoint{x, y};
     };
+    auto colourOf = [&](int index, bool darker) {
+        const TColor col = SliceColor(index);
+        return P.Color(darker ? Blend(col, clBlack, 0.35) : col);
+    };
     auto drawDisc = [&](const TRect& r, bool darker) {
-        for (const Slice& s : slices) {
-            TColor col = SliceColor(s.index);
-            col = P.Color(darker ? Blend(col, clBlack, 0.35) : col);
-            c->Brush()->SetStyle(bsSolid);
-            c->Brush()->SetColor(col);
-            c->Pen()->SetColor(darker ? col : P.Color(clBlack));
-            if (slices.size() == 1) {
-                c->Ellipse(r);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(colourOf(largest, darker));
+        c->Pen()->SetColor(darker ? colourOf(largest, darker) : P.Color(clBlack));
+        c->Ellipse(r);
+        if (wedges.size() < 2)
+            return;
+        for (const TSlice& w : wedges) {
+            // The side shows only the front half: a wedge wholly in the back half is hidden by the top.
+            const double from = w.from - 360 * std::floor(w.from / 360);
+            if (darker && from + (w.to - w.from) <= 180)
                 continue;
-            }
-            TPoint p1 = radial(r, s.from), p2 = radial(r, s.to);
+            c->Brush()->SetColor(colourOf(w.index, darker));
+            c->Pen()->SetColor(darker ? colourOf(w.index, darker) : P.Color(clBlack));
+            const TPoint p1 = radial(r, w.from), p2 = radial(r, w.to);
             c->Pie(r.Left, r.Top, r.Right, r.Bottom, p1.X, p1.Y, p2.X, p2.Y);
         }
     };
@@ -904,40 +1032,96 @@ void TPieSeries::DrawSeries(TChartPainter& P)
 
     if (!Marks()->Visible())
         return;
-    // Marks outside the rim, on the side of their slice, left out where they would cover another.
-    std::vector<TRect> drawn;
-    for (const Slice& s : slices) {
-        std::string text = MarkText(s.index);
-        if (text.empty())
+    DrawPieMarks(P, slices, cx, cy, rx, ry, depth);
+}
+
+// How far right (Right) or left of the centre the pie reaches between the rows Y0 and Y1: its top at cy, its
+// side down to cy + Depth, its shadow 6 pixels right and below.
+int TPieSeries::PieReach(int Y0, int Y1, int Cy, int Rx, int Ry, int Depth, bool Right)
+{
+    auto half = [&](double centreY) {
+        const double nearest = std::clamp(centreY, static_cast<double>(Y0), static_cast<double>(Y1));
+        const double t = (nearest - centreY) / std::max(1, Ry);
+        return std::abs(t) >= 1 ? -1.0 : Rx * std::sqrt(1 - t * t);
+    };
+    const double body = Y1 < Cy ? half(Cy) : Y0 > Cy + Depth ? half(Cy + Depth) : Rx;
+    const double shadow = half(Cy + Depth + 6);
+    const double reach = std::max(body, shadow < 0 ? -1.0 : shadow + (Right ? 6 : -6));
+    return std::max(0, static_cast<int>(std::ceil(reach)));
+}
+
+// Marks in a column on each side of the pie, each as near its slice as the marks above it allow and close beside
+// the rim, joined to its slice by a line; a mark wider than its side's room is shortened with "…". Only when a
+// side has more marks than rows do the smallest slices' marks stay out.
+void TPieSeries::DrawPieMarks(TChartPainter& P, const std::vector<TSlice>& Slices, int Cx, int Cy, int Rx, int Ry,
+                              int Depth)
+{
+    TCanvas* c = P.Canvas;
+    const int boxH = c->TextHeight("Ág") + 2, gap = 2;
+    const TRect plot = Rect(P.Plot.Left + 1, P.Plot.Top + 1, P.Plot.Right - 1, P.Plot.Bottom - 1);
+    struct TMark {
+        int index;
+        TPoint rim;
+        int want; // the box's top nearest its slice
+        int top = 0;
+    };
+    std::vector<TMark> sides[2]; // left, right
+    for (const TSlice& s : Slices) {
+        if (MarkText(s.index).empty())
             continue;
-        double mid = (s.from + s.to) / 2 * 3.14159265358979 / 180;
-        double ca = std::cos(mid), sa = std::sin(mid);
-        // The front half's marks sit below the pie's side.
-        int drop = sa < 0 ? static_cast<int>(std::lround(-sa * depth)) : 0;
-        TPoint rim{cx + static_cast<int>(std::lround(ca * rx)), cy - static_cast<int>(std::lround(sa * ry)) + drop};
-        TPoint out{cx + static_cast<int>(std::lround(ca * (rx + 14))),
-                   cy - static_cast<int>(std::lround(sa * (ry + 14))) + drop};
-        TSize sz = c->TextExtent(text);
-        auto place = [&](int Away) {
-            const int y = out.Y + (sa < 0 ? Away : -Away);
-            return ca >= 0 ? Rect(out.X, y - sz.cy / 2 - 1, out.X + sz.cx + 6, y + sz.cy / 2 + 1)
-                           : Rect(out.X - sz.cx - 6, y - sz.cy / 2 - 1, out.X, y + sz.cy / 2 + 1);
-        };
-        // Inside the plot, so a mark is never cut off at the chart's edge; a mark that would cover its
-        // neighbour's moves a line or two further out.
-        const TRect plot = Rect(P.Plot.Left + 1, P.Plot.Top + 1, P.Plot.Right - 1, P.Plot.Bottom - 1);
-        const std::optional<TRect> free = FreeMarkBox(place, sz.cy + 3, plot, drawn);
-        if (!free)
-            continue;
-        const TRect box = *free;
-        drawn.push_back(box);
-        c->Pen()->SetColor(P.Color(clBlack));
-        c->MoveTo(rim.X, rim.Y);
-        c->LineTo(ca >= 0 ? box.Left : box.Right - 1, (box.Top + box.Bottom) / 2);
+        const double mid = (s.from + s.to) / 2 * 3.14159265358979 / 180;
+        const double ca = std::cos(mid), sa = std::sin(mid);
+        // The front half's marks sit beside the pie's side.
+        const int drop = sa < 0 ? static_cast<int>(std::lround(-sa * Depth)) : 0;
+        const TPoint rim{Cx + static_cast<int>(std::lround(ca * Rx)),
+                         Cy - static_cast<int>(std::lround(sa * Ry)) + drop};
+        const int outY = Cy - static_cast<int>(std::lround(sa * (Ry + 14))) + drop;
+        sides[ca >= 0 ? 1 : 0].push_back({s.index, rim, outY - boxH / 2});
+    }
+    const int rows = std::max(0, (plot.Height() + gap) / (boxH + gap));
+    for (int side = 0; side < 2; ++side) {
+        std::vector<TMark>& marks = sides[side];
+        if (static_cast<int>(marks.size()) > rows) {
+            std::stable_sort(marks.begin(), marks.end(), [&](const TMark& a, const TMark& b) {
+                return std::abs(YValue(a.index)) > std::abs(YValue(b.index));
+            });
+            marks.resize(static_cast<size_t>(rows));
+        }
+        std::stable_sort(marks.begin(), marks.end(), [](const TMark& a, const TMark& b) { return a.want < b.want; });
+        // Down from the top with no overlap, then up from the bottom so the last ones stay inside.
+        int next = plot.Top;
+        for (TMark& m : marks) {
+            m.top = std::max(m.want, next);
+            next = m.top + boxH + gap;
+        }
+        int limit = plot.Bottom;
+        for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+            it->top = std::min(it->top, limit - boxH);
+            limit = it->top - gap;
+        }
+        for (const TMark& m : marks) {
+            const bool right = side == 1;
+            const int reach = PieReach(m.top, m.top + boxH, Cy, Rx, Ry, Depth, right);
+            const int inner = right ? Cx + reach + 10 : Cx - reach - 10;
+            const int room = right ? plot.Right - inner : inner - plot.Left;
+            const std::string shown = ShortenToWidth(c, MarkText(m.index), room - 6);
+            if (shown.empty())
+                continue;
+            const int w = c->TextWidth(shown) + 6;
+            const TRect box =
+                right ? Rect(inner, m.top, inner + w, m.top + boxH) : Rect(inner - w, m.top, inner, m.top + boxH);
+            marksShown_.push_back({m.index, box, shown});
+            c->Pen()->SetColor(P.Color(clBlack));
+            c->MoveTo(m.rim.X, m.rim.Y);
+            c->LineTo(right ? box.Left : box.Right - 1, (box.Top + box.Bottom) / 2);
+        }
+    }
+    for (const TMarkShown& m : marksShown_) {
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(P.Color(Marks()->BackColor()));
-        c->Rectangle(box);
+        c->Pen()->SetColor(P.Color(clBlack));
+        c->Rectangle(m.Box);
         c->Brush()->SetStyle(bsClear);
-        c->TextOut(box.Left + 3, box.Top + 1, text);
+        c->TextOut(m.Box.Left + 3, m.Box.Top + 1, m.Text);
     }
 }

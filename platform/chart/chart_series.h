@@ -141,6 +141,14 @@ public:
     void CheckDataSource();
     // The text a mark shows for a point.
     std::string MarkText(int Index) const;
+    // A mark as the last drawing showed it: the point's index, its box (chart pixels) and its text, shortened
+    // with "…" where the whole text had no room.
+    struct TMarkShown {
+        int Index;
+        TRect Box;
+        std::string Text;
+    };
+    const std::vector<TMarkShown>& MarksShown() const { return marksShown_; }
 
     // ---- Used by the chart
     // Bars and areas stand on zero: the value axis always shows it.
@@ -161,7 +169,12 @@ public:
     void Changed(); // repaint the chart
 
 protected:
-    void DrawMarks(TChartPainter& Painter, const std::vector<TPoint>& Anchors);
+    // Marks beside their points: each stays inside the plot and clear of every other mark and of the Obstacles
+    // but its own (Obstacles[i] belongs to point i: a bar); a mark without room is shortened to Room pixels
+    // (the width a point has), and left out only when even that finds none.
+    void DrawMarks(TChartPainter& Painter, const std::vector<TPoint>& Anchors, const std::vector<TRect>& Obstacles = {},
+                   int Room = 0);
+    std::vector<TMarkShown> marksShown_;
 
 private:
     friend class TCustomChart;
@@ -232,8 +245,11 @@ public:
     void SetBarWidthPercent(int Value);
     bool YFromZero() const override { return true; }
     void DrawSeries(TChartPainter& Painter) override;
+    // The bars of the last drawing, each with its 3D top and side, in the order of the points.
+    const std::vector<TRect>& BarRects() const { return barRects_; }
 
 private:
+    std::vector<TRect> barRects_;
     TBarStyle barStyle_ = bsRectangle;
     int barWidthPercent_ = 70;
 };
@@ -254,5 +270,12 @@ public:
     void DrawSeries(TChartPainter& Painter) override;
 
 private:
+    struct TSlice {
+        int index;
+        double from, to; // degrees counter-clockwise from the right
+    };
+    static int PieReach(int Y0, int Y1, int Cy, int Rx, int Ry, int Depth, bool Right);
+    void DrawPieMarks(TChartPainter& P, const std::vector<TSlice>& Slices, int Cx, int Cy, int Rx, int Ry, int Depth);
+
     TColor shadowColor_ = clGray;
 };

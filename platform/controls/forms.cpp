@@ -358,12 +358,19 @@ void TCustomForm::UpdateShowing()
         if (windowState_ == wsMaximized && borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin &&
             !IsZoomed(WindowHandle())) {
             // A window manager keeps a window that the user cannot resize at the size it was mapped with, even
-            // maximised: such a window takes the work area's size before it shows.
+            // maximised: such a window takes the maximised size before it shows, its border outside the work
+            // area as Windows puts it, so that its caption and client area fill the work area exactly.
             MONITORINFO info{};
             info.cbSize = sizeof info;
             if (GetMonitorInfoW(MonitorFromWindow(WindowHandle(), MONITOR_DEFAULTTOPRIMARY), &info)) {
                 const RECT& w = info.rcWork;
-                SetBounds(w.left, w.top, w.right - w.left, w.bottom - w.top);
+                RECT frame{0, 0, 0, 0};
+                AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(WindowHandle(), GWL_STYLE)),
+                                   GetMenu(WindowHandle()) != nullptr,
+                                   static_cast<DWORD>(GetWindowLongW(WindowHandle(), GWL_EXSTYLE)));
+                const int border = frame.right; // the side and bottom border; the top one lies under the caption
+                SetBounds(w.left - border, w.top - border, w.right - w.left + 2 * border,
+                          w.bottom - w.top + 2 * border);
             }
         }
         static const int show[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};

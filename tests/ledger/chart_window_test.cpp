@@ -31,9 +31,11 @@
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/platform/chart/chart_marks.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -723,4 +725,143 @@ TEST_F(ChartWindow, SpecialFunctionsKeys)
     // The chart window is active again and draws the ledger anew.
     EXPECT_TRUE(PumpUntil([&] { return Flag(); }));
     EXPECT_EQ(YValues(f->Series1), (std::vector<double>{100, 70}));
+}
+
+// ---- What the window's chart shows: its pictures, drawn as the window paints them
+
+namespace {
+
+std::unique_ptr<TBitmap> ChartPicture(TChartWindow* f)
+{
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetPixelFormat(pf32bit);
+    bmp->SetSize(f->DBChart1->Width(), f->DBChart1->Height());
+    f->DBChart1->Draw(bmp->Canvas(), Rect(0, 0, bmp->Width(), bmp->Height()));
+    return bmp;
+}
+
+int CountColour(TBitmap& Bmp, TColor Colour, const TRect& Area)
+{
+    const auto rgb = static_cast<uint32_t>(ColorToRGB(Colour));
+    const uint32_t want = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    int n = 0;
+    for (int y = std::max(0, Area.Top); y < std::min(Bmp.Height(), Area.Bottom); ++y) {
+        const auto* row = static_cast<const uint32_t*>(Bmp.ScanLine(y));
+        for (int x = std::max(0, Area.Left); x < std::min(Bmp.Width(), Area.Right); ++x)
+            n += (row[x] & 0xFFFFFF) == want;
+    }
+    return n;
+}
+
+// December of a household: 24 rows, texts of every length up to the ledger's 80 characters, and many
+// amounts of 1 and 10 Kč beside the large ones.
+std::vector<LedgerRow> December()
+{
+    const std::pair<const char*, double> rows[] = {
+        {"Výplata za listopad", 38250},
+        {"Nájem a zálohy na služby", -14500},
+        {"Dárek pro tchyni", -1200},
+        {"Pojištění domácnosti", -2140},
+        {"Vánoční nákup dárků pro celou rodinu v obchodním centru na okraji města", -8600},
+        {"Kapesné", -10},
+        {"Známka", -1},
+        {"Potraviny", -1874},
+        {"Léky", -312},
+        {"Elektřina – záloha", -1450},
+        {"Plyn – záloha", -980},
+        {"Vrácený přeplatek za vodu", 1265},
+        {"Tankování", -1899},
+        {"Kino", -420},
+        {"Drogerie", -615},
+        {"Parkovné", -10},
+        {"Vstupenka do muzea", -120},
+        {"Prodej kola", 3500},
+        {"Noviny", -1},
+        {"Oprava pračky včetně náhradních dílů a dopravy technika až domů k zákazníkovi", -2900},
+        {"Knihy", -450},
+        {"Mobil", -399},
+        {"Internet", -500},
+        {"Pošta", -10},
+    };
+    std::vector<LedgerRow> out;
+    int day = 0;
+    for (const auto& [text, amount] : rows)
+        out.push_back({amount, text, ++day});
+    return out;
+}
+
+} // namespace
+
+// A slice of a crown beside thousands is thinner than a pixel: it takes nothing from the other slices, and its
+// mark still names it.
+TEST_F(ChartWindow, PieWithTinySlicesKeepsItsLargeOnes)
+{
+    const std::vector<LedgerRow> record = {{-150000, "Nájem"}, {-1650, "Elektřina"}, {-250, "Kino"}, {-1, "Známka"}};
+    const std::pair<const char*, std::vector<LedgerRow>> cases[] = {{"record ledger", record},
+                                                                    {"December", December()}};
+    for (const auto& [what, rows] : cases) {
+        SCOPED_TRACE(what);
+        FillLedger("Unor.db", rows);
+        TChartWindow* f = Open("KOLAC");
+        auto* pie = dynamic_cast<TPieSeries*>(f->Series4);
+        ASSERT_NE(pie, nullptr);
+        std::unique_ptr<TBitmap> bmp = ChartPicture(f);
+        const TRect all = Rect(0, 0, bmp->Width(), bmp->Height());
+        size_t largest = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (std::abs(rows[i].castka) > std::abs(rows[largest].castka))
+                largest = i;
+        // The largest slice's colour is the one the pie shows most of, over a good part of the picture.
+        const int shown = CountColour(*bmp, pie->SliceColor(static_cast<int>(largest)), all);
+        EXPECT_GT(shown, bmp->Width() * bmp->Height() / 20);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (pie->SliceColor(static_cast<int>(i)) != pie->SliceColor(static_cast<int>(largest)))
+                EXPECT_LT(CountColour(*bmp, pie->SliceColor(static_cast<int>(i)), all), shown) << rows[i].text;
+        EXPECT_EQ(pie->MarksShown().size(), rows.size());
+        Close();
+    }
+}
+
+// An empty month: the chart's frame without made-up dates or amounts on its axes and without a blank disc, and a
+// note in the middle that says why.
+TEST_F(ChartWindow, AnEmptyMonthShowsItsFrameAndSaysItHasNoRows)
+{
+    FillLedger("Unor.db", {});
+    for (const char* kind : {"Krivkovy", "", "Sl3D", "KOLAC"}) {
+        SCOPED_TRACE(std::string("kind '") + kind + "'");
+        TChartWindow* f = Open(kind);
+        std::unique_ptr<TBitmap> bmp = ChartPicture(f);
+        const int w = bmp->Width(), h = bmp->Height();
+        const TRect plot = f->DBChart1->ChartRect();
+        // The note, in the title's navy, in the middle of the picture.
+        EXPECT_GT(CountColour(*bmp, clNavy, Rect(w / 4, h / 3, w * 3 / 4, h * 2 / 3)), 50);
+        EXPECT_LT(CountColour(*bmp, clWhite, Rect(0, 0, w, h)), w * h / 20) << "a blank disc";
+        if (std::string(kind) != "KOLAC") {
+            EXPECT_EQ(CountColour(*bmp, clBlack, Rect(plot.Left, plot.Bottom + 6, plot.Right, plot.Bottom + 24)), 0)
+                << "labels under the axis";
+            EXPECT_EQ(CountColour(*bmp, clBlack, Rect(0, plot.Top, plot.Left - 6, plot.Bottom)), 0)
+                << "labels beside the axis";
+        }
+        Close();
+    }
+}
+
+// The marks of 24 rows, long texts among them: every row has its mark, each apart from the others and off the
+// other bars, whole inside the chart; a text longer than the work table's field ends in "…".
+TEST_F(ChartWindow, MarksOfManyRowsAndLongTextsStandApart)
+{
+    FillLedger("Unor.db", December());
+    for (const char* kind : {"", "Sl3D", "KOLAC"}) {
+        SCOPED_TRACE(std::string("kind '") + kind + "'");
+        TChartWindow* f = Open(kind);
+        TChartSeries* s = f->ActiveSeries();
+        s->Marks()->SetBackColor(kMarkBack);
+        const TMarksSeen seen = DrawAndFindMarks(f->DBChart1, f->DBChart1->Width(), f->DBChart1->Height());
+        EXPECT_EQ(seen.boxes, 24);
+        EXPECT_FALSE(seen.atEdge);
+        EXPECT_EQ(MarksInTheWay(s), "");
+        const std::vector<std::string> labels = Labels(s);
+        EXPECT_EQ(labels[4], "Vánoční nákup dárků pro celou rodinu v obchodním…");
+        Close();
+    }
 }

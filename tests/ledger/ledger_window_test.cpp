@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/lx/lx_clock.h"
 #include "controls/lx/lx_label.h"
 #include "controls/misc/db_grid_sinea.h"
 #include "controls/misc/ita_toolbar.h"
@@ -30,6 +31,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/ledger/fake_ledger_host.h"
+#include "tests/support/gui_test_support.h"
 #include "tests/support/working_folder.h"
 
 namespace {
@@ -570,27 +572,46 @@ TEST_F(LedgerWindowFixture, ShownModallyPaysOnceAsksTheUserAndKeepsTheRunFlag)
     EXPECT_FALSE(reg.ReadBool("RunFrm"));
 }
 
+// The question stands over the ledger as it stays: drawn, totalled, and laid out for the window's own size.
 TEST_F(LedgerWindowFixture, PaymentIsOfferedOverTheFullyDrawnLedger)
 {
+    FillLedger("Brezen.db", {{"Výplata", 1, "", 0, "", 38250}});
     FillPayments({{"Nájem", -7500}});
     host_.Caption = "Měsíc březen";
     Open("Brezen.db");
     int asked = 0;
     bool visible = false, pending = true;
+    // What the layout makes of the window's width: the toolbars, the text column and the hints' panel.
+    auto layout = [this] {
+        return std::vector<int>{form_->ClientWidth(), form_->ToolBar1->Width(), form_->ToolTxt->Width(),
+                                form_->DbGrid1->Columns()->Items(1)->Width(),
+                                form_->StatusBar1->Panels()->Items(1)->Width()};
+    };
+    std::vector<int> atQuestion, after;
+    std::string total;
     host_.Answer = [&](const std::string&, const std::string&, int) {
         ++asked;
         HWND w = form_->WindowHandle(), g = form_->DbGrid1->WindowHandle();
         visible = IsWindowVisible(w);
         pending = GetUpdateRect(w, nullptr, FALSE) || GetUpdateRect(g, nullptr, FALSE);
+        if (asked == 1) {
+            atQuestion = layout();
+            total = form_->Celkem->Caption();
+        }
         return false;
     };
     TScriptedUser user;
-    user.Act("Měsíc březen", [](TCustomForm* f) { PostMessageW(f->WindowHandle(), WM_CLOSE, 0, 0); });
+    user.Act("Měsíc březen", [&](TCustomForm* f) {
+        after = layout();
+        PostMessageW(f->WindowHandle(), WM_CLOSE, 0, 0);
+    });
     form_->ShowModal();
     EXPECT_TRUE(user.Done());
     EXPECT_GE(asked, 1);
     EXPECT_TRUE(visible);
     EXPECT_FALSE(pending);
+    EXPECT_EQ(total, FormatFloat("#,##0.00 Kč", 38250));
+    EXPECT_EQ(atQuestion, after);
 }
 
 TEST_F(LedgerWindowFixture, ViewSettingsMoveButtonsAndCollapseTheTextBar)
@@ -647,6 +668,57 @@ TEST_F(LedgerWindowFixture, GridColourFromItsSectionWithTheDesignedColourForAMis
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(View("SetUziv1", "BckgDatabaze"), std::to_string(0x123456));
     EXPECT_EQ(View("SetMesice", "BckgDatabaze"), "16777215");
+}
+
+// A toolbar dragged by its grip off the dock floats in a small window of its own: as wide as its buttons, named
+// for the user and whole on the screen. Dragged back by that window's caption it docks again, as wide as the
+// window.
+TEST_F(LedgerWindowFixture, ToolbarDraggedOffTheDockFloatsAsWideAsItsButtons)
+{
+    FillLedger("Zaznam2.db", {{"a", 1}});
+    for (const char* key : {"Doplnek", "Celkem", "BtnHledani", "BtnSipky", "BtnEditace", "MenuGrafu", "TlKal", "Cas1"})
+        SetView("SetUziv1", key, "1");
+    Open("Zaznam2.db", 1);
+    form_->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form_->ActivationCount() > 0 && IsWindowVisible(form_->Handle()); }));
+    auto pump = [] { PumpUntil([] { return false; }, 60); };
+    TitaToolBar* bar = form_->ToolBar1;
+    const int dockedWidth = bar->Width(), dockHeight = form_->itaDock1->Height();
+    ASSERT_GT(dockedWidth, 900);
+    const int activations = form_->ActivationCount();
+    const TRect grip = bar->Grip()->BoundsRect();
+    ASSERT_EQ(bar->Grip()->Align(), alLeft);
+
+    const TPoint onGrip = bar->ClientToScreen(Point(5, bar->Height() / 2));
+    const TPoint overGrid = form_->DbGrid1->ClientToScreen(Point(200, 150));
+    RealDrag(POINT{onGrip.X, onGrip.Y}, POINT{overGrid.X, overGrid.Y}, pump);
+    ASSERT_TRUE(bar->Floating());
+    TForm* window = bar->FloatingForm();
+    ASSERT_NE(window, nullptr);
+    // The clock is its last control; the window ends a few pixels after it.
+    const int lastRight = form_->Cas1->Left() + form_->Cas1->Width();
+    EXPECT_GE(bar->Width(), lastRight);
+    EXPECT_LE(bar->Width(), lastRight + 8);
+    EXPECT_EQ(window->ClientWidth(), bar->Width());
+    EXPECT_EQ(window->Caption(), "Nástroje databáze");
+    RECT w{};
+    GetWindowRect(window->Handle(), &w);
+    const TRect work = Screen()->WorkAreaRect();
+    EXPECT_TRUE(w.left >= work.Left && w.top >= work.Top && w.right <= work.Right && w.bottom <= work.Bottom)
+        << w.left << "," << w.top << " - " << w.right << "," << w.bottom;
+    EXPECT_EQ(form_->itaDock1->Height(), dockHeight - bar->Height());
+    // The toolbar's window leaves the ledger window active: its activation does not run again.
+    EXPECT_EQ(GetActiveWindow(), form_->Handle());
+
+    const TPoint dock = form_->itaDock1->ClientToScreen(Point(300, form_->itaDock1->Height() / 2));
+    RealDrag(POINT{w.left + 40, w.top + GetSystemMetrics(SM_CYSMCAPTION) / 2}, POINT{dock.X, dock.Y}, pump);
+    EXPECT_FALSE(bar->Floating());
+    EXPECT_EQ(bar->Width(), dockedWidth);
+    EXPECT_EQ(form_->itaDock1->Height(), dockHeight);
+    EXPECT_EQ(form_->ActivationCount(), activations);
+    // Its grip stands at its left end again, as narrow as before.
+    EXPECT_EQ(bar->Grip()->Align(), alLeft);
+    EXPECT_EQ(bar->Grip()->BoundsRect(), grip);
 }
 
 } // namespace

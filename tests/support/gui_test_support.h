@@ -57,3 +57,28 @@ inline void RealClick(POINT p)
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, in, sizeof(INPUT));
 }
+
+// A drag with the left button from one screen point to another, as the mouse gives it: pressed, moved there in
+// a few steps (Pump runs after each, so the windows answer as they would between real moves), released.
+template <typename TPump>
+void RealDrag(POINT From, POINT To, TPump Pump)
+{
+    auto send = [](DWORD flags) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = flags;
+        SendInput(1, &in, sizeof(INPUT));
+    };
+    SetCursorPos(From.x, From.y);
+    Pump();
+    send(MOUSEEVENTF_LEFTDOWN);
+    Pump();
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        SetCursorPos(From.x + (To.x - From.x) * i / steps, From.y + (To.y - From.y) * i / steps);
+        send(MOUSEEVENTF_MOVE);
+        Pump();
+    }
+    send(MOUSEEVENTF_LEFTUP);
+    Pump();
+}

@@ -63,6 +63,10 @@ TEST(ItaToolBar, FloatAtMakesOneToolWindowAndClosingItHides)
     f.text->OnFloat = [&](TObject*) { ++floats; };
     f.text->OnHide = [&](TObject*) { ++hides; };
     f.text->SetCaption("Celkem");
+    // Its one control ends at 215: the floating toolbar ends 4 pixels after it, not at the dock's 300.
+    auto* label = new TPanel(f.form);
+    label->SetParent(f.text);
+    label->SetBounds(15, 3, 200, 22);
     f.text->RemoveFromDock();
     f.text->FloatAt(200, 300);
     TFPForm97* window = f.text->FloatingForm();
@@ -71,7 +75,8 @@ TEST(ItaToolBar, FloatAtMakesOneToolWindowAndClosingItHides)
     EXPECT_EQ(f.text->Parent(), window);
     EXPECT_EQ(window->Left(), 200);
     EXPECT_EQ(window->Top(), 280);
-    EXPECT_EQ(window->ClientWidth(), 300);
+    EXPECT_EQ(window->ClientWidth(), 219);
+    EXPECT_EQ(f.text->Width(), 219);
     EXPECT_EQ(window->ClientHeight(), 29);
     EXPECT_EQ(window->Caption(), "Celkem");
     EXPECT_EQ(window->FormStyle(), fsStayOnTop);
@@ -89,6 +94,12 @@ TEST(ItaToolBar, FloatAtMakesOneToolWindowAndClosingItHides)
     EXPECT_FALSE(f.text->Visible());
     EXPECT_FALSE(window->Visible());
     EXPECT_EQ(hides, 1);
+
+    // A toolbar never given a caption shows none: not the name it was made up with.
+    f.buttons->RemoveFromDock();
+    f.buttons->FloatAt(100, 100);
+    ASSERT_NE(f.buttons->FloatingForm(), nullptr);
+    EXPECT_EQ(f.buttons->FloatingForm()->Caption(), "");
 }
 
 TEST(ItaToolBar, HidingADockedToolbarGivesUpItsRow)

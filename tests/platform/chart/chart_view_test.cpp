@@ -7,6 +7,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/platform/chart/chart_fixture.h"
+#include "tests/platform/chart/chart_marks.h"
 #include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
@@ -263,95 +264,90 @@ const std::vector<std::pair<std::string, double>> kJuly = {
     {"Drogerie", -615},
 };
 
-// A colour no chart part uses: the marks' back, so they can be found in the picture.
-constexpr TColor kMarkBack = 0x00FE01FD;
-
-// The chart drawn at Width x Height: how many separate mark boxes it shows, and whether any touches the edge.
-struct TMarksSeen {
-    int boxes = 0;
-    bool atEdge = false;
+// December: 24 rows, texts as long as the work table keeps (50 characters), and amounts of 1 and 10 Kč beside
+// the large ones.
+const std::vector<std::pair<std::string, double>> kDecember = {
+    {"Výplata za listopad", 38250},
+    {"Nájem a zálohy na služby", -14500},
+    {"Dárek pro tchyni", -1200},
+    {"Pojištění domácnosti", -2140},
+    {"Vánoční nákup dárků pro celou rodinu v obchodním…", -8600},
+    {"Kapesné", -10},
+    {"Známka", -1},
+    {"Potraviny", -1874},
+    {"Léky", -312},
+    {"Elektřina – záloha", -1450},
+    {"Plyn – záloha", -980},
+    {"Vrácený přeplatek za vodu", 1265},
+    {"Tankování", -1899},
+    {"Kino", -420},
+    {"Drogerie", -615},
+    {"Parkovné", -10},
+    {"Vstupenka do muzea", -120},
+    {"Prodej kola", 3500},
+    {"Noviny", -1},
+    {"Oprava pračky včetně náhradních dílů a dopravy te…", -2900},
+    {"Knihy", -450},
+    {"Mobil", -399},
+    {"Internet", -500},
+    {"Pošta", -10},
 };
-TMarksSeen DrawAndFindMarks(TChart* Chart, int Width, int Height)
-{
-    TBitmap bmp;
-    bmp.SetPixelFormat(pf32bit);
-    bmp.SetSize(Width, Height);
-    Chart->Draw(bmp.Canvas(), Rect(0, 0, Width, Height));
-    const uint32_t want =
-        static_cast<uint32_t>(((kMarkBack & 0xFF) << 16) | (kMarkBack & 0xFF00) | ((kMarkBack >> 16) & 0xFF));
-    std::vector<uint8_t> mark(static_cast<size_t>(Width) * Height);
-    for (int y = 0; y < Height; ++y) {
-        const auto* row = static_cast<const uint32_t*>(bmp.ScanLine(y));
-        for (int x = 0; x < Width; ++x)
-            mark[static_cast<size_t>(y) * Width + x] = (row[x] & 0xFFFFFF) == want;
-    }
-    // A box is a large region of the colour; the holes of its letters ("o", "e") are small ones.
-    TMarksSeen seen;
-    std::vector<int> stack;
-    for (int start = 0; start < Width * Height; ++start) {
-        if (!mark[static_cast<size_t>(start)])
-            continue;
-        int size = 0;
-        bool edge = false;
-        stack.push_back(start);
-        mark[static_cast<size_t>(start)] = 0;
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            ++size;
-            const int x = p % Width, y = p / Width;
-            if (x <= 1 || y <= 1 || x >= Width - 2 || y >= Height - 2)
-                edge = true;
-            for (int q : {x > 0 ? p - 1 : -1, x + 1 < Width ? p + 1 : -1, p - Width, p + Width})
-                if (q >= 0 && q < Width * Height && mark[static_cast<size_t>(q)]) {
-                    mark[static_cast<size_t>(q)] = 0;
-                    stack.push_back(q);
-                }
-        }
-        if (size >= 60) {
-            ++seen.boxes;
-            seen.atEdge = seen.atEdge || edge;
-        }
-    }
-    return seen;
-}
 
 } // namespace
 
-// The pie and the 3D bars as the chart window shows a month, at the sizes a 1024 x 768 and a 1280 x 1024 screen
-// give it: every bar and slice keeps its mark, and no mark is cut off at the chart's edge.
-TEST(ChartLegibility, EveryMarkStandsWholeInsideTheChart)
+// The pie, the flat and the 3D bars as the chart window shows a month, at the sizes a 1024 x 768 and a
+// 1280 x 1024 screen give it: every bar and slice keeps its mark, whole inside the chart, apart from every other
+// mark and off the other bars; a text too long for its room is shortened with "…".
+TEST(ChartLegibility, EveryMarkStandsWholeAndApart)
 {
-    for (bool pie : {false, true})
-        for (TSize size : {TSize{1016, 690}, TSize{1272, 946}}) {
-            SCOPED_TRACE(std::string(pie ? "pie " : "3D bars ") + std::to_string(size.cx) + "x" +
-                         std::to_string(size.cy));
-            TComponent owner(nullptr);
-            auto* form = new TForm(&owner);
-            form->SetBounds(0, 0, size.cx + 20, size.cy + 40);
-            auto* chart = new TChart(&owner);
-            chart->SetParent(form);
-            chart->SetBounds(0, 0, size.cx, size.cy);
-            chart->Legend()->SetVisible(false);
-            chart->SetChart3DPercent(25);
-            TChartSeries* series = nullptr;
-            if (pie) {
-                series = new TPieSeries(&owner);
-            } else {
-                auto* bars = new TBarSeries(&owner);
-                bars->SetBarStyle(bsRectGradient);
-                bars->SetBarWidthPercent(65);
-                series = bars;
+    enum TKind { kPie, kBars, kBars3D };
+    const std::pair<const char*, const std::vector<std::pair<std::string, double>>*> months[] = {
+        {"July", &kJuly}, {"December", &kDecember}};
+    for (const auto& [month, rows] : months)
+        for (TKind kind : {kPie, kBars, kBars3D})
+            for (TSize size : {TSize{1016, 690}, TSize{1272, 946}}) {
+                SCOPED_TRACE(std::string(month) +
+                             (kind == kPie    ? " pie "
+                              : kind == kBars ? " bars "
+                                              : " 3D bars ") +
+                             std::to_string(size.cx) + "x" + std::to_string(size.cy));
+                TComponent owner(nullptr);
+                auto* form = new TForm(&owner);
+                form->SetBounds(0, 0, size.cx + 20, size.cy + 40);
+                auto* chart = new TChart(&owner);
+                chart->SetParent(form);
+                chart->SetBounds(0, 0, size.cx, size.cy);
+                chart->Legend()->SetVisible(false);
+                chart->SetChart3DPercent(25);
+                chart->SetView3D(kind != kBars);
+                TChartSeries* series = nullptr;
+                if (kind == kPie) {
+                    series = new TPieSeries(&owner);
+                } else {
+                    auto* bars = new TBarSeries(&owner);
+                    bars->SetBarStyle(kind == kBars3D ? bsRectGradient : bsRectangle);
+                    bars->SetBarWidthPercent(65);
+                    series = bars;
+                }
+                series->SetParentChart(chart);
+                series->Marks()->SetVisible(true);
+                series->Marks()->SetBackColor(kMarkBack);
+                for (const auto& [text, amount] : *rows)
+                    series->Add(amount, text);
+                const TMarksSeen seen = DrawAndFindMarks(chart, size.cx, size.cy);
+                EXPECT_EQ(seen.boxes, static_cast<int>(rows->size()));
+                EXPECT_FALSE(seen.atEdge);
+                EXPECT_EQ(MarksInTheWay(series), "");
+                for (const TChartSeries::TMarkShown& m : series->MarksShown()) {
+                    const std::string& text = (*rows)[static_cast<size_t>(m.Index)].first;
+                    if (m.Text == text)
+                        continue;
+                    // Shortened: the text's own beginning and an ellipsis.
+                    ASSERT_GT(m.Text.size(), std::string("…").size()) << text;
+                    EXPECT_EQ(m.Text.substr(m.Text.size() - 3), "…") << text;
+                    EXPECT_EQ(text.rfind(m.Text.substr(0, m.Text.size() - 3), 0), 0u) << m.Text;
+                }
             }
-            series->SetParentChart(chart);
-            series->Marks()->SetVisible(true);
-            series->Marks()->SetBackColor(kMarkBack);
-            for (const auto& [text, amount] : kJuly)
-                series->Add(amount, text);
-            const TMarksSeen seen = DrawAndFindMarks(chart, size.cx, size.cy);
-            EXPECT_EQ(seen.boxes, static_cast<int>(kJuly.size()));
-            EXPECT_FALSE(seen.atEdge);
-        }
 }
 
 // In monochrome the line is black over a light wall, whatever the colours it has in colour.

@@ -280,7 +280,9 @@ TEST(TrayRestore, AMaximisedMainFormComesBackMaximised)
 TEST(TrayRestore, AMaximisedWindowWithAFixedBorderIsMappedAtTheWorkAreasSize)
 {
     // A window manager keeps a window that the user cannot resize at the size it was mapped with, maximised or
-    // not (a ledger window of 570 x 160 pixels under openbox): its normal size is the work area's.
+    // not (a ledger window of 570 x 160 pixels under openbox): its normal size is the maximised one, its border
+    // outside the work area, so that its caption and client area fill the work area exactly, as a maximised
+    // window's do.
     TForm* form = NewForm<TForm>(nullptr);
     form->SetCaption("Měsíc leden");
     form->SetBorderStyle(bsSingle);
@@ -293,8 +295,23 @@ TEST(TrayRestore, AMaximisedWindowWithAFixedBorderIsMappedAtTheWorkAreasSize)
     wp.length = sizeof wp;
     ASSERT_TRUE(GetWindowPlacement(form->Handle(), &wp));
     EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
-    EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, work.right - work.left);
-    EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, work.bottom - work.top);
+    const int border = GetSystemMetrics(SM_CXFIXEDFRAME);
+    EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, work.right - work.left + 2 * border);
+    EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, work.bottom - work.top + 2 * border);
+    for (const RECT& placed : {wp.rcNormalPosition, [&] {
+                                   RECT r;
+                                   GetWindowRect(form->Handle(), &r);
+                                   return r;
+                               }()}) {
+        EXPECT_EQ(placed.left, work.left - border);
+        EXPECT_EQ(placed.right, work.right + border);
+        EXPECT_EQ(placed.bottom, work.bottom + border);
+    }
+    POINT origin{0, 0};
+    ClientToScreen(form->Handle(), &origin);
+    EXPECT_EQ(origin.x, work.left);
+    EXPECT_EQ(form->ClientWidth(), work.right - work.left);
+    EXPECT_EQ(origin.y + form->ClientHeight(), work.bottom);
     form->Free();
 }
 
