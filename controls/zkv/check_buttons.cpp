@@ -379,13 +379,13 @@ void TZKVRadiobutton::PaintBox(TRect Box, bool Checked)
         for (int dx = -6; dx <= 6; ++dx) {
             const bool upper = dx + dy < 0 || (dx + dy == 0 && dx < 0);
             if (ButtonType() == bNormal) {
-                // A sunken ring, pixel by pixel: shadow above-left and highlight below-right outside, black
-                // above-left and shadow below-right inside.
+                // A sunken ring, pixel by pixel: shadow above-left and highlight below-right outside, the dark
+                // outline inside.
                 const int d2 = dx * dx + dy * dy;
                 if (d2 >= 26 && d2 <= 36)
                     pixel(dx, dy, upper ? clBtnShadow : clBtnHighlight);
                 else if (d2 >= 17 && d2 < 26)
-                    pixel(dx, dy, upper ? outline : clBtnShadow);
+                    pixel(dx, dy, outline);
                 else if (d2 < 17 && !TransparentCheckbox())
                     pixel(dx, dy, CheckBoxColor());
             } else {
