@@ -113,6 +113,7 @@ void TRegularPaymentsWindow::FormCreate(TObject*)
         VypPl->SetColWidths(c, listWidths[c]);
         VypPl->SetCells(c, 0, listHeads[c]);
     }
+    VypPl->OnDrawCell = TDrawCellEvent(this, &TRegularPaymentsWindow::VypPlDrawCell);
     InfoPol->SetColWidths(kMonths - 1, 40);
     for (int c = 0; c < kMonths; ++c)
         InfoPol->SetCells(c, 0, "Dat. " + std::to_string(c + 1));
@@ -161,9 +162,9 @@ void TRegularPaymentsWindow::FitAmountColumns()
             need, amount->Width(), name->Width(), [&](int W) { amount->SetWidth(W); },
             [&](int W) { name->SetWidth(W); });
     }
-    // The list shows the amounts' edit texts, 2 pixels in.
+    // The list shows the amounts as the grid does, 2 pixels in.
     constexpr int kListName = 3, kListAmount = 4;
-    int need = TextWidthIn(VypPl->Font(), FloatToStrF(kWidestAmount, ffFixed, 15, decimals));
+    int need = TextWidthIn(VypPl->Font(), FloatToStrF(kWidestAmount, ffCurrency, 15, decimals));
     for (int r = 0; r < VypPl->RowCount(); ++r)
         need = std::max(need, TextWidthIn(VypPl->Font(), VypPl->Cells(kListAmount, r)));
     Widen(
@@ -219,10 +220,22 @@ void TRegularPaymentsWindow::KontrolaPlatnosti()
             VypPl->SetCells(1, k, start->Text());
             VypPl->SetCells(2, k, end->Text());
             VypPl->SetCells(3, k, name->Text());
-            VypPl->SetCells(4, k, amount->Text());
+            VypPl->SetCells(4, k, amount->DisplayText());
         }
     }
+    expired_ = k;
     FitAmountColumns();
+    VypPl->Invalidate();
+}
+
+void TRegularPaymentsWindow::VypPlDrawCell(TObject*, int, int ARow, TRect Rect, TGridDrawState)
+{
+    if (expired_ > 0 || ARow < VypPl->FixedRows())
+        return;
+    TCanvas* c = VypPl->Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(VypPl->Color());
+    c->FillRect(Rect);
 }
 
 void TRegularPaymentsWindow::FormActivate(TObject*)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls/forms.h"
+#include "platform/grids/grids.h"
 #include "platform/rtl/clock.h"
 
 class TComboBox;
@@ -77,8 +78,12 @@ private:
     // to millions from the start, so no sign or digit is cut off; the name columns give up the room.
     void FitAmountColumns();
 
+    // An empty expired list shows its one blank row in the list's colour, not as a selected row.
+    void VypPlDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+
     int skupina_ = 0;
     bool showingMarks_ = false;
+    int expired_ = 0; // rows of the expired list
 };
 
 // Classes named only in this window's form data.

@@ -26,9 +26,14 @@ unset WINEPREFIX
 export KASOMAT_WINEPREFIX="${KASOMAT_WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/kasomat/wine}"
 "$here/wine-prefix.sh" init "$KASOMAT_WINEPREFIX" x11
 
-# A window manager announces itself on the root window (EWMH).
+# A window manager announces itself on the root window (EWMH) by naming a window of its own that names itself
+# again. One that died leaves the root's property behind, naming a window that is gone.
+wm_running() {
+  wm=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # *\(0x[0-9a-fA-F]*\).*/\1/p')
+  [ -n "$wm" ] && xprop -id "$wm" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # *$wm\$"
+}
 desktop=
-if command -v xprop >/dev/null 2>&1 && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+if command -v xprop >/dev/null 2>&1 && ! wm_running; then
   desktop=$(xdpyinfo 2>/dev/null | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) .*/\1/p' | head -n 1)
   desktop=${desktop:-1024x768}
 fi

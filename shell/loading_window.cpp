@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "controls/zkv/label.h"
+#include "platform/classes/resource_stream.h"
+#include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/rtl/winapi.h"
 
 TFormLoad::TFormLoad(TComponent* AOwner) : TForm(AOwner) {}
@@ -12,11 +15,16 @@ TFormLoad::TFormLoad(TComponent* AOwner) : TForm(AOwner) {}
 void TFormLoad::Loaded()
 {
     TForm::Loaded();
+    Obrazek = dynamic_cast<TImage*>(FindComponent("Obrazek"));
     VerzePg = dynamic_cast<TZKVLabel*>(FindComponent("VerzePg"));
     Gauge2 = dynamic_cast<TALProgressBar*>(FindComponent("Gauge2"));
     Gauge = dynamic_cast<TGauge95*>(FindComponent("Gauge"));
-    if (!VerzePg || !Gauge2 || !Gauge)
+    if (!Obrazek || !VerzePg || !Gauge2 || !Gauge)
         throw EComponentError("Okno načítání: chybí součásti");
+    TResourceStream stream(GetModuleHandleW(nullptr), "LOADING_PICTURE");
+    TBitmap picture;
+    picture.LoadFromStream(stream);
+    Obrazek->Picture()->SetGraphic(&picture);
 }
 
 void TFormLoad::UpdateShowing()

@@ -5,6 +5,7 @@
 #include "controls/misc/gauge95.h"
 #include "platform/controls/forms.h"
 
+class TImage;
 class TZKVLabel;
 
 class TFormLoad : public TForm {
@@ -12,6 +13,7 @@ class TFormLoad : public TForm {
 public:
     explicit TFormLoad(TComponent* AOwner);
 
+    TImage* Obrazek = nullptr; // the picture, a resource of the program ("LOADING_PICTURE")
     TZKVLabel* VerzePg = nullptr;
     // The gradient progress bar and the box gauge hidden under it.
     TALProgressBar* Gauge2 = nullptr;

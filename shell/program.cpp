@@ -231,6 +231,9 @@ void CreateStartUpModules(TFormLoad* Load)
     app->CreateForm(FrmHeslo);
     StartupMark("FrmHeslo");
     step();
+    // The program is open: the status bar's "Otevírá se..." has said its part.
+    if (TStatusPanels* panels = Hlavni_Formular->StatusBar1->Panels(); panels->Count() > 1)
+        panels->Items(1)->SetText("");
 }
 
 void FreeStartUpModules()

@@ -107,6 +107,11 @@ struct TCountKey {
     const char* key;
 };
 
+// The numbers of colours a gradient takes (any other it ignores, and the next start would draw differently).
+constexpr int kFewestColours = 2, kMostColours = 255;
+constexpr const char* CountRefused =
+    "Počet barev musí být od 2 do 255. Zadejte číslo v tomto rozsahu; nastavení zůstalo beze změny.";
+
 constexpr TCountKey CountKeys[] = {
     {"NastavBarvy", "DADSpinEdit1", "BckgColors"},
     {"NastavitBarvyBtn", "SpinEdit1", "BtnColor"},
@@ -333,7 +338,14 @@ void TSettingsDialog::ColorsButtonClick(TObject* Sender)
         if (button->Name() != c.button)
             continue;
         auto* spin = static_cast<TLxSpinEdit*>(FindComponent(c.spin));
-        INISet->WriteInteger(c.key, static_cast<int>(std::lround(spin->Value())));
+        const double count = std::round(spin->Value());
+        if (count < kFewestColours || count > kMostColours) {
+            Application()->MessageBox(CountRefused, Caption(), MB_OK | MB_ICONWARNING);
+            if (spin->CanFocus())
+                spin->SetFocus();
+            return;
+        }
+        INISet->WriteInteger(c.key, static_cast<int>(count));
         Hlavni_Formular->ApplyLookSettings();
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/controls/form_parts.h"
 #include "platform/controls/msgbox.h"
 #include "platform/rtl/scope_guard.h"
+#include "platform/rtl/winapi.h"
 #include "shell/desktop_look.h"
 #include "shell/desktop_texts.h"
 #include "shell/main_window.h"
@@ -64,6 +65,14 @@ bool SwitchOffComputer(THlavni_Formular* Main)
         throw EComponentError("Vypínání: chybí součást ExitWindows1");
     wait->Show();
     wait->Update();
+    // The panel must reach the screen before the system is asked to switch off: from then on the program may
+    // get no message loop to paint in (Wine ends the session at once), and a window manager maps the panel
+    // only after a round trip. Its messages run for a moment first.
+    const DWORD shown = GetTickCount();
+    while (GetTickCount() - shown < 300) {
+        Application()->ProcessMessages();
+        Sleep(10);
+    }
     exit->SetConfirm(false);
     if (exit->Execute())
         return true;

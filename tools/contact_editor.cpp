@@ -6,6 +6,7 @@
 #include "platform/controls/form_parts.h"
 #include "platform/controls/messages.h"
 #include "platform/db/datasource.h"
+#include "platform/rtl/strings.h"
 #include "tools/contact_window_parts.h"
 #include "tools/tools_texts.h"
 
@@ -52,9 +53,24 @@ void TContactEditor::FormCreate(TObject*)
 
 void TContactEditor::PostPending()
 {
+    if (DropEmptyInsert())
+        return;
     TDataSet* table = DataSource1->DataSet();
     if (table && (table->State() == dsEdit || table->State() == dsInsert))
         table->Post();
+}
+
+bool TContactEditor::DropEmptyInsert()
+{
+    TDataSet* table = DataSource1->DataSet();
+    if (!table || table->State() != dsInsert)
+        return false;
+    table->UpdateRecord(); // what the fields show, typed or not yet taken
+    for (int i = 0; i < table->FieldCount(); ++i)
+        if (!Trim(table->Fields(i)->AsString()).empty())
+            return false;
+    table->Cancel();
+    return true;
 }
 
 void TContactEditor::FormDestroy(TObject*)
@@ -89,6 +105,9 @@ void TContactEditor::SmazatClick(TObject*)
 
 void TContactEditor::DBNavigator1BeforeAction(TObject*, TNavigateBtn Button)
 {
+    // Leaving a new record the user left empty (moving, adding another, posting) drops it.
+    if (Button != nbDelete && Button != nbCancel && DropEmptyInsert() && Button == nbPost)
+        Abort();
     if (Button != nbDelete)
         return;
     TDataSet* table = DataSource1->DataSet();

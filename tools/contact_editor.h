@@ -39,6 +39,8 @@ protected:
 
 private:
     void PostPending();
+    // A new record with nothing in it is cancelled instead of written; true when it was.
+    bool DropEmptyInsert();
 
     const char* deleteQuestion_;
 };

@@ -144,41 +144,7 @@ int32_t PaletteColor(TColor Color)
 
 void PaintParentBackground(TControl* Control, TCanvas* Canvas)
 {
-    TWinControl* parent = Control->Parent();
-    if (!parent)
-        return;
-    struct PaintCopy {
-        TControl* c;
-        explicit PaintCopy(TControl* control) : c(control) { c->ControlState().Include(csPaintCopy); }
-        ~PaintCopy() { c->ControlState().Exclude(csPaintCopy); }
-    } parentMark(parent);
-    HDC dc = Canvas->Handle();
-    int saved = SaveDC(dc);
-    POINT org;
-    GetViewportOrgEx(dc, &org);
-    SetViewportOrgEx(dc, org.x - Control->Left(), org.y - Control->Top(), nullptr);
-    TRect client = parent->ClientRect();
-    IntersectClipRect(dc, 0, 0, client.Width(), client.Height());
-    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    RestoreDC(dc, saved);
-    // The graphic controls painted before this one show through it as well.
-    TRect self = Control->BoundsRect();
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        TControl* c = parent->Controls(i);
-        if (c == Control)
-            break;
-        if (dynamic_cast<TWinControl*>(c) || !c->Visible())
-            continue;
-        TRect r = c->BoundsRect();
-        if (r.Right <= self.Left || r.Left >= self.Right || r.Bottom <= self.Top || r.Top >= self.Bottom)
-            continue;
-        PaintCopy mark(c);
-        int s = SaveDC(dc);
-        SetViewportOrgEx(dc, org.x + c->Left() - Control->Left(), org.y + c->Top() - Control->Top(), nullptr);
-        IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
-        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-        RestoreDC(dc, s);
-    }
+    PaintBehind(Control, Canvas->Handle());
 }
 
 void AssignBitmapCell(TGraphic* Source, TBitmap* Dest, int Cols, int Rows, int Index)

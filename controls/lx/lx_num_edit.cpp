@@ -84,6 +84,7 @@ TCustomNumEdit::TCustomNumEdit(TComponent* AOwner) : TCustomComboEdit(AOwner)
     SetGlyphKind(gkDefault);
     SetButtonWidth(20);
     SetMaxLength(0);
+    ApplyEditAlignment();
     ShowValueForEditing();
 }
 
@@ -233,7 +234,9 @@ void TCustomNumEdit::SetAlignment(TAlignment Value)
 
 void TCustomNumEdit::ApplyEditAlignment()
 {
-    TCustomComboEdit::SetAlignment(formatOnEditing_ ? alignment_ : taLeftJustify);
+    // The number stays on its side while it is edited too: otherwise it jumps across the edit whenever the edit
+    // takes or loses the focus (the calculator giving it back, for one).
+    TCustomComboEdit::SetAlignment(alignment_);
 }
 
 void TCustomNumEdit::SetZeroEmpty(bool Value)

@@ -36,7 +36,7 @@ public:
     void SetDecimalPlaces(int Value);
     std::string DisplayFormat() const { return displayFormatSet_ ? displayFormat_ : StandardDisplayFormat(); }
     void SetDisplayFormat(const std::string& Value);
-    // The alignment of the unfocused look (and of the editing text while FormatOnEditing is on).
+    // The alignment of the text, focused or not.
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment Value);
     bool ZeroEmpty() const { return zeroEmpty_; }

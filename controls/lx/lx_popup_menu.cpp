@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "controls/lx/lx_button_paint.h"
@@ -202,6 +203,25 @@ void DrawCheck(HDC DC, int X, int Y, bool Radio, TColor Color)
     SelectObject(mem, old);
     DeleteObject(mono);
     DeleteDC(mem);
+}
+
+// How far apart two colours look: the largest difference of one channel.
+int ColourDistance(TColor A, TColor B)
+{
+    const int32_t a = ColorToRGB(A), b = ColorToRGB(B);
+    int most = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        most = std::max(most, std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)));
+    return most;
+}
+
+// Of two colours the one that stands out more from Back: on a menu as light as the highlight colour (Wine's
+// white menus) the shadow colour takes the highlight's part.
+TColor StandingOut(TColor Back, TColor Preferred, TColor Other)
+{
+    return ColourDistance(Preferred, Back) >= 48 || ColourDistance(Preferred, Back) >= ColourDistance(Other, Back)
+               ? Preferred
+               : Other;
 }
 
 bool SameDeviceColor(HDC DC, TColor A, TColor B)
@@ -587,7 +607,9 @@ bool TLxPopupMenu::WMDrawItem(const DRAWITEMSTRUCT& D)
     c->Brush()->SetColor(clMenu);
     if (D.itemState & ODS_DEFAULT)
         c->Font()->SetStyle(c->Font()->Style() + TFontStyles{fsBold});
-    if ((D.itemState & ODS_SELECTED) && style_ != msBtnLowered && style_ != msBtnRaised) {
+    // The selected item takes the system's selection colours in every style: a button style's frame alone is
+    // lost where the menu is as light as the highlight colour.
+    if (D.itemState & ODS_SELECTED) {
         c->Brush()->SetColor(clHighlight);
         c->Font()->SetColor(clHighlightText);
     }
@@ -645,8 +667,11 @@ void TLxPopupMenu::Paint(TMenuItem* Item, TRect R, TGraphic* Graphic, int NumGly
     bool checked = State & ODS_CHECKED;
     bool buttonStyle = style_ == msBtnLowered || style_ == msBtnRaised;
     bool pressedBox = checked && !showCheckMarks_ && buttonStyle;
-    TColor shadow = selected && !buttonStyle ? clGrayText : clBtnShadow;
-    bool highlightPass = NewStyleSystem() && (!selected || buttonStyle || SameDeviceColor(dc, clGrayText, clHighlight));
+    // A selected item lies on the highlight colour whatever the style (see WMDrawItem).
+    TColor shadow = selected ? clGrayText : clBtnShadow;
+    bool highlightPass = NewStyleSystem() && (!selected || SameDeviceColor(dc, clGrayText, clHighlight));
+    // The pressed box's light colour: the highlight, or the shadow where the highlight does not show on the menu.
+    TColor boxLight = StandingOut(clMenu, clBtnHighlight, clBtnShadow);
     int gap = CheckGap();
     TSize check = showCheckMarks_ ? CheckSize() : TSize{2, 0};
     int x = 2 * gap + check.cx;
@@ -674,13 +699,13 @@ void TLxPopupMenu::Paint(TMenuItem* Item, TRect R, TGraphic* Graphic, int NumGly
         if (selected) {
             FillWith(dc, box, clMenu);
         } else {
-            std::unique_ptr<TBitmap> pattern(CreateTwoColorsBrush(clMenu, clBtnHighlight));
+            std::unique_ptr<TBitmap> pattern(CreateTwoColorsBrush(clMenu, boxLight));
             HBRUSH b = CreatePatternBrush(pattern->Handle());
             RECT r{box.Left, box.Top, box.Right, box.Bottom};
             FillRect(dc, &r, b);
             DeleteObject(b);
         }
-        Frame3D(c, box, shadow, clBtnHighlight, 1);
+        Frame3D(c, box, shadow, selected ? clBtnHighlight : boxLight, 1);
     };
     // The disabled-picture colours follow the selection alone, whatever the style.
     TColor pictureShadow = selected ? clGrayText : clBtnShadow;

@@ -164,6 +164,12 @@ void TStretchHandle::WndProc(TMessage& Message)
         Message.Result = 1;
         return;
     }
+    // The capture taken away in the middle of a drag (another window, Alt+Tab): the drag ends where it
+    // started and leaves no band behind.
+    if (Message.Msg == WM_CAPTURECHANGED && dragging_ && reinterpret_cast<HWND>(Message.LParam) != WindowHandle()) {
+        dragging_ = false;
+        MoveBand(TRect{});
+    }
     TCustomControl::WndProc(Message);
 }
 
@@ -193,7 +199,12 @@ void TStretchHandle::Detach()
     if (control_)
         control_->RemoveFreeNotification(this);
     control_ = nullptr;
-    dragging_ = false;
+    if (dragging_) {
+        dragging_ = false;
+        MoveBand(TRect{});
+        if (HandleAllocated() && GetCapture() == WindowHandle())
+            ReleaseCapture();
+    }
     SetEnabled(false);
     SetVisible(false);
     band_ = TRect{};
@@ -216,8 +227,11 @@ void TStretchHandle::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         AWidth = 24;
         AHeight = 24;
     }
+    // The parent places its other children again whenever one moves (the buttons of the default layout):
+    // handles told their own bounds again leave the control where it is.
+    const bool moved = ALeft != left_ || ATop != top_ || AWidth != width_ || AHeight != height_;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (control_ && !ComponentState().Contains(csDesigning))
+    if (moved && control_ && !ComponentState().Contains(csDesigning))
         control_->SetBounds(ALeft + 2, ATop + 2, AWidth - 5, AHeight - 5);
 }
 
@@ -248,6 +262,9 @@ void TStretchHandle::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     mode_ = HandleDragMode(width_, height_, Point(X, Y));
     start_ = ParentPoint(X, Y);
     dragging_ = true;
+    // The drag goes on wherever the pointer goes: the moves and the release outside the handles come here.
+    if (HandleAllocated())
+        SetCapture(WindowHandle());
 }
 
 void TStretchHandle::MouseMove(TShiftState Shift, int X, int Y)
@@ -268,6 +285,8 @@ void TStretchHandle::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     if (Button != mbLeft || !dragging_)
         return;
     dragging_ = false;
+    if (HandleAllocated() && GetCapture() == WindowHandle())
+        ReleaseCapture();
     MoveBand(TRect{});
     const TPoint p = ParentPoint(X, Y);
     const TRect r = HandleDragBounds(mode_, BoundsRect(), p.X - start_.X, p.Y - start_.Y);

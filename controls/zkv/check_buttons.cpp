@@ -1,6 +1,8 @@
 // TZKVCheckbox and TZKVRadiobutton: painted check boxes and radio buttons in three looks.
 #include "controls/zkv/check_buttons.h"
 
+#include <cstdlib>
+
 #include "controls/zkv/background.h"
 #include "controls/zkv/painters.h"
 #include "platform/controls/controls_publish.h"
@@ -28,6 +30,14 @@ void Sunken(TCanvas* C, TRect R)
 void Raised(TCanvas* C, TRect R)
 {
     TwoRings(C, R, clWhite, clBlack, clBtnHighlight, clBtnShadow);
+}
+
+// Black on a light colour, white on a dark one.
+TColor Contrasting(TColor Color)
+{
+    const int32_t rgb = ColorToRGB(Color);
+    const int luma = (299 * (rgb & 0xFF) + 587 * ((rgb >> 8) & 0xFF) + 114 * ((rgb >> 16) & 0xFF)) / 1000;
+    return luma >= 128 ? clBlack : clWhite;
 }
 
 void Line(TCanvas* C, int X1, int Y1, int X2, int Y2)
@@ -101,8 +111,13 @@ void TZKVCheckControl::SetTextBuf(const std::string& Value)
 
 TRect TZKVCheckControl::PaintBoxAndCaption(bool Checked)
 {
-    TZKVCustomControl::Paint();
     TCanvas* c = Canvas();
+    // Without a background of its own the control shows what lies behind it (a dialog's gradient, a panel),
+    // not a grey box of its own size.
+    if (Background() || !Parent())
+        TZKVCustomControl::Paint();
+    else
+        PaintBehind(this, c->Handle());
     c->SetFont(Font());
     TRect box = buttonType_ == bButton ? ClientRect() : Rect(1, Height() / 2 - 6, 13, Height() / 2 + 6);
     PaintBox(box, Checked);
@@ -349,27 +364,41 @@ void TZKVRadiobutton::DoEnter()
 
 void TZKVRadiobutton::PaintBox(TRect Box, bool Checked)
 {
-    if (ButtonType() != bNormal) {
+    if (ButtonType() == bButton) {
         TZKVCheckControl::PaintBox(Box, Checked);
         return;
     }
-    // A sunken ring, pixel by pixel: shadow above-left and highlight below-right outside, black inside.
+    // The mark is the box here: a radio button shows no square. Its fill keeps the mark's shape on any
+    // background, a dark inner ring draws its outline against the fill, and the outer rings give the 3-D look
+    // (which on a face as light as the highlight shows only on one side).
     TCanvas* c = Canvas();
     const int cx = Box.Left + 6, cy = Box.Top + 6;
-    if (!TransparentCheckbox()) {
-        c->Pen()->SetColor(CheckBoxColor());
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(CheckBoxColor());
-        c->Ellipse(cx - 4, cy - 4, cx + 5, cy + 5);
-    }
+    auto pixel = [&](int dx, int dy, TColor color) { c->SetPixel(cx + dx, cy + dy, color); };
+    const TColor outline = Contrasting(TransparentCheckbox() ? clBtnFace : CheckBoxColor());
     for (int dy = -6; dy <= 6; ++dy)
         for (int dx = -6; dx <= 6; ++dx) {
-            const int d2 = dx * dx + dy * dy;
-            const bool upperLeft = dx + dy < 0;
-            if (d2 >= 26 && d2 <= 36)
-                c->SetPixel(cx + dx, cy + dy, upperLeft ? clBtnShadow : clBtnHighlight);
-            else if (d2 >= 17 && d2 < 26 && upperLeft)
-                c->SetPixel(cx + dx, cy + dy, clBlack);
+            const bool upper = dx + dy < 0 || (dx + dy == 0 && dx < 0);
+            if (ButtonType() == bNormal) {
+                // A sunken ring, pixel by pixel: shadow above-left and highlight below-right outside, the dark
+                // outline inside.
+                const int d2 = dx * dx + dy * dy;
+                if (d2 >= 26 && d2 <= 36)
+                    pixel(dx, dy, upper ? clBtnShadow : clBtnHighlight);
+                else if (d2 >= 17 && d2 < 26)
+                    pixel(dx, dy, outline);
+                else if (d2 < 17 && !TransparentCheckbox())
+                    pixel(dx, dy, CheckBoxColor());
+            } else {
+                // A double diamond: upper edges shadow and lower ones highlight when checked (sunk in), the
+                // reverse when not; then the dark outline.
+                const int d = std::abs(dx) + std::abs(dy);
+                if (d == 6 || d == 5)
+                    pixel(dx, dy, upper == Checked ? clBtnShadow : clBtnHighlight);
+                else if (d == 4)
+                    pixel(dx, dy, outline);
+                else if (d < 4 && !TransparentCheckbox())
+                    pixel(dx, dy, CheckBoxColor());
+            }
         }
 }
 
@@ -377,27 +406,13 @@ void TZKVRadiobutton::Paint()
 {
     TRect box = PaintBoxAndCaption(checked_);
     TCanvas* c = Canvas();
-    if (ButtonType() != bButton) {
-        int cx = box.Left + 6, cy = box.Top + 6;
-        if (ButtonType() == bPascal) {
-            // A double diamond: upper edges in one colour, lower ones in the other.
-            TColor upper = checked_ ? clBtnShadow : clBtnHighlight;
-            TColor lower = checked_ ? clBtnHighlight : clBtnShadow;
-            for (int r = 5; r >= 4; --r) {
-                c->Pen()->SetColor(upper);
-                Line(c, cx - r, cy, cx, cy - r);
-                Line(c, cx, cy - r, cx + r, cy);
-                c->Pen()->SetColor(lower);
-                Line(c, cx + r, cy, cx, cy + r);
-                Line(c, cx, cy + r, cx - r, cy);
-            }
-        }
-        if (checked_) {
-            c->Pen()->SetColor(CheckMarkColor());
-            c->Brush()->SetStyle(bsSolid);
-            c->Brush()->SetColor(CheckMarkColor());
-            c->Ellipse(cx - 2, cy - 2, cx + 2, cy + 2);
-        }
+    if (ButtonType() != bButton && checked_) {
+        // The dot, in the mark colour, inside the outline.
+        const int cx = box.Left + 6, cy = box.Top + 6;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (std::abs(dx) + std::abs(dy) <= 2)
+                    c->SetPixel(cx + dx, cy + dy, CheckMarkColor());
     }
     PaintFocus();
 }

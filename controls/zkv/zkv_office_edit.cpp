@@ -40,13 +40,22 @@ void TZKVOfficeFrame::Paint()
     HDC dc = GetWindowDC(wnd);
     if (!dc)
         return;
+    PaintTo(dc);
+    ReleaseDC(wnd, dc);
+}
+
+void TZKVOfficeFrame::PaintTo(HDC DC)
+{
+    HDC dc = DC;
     RECT r;
-    GetWindowRect(wnd, &r);
+    GetWindowRect(edit_->Handle(), &r);
     OffsetRect(&r, -r.left, -r.top);
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
     HBRUSH window = GetSysColorBrush(COLOR_WINDOW);
     if (Flat()) {
-        FrameRect(dc, &r, face);
+        // The outermost ring in the shadow colour: a field at rest still shows where it is, also where the
+        // window colour is as light as the face around it.
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
         InflateRect(&r, -1, -1);
         FrameRect(dc, &r, face);
     } else {
@@ -60,7 +69,6 @@ void TZKVOfficeFrame::Paint()
     FrameRect(dc, &r, inner ? inner : window);
     if (inner)
         DeleteObject(inner);
-    ReleaseDC(wnd, dc);
 }
 
 void TZKVOfficeFrame::AdjustHeight()
@@ -89,6 +97,21 @@ bool TZKVOfficeFrame::Before(TMessage& Message)
             Paint();
             Message.Result = 0;
             return true;
+        case WM_PRINT:
+            // The frame is the control's own: the system would print none. The client part follows inside it.
+            if ((Message.LParam & PRF_NONCLIENT) && edit_->HandleAllocated()) {
+                HDC dc = reinterpret_cast<HDC>(Message.WParam);
+                PaintTo(dc);
+                if (Message.LParam & PRF_CLIENT) {
+                    const int saved = SaveDC(dc);
+                    OffsetViewportOrgEx(dc, kFrame, kFrame, nullptr);
+                    Message.Result = CallWindowProcW(DefWindowProcW, edit_->Handle(), WM_PRINT, Message.WParam,
+                                                     Message.LParam & ~static_cast<LPARAM>(PRF_NONCLIENT));
+                    RestoreDC(dc, saved);
+                }
+                return true;
+            }
+            return false;
         default:
             return false;
     }

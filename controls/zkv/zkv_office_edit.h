@@ -26,7 +26,9 @@ public:
     void After(const TMessage& Message);
     bool MouseOver() const { return mouseOver_; }
     bool Flat() const;
+    // Paints the frame into the edit's window DC, or into DC at its origin (printing the window).
     void Paint();
+    void PaintTo(HDC DC);
     void AdjustHeight();
 
 private:

@@ -1877,6 +1877,44 @@ void TCustomControl::PaintWindow(HDC DC)
 }
 
 // ---- Helpers -----------------------------------------------------------------------------------------------
+void PaintBehind(TControl* Control, HDC DC)
+{
+    TWinControl* parent = Control->Parent();
+    if (!parent)
+        return;
+    struct PaintCopy {
+        TControl* c;
+        explicit PaintCopy(TControl* control) : c(control) { c->ControlState().Include(csPaintCopy); }
+        ~PaintCopy() { c->ControlState().Exclude(csPaintCopy); }
+    } parentMark(parent);
+    int saved = SaveDC(DC);
+    POINT org;
+    GetViewportOrgEx(DC, &org);
+    SetViewportOrgEx(DC, org.x - Control->Left(), org.y - Control->Top(), nullptr);
+    TRect client = parent->ClientRect();
+    IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
+    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    RestoreDC(DC, saved);
+    // The graphic controls painted before this one show through it as well.
+    TRect self = Control->BoundsRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (c == Control)
+            break;
+        if (dynamic_cast<TWinControl*>(c) || !c->Visible())
+            continue;
+        TRect r = c->BoundsRect();
+        if (r.Right <= self.Left || r.Left >= self.Right || r.Bottom <= self.Top || r.Top >= self.Bottom)
+            continue;
+        PaintCopy mark(c);
+        int s = SaveDC(DC);
+        SetViewportOrgEx(DC, org.x + c->Left() - Control->Left(), org.y + c->Top() - Control->Top(), nullptr);
+        IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
+        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+        RestoreDC(DC, s);
+    }
+}
+
 TCustomForm* GetParentForm(const TControl* Control)
 {
     const TControl* c = Control;

@@ -537,3 +537,6 @@ private:
 TCustomForm* GetParentForm(const TControl* Control);
 // The control under a screen point (window controls of ours, then their graphic children).
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
+// Paints into DC, at the control's own origin, what lies behind the control: its parent's background and the
+// graphic controls painted before it. A control that shows its parent through itself paints this first.
+void PaintBehind(TControl* Control, HDC DC);

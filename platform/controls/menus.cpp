@@ -421,10 +421,12 @@ void TMenuItem::RebuildHandle()
 void TMenuItem::AppendTo(HMENU Menu, bool OwnerDraw)
 {
     std::wstring text = Utf8ToUtf16(caption_);
+    // The key's column begins where the widest caption ends (Wine leaves no gap there): blanks keep the two apart.
+    const wchar_t* const shortCutGap = L"   \t";
     if (shortCut_ && parent_ && !parent_->menu_)
-        text += L"\t" + Utf8ToUtf16(ShortCutToText(shortCut_));
+        text += shortCutGap + Utf8ToUtf16(ShortCutToText(shortCut_));
     else if (shortCut_ && parent_ && dynamic_cast<TPopupMenu*>(parent_->menu_))
-        text += L"\t" + Utf8ToUtf16(ShortCutToText(shortCut_));
+        text += shortCutGap + Utf8ToUtf16(ShortCutToText(shortCut_));
     MENUITEMINFOW mii{};
     mii.cbSize = sizeof mii;
     mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_DATA | MIIM_SUBMENU;

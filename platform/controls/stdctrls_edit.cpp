@@ -7,6 +7,27 @@
 #include "platform/rtl/strings.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// What a disabled field lies on: the button face, or, where the face is about as light as the window colour
+// (Wine's own scheme), a shade between the face and the shadow, so that the field still looks out of use.
+TColor DisabledFieldColor()
+{
+    const int32_t face = ColorToRGB(clBtnFace), window = ColorToRGB(clWindow), shadow = ColorToRGB(clBtnShadow);
+    int apart = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        apart = std::max(apart, std::abs(((face >> shift) & 0xFF) - ((window >> shift) & 0xFF)));
+    if (apart >= 24)
+        return clBtnFace;
+    int32_t mix = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        mix |= ((2 * ((face >> shift) & 0xFF) + ((shadow >> shift) & 0xFF)) / 3) << shift;
+    return static_cast<TColor>(mix);
+}
+
+} // namespace
 
 using stdctrls_internal::Wide;
 
@@ -264,9 +285,12 @@ void TCustomEdit::Dispatch(TMessage& Message)
         case CN_CTLCOLOREDIT:
         case CN_CTLCOLORSTATIC: {
             HDC dc = reinterpret_cast<HDC>(Message.WParam);
-            SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
-            SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-            SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+            // A disabled edit in the window colour lies on the face colour, as Windows shows one, so that it
+            // does not look like a field waiting for input.
+            const TColor back = !Enabled() && Color() == clWindow ? DisabledFieldColor() : Color();
+            SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Enabled() ? Font()->Color() : clGrayText)));
+            SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(back)));
+            SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(back)));
             Message.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
             return;
         }

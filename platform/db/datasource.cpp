@@ -236,6 +236,11 @@ void TDataLink::UpdateState()
     if (active != active_) {
         active_ = active;
         firstRecord_ = 0;
+        // A dataset opened before this link came keeps only the rows its other links asked for: a grid sized
+        // while it had no dataset would show one row.
+        if (active_ && bufferCount_ > 1)
+            if (TDataSet* ds = DataSet())
+                ds->BufferCountChanged();
         UpdateRange();
         ActiveChanged();
     }

@@ -759,6 +759,9 @@ void TCustomDBGrid::UpdateVertScrollBar()
             si.nPos = std::max(ds->RecNo() - 1, 0);
             if (n <= dataLink_->RecordCount())
                 si.nMax = 0;
+        } else if (dataLink_->RecordCount() < dataLink_->BufferCount()) {
+            // The rows do not fill the grid: every one of them is in view, and there is nothing to scroll.
+            si.nMax = 0;
         } else {
             // Where a filtered set stands is known only at its ends.
             si.nMax = 4;
@@ -1251,12 +1254,15 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
         }
         return;
     }
-    if (!dataLink_->Active())
-        return;
     const int dataRow = ARow - TitleOffset();
-    // Rows below the last record show the grid's colour only: their buffers hold nothing.
-    if (dataRow < 0 || dataRow >= dataLink_->RecordCount())
+    // Rows below the last record show the grid's colour only: their buffers hold nothing (the row of an empty
+    // table is not a selected row either).
+    if (!dataLink_->Active() || dataRow < 0 || dataRow >= dataLink_->RecordCount()) {
+        cv->Brush()->SetStyle(bsSolid);
+        cv->Brush()->SetColor(Color());
+        cv->FillRect(ARect);
         return;
+    }
     HWND focus = GetFocus();
     bool focused =
         HandleAllocated() && (focus == WindowHandle() || (InplaceEditor() && focus == InplaceEditor()->WindowHandle()));

@@ -14,6 +14,7 @@
 #include "platform/db/table.h"
 #include "platform/rtl/winapi.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/gui_test_support.h"
 
 namespace {
 
@@ -214,6 +215,55 @@ TEST(ItemNames, EditorRenamesTheGroupOfItsTableWhileTyping)
     EXPECT_EQ(ReadItemNames(w.Path() + "/Data", "Položky2.db", &rows),
               (TValues{{"St 0", ""}, {"String 3", "Dřevo & uhlí"}, {"String 80", "Chalupa"}}));
     EXPECT_EQ(rows, 1);
+}
+
+// The editor says what it lists, and its fields are seen while empty: each flat edit's frame, printed as the window
+// prints it, stands out from the window around it.
+TEST(ItemNames, EditorShowsItsHeadingAndEveryEmptyField)
+{
+    TWorkingFolder w("item-names-look");
+    SetItemNames(w.Path() + "/Data", "Položky1.db", {});
+    TStarted s;
+    DataModule12->Soubor("Položky1.db");
+    TItemNamesWindow* f = NewForm<TItemNamesWindow>(nullptr);
+    f->Show();
+    int headings = 0;
+    for (int i = 0; i < f->ControlCount(); ++i) {
+        TControl* c = f->Controls(i);
+        if (c->Visible() && c->Caption() == "Seznam jmén záznamových položek") {
+            ++headings;
+            EXPECT_LT(c->Top() + c->Height(), f->Edit(kGroupNameSlot)->Top());
+        }
+    }
+    EXPECT_EQ(headings, 1);
+
+    const COLORREF face = static_cast<COLORREF>(ColorToRGB(f->Color()));
+    for (int slot = 0; slot < 14; ++slot) {
+        SCOPED_TRACE(slot);
+        TDBEdit* e = f->Edit(slot);
+        ASSERT_TRUE(e->Text().empty());
+        if (e->Focused())
+            continue; // the one being typed into shows its caret and its raised frame
+
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bmp = CreateCompatibleBitmap(screen, e->Width(), e->Height());
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        RECT all{0, 0, e->Width(), e->Height()};
+        HBRUSH face_ = CreateSolidBrush(face);
+        FillRect(dc, &all, face_);
+        DeleteObject(face_);
+        SendMessageW(e->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
+        // The outermost ring, along each side.
+        for (const POINT& p : {POINT{e->Width() / 2, 0}, POINT{e->Width() / 2, e->Height() - 1},
+                               POINT{0, e->Height() / 2}, POINT{e->Width() - 1, e->Height() / 2}})
+            EXPECT_GE(ColourDistance(GetPixel(dc, p.x, p.y), face), 40) << p.x << "," << p.y;
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    f->Free();
 }
 
 TEST(ItemNames, TypingIntoAnEmptyTableCreatesTheRowKeptWhenTheEditorIsDestroyed)

@@ -2,6 +2,8 @@
 // supplement editor, hidden amount, default supplement and replace, and the search step with its dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -267,6 +269,42 @@ TEST_F(LedgerDialogs, HiddenAmount)
     }
 }
 
+// The hidden amount stays on the right whether the edit has the focus (after the calculator, while typing) or
+// not: the number does not jump from one side to the other.
+TEST_F(LedgerDialogs, HiddenAmountStaysRightAlignedWhileEdited)
+{
+    Open({{"nákup", "", 100, "3.2.2025", 55}});
+    const std::string caption = "Skrytá částka k položce";
+    int focusedInk = -1, restingInk = -1, width = 0;
+    // The rightmost column of dark text in the edit's picture, left of its calculator button.
+    auto rightmostInk = [](TCustomNumEdit* e) {
+        Snapshot shot(e);
+        int last = -1;
+        for (int x = 0; x < e->ClientWidth() - e->ButtonWidth(); ++x)
+            for (int y = 2; y < e->ClientHeight() - 2; ++y)
+                if (Luma(shot.At(x, y)) < 100)
+                    last = std::max(last, x);
+        return last;
+    };
+    TScriptedUser user;
+    user.Act(caption,
+             [&](TCustomForm* f) {
+                 auto* x = Part<TCustomNumEdit>(f, "CastkaX");
+                 width = x->ClientWidth();
+                 Part<TWinControl>(f, "SktTxt")->SetFocus();
+                 restingInk = rightmostInk(x);
+                 x->SetFocus();
+                 Type(x, "55");
+                 focusedInk = rightmostInk(x);
+             })
+        .ClickButton(caption, "Storno");
+    ShowFrmSkrCst();
+    EXPECT_TRUE(user.Done());
+    EXPECT_GT(restingInk, width / 2);
+    EXPECT_GT(focusedInk, width / 2);
+    EXPECT_LE(std::abs(focusedInk - restingInk), 4);
+}
+
 TEST_F(LedgerDialogs, ReplaceOnlyExactSupplements)
 {
     struct Case {
@@ -341,6 +379,34 @@ TEST_F(LedgerDialogs, DefaultSupplementDialogAndItsReplace)
     EXPECT_EQ(settings.ReadString("TextDop"), "kartou");
     settings.SetSection("SetUziv1");
     EXPECT_EQ(settings.ReadString("TextDop"), "hotově");
+}
+
+// The explanation of the default supplement dialog keeps clear of the window's edges, and its lines of each other
+// and of the edit below them.
+TEST_F(LedgerDialogs, DefaultSupplementDialogKeepsItsTextInside)
+{
+    TZKVINIEntry settings(nullptr);
+    settings.SetFilename((work_.Path() / "Kasomat.ini").string());
+    settings.SetSection("Nastaveni");
+    const std::string caption = "Nastavení Automatického vložení do doplňku";
+    TScriptedUser user;
+    user.Act(caption,
+             [&](TCustomForm* f) {
+                 std::vector<TControl*> stack;
+                 for (const char* name : {"Label1", "Label2", "TextDop"}) {
+                     SCOPED_TRACE(name);
+                     auto* c = Part<TControl>(f, name);
+                     EXPECT_GE(c->Left(), 8);
+                     EXPECT_LE(c->Left() + c->Width(), f->ClientWidth() - 8);
+                     EXPECT_GE(c->Top(), 8);
+                     if (!stack.empty())
+                         EXPECT_LE(stack.back()->Top() + stack.back()->Height(), c->Top());
+                     stack.push_back(c);
+                 }
+             })
+        .ClickButton(caption, "Storno");
+    ShowFrmAutDop(&settings, "SetMesice");
+    EXPECT_TRUE(user.Done());
 }
 
 class LedgerSearch : public LedgerDialogs {
@@ -543,6 +609,30 @@ TEST_F(LedgerSearch, DialogSearchesTheCheckedField)
     EXPECT_TRUE(user.Unexpected().empty());
     EXPECT_EQ(afterAmount, 3);
     EXPECT_EQ(afterText, 4);
+}
+
+// The choices lie on the dialog's own background, not on grey boxes, and read as radio buttons: a whole outline,
+// a dot only in the checked one.
+TEST_F(LedgerSearch, ChoicesShowTheDialogBehindThemAndAWholeMark)
+{
+    const std::string caption = "Hledání";
+    TScriptedUser user;
+    user.Act(caption,
+             [&](TCustomForm* f) {
+                 Snapshot behind(f, true);
+                 for (const char* name : {"RBDatum", "RBText", "RBDoplnek", "RBCastka"}) {
+                     SCOPED_TRACE(name);
+                     auto* rb = Part<TZKVRadiobutton>(f, name);
+                     Snapshot shot(rb);
+                     // The corners lie beyond the mark and the caption.
+                     for (const TPoint& p : {Point(rb->Width() - 2, 1), Point(rb->Width() - 2, rb->Height() - 2)})
+                         EXPECT_EQ(shot.At(p.X, p.Y), behind.At(rb->Left() + p.X, rb->Top() + p.Y));
+                     EXPECT_EQ(RadioMarkFault(shot, rb->Height(), rb->Checked()), "");
+                 }
+             })
+        .ClickButton(caption, "Storno");
+    ShowFrmHledani();
+    EXPECT_TRUE(user.Done());
 }
 
 // The search and hidden-amount dialogs come back where the user moved them, closed by either button.

@@ -21,6 +21,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/winapi.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/gui_test_support.h"
 #include "tests/support/real_keys.h"
 
 namespace {
@@ -80,6 +81,12 @@ std::vector<std::string> Stored(int Group)
 }
 
 // The text of a payment's amount field, as the grid and the list show it.
+// Czech amounts group their digits with the no-break space: "-4 321" is written "-4_321" here.
+std::string Nbsp(const std::string& Text)
+{
+    return StringReplace(Text, "_", "\u00A0", rfReplaceAll);
+}
+
 std::string AmountText(int Group, int Row)
 {
     TTable t(nullptr);
@@ -87,7 +94,7 @@ std::string AmountText(int Group, int Row)
     t.SetTableName(RegularPaymentsTable(Group));
     t.Open();
     t.SetRecNo(Row);
-    return t.FieldByName("Castka")->Text();
+    return t.FieldByName("Castka")->DisplayText();
 }
 
 std::vector<std::vector<std::string>> Listed(TStringGrid* List)
@@ -158,7 +165,7 @@ TEST_F(RegularPayments, TheExpiredListCoversAllThreeTablesAndAnEmptyEndDateNever
                   row("Měsíční", start, kToday - 1, "Nájem", AmountText(1, 1)),
                   row("Dům & zahrada", start, EncodeDate(2026, 3, 31), "Pojistka", AmountText(2, 1)),
                   row("Rodina", 0, kToday - 1, "Kroužek", AmountText(3, 1))}));
-    EXPECT_NE(AmountText(1, 1), "");
+    EXPECT_EQ(AmountText(1, 1), Nbsp("-8_000,00 Kč")); // as the grid above shows it
     EXPECT_EQ(form->Table1->TableName(), "PravPl1.db");
     // The choice shows the names as the user wrote them, "&" and all.
     EXPECT_EQ(form->JmDat->Items()->Strings(1), "Dům & zahrada");
@@ -170,6 +177,22 @@ TEST_F(RegularPayments, TheExpiredListCoversAllThreeTablesAndAnEmptyEndDateNever
     EXPECT_EQ(form->VypPl->Cells(3, 2), "Internet");
     for (int r = 1; r < form->VypPl->RowCount(); ++r)
         EXPECT_NE(form->VypPl->Cells(3, r), "Bez konce");
+}
+
+// With nothing expired the list shows its heads and no selected blank row.
+TEST_F(RegularPayments, AnEmptyExpiredListShowsNoSelection)
+{
+    AddPayments(1, {{"Nájem", EncodeDate(2026, 1, 1), kToday + 30, -8000}});
+    Start("Domácnost", "Chata");
+    Open()->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Table1->Active(); }));
+    ASSERT_EQ(form->VypPl->RowCount(), 2);
+    ASSERT_EQ(form->VypPl->Cells(3, 1), "");
+    Snapshot shot(form->VypPl);
+    const TRect row = form->VypPl->CellRect(0, 1);
+    EXPECT_EQ(shot.Count(Rect(0, row.Top, form->VypPl->ClientWidth(), row.Bottom),
+                         static_cast<COLORREF>(ColorToRGB(clHighlight))),
+              0);
 }
 
 TEST_F(RegularPayments, AddEditAndDeleteInEachGroupChosenByPositionEvenWhenTwoGroupsShareAName)
@@ -356,12 +379,6 @@ TEST_F(RegularPayments, TheMarksShowAndSetTheInsertedFlagsOfTheCurrentPayment)
 } // namespace
 
 namespace {
-
-// Czech amounts group their digits with the no-break space: "-4 321" is written "-4_321" here.
-std::string Nbsp(const std::string& Text)
-{
-    return StringReplace(Text, "_", "\u00A0", rfReplaceAll);
-}
 
 // The pixels Text takes in Font.
 int TextWidthIn(TFont* Font, const std::string& Text)

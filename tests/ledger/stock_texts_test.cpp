@@ -2,6 +2,7 @@
 // row, delete after the question, and a typed text kept (or an empty one dropped) however the editor closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "ledger/stock_texts_module.h"
 #include "ledger/stock_texts_window.h"
 #include "platform/controls/application.h"
+#include "platform/controls/menus.h"
 #include "platform/controls/testing.h"
 #include "platform/db/fields.h"
 #include "platform/db/table.h"
@@ -34,6 +36,29 @@ void TypeIntoGrid(TCustomForm* Form, const std::string& Text)
     Application()->ProcessMessages();
     for (size_t i = 1; i < keys.size(); ++i)
         SendMessageW(GetFocus(), WM_CHAR, keys[i], 1);
+}
+
+// The picture of the open pop-up menu's first item, read from its window once the menu shows, then the menu closed.
+HMENU shownMenu = nullptr;
+std::vector<std::vector<COLORREF>> firstItem;
+
+void CALLBACK CaptureFirstItemAndEnd(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    firstItem.clear();
+    if (HWND window = FindWindowW(L"#32768", nullptr)) {
+        RECT item{};
+        GetMenuItemRect(nullptr, shownMenu, 0, &item);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&item), 2);
+        HDC dc = GetDC(window);
+        for (int y = item.top; y < item.bottom; ++y) {
+            firstItem.emplace_back();
+            for (int x = item.left; x < item.right; ++x)
+                firstItem.back().push_back(GetPixel(dc, x, y));
+        }
+        ReleaseDC(window, dc);
+    }
+    EndMenu();
 }
 
 class StockTexts : public ::testing::Test {
@@ -201,6 +226,49 @@ TEST_F(StockTexts, TextLongerThanTheLedgersIsRefused)
     EXPECT_THROW(t->FieldByName("Text")->SetAsString(std::string(79, 'x') + "čš"), EDatabaseError); // 81 letters
     t->Post();
     EXPECT_EQ(Stored(), std::vector<std::string>{eighty});
+}
+
+} // namespace
+
+namespace {
+
+// The grid's pop-up menu shows each command's key apart from its name ("Smazat" and "Del", not "Smazat Del").
+TEST_F(StockTexts, PopUpMenuKeepsTheKeysApartFromTheCommands)
+{
+    Fill({"nákup"});
+    TStockTextsWindow* editor = NewForm<TStockTextsWindow>(nullptr);
+    editor->Show();
+    auto* menu = dynamic_cast<TPopupMenu*>(editor->FindComponent("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    shownMenu = menu->Handle();
+    SetTimer(nullptr, 0, 300, &CaptureFirstItemAndEnd);
+    menu->Popup(300, 300);
+    editor->Free();
+    ASSERT_FALSE(firstItem.empty()) << "no menu was shown";
+    // Columns with ink (text darker than the menu's face), left to right; the widest blank run between the
+    // first and the last of them is what separates the name from the key.
+    const COLORREF face = firstItem[0][firstItem[0].size() - 2];
+    const int width = static_cast<int>(firstItem[0].size());
+    std::vector<bool> ink(static_cast<size_t>(width), false);
+    for (const auto& row : firstItem)
+        for (int x = 0; x < width; ++x)
+            if (GetRValue(row[static_cast<size_t>(x)]) + 150 < GetRValue(face))
+                ink[static_cast<size_t>(x)] = true;
+    int first = -1, last = -1, gap = 0, run = 0;
+    for (int x = 0; x < width; ++x) {
+        if (!ink[static_cast<size_t>(x)]) {
+            ++run;
+            continue;
+        }
+        if (first >= 0)
+            gap = std::max(gap, run);
+        else
+            first = x;
+        last = x;
+        run = 0;
+    }
+    ASSERT_GT(last, first);
+    EXPECT_GE(gap, 9);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "controls/lx/lx_gif_animator.h"
@@ -153,6 +154,68 @@ TEST(DesktopMoveMode, AButtonIsTakenUpDraggedAndItsPlaceStoredAtTheEnd)
     EXPECT_EQ(w.Ini().ReadInteger("But7.T"), top);
 }
 
+// The mouse as the user moves it: pressed at From, moved in steps to To, released there (screen points).
+void RealDrag(POINT From, POINT To)
+{
+    auto send = [](DWORD Flags) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = Flags;
+        SendInput(1, &in, sizeof in);
+        PumpUntil([] { return false; }, 30);
+    };
+    SetCursorPos(From.x, From.y);
+    PumpUntil([] { return false; }, 50);
+    send(MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 10; ++i) {
+        SetCursorPos(From.x + (To.x - From.x) * i / 10, From.y + (To.y - From.y) * i / 10);
+        send(MOUSEEVENTF_MOVE);
+    }
+    send(MOUSEEVENTF_LEFTUP);
+    PumpUntil([] { return false; }, 100);
+}
+
+// A button is dragged far beyond its own size: it goes where the mouse let it go and no band is left; "Přesunout
+// na střed okna" then puts it, with the handles, at its default place.
+TEST(DesktopMoveMode, AButtonDraggedFarGoesWhereItIsLetGoAndBackToTheMiddle)
+{
+    TWorkingFolder w("move-far");
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    m->Show();
+    SetForegroundWindow(m->Handle());
+    PumpUntil([] { return false; }, 200);
+    s.Item("AnoNePohyb")->Click();
+    TZKVButton* konec = m->ZKVButton[6];
+    konec->Click();
+    ASSERT_EQ(m->Pohyb->AttachedControl(), konec);
+    PumpUntil([] { return false; }, 100);
+
+    const int startLeft = konec->Left(), startTop = konec->Top();
+    const TPoint from = m->Pohyb->ClientToScreen(Point(m->Pohyb->Width() / 2 + 10, m->Pohyb->Height() / 2));
+    RealDrag({from.X, from.Y}, {from.X + 180, from.Y + 150});
+    EXPECT_EQ(konec->Left(), startLeft + 180);
+    EXPECT_EQ(konec->Top(), startTop + 150);
+    EXPECT_EQ(m->Pohyb->Left(), konec->Left() - 2);
+    EXPECT_EQ(m->Pohyb->Top(), konec->Top() - 2);
+    EXPECT_EQ(m->Pohyb->Band(), TRect{});
+    EXPECT_NE(GetCapture(), m->Pohyb->Handle());
+
+    // A second, shorter drag starts from where the first ended.
+    const TPoint again = m->Pohyb->ClientToScreen(Point(m->Pohyb->Width() / 2, m->Pohyb->Height() / 2));
+    RealDrag({again.X, again.Y}, {again.X - 40, again.Y + 10});
+    EXPECT_EQ(konec->Left(), startLeft + 140);
+    EXPECT_EQ(konec->Top(), startTop + 160);
+
+    s.Item("DefaultPohyb")->Click();
+    const int x0 = DesktopOriginX(m->ClientWidth());
+    EXPECT_EQ(konec->Left(), x0 + Places[6][0]);
+    EXPECT_EQ(konec->Top(), Places[6][1]);
+    EXPECT_EQ(m->Pohyb->AttachedControl(), konec);
+    EXPECT_EQ(m->Pohyb->Left(), konec->Left() - 2);
+    EXPECT_EQ(m->Pohyb->Top(), konec->Top() - 2);
+}
+
 TEST(DesktopStartMenu, TheStartButtonFollowsTheMouseAndTheMenuItsButtons)
 {
     TWorkingFolder w("start-menu");
@@ -256,11 +319,22 @@ void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR Id, DWORD)
 // What the shown pop-up menu holds on the screen, read from its window while it is open.
 std::vector<std::vector<COLORREF>> shownMenu;
 
+// The menu whose items' places are taken with its picture, and those places in the menu window's client area.
+HMENU shownMenuHandle = nullptr;
+std::vector<RECT> shownItems;
+
 void CALLBACK CaptureMenuAndEnd(HWND, UINT, UINT_PTR Id, DWORD)
 {
     KillTimer(nullptr, Id);
     shownMenu.clear();
+    shownItems.clear();
     if (HWND menu = FindWindowW(L"#32768", nullptr)) {
+        for (int i = 0; shownMenuHandle && i < GetMenuItemCount(shownMenuHandle); ++i) {
+            RECT item{};
+            GetMenuItemRect(nullptr, shownMenuHandle, static_cast<UINT>(i), &item);
+            MapWindowPoints(nullptr, menu, reinterpret_cast<POINT*>(&item), 2);
+            shownItems.push_back(item);
+        }
         RECT r{};
         GetClientRect(menu, &r);
         HDC dc = GetDC(menu);
@@ -328,6 +402,47 @@ TEST(DesktopPopupButtons, ShownMenusDrawTheirItemsPictures)
         EXPECT_GE(at.X, 0) << "the first item's picture is not in the shown menu";
         EXPECT_LT(at.Y, 24) << "the picture stands on the first item";
     }
+}
+
+// Down pressed on the keyboard while the menu is open selects its first item; the picture is taken after.
+void CALLBACK SelectFirstThenCapture(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = VK_DOWN;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    SetTimer(nullptr, 0, 300, &CaptureMenuAndEnd);
+}
+
+// On Wine's menus, as white as its highlight colour, the item the keyboard selected stands out from the others
+// in its whole face, not in a one-pixel frame.
+TEST(DesktopPopupButtons, TheSelectedItemOfAShownMenuStandsOut)
+{
+    TWorkingFolder w("menu-selection");
+    TStarted s;
+    THlavni_Formular* m = Hlavni_Formular;
+    m->Show();
+    SetForegroundWindow(m->Handle());
+    auto* menu = dynamic_cast<TLxPopupMenu*>(s.Find("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    shownMenu.clear();
+    shownMenuHandle = menu->Handle();
+    SetTimer(nullptr, 0, 300, &SelectFirstThenCapture);
+    menu->Popup(200, 200);
+    shownMenuHandle = nullptr;
+    ASSERT_GE(shownItems.size(), 2u) << "no menu was shown";
+    const RECT first = shownItems[0], second = shownItems[1];
+    ASSERT_EQ(first.right - first.left, second.right - second.left);
+    // Right of the captions, inside the items' frames.
+    int apart = 0, all = 0;
+    for (int x = first.right - 16; x < first.right - 4; ++x)
+        for (int dy = 4; dy < first.bottom - first.top - 4; ++dy) {
+            ++all;
+            apart += ColourDistance(shownMenu.at(first.top + dy).at(x), shownMenu.at(second.top + dy).at(x)) >= 60;
+        }
+    EXPECT_EQ(apart, all);
 }
 
 TEST(DesktopPopupButtons, AMenuButtonDropsItsMenuWhereItStandsWithTheGroupsNames)
@@ -439,9 +554,29 @@ TEST(DesktopIntroCard, ClosesAtTheThirdTickCountedFromWhenItShows)
     EXPECT_EQ(shown, std::vector<std::string>{"Cal"});
 }
 
+// The fake that also looks at the program when the system is asked to switch off.
+struct TWatchingSystem : TRecordingSystem {
+    std::function<void()> OnExit;
+    DWORD ExitSession(UINT Flags) override
+    {
+        if (OnExit)
+            OnExit();
+        return TRecordingSystem::ExitSession(Flags);
+    }
+};
+
+// Set by a timer the wait panel starts as it shows: its messages have run (its paint and, under X, the exposure
+// that maps it) only once the timer has fired.
+bool waitPanelPumped = false;
+void CALLBACK WaitPanelPumped(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    waitPanelPumped = true;
+}
+
 TEST(DesktopSwitchOff, TheQuestionOverTheOverlayThenTheExitComponentThroughTheFake)
 {
-    TRecordingSystem system;
+    TWatchingSystem system;
     TScopedSystemService scoped(system);
     TWorkingFolder w("switch-off");
     TStarted s;
@@ -470,15 +605,26 @@ TEST(DesktopSwitchOff, TheQuestionOverTheOverlayThenTheExitComponentThroughTheFa
     EXPECT_FALSE(Form26->Visible());
     EXPECT_FALSE(QuitPosted());
 
-    // "Ano": the wait panel, then the shutdown without a further question; the program ends.
+    // "Ano": the wait panel, shown and painted on the screen, then the shutdown without a further question; the
+    // program ends.
     system.SetExitSessionError(0);
-    bool waiting = false;
+    bool waiting = false, shownAtExit = false, pumpedAtExit = false;
     user.ClickButton("Okamžitě vypne", "Ano     ");
-    Form26->OnShow = [&](TObject*) { waiting = true; };
+    Form26->OnShow = [&](TObject*) {
+        waiting = true;
+        waitPanelPumped = false;
+        SetTimer(nullptr, 0, 0, &WaitPanelPumped);
+    };
+    system.OnExit = [&] {
+        shownAtExit = IsWindowVisible(Form26->Handle()) != FALSE;
+        pumpedAtExit = waitPanelPumped;
+    };
     m->ZKVButton[1]->Click();
     EXPECT_TRUE(user.Done());
     EXPECT_TRUE(user.Unexpected().empty());
     EXPECT_TRUE(waiting);
+    EXPECT_TRUE(shownAtExit);
+    EXPECT_TRUE(pumpedAtExit);
     EXPECT_EQ(std::count(system.Calls().begin(), system.Calls().end(), "ExitSession 0x1"), 2);
     EXPECT_TRUE(QuitPosted());
 }

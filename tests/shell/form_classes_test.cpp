@@ -54,7 +54,7 @@ TEST(FormClasses, DialogsWearThePaintedControls)
         {"ledger/ledger_dialogs_default_supplement.form", {{"TZKVButton", 3}, {"TZKVLabel", 0}, {"TLxLabel", 2}}},
         {"ledger/ledger_dialogs_replace.form", {{"TZKVButton", 2}, {"TZKVLabel", 0}, {"TLxLabel", 2}}},
         {"ledger/item_names_window.form",
-         {{"TZKVButton", 1}, {"TZKVLabel", 0}, {"TLxLabel", 14}, {"TZKVDBOfficeEdit", 14}}},
+         {{"TZKVButton", 1}, {"TZKVLabel", 1}, {"TLxLabel", 14}, {"TZKVDBOfficeEdit", 14}}},
         {"ledger/stock_texts_window.form", {{"TZKVButton", 3}, {"TZKVLabel", 1}}},
         {"ledger/regular_payments.form",
          {{"TZKVButton", 3}, {"TZKVLabel", 1}, {"TLxLabel", 2}, {"TZKVDBNavigator", 1}}},

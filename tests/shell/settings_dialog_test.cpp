@@ -277,6 +277,48 @@ TEST(SettingsDialog, StyleCombosMapByIndexToTheStoredNumberAndFillStyle)
     Form11->Close();
 }
 
+// A number of colours outside 2..255 (which no gradient takes) is refused in Czech and nothing is written; the
+// values at the ends of the range are taken.
+TEST(SettingsDialog, CountsOfColoursOutsideTheRangeAreRefused)
+{
+    TWorkingFolder folder("settings-counts");
+    TStarted started;
+    Open();
+    struct Button {
+        const char* button;
+        const char* spin;
+        const char* key;
+    };
+    const Button buttons[] = {{"NastavBarvy", "DADSpinEdit1", "BckgColors"},
+                              {"NastavitBarvyBtn", "SpinEdit1", "BtnColor"},
+                              {"NastavitBarvyOkna", "SpinEdit2", "OknoClx"}};
+    for (const Button& b : buttons) {
+        auto* spin = dynamic_cast<TLxSpinEdit*>(Form11->FindComponent(b.spin));
+        ASSERT_NE(spin, nullptr);
+        auto* button = dynamic_cast<TZKVButton*>(Form11->FindComponent(b.button));
+        ASSERT_NE(button, nullptr);
+        for (int value : {0, 1, 256, 999999, -5, 2, 255}) {
+            SCOPED_TRACE(std::string(b.key) + " " + std::to_string(value));
+            const int before = folder.Ini().ReadInteger(b.key);
+            const bool taken = value >= 2 && value <= 255;
+            TScriptedUser user;
+            if (!taken)
+                user.AnswerMessageBox("Počet barev", IDOK);
+            spin->SetValue(value);
+            button->Click();
+            EXPECT_TRUE(user.Done());
+            EXPECT_TRUE(user.Unexpected().empty());
+            EXPECT_EQ(folder.Ini().ReadInteger(b.key), taken ? value : before);
+            if (!taken) {
+                ASSERT_EQ(user.MessageBoxes().size(), 1u);
+                EXPECT_NE(user.MessageBoxes()[0].second.find("od 2 do 255"), std::string::npos)
+                    << user.MessageBoxes()[0].second;
+            }
+        }
+    }
+    Form11->Close();
+}
+
 struct PasswordCase {
     const char* name;
     std::string first, second;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell_test_support.h"
+#include "tests/support/gui_test_support.h"
 #include "tools/area_codes_module.h"
 #include "tools/phone_book_module.h"
 
@@ -74,6 +76,8 @@ TEST(StartUp, CreatesTheModulesAndFormsInOrderWithOneStepBeforeEach)
     EXPECT_EQ(load->Gauge2->Position(), 12);
     EXPECT_EQ(load->Gauge->Progress(), 12);
     load->Free();
+    // The start is over: the status bar no longer says the program is opening.
+    EXPECT_EQ(Hlavni_Formular->StatusBar1->Panels()->Items(1)->Text(), "");
 
     EXPECT_EQ(Application()->MainForm(), Hlavni_Formular);
     EXPECT_FALSE(reg->ReadBool("RunFrm"));
@@ -128,6 +132,17 @@ TEST(StartUp, LoadingWindowShowsCentredOnTopWithoutTakingTheFocus)
     EXPECT_EQ(r.right - r.left, 264);
     EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 264) / 2);
     EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+
+    // Its picture fills the top band to the right edge: a picture of many colours, no bare column beside it.
+    Snapshot shot(load);
+    std::set<COLORREF> colours;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 264; ++x)
+            colours.insert(shot.At(x, y));
+    EXPECT_GE(colours.size(), 32u);
+    for (int y = 2; y < 94; ++y)
+        EXPECT_NE(shot.At(263, y), RGB(255, 255, 255)) << y;
+
     load->Hide();
     EXPECT_FALSE(IsWindowVisible(wnd));
     load->Free();

@@ -2,7 +2,9 @@
 // and a click given as the mouse gives it.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/winapi.h"
@@ -18,13 +20,16 @@ struct Snapshot {
     HDC dc = nullptr;
     HBITMAP bmp = nullptr;
     HGDIOBJ old = nullptr;
-    explicit Snapshot(TWinControl* c)
+    // Erase: the control's background first, as a window paint begins (what its children lie on).
+    explicit Snapshot(TWinControl* c, bool Erase = false)
     {
         HDC screen = GetDC(nullptr);
         dc = CreateCompatibleDC(screen);
         bmp = CreateCompatibleBitmap(screen, c->Width(), c->Height());
         ReleaseDC(nullptr, screen);
         old = SelectObject(dc, bmp);
+        if (Erase)
+            c->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
         c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
     }
     ~Snapshot()
@@ -81,4 +86,51 @@ void RealDrag(POINT From, POINT To, TPump Pump)
     }
     send(MOUSEEVENTF_LEFTUP);
     Pump();
+}
+
+// How bright a colour looks (0..255), for telling whether the user can see one colour against another.
+inline int Luma(COLORREF c)
+{
+    return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000;
+}
+// The largest difference of one channel: two colours of one brightness can still differ plainly in hue.
+inline int ColourDistance(COLORREF a, COLORREF b)
+{
+    auto d = [](int x, int y) { return x > y ? x - y : y - x; };
+    const int r = d(GetRValue(a), GetRValue(b)), g = d(GetGValue(a), GetGValue(b)), bl = d(GetBValue(a), GetBValue(b));
+    return r > g ? (r > bl ? r : bl) : (g > bl ? g : bl);
+}
+
+// Why a painted radio button's mark would not read as one (empty when it does). The mark lies in the box of the
+// control set (12 by 12 pixels from x 1, centred on the control's height): from its middle, every side shows an
+// outline against the mark's fill before the mark ends, the mark as a whole stands out from what lies beyond it,
+// and a dot shows in the middle of a checked one only.
+inline std::string RadioMarkFault(const Snapshot& S, int Height, bool Checked)
+{
+    const int cx = 7, cy = Height / 2;
+    const COLORREF fill = S.At(cx + 3, cy);
+    std::string fault;
+    const struct {
+        int dx, dy;
+        const char* side;
+    } sides[] = {{0, -1, "top"}, {0, 1, "bottom"}, {-1, 0, "left"}, {1, 0, "right"}};
+    for (const auto& side : sides) {
+        int outline = 0, apart = 0;
+        const COLORREF beyond = S.At(cx + 7 * side.dx, cy + 7 * side.dy);
+        for (int k = 3; k <= 6; ++k) {
+            const COLORREF c = S.At(cx + k * side.dx, cy + k * side.dy);
+            outline = std::max(outline, ColourDistance(c, fill));
+            apart = std::max(apart, ColourDistance(c, beyond));
+        }
+        if (outline < 80)
+            fault += std::string("no outline at the ") + side.side + "; ";
+        if (apart < 80)
+            fault += std::string("nothing apart from the background at the ") + side.side + "; ";
+    }
+    const int dot = ColourDistance(S.At(cx, cy), fill);
+    if (Checked && dot < 80)
+        fault += "no dot in the checked mark; ";
+    if (!Checked && dot > 30)
+        fault += "a dot in the unchecked mark; ";
+    return fault;
 }

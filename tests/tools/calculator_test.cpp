@@ -16,6 +16,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/winapi.h"
 #include "platform/services/clipboard.h"
+#include "tests/support/gui_test_support.h"
 #include "tools/calculator_dialog.h"
 
 namespace {
@@ -126,6 +127,25 @@ TEST_F(Calculator, KeySequencesGiveTheExpressionAndTheResult)
     // After an error the caret stands where it was found.
     Run({"&C", "type:2*(3+)", "="});
     EXPECT_EQ(form_->edtExpression->SelStart(), 5);
+}
+
+// The keys' signs are drawn large enough to be read at a glance, "." included: each has at least the ink of a
+// 2 by 3 dot (an 8-point "." has one or two pixels).
+TEST_F(Calculator, KeySignsAreLargeEnoughToRead)
+{
+    auto ink = [&](TZKVButton* b) {
+        Snapshot shot(b);
+        const COLORREF face = shot.At(4, 4); // inside the frame, away from the sign
+        int n = 0;
+        for (int x = 4; x < b->Width() - 4; ++x)
+            for (int y = 4; y < b->Height() - 4; ++y)
+                n += Luma(shot.At(x, y)) + 100 < Luma(face);
+        return n;
+    };
+    for (const char* sign : {".", "-", "*", "/", "+", "(", ")", "8"}) {
+        SCOPED_TRACE(sign);
+        EXPECT_GE(ink(Button(sign)), 6);
+    }
 }
 
 TEST_F(Calculator, SchrankaCopiesTheValueWithTheDecimalComma)

@@ -36,3 +36,9 @@ if(KASOMAT_WIN32)
   kasomat_test(NAME tools_contact_openers_tests AREA tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/contact_openers_test.cpp
     LIBS shell_forms kasomat_install_layout)
 endif()
+
+if(KASOMAT_WIN32)
+  # The three windows opened from the started program: their lists, search controls and editors.
+  kasomat_test(NAME tools_contact_books_tests AREA tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/contact_books_test.cpp
+    LIBS shell_forms kasomat_install_layout)
+endif()

@@ -203,12 +203,12 @@ TEST(LxCalcEdit, NumberEditsKeepTheirRulesOnTheComboEdit)
     EXPECT_FALSE(num->PopupVisible());
     EXPECT_EQ(moneyClicks, 0);
 
-    // The editing text stands left, unless it is grouped while typed: then it keeps the published alignment.
-    EXPECT_EQ(GetWindowLongW(num->Handle(), GWL_STYLE) & ES_RIGHT, 0);
+    // The editing text keeps the published alignment, grouped while typed or not, so it does not jump sides.
+    EXPECT_NE(GetWindowLongW(num->Handle(), GWL_STYLE) & ES_RIGHT, 0);
     num->SetFormatOnEditing(true);
     EXPECT_NE(GetWindowLongW(num->Handle(), GWL_STYLE) & ES_RIGHT, 0);
     num->SetFormatOnEditing(false);
-    EXPECT_EQ(GetWindowLongW(num->Handle(), GWL_STYLE) & ES_RIGHT, 0);
+    EXPECT_NE(GetWindowLongW(num->Handle(), GWL_STYLE) & ES_RIGHT, 0);
 
     // DirectInput off: neither typing nor pasting reaches the text.
     num->SetDirectInput(false);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/controls/application.h"
 #include "platform/graphics/bitmap.h"
+#include "tests/support/gui_test_support.h"
 
 namespace {
 
@@ -190,6 +192,64 @@ TEST(LxPopupMenu, ItemsAreFoundByTheirObjectOrTheSubMenuHandle)
     EXPECT_EQ(f.Measure(nullptr, w, h, sub), 1);
     EXPECT_EQ(measuredF, 1);
     EXPECT_GT(w, 0u);
+}
+
+COLORREF Rgb(TColor Color)
+{
+    return static_cast<COLORREF>(ColorToRGB(Color));
+}
+
+// In the button styles the program's menus use, whatever the system's menu colours (Wine's menu is as white as
+// its highlight colour): a selected item differs from an unselected one in its whole face, not in a one-pixel
+// frame, and the box round a checked item's picture stands out from the menu where an unchecked one's does not.
+TEST(LxPopupMenu, SelectionAndChecksArePlainInTheButtonStyles)
+{
+    MenuFixture f;
+    auto picture = SolidBitmap(16, 16, clRed);
+    picture->Canvas()->SetPixel(0, 15, clFuchsia); // the transparent colour, taken from the bottom-left pixel
+    f.menu->OnGetItemParams = [&](TObject*, TMenuItem*, UINT, TFont*, TColor&, TGraphic*& graphic, int&) {
+        graphic = picture.get();
+    };
+    const COLORREF menu = Rgb(clMenu);
+    const COLORREF red = Rgb(clRed);
+    for (TLxMenuStyle style : {msBtnRaised, msBtnLowered}) {
+        SCOPED_TRACE(style);
+        f.menu->SetStyle(style);
+        f.menu->SetShowCheckMarks(false);
+
+        // Right of the caption nothing is written: the item's face shows there.
+        auto plain = f.Draw(f.quit, 0);
+        auto selected = f.Draw(f.quit, ODS_SELECTED);
+        int apart = 0;
+        for (int x = 150; x < 195; ++x)
+            for (int y = 4; y < 20; ++y)
+                apart += ColourDistance(Rgb(plain->Canvas()->Pixel(x, y)), Rgb(selected->Canvas()->Pixel(x, y))) >= 60;
+        EXPECT_EQ(apart, 45 * 16);
+
+        // The 2-pixel ring round the picture, which is found by its colour.
+        auto ringApart = [&](TBitmap* b) {
+            int left = 200, top = 24, right = -1, bottom = -1;
+            for (int x = 0; x < 60; ++x)
+                for (int y = 0; y < 24; ++y)
+                    if (Rgb(b->Canvas()->Pixel(x, y)) == red) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            int ring = 0, stand = 0;
+            for (int x = left - 2; x <= right + 2; ++x)
+                for (int y = top - 2; y <= bottom + 2; ++y)
+                    if (x < left || x > right || y < top || y > bottom) {
+                        ++ring;
+                        stand += ColourDistance(Rgb(b->Canvas()->Pixel(x, y)), menu) >= 60;
+                    }
+            return ring ? stand * 100 / ring : 0;
+        };
+        auto checked = f.Draw(f.quit, ODS_CHECKED);
+        EXPECT_GE(ringApart(checked.get()), 40);
+        EXPECT_LE(ringApart(plain.get()), 5);
+    }
 }
 
 TEST(LxPopupMenu, PictureCellFollowsTheItemState)
